@@ -1,0 +1,34 @@
+#include "app/OrvelApp.h"
+
+#include <wx/image.h>
+
+#include <csignal>
+
+#include "mainwindow/OrvelFrame.h"
+
+namespace {
+
+// SIGTERM and SIGINT close the window the way its close box does, so both
+// worker threads are stopped and joined before the program ends.
+void OnTerminationSignal(int) {
+    wxApp* app = wxTheApp;
+    if (!app) return;
+    app->CallAfter([app] {
+        if (wxWindow* top = app->GetTopWindow()) top->Close(true);
+        else app->ExitMainLoop();
+    });
+    wxWakeUpIdle();
+}
+
+}  // namespace
+
+bool OrvelApp::OnInit() {
+    // The base OnInit is not called: the program takes no command line.
+    wxInitAllImageHandlers();
+    SetSignalHandler(SIGTERM, OnTerminationSignal);
+    SetSignalHandler(SIGINT, OnTerminationSignal);
+    OrvelFrame* frame = new OrvelFrame(nullptr, -1);
+    frame->Show();
+    SetTopWindow(frame);
+    return true;
+}

@@ -1,0 +1,3 @@
+#include "app/OrvelApp.h"
+
+wxIMPLEMENT_APP(OrvelApp);

@@ -1,0 +1,192 @@
+// Construction and destruction of the main window: the start-up sequence.
+#include "mainwindow/OrvelFrame.h"
+
+#include <wx/artprov.h>
+#include <wx/log.h>
+
+#include "device/ByteLine.h"
+#include "mainwindow/HelpViewer.h"
+#include "mainwindow/OrvelIds.h"
+
+OrvelFrame::OrvelFrame(wxWindow* parent, wxWindowID /*id: always wxID_ANY*/) {
+    // 1. Members are constructed above: timers, DCs, the settings record with
+    //    its defaults.
+    AllocateControlIds();
+    m_screenDC.SelectObject(wxNullBitmap);
+
+    // 2. The frame itself.
+    Create(parent, wxID_ANY, _("Quarvix - Digital Storage Oscilloscope"), wxDefaultPosition,
+           wxDefaultSize, wxDEFAULT_FRAME_STYLE | wxSTAY_ON_TOP, "wxID_ANY");
+
+    // 3. A fixed size: minimum and maximum are the same.
+    SetClientSize(890, 470);
+    SetMinSize(wxSize(770, 485));
+    SetMaxSize(wxSize(770, 485));
+
+    // 4. Every control.
+    CreateControls();
+
+    // 5. The two one-second timers.
+    m_displayTimer.SetOwner(this, ID_TIMER1);
+    m_displayTimer.Start(1000, wxTIMER_CONTINUOUS);
+    m_countdownTimer.SetOwner(this, ID_TIMER2);
+    m_countdownTimer.Start(1000, wxTIMER_CONTINUOUS);
+
+    // 6. Reusable dialogs.
+    m_colourDialog = new wxColourDialog(this);
+    m_saveFileDialog = new wxFileDialog(this, _("Select file"), wxEmptyString, wxEmptyString,
+                                        wxFileSelectorDefaultWildcardStr,
+                                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition,
+                                        wxDefaultSize, "wxFileDialog");
+    m_openFileDialog = new wxFileDialog(this, _("Select file"), wxEmptyString, wxEmptyString,
+                                        wxFileSelectorDefaultWildcardStr, wxFD_OPEN,
+                                        wxDefaultPosition, wxDefaultSize, "wxFileDialog");
+
+    // 7. Events. Closing also stops and joins the worker threads.
+    ConnectEvents();
+    Bind(wxEVT_CLOSE_WINDOW, &OrvelFrame::OnFrameClose, this);
+
+    // 8. The countdown button takes the place of the time-out choice.
+    if (m_countdownButton) {
+        m_countdownButton->Move(25, 30);
+        m_countdownButton->SetSize(50, 20);
+    }
+
+    // 9. Tool pictures and the window icon.
+    LoadToolPictures();
+
+    // 10. The port list.
+    RefreshPortList();
+
+    // 11.
+    m_firmwareVersion = -1;
+
+    // 12.
+    SetClientSize(755, 445);
+
+    // 13. Tab captions.
+    PaintAllTabCaptions();
+
+    // 14. Markers.
+    m_ch1ZeroY = m_ch2ZeroY = m_mathZeroY = 180;
+    m_ch1ZeroGrabbed = m_ch2ZeroGrabbed = m_mathZeroGrabbed = false;
+    m_triggerLevel = 0;
+    m_triggerLevelGrabbed = false;
+    m_hOffset = 0;
+    m_hOffsetGrabbed = false;
+    m_cursorX1 = 10;
+    m_cursorX2 = 60;
+    m_cursorY1 = 315;
+    m_cursorY2 = 330;
+
+    // 15. The back buffer.
+    m_screenBitmap = new wxBitmap(600, 400);
+
+    // 16. The worker threads, not yet started.
+    m_dispThread = new DispRefresh(this);
+    m_dataThread = new DataRefresh(this);
+
+    // 17. Recording, playback, snapshot, drawing style, buffers.
+    m_isRecording = false;
+    m_isPlayingBack = false;
+    m_logPath.clear();
+    m_snapshotFile.clear();
+    m_snapshotPending = false;
+    m_drawStyle = 1;
+    m_hintCountdown = 0;
+    m_rawReadBusy = false;
+    m_recordScanMode = false;
+    m_playbackCh1 = nullptr;
+    m_playbackCh2 = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_dataMutex);
+        std::fill(std::begin(m_ch1Data), std::end(m_ch1Data), 0);
+        std::fill(std::begin(m_ch2Data), std::end(m_ch2Data), 0);
+        std::fill(std::begin(m_mathData), std::end(m_mathData), 0);
+        std::fill(std::begin(m_ch1Spectrum), std::end(m_ch1Spectrum), 0.0f);
+        std::fill(std::begin(m_ch2Spectrum), std::end(m_ch2Spectrum), 0.0f);
+    }
+    m_zeroCalValid = true;
+    m_zeroCalRunning = false;
+
+    // 18. Settings.
+    m_settingsStored = true;
+    if (LoadSettings()) {
+        m_runMode = 1;
+        if (m_singleTimeoutChoice) m_singleTimeoutChoice->Hide();
+        if (m_countdownButton) m_countdownButton->Hide();
+    } else {
+        m_settingsStored = false;
+        m_runMode = 1;
+        if (m_triggerModeButton) m_triggerModeButton->SetLabel("Normal");
+        if (m_singleTimeoutChoice) m_singleTimeoutChoice->Hide();
+        if (m_countdownButton) m_countdownButton->Hide();
+        m_triggerSource = 0;
+        if (m_triggerSourceButton) m_triggerSourceButton->SetLabel("CH1");
+        m_cursorChannel = 0;
+        if (m_cursorChannelButton) m_cursorChannelButton->SetLabel("CH1");
+        m_mathMode = 0;
+        if (m_mathFunctionButton) m_mathFunctionButton->SetLabel("CH1+CH2");
+        PublishPanelState();
+        SaveSettings();
+    }
+
+    // 19. An empty screen at once.
+    DrawGraticule(true);
+
+    // 20. A first render.
+    m_ch1FftPeak = 0;
+    m_ch2FftPeak = 0;
+    RenderScreen();
+    m_cycleBusy = false;
+    m_isConnected = false;
+
+    // 21.
+    if (m_timeBaseChoice) m_timeBaseIndex = m_timeBaseChoice->GetSelection();
+    PublishPanelState();
+
+    // 22. Connect to the remembered port; this may take as long as the
+    //     identification exchange.
+    m_portHandle = ConnectSelectedPort();
+    PublishPanelState();
+
+    // 23.
+    m_isRunning = false;
+    if (m_startButton) m_startButton->SetLabel(_("Start"));
+
+    // 24. The redraw thread, then the pump thread.
+    if (m_dispThread->Create() != wxTHREAD_NO_ERROR || m_dispThread->Run() != wxTHREAD_NO_ERROR) {
+        wxLogError("Create thread error!");
+        delete m_dispThread;
+        m_dispThread = nullptr;
+    }
+    if (m_dataThread->Create() != wxTHREAD_NO_ERROR || m_dataThread->Run() != wxTHREAD_NO_ERROR) {
+        wxLogError("Create thread error!");
+        delete m_dataThread;
+        m_dataThread = nullptr;
+    }
+
+    // 25.
+    m_settingsChanged = false;
+    m_isDragging = false;
+
+    // 26. Help.
+    m_helpController = std::make_unique<qv::HelpViewer>("Quarvix.chm");
+}
+
+OrvelFrame::~OrvelFrame() {
+    // The threads use the frame's state: they end before any of it goes.
+    StopThreads();
+    if (m_portHandle) ClosePort();
+    m_screenDC.SelectObject(wxNullBitmap);
+    delete m_screenBitmap;
+    m_screenBitmap = nullptr;
+    delete[] m_playbackCh1;
+    delete[] m_playbackCh2;
+    m_playbackCh1 = m_playbackCh2 = nullptr;
+}
+
+void OrvelFrame::OnFrameClose(wxCloseEvent& event) {
+    StopThreads();
+    event.Skip();  // the toolkit destroys the window as usual
+}

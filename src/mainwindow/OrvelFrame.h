@@ -1,0 +1,439 @@
+#pragma once
+// The main window: the one owner of the program's state. Its members gather
+// control state and call the toolkit-free units under src/ that do the work.
+//
+// Thread contract (who writes, who reads, how it is guarded):
+//  - GUI thread: owns every control, dialog, timer, bitmap and DC. Every event
+//    handler, both timers, connection, search, Start/Stop, recording start and
+//    stop, playback, zero-level calibration and every render run here.
+//  - Pump thread (DataRefresh): runs acquisition cycles and stream slices. It
+//    never calls the toolkit: it reads the front panel through
+//    ReadPanelState(), posts label/colour/visibility changes with PostToGui(),
+//    and publishes decoded blocks under m_dataMutex.
+//  - Redraw thread (DispRefresh): only asks the GUI thread for a render
+//    (RequestRender) and paces itself; it never draws.
+//  Flags shared between threads are atomics. The serial port is used by one
+//  exchange at a time: whoever wins m_cycleBusy (a test-and-set) owns the port
+//  until it clears the flag.
+
+#include <wx/wx.h>
+#include <wx/tglbtn.h>
+#include <wx/bmpbuttn.h>
+#include <wx/combobox.h>
+#include <wx/gauge.h>
+#include <wx/statbmp.h>
+#include <wx/scrolwin.h>
+#include <wx/colordlg.h>
+#include <wx/filedlg.h>
+#include <wx/timer.h>
+#include <wx/thread.h>
+#include <wx/dcmemory.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+#include "mainwindow/PanelState.h"
+#include "screen/DisplayColours.h"
+#include "settings/SettingsRecord.h"
+
+namespace qv {
+class ByteLine;
+class HelpViewer;
+}
+
+class OrvelFrame;
+
+// Pumps the device link every 100 ms while acquisition runs.
+class DataRefresh : public wxThread {
+public:
+    explicit DataRefresh(OrvelFrame* frame);
+    ExitCode Entry() override;
+
+private:
+    OrvelFrame* m_frame;
+};
+
+// Asks for a render once per second, back to back while a marker is dragged.
+class DispRefresh : public wxThread {
+public:
+    explicit DispRefresh(OrvelFrame* frame);
+    ExitCode Entry() override;
+
+private:
+    OrvelFrame* m_frame;
+};
+
+// A rectangle of the scope screen recorded by a render and hit-tested by the
+// mouse handlers.
+struct ScreenRect {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool Contains(int px, int py) const {
+        return px >= x && px < x + width && py >= y && py < y + height;
+    }
+};
+
+class OrvelFrame : public wxFrame {
+    friend class DataRefresh;
+    friend class DispRefresh;
+    friend class OrvelFrameTestAccess;  // GUI tests inspect state through this
+
+public:
+    OrvelFrame(wxWindow* parent, wxWindowID id = -1);
+    ~OrvelFrame() override;
+
+    // ------------------------------------------------------------------
+    // Threads and hand-off (mainwindow/OrvelThreads.cpp)
+
+    // Stops both loops and joins both threads; safe to call more than once.
+    void StopThreads();
+    // Runs fn on the GUI thread soon; callable from any thread.
+    void PostToGui(std::function<void()> fn);
+    // GUI thread: copies the front-panel controls and members the pump needs.
+    void PublishPanelState();
+    // Any thread: the latest published front panel.
+    PanelState ReadPanelState() const;
+    // Sleeps up to ms, returns false at once when the threads are stopping.
+    bool SleepUnlessStopping(int ms);
+    bool ThreadsStopping() const { return m_stopThreads.load(); }
+    void OnFrameClose(wxCloseEvent& event);
+    template <typename Thread> void JoinThread(Thread*& thread);
+    // Redraw thread: asks the GUI thread for one render and waits until it is
+    // done (or the threads stop). Never queues a second one.
+    void RequestRenderAndWait();
+
+    // ------------------------------------------------------------------
+    // Event handlers (attached with Connect in the constructor)
+
+    // device link
+    void OnConnectClick(wxCommandEvent& event);
+    void OnSearchClick(wxCommandEvent& event);
+    // screen mouse
+    void OnScreenLeftDown(wxMouseEvent& event);
+    void OnScreenLeftUp(wxMouseEvent& event);
+    void OnScreenMotion(wxMouseEvent& event);
+    void OnScreenEnter(wxMouseEvent& event);
+    void OnScreenLeave(wxMouseEvent& event);
+    // recording and playback
+    void OnRecordToggle(wxCommandEvent& event);
+    void OnOpenLogToggle(wxCommandEvent& event);
+    // settings, colours, snapshot
+    void OnSaveSettingsClick(wxCommandEvent& event);
+    void OnCh1TabClick(wxCommandEvent& event);
+    void OnCh1FftStripClick(wxCommandEvent& event);
+    void OnCh2TabClick(wxCommandEvent& event);
+    void OnCh2FftStripClick(wxCommandEvent& event);
+    void OnMathTabClick(wxCommandEvent& event);
+    void OnTriggerTabClick(wxCommandEvent& event);
+    void OnCursorTabClick(wxCommandEvent& event);
+    void OnCursorXStripClick(wxCommandEvent& event);
+    void OnCursorX2StripClick(wxCommandEvent& event);
+    void OnCursorYStripClick(wxCommandEvent& event);
+    void OnCursorY2StripClick(wxCommandEvent& event);
+    void OnDefaultColoursClick(wxCommandEvent& event);
+    void OnSnapshotClick(wxCommandEvent& event);
+    // run control
+    void OnStartClick(wxCommandEvent& event);
+    void OnTriggerModeClick(wxCommandEvent& event);
+    void OnDisplayTimer(wxTimerEvent& event);
+    void OnCountdownTimer(wxTimerEvent& event);
+    void OnCountdownButtonClick(wxCommandEvent& event);
+    // channel, math, time base, cursors, calibrator
+    void OnCh1OnToggle(wxCommandEvent& event);
+    void OnCh2OnToggle(wxCommandEvent& event);
+    void OnCh1CouplingToggle(wxCommandEvent& event);
+    void OnCh2CouplingToggle(wxCommandEvent& event);
+    void OnVoltsSelect(wxCommandEvent& event);
+    void OnTimeBaseSelect(wxCommandEvent& event);
+    void OnMathOnToggle(wxCommandEvent& event);
+    void OnMathFunctionClick(wxCommandEvent& event);
+    void OnTriggerEdgeToggle(wxCommandEvent& event);
+    void OnTriggerSourceClick(wxCommandEvent& event);
+    void OnCursorXToggle(wxCommandEvent& event);
+    void OnCursorYToggle(wxCommandEvent& event);
+    void OnCursorChannelClick(wxCommandEvent& event);
+    void OnDrawModeClick(wxCommandEvent& event);
+    void OnCalOutputToggle(wxCommandEvent& event);
+    void OnCalFrequencyClick(wxCommandEvent& event);
+    // zero-level calibration, About, help, analyser
+    void OnZeroCalClick(wxCommandEvent& event);
+    void OnAboutClick(wxCommandEvent& event);
+    void OnAnalyserButtonClick(wxCommandEvent& event);
+    void OnHelpClick(wxCommandEvent& event);
+
+    // ------------------------------------------------------------------
+    // Construction pieces (mainwindow/)
+    void CreateControls();
+    void ConnectEvents();
+    void LoadToolPictures();
+    void PaintAllTabCaptions();
+    void PaintTabCaption(wxBitmapButton* button, const wxColour& colour, const wxString& caption);
+    // The display colours, read from their holder buttons now (GUI thread).
+    qv::DisplayColours ReadDisplayColours() const;
+
+    // ------------------------------------------------------------------
+    // Device link (device/Frame*.cpp)
+    void RefreshPortList();
+    std::unique_ptr<qv::ByteLine> OpenSerialPort(int portNumber);
+    void SendText(const char* text);
+    void ReadReply(char* buffer64);
+    void DrainInput();
+    void ClosePort();
+    void ComputeSettingsFrame();
+    int SendSettings();
+    int ReadBlock(int& length);
+    void SendAbort();
+    void SendStreamStop();
+    void SendStreamStart();
+    std::unique_ptr<qv::ByteLine> ConnectSelectedPort();
+    void IdentifyDevice(qv::ByteLine& port);
+    void SetConnectionPicture(const char* resourceName);  // GUI thread
+    // acquisition cycle
+    void RunAcquisitionCycle();
+    void AcquisitionCycle();
+    void ReadStreamSlice();
+
+    // ------------------------------------------------------------------
+    // Signal processing (dsp/Frame*.cpp)
+    void DecodeBlock();
+    void DecodeRollBlock(int length);
+
+    // ------------------------------------------------------------------
+    // Screen (screen/Frame*.cpp)
+    void RenderScreen();
+    void DrawGraticule(bool blitNow);
+    void UpdateTimeBaseValue();
+    double GetVoltsPerDiv(int channel);
+
+    // ------------------------------------------------------------------
+    // Settings, colours, snapshot (settings/Frame*.cpp)
+    bool LoadSettings();
+    void SaveSettings();
+    void RefreshSettingsFile();
+    void PickColour(wxBitmapButton* control, const wxString& caption);
+
+    // ------------------------------------------------------------------
+    // Recording and playback (recording/Frame*.cpp)
+    bool SkipLogHeader();
+    void LoadLogBody();
+
+    // ------------------------------------------------------------------
+    // Controls (Part of the control inventory; created by CreateControls)
+    wxScrolledWindow* m_scrolledWindow = nullptr;
+    wxPanel* m_screenPanel = nullptr;
+    wxPanel* m_portPanel = nullptr;
+    wxPanel* m_ch1Panel = nullptr;
+    wxPanel* m_ch2Panel = nullptr;
+    wxPanel* m_timePanel = nullptr;
+    wxPanel* m_triggerPanel = nullptr;
+    wxPanel* m_mathPanel = nullptr;
+    wxPanel* m_cursorPanel = nullptr;
+    wxPanel* m_startPanel = nullptr;
+    wxPanel* m_toolPanel = nullptr;
+    wxPanel* m_calPanel = nullptr;
+    wxPanel* m_logPanel = nullptr;
+
+    wxBitmapButton* m_portTab = nullptr;
+    wxButton* m_connectButton = nullptr;
+    wxComboBox* m_portCombo = nullptr;
+    wxGauge* m_searchGauge = nullptr;
+    wxStaticBitmap* m_connectionBitmap = nullptr;
+    wxStaticText* m_deviceStatusText = nullptr;
+
+    wxBitmapButton* m_ch1Tab = nullptr;
+    wxToggleButton* m_ch1OnToggle = nullptr;
+    wxChoice* m_ch1VoltsChoice = nullptr;
+    wxToggleButton* m_ch1CouplingToggle = nullptr;
+    wxToggleButton* m_ch1InvertToggle = nullptr;
+    wxToggleButton* m_ch1FftToggle = nullptr;
+    wxBitmapButton* m_ch1FftStrip = nullptr;
+
+    wxBitmapButton* m_ch2Tab = nullptr;
+    wxToggleButton* m_ch2OnToggle = nullptr;
+    wxChoice* m_ch2VoltsChoice = nullptr;
+    wxToggleButton* m_ch2CouplingToggle = nullptr;
+    wxToggleButton* m_ch2InvertToggle = nullptr;
+    wxToggleButton* m_ch2FftToggle = nullptr;
+    wxBitmapButton* m_ch2FftStrip = nullptr;
+
+    wxBitmapButton* m_timeTab = nullptr;
+    wxChoice* m_timeBaseChoice = nullptr;
+
+    wxBitmapButton* m_triggerTab = nullptr;
+    wxButton* m_triggerSourceButton = nullptr;
+    wxToggleButton* m_triggerEdgeToggle = nullptr;
+    wxButton* m_triggerModeButton = nullptr;
+    wxChoice* m_singleTimeoutChoice = nullptr;
+    wxButton* m_countdownButton = nullptr;
+
+    wxBitmapButton* m_mathTab = nullptr;
+    wxToggleButton* m_mathOnToggle = nullptr;
+    wxButton* m_mathFunctionButton = nullptr;
+
+    wxBitmapButton* m_cursorTab = nullptr;
+    wxToggleButton* m_cursorXToggle = nullptr;
+    wxBitmapButton* m_cursorXStrip = nullptr;
+    wxToggleButton* m_cursorYToggle = nullptr;
+    wxBitmapButton* m_cursorYStrip = nullptr;
+    wxButton* m_cursorChannelButton = nullptr;
+    wxToggleButton* m_cursorX2Toggle = nullptr;
+    wxBitmapButton* m_cursorX2Strip = nullptr;
+    wxToggleButton* m_cursorY2Toggle = nullptr;
+    wxBitmapButton* m_cursorY2Strip = nullptr;
+
+    wxStaticBitmap* m_warningBitmap = nullptr;
+    wxStaticText* m_maxInputText = nullptr;
+    wxStaticText* m_inputText = nullptr;
+    wxButton* m_startButton = nullptr;
+
+    wxBitmapButton* m_toolTab = nullptr;
+    wxBitmapButton* m_snapshotButton = nullptr;
+    wxBitmapButton* m_defaultColoursButton = nullptr;
+    wxBitmapButton* m_drawModeButton = nullptr;
+    wxBitmapButton* m_saveSettingsButton = nullptr;
+    wxBitmapButton* m_searchButton = nullptr;
+    wxBitmapButton* m_helpButton = nullptr;
+    wxBitmapButton* m_aboutButton = nullptr;
+    wxBitmapButton* m_wrenchButton = nullptr;
+
+    wxBitmapButton* m_calTab = nullptr;
+    wxToggleButton* m_calOutputToggle = nullptr;
+    wxButton* m_calFrequencyButton = nullptr;
+    wxButton* m_zeroCalButton = nullptr;
+
+    wxBitmapButton* m_logTab = nullptr;
+    wxToggleButton* m_recordToggle = nullptr;
+    wxToggleButton* m_openLogToggle = nullptr;
+    wxBitmapButton* m_analyserButton = nullptr;
+
+    // Dialogs and help, created once, owned by the frame.
+    wxColourDialog* m_colourDialog = nullptr;
+    wxFileDialog* m_saveFileDialog = nullptr;
+    wxFileDialog* m_openFileDialog = nullptr;
+    std::unique_ptr<qv::HelpViewer> m_helpController;
+
+    // Timers: display hint (ID_TIMER1) and block-read countdown (ID_TIMER2).
+    wxTimer m_displayTimer;
+    wxTimer m_countdownTimer;
+
+    // Drawing surfaces (GUI thread only).
+    wxBitmap* m_screenBitmap = nullptr;
+    wxMemoryDC m_screenDC;
+    wxMemoryDC m_tabDC;
+    wxBitmap m_tabBitmap;
+
+    // Threads, joined by StopThreads before the frame's state goes away.
+    DispRefresh* m_dispThread = nullptr;
+    DataRefresh* m_dataThread = nullptr;
+    std::atomic<bool> m_stopThreads{false};
+    std::mutex m_threadMutex;
+    std::condition_variable m_threadWake;
+    std::atomic<bool> m_renderPending{false};
+    std::atomic<unsigned> m_renderCount{0};  // renders completed, for pacing and tests
+
+    // Front panel as the pump thread sees it (written by PublishPanelState).
+    mutable std::mutex m_panelMutex;
+    PanelState m_panelState;
+
+    // ------------------------------------------------------------------
+    // Run state. Atomics: written by one thread, read by another.
+    std::atomic<bool> m_isRunning{false};        // GUI writes; pump reads; pump clears at end of Single
+    std::atomic<bool> m_settingsChanged{false};  // GUI sets; pump consumes with exchange(false)
+    std::atomic<bool> m_isDragging{false};       // GUI writes; redraw thread reads
+    std::atomic<bool> m_cycleBusy{false};        // port owner: test-and-set by pump or GUI
+    std::atomic<bool> m_rawReadBusy{false};      // pump sets around a stream slice
+    std::atomic<bool> m_snapshotPending{false};  // GUI only, atomic for symmetry with the renderer
+    std::atomic<bool> m_isRecording{false};      // GUI writes; pump reads
+    std::atomic<bool> m_recordScanMode{false};   // GUI writes; pump reads
+    std::atomic<bool> m_zeroCalRunning{false};   // GUI writes; decoder reads
+    std::atomic<int> m_timeoutTicks{0};          // block reader sets; countdown timer decrements
+    std::atomic<bool> m_isConnected{false};      // GUI writes (identify); pump and panel read
+
+    int m_firmwareVersion = -1;  // GUI writes at identification only
+    unsigned char m_runMode = 1;
+    unsigned char m_triggerSource = 0;
+    unsigned char m_cursorChannel = 0;
+    unsigned char m_mathMode = 0;
+    unsigned char m_calFrequency = 0;
+    int m_timeBaseIndex = 9;
+    int m_hintCountdown = 0;
+    int m_drawStyle = 1;
+
+    // Serial port: owned by whoever holds m_cycleBusy; opened/closed on the
+    // GUI thread while acquisition is stopped or the cycle guard is held.
+    std::unique_ptr<qv::ByteLine> m_portHandle;
+    unsigned char m_settingsFrame[6] = {0, 0, 0, 0, 0, 0};
+    unsigned char m_rxBuffer[2050] = {0};
+
+    // Identification.
+    char m_idText[16] = {0};
+    char m_serialText[16] = {0};
+    char m_btAddressText[24] = {0};
+    char m_calFileName[40] = {0};
+    int m_ch1ZeroOffsets[6] = {0, 0, 0, 0, 0, 0};
+    int m_ch2ZeroOffsets[6] = {0, 0, 0, 0, 0, 0};
+    bool m_zeroCalValid = true;
+
+    // Sample and spectrum buffers: the pump writes whole blocks under
+    // m_dataMutex; the renderer copies them under the same lock.
+    mutable std::mutex m_dataMutex;
+    int m_ch1Data[1024] = {0};
+    int m_ch2Data[1024] = {0};
+    int m_mathData[1024] = {0};
+    float m_ch1Spectrum[256] = {0};
+    float m_ch2Spectrum[256] = {0};
+    int m_ch1FftPeak = 0;
+    int m_ch2FftPeak = 0;
+    int m_rollPos = 0;
+    // Reconstruction scratch (pump thread, or GUI during zero calibration).
+    int m_ch1Work[544] = {0};
+    int m_ch2Work[544] = {0};
+    int m_interpScratch[544] = {0};
+
+    // Screen markers and cursors (GUI thread).
+    int m_ch1ZeroY = 180, m_ch2ZeroY = 180, m_mathZeroY = 180;
+    bool m_ch1ZeroGrabbed = false, m_ch2ZeroGrabbed = false, m_mathZeroGrabbed = false;
+    int m_triggerLevel = 0;
+    bool m_triggerLevelGrabbed = false;
+    int m_hOffset = 0;
+    bool m_hOffsetGrabbed = false;
+    int m_hOffsetFine = 0;
+    int m_cursorX1 = 10, m_cursorX2 = 60;
+    int m_cursorY1 = 315, m_cursorY2 = 330;
+    bool m_cursorX1Grabbed = false, m_cursorX2Grabbed = false;
+    bool m_cursorY1Grabbed = false, m_cursorY2Grabbed = false;
+    bool m_pageLeftPressed = false, m_pageRightPressed = false;
+    int m_mouseX = 0, m_mouseY = 0;
+    int m_dragAnchorX = 0, m_dragAnchorY = 0;
+    ScreenRect m_ch1MarkerRect, m_ch2MarkerRect, m_mathMarkerRect, m_triggerMarkerRect;
+    ScreenRect m_hOffsetRect, m_pageRightRect, m_pageLeftRect;
+    ScreenRect m_cursorX1Rect, m_cursorX2Rect, m_cursorY1Rect, m_cursorY2Rect;
+    int m_pixelsPerSample = 5;
+    double m_timeBaseValue = 0.0;
+
+    // Snapshot (GUI thread).
+    wxString m_snapshotFile;
+    unsigned char m_snapshotType = 0;
+
+    // Recording: the pump writes the open log while a recording runs.
+    bool m_isPlayingBack = false;
+    wxString m_logPath;
+    std::FILE* m_logFile = nullptr;
+    int m_recordTimeStep = 0;
+    std::atomic<int> m_recordedTime{0};
+
+    // Playback arrays (GUI thread): allocated by playback, released by the
+    // renderer once playback has ended.
+    int* m_playbackCh1 = nullptr;
+    int* m_playbackCh2 = nullptr;
+    int m_logSampleCount = 0;
+
+    // Settings record and file.
+    qv::SettingsRecord m_savedSettings;
+    bool m_settingsStored = true;
+    std::mutex m_settingsFileMutex;  // one writer of the settings file at a time
+};

@@ -1,0 +1,91 @@
+// The two worker threads and the hand-off between them and the GUI thread.
+#include "mainwindow/OrvelFrame.h"
+
+#include <chrono>
+
+#include "device/ByteLine.h"
+
+// Both threads are joinable, not detached: the frame stops and joins them
+// before any of its state is released.
+DataRefresh::DataRefresh(OrvelFrame* frame) : wxThread(wxTHREAD_JOINABLE), m_frame(frame) {}
+
+wxThread::ExitCode DataRefresh::Entry() {
+    OrvelFrame* f = m_frame;
+    while (!f->ThreadsStopping()) {
+        if (f->m_isRunning) {
+            if (f->m_isRecording && !f->m_recordScanMode)
+                f->ReadStreamSlice();
+            else
+                f->RunAcquisitionCycle();
+        }
+        // The pause comes after the work, however long the cycle took.
+        f->SleepUnlessStopping(100);
+    }
+    return nullptr;
+}
+
+DispRefresh::DispRefresh(OrvelFrame* frame) : wxThread(wxTHREAD_JOINABLE), m_frame(frame) {}
+
+wxThread::ExitCode DispRefresh::Entry() {
+    OrvelFrame* f = m_frame;
+    while (!f->ThreadsStopping()) {
+        f->RequestRenderAndWait();
+        if (f->m_isDragging) continue;  // back to back while a marker is dragged
+        f->SleepUnlessStopping(1000);
+    }
+    return nullptr;
+}
+
+void OrvelFrame::PostToGui(std::function<void()> fn) {
+    CallAfter(std::move(fn));
+}
+
+bool OrvelFrame::SleepUnlessStopping(int ms) {
+    std::unique_lock<std::mutex> lock(m_threadMutex);
+    return !m_threadWake.wait_for(lock, std::chrono::milliseconds(ms),
+                                  [this] { return m_stopThreads.load(); });
+}
+
+void OrvelFrame::RequestRenderAndWait() {
+    // Only one render request is ever queued: a second one would pile up
+    // behind the first and starve the event loop.
+    const unsigned before = m_renderCount.load();
+    if (!m_renderPending.exchange(true)) {
+        PostToGui([this] {
+            if (!m_stopThreads) RenderScreen();
+            {
+                std::lock_guard<std::mutex> lock(m_threadMutex);
+                m_renderCount++;
+                m_renderPending = false;
+            }
+            m_threadWake.notify_all();
+        });
+    }
+    std::unique_lock<std::mutex> lock(m_threadMutex);
+    m_threadWake.wait(lock, [&] { return m_stopThreads.load() || m_renderCount.load() != before; });
+}
+
+void OrvelFrame::StopThreads() {
+    {
+        std::lock_guard<std::mutex> lock(m_threadMutex);
+        m_stopThreads = true;
+    }
+    m_threadWake.notify_all();
+    JoinThread(m_dataThread);
+    JoinThread(m_dispThread);
+}
+
+template <typename Thread>
+void OrvelFrame::JoinThread(Thread*& thread) {
+    if (!thread) return;
+    // A block read in progress waits for its ticks; running them out ends it
+    // within one byte time-out.
+    while (thread->IsRunning()) {
+        m_timeoutTicks = 0;
+        m_threadWake.notify_all();
+        wxMilliSleep(5);
+    }
+    thread->Wait();
+    delete thread;
+    thread = nullptr;
+}

@@ -1,0 +1,44 @@
+#pragma once
+// A plain copy of the front panel, taken on the GUI thread whenever a control
+// or a panel member changes, and read by the pump thread. Raw control states:
+// each user of a field interprets it (a pressed toggle, a choice index).
+
+namespace qv {
+
+struct PanelState {
+    // channel controls
+    int ch1VoltsIndex = 1;           // 0 "5 V/div" .. 5 "100 mV/div", 6 "GND"
+    int ch2VoltsIndex = 1;
+    bool ch1CouplingPressed = false; // pressed = "AC"
+    bool ch2CouplingPressed = false;
+    bool ch1OnPressed = true;
+    bool ch2OnPressed = true;
+    bool ch1InvertPressed = false;
+    bool ch2InvertPressed = false;
+    bool ch1FftPressed = false;
+    bool ch2FftPressed = false;
+    // time base and trigger
+    int timeBaseIndex = 9;           // 0 "250 ns/div" .. 18 "250 ms/div"
+    bool triggerEdgePressed = false; // label "Rising" when pressed
+    int triggerSource = 0;           // 0 CH1, 1 CH2, 2 Line
+    int triggerLevel = 0;            // screen pixels, as m_triggerLevel
+    int runMode = 1;                 // 1 Normal, 2 Single
+    int singleTimeoutIndex = 0;      // "10 s" .. "120 s"
+    // calibrator
+    bool calOutputPressed = false;
+    int calFrequency = 0;            // 0 = 1 kHz, 1 = 10 kHz
+    // math and cursors
+    bool mathOnPressed = false;
+    int mathMode = 0;
+    bool cursorXPressed = false;
+    bool cursorYPressed = false;
+    int cursorChannel = 0;
+    // instrument
+    int firmwareVersion = -1;
+    int ch1ZeroOffsets[6] = {0, 0, 0, 0, 0, 0};
+    int ch2ZeroOffsets[6] = {0, 0, 0, 0, 0, 0};
+};
+
+}  // namespace qv
+
+using qv::PanelState;

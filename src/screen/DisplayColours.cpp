@@ -1,0 +1,22 @@
+#include "screen/DisplayColours.h"
+
+namespace qv {
+
+DisplayColours DefaultDisplayColours() {
+    DisplayColours c;
+    c[DisplayColour::Ch1] = {255, 0, 0};
+    c[DisplayColour::Ch1Spectrum] = {255, 0, 0};
+    c[DisplayColour::Ch2] = {0, 128, 255};
+    c[DisplayColour::Ch2Spectrum] = {0, 128, 255};
+    c[DisplayColour::Math] = {0, 192, 0};
+    c[DisplayColour::Trigger] = {100, 180, 180};
+    c[DisplayColour::Time] = {64, 128, 128};
+    c[DisplayColour::Cursor] = {100, 180, 180};
+    c[DisplayColour::X1] = {100, 180, 180};
+    c[DisplayColour::X2] = {100, 180, 180};
+    c[DisplayColour::Y1] = {100, 180, 180};
+    c[DisplayColour::Y2] = {100, 180, 180};
+    return c;
+}
+
+}  // namespace qv

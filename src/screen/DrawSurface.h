@@ -1,0 +1,41 @@
+#pragma once
+// The drawing surface the scope screen is painted through. The renderer knows
+// only this interface, so it runs (and is tested) without the toolkit; the
+// main window supplies one that draws into its back buffer.
+#include <string>
+
+#include "screen/DisplayColours.h"
+
+namespace qv {
+
+enum class PenStyle { Solid, Dotted };
+
+struct FontSpec {
+    std::string face;
+    int pointSize = 8;
+    bool bold = false;
+    bool operator==(const FontSpec& o) const {
+        return face == o.face && pointSize == o.pointSize && bold == o.bold;
+    }
+};
+
+class DrawSurface {
+public:
+    virtual ~DrawSurface() = default;
+
+    // Clears the whole picture to black.
+    virtual void Clear() = 0;
+    // The one working pen: re-coloured and re-sized for each element.
+    virtual void SetPen(Rgb colour, int width, PenStyle style) = 0;
+    virtual void DrawLine(int x1, int y1, int x2, int y2) = 0;
+    virtual void DrawPoint(int x, int y) = 0;
+    // Outline only: the brush is always transparent.
+    virtual void DrawRectangle(int x, int y, int width, int height) = 0;
+    virtual void DrawEllipse(int x, int y, int width, int height) = 0;
+    virtual void SetFont(const FontSpec& font) = 0;
+    virtual void SetTextColour(Rgb colour) = 0;
+    // Top-left corner at (x, y), transparent background.
+    virtual void DrawText(const std::string& text, int x, int y) = 0;
+};
+
+}  // namespace qv

@@ -1,0 +1,100 @@
+#pragma once
+// Everything one render of the scope screen reads, copied on the GUI thread
+// at the start of the render, and what the render hands back to the window.
+#include <array>
+#include <optional>
+#include <string>
+
+#include "screen/DisplayColours.h"
+#include "screen/ScreenStyle.h"
+
+namespace qv {
+
+// A rectangle recorded where an object was drawn, hit-tested by the mouse.
+// A rectangle whose object was never drawn matches no point.
+struct HitRect {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool drawn = false;
+    // Both edges belong to the rectangle.
+    bool Contains(int px, int py) const {
+        return drawn && px >= x && px <= x + width && py >= y && py <= y + height;
+    }
+    bool operator==(const HitRect& o) const {
+        return drawn == o.drawn && x == o.x && y == o.y && width == o.width && height == o.height;
+    }
+};
+
+struct ScreenSnapshot {
+    // Front-panel controls (pressed toggles, selected choice entries, labels).
+    bool ch1On = true, ch2On = true, mathOn = false;
+    bool ch1Invert = false, ch2Invert = false;
+    bool ch1Fft = false, ch2Fft = false;
+    bool ch1AcCoupling = false, ch2AcCoupling = false;
+    bool cursorXOn = false, cursorX2On = false, cursorYOn = false, cursorY2On = false;
+    bool triggerRising = false;
+    int timeBaseSelection = 9;        // -1: nothing selected
+    int ch1VoltsSelection = 1, ch2VoltsSelection = 1;
+    std::string ch1VoltsText = "2 V/div", ch2VoltsText = "2 V/div";
+    std::string timeBaseText = "250 us/div";
+    std::string triggerSourceLabel = "CH1";
+    std::string mathFunctionLabel = "CH1+CH2";
+    std::string cursorChannelLabel = "CH1";
+    std::string courierFace = "Courier New";  // after the catalogue lookup
+
+    // Window members.
+    int triggerSource = 0;            // 0 CH1, 1 CH2, 2 Line
+    int triggerLevel = 0;
+    int mathMode = 0;
+    int cursorChannel = 0;
+    int drawStyle = 1;                // 0 dots, 1 curves, 2 stairs
+    int hOffset = 0;
+    int hOffsetFine = 0;
+    bool isRecording = false;
+    bool isPlayingBack = false;
+    int recordTimeStep = 0;           // microseconds per log sample
+    int recordedTime = 0;             // microseconds recorded so far
+    int rollPos = 0;
+    bool zeroCalValid = true;
+    int hintCountdown = 0;
+    int ch1ZeroY = 180, ch2ZeroY = 180, mathZeroY = 180;
+    int cursorX1 = 10, cursorX2 = 60, cursorY1 = 315, cursorY2 = 330;
+    bool ch1ZeroGrabbed = false, ch2ZeroGrabbed = false, mathZeroGrabbed = false;
+    bool triggerLevelGrabbed = false, hOffsetGrabbed = false;
+    bool cursorX1Grabbed = false, cursorX2Grabbed = false;
+    bool cursorY1Grabbed = false, cursorY2Grabbed = false;
+    bool pageLeftPressed = false, pageRightPressed = false;
+
+    // Sample and spectrum buffers (copied under the data lock).
+    std::array<int, 1024> ch1Data{};
+    std::array<int, 1024> ch2Data{};
+    std::array<float, 256> ch1Spectrum{};
+    std::array<float, 256> ch2Spectrum{};
+    int ch1FftPeak = 0, ch2FftPeak = 0;
+
+    // The loaded log; not owned, valid for the duration of the render.
+    const int* playbackCh1 = nullptr;
+    const int* playbackCh2 = nullptr;
+    int logSampleCount = 0;
+
+    DisplayColours colours = DefaultDisplayColours();
+    NamedColours named;
+};
+
+// The hit rectangles a render records; an empty one keeps its old value.
+struct ScreenHitRects {
+    std::optional<HitRect> ch1Marker, ch2Marker, mathMarker, triggerMarker;
+    std::optional<HitRect> hOffset, pageRight, pageLeft;
+    std::optional<HitRect> cursorX1, cursorX2, cursorY1, cursorY2;
+};
+
+struct RenderResult {
+    int timeBaseIndex = 0;
+    double timeBaseValue = 0.0;
+    int pixelsPerSample = 5;
+    // The playback page offset after the window was kept inside the log.
+    int hOffsetFine = 0;
+    std::array<int, 1024> mathData{};
+    ScreenHitRects rects;
+};
+
+}  // namespace qv

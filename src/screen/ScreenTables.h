@@ -1,0 +1,27 @@
+#pragma once
+// The front panel's scales as the screen uses them.
+
+namespace qv {
+
+// Time per division in units of 10 ns for time-base index 0 ("250 ns/div")
+// .. 18 ("250 ms/div"); any other index (no selection) gives 250000.
+double TimeBaseValue(int timeBaseIndex);
+
+// Volts per division of a V/div index: 5, 2, 1, 0.5, 0.2, 0.1 for 0..5;
+// "GND" (6) and no selection give 0.
+double VoltsPerDiv(int voltsIndex);
+
+// Horizontal pixels per sample of the screen at a time-base index. A log
+// (recorded or played back) is drawn at 5 also at indices 12 and 13.
+int PixelsPerSample(int timeBaseIndex, bool recordingOrPlayingBack);
+
+// The two slowest time bases scroll sample by sample.
+inline bool IsRollTimeBase(int timeBaseIndex) {
+    return timeBaseIndex == 17 || timeBaseIndex == 18;
+}
+
+// Cubic Hermite value between b (t = 0) and c (t = 1), tangents (c - a) / 8
+// at b and (d - b) / 8 at c.
+double InterpolateSpline(double a, double b, double c, double d, double t);
+
+}  // namespace qv

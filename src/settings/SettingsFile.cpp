@@ -1,0 +1,23 @@
+#include "settings/SettingsFile.h"
+
+#include <cstdio>
+
+#include "settings/ReplaceFile.h"
+
+namespace qv {
+
+std::optional<SettingsRecord> ReadSettingsFile(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return std::nullopt;
+    SettingsImage image{};
+    const std::size_t got = std::fread(image.data(), 1, image.size(), file);
+    std::fclose(file);
+    return DecodeSettingsRecord(image.data(), got);
+}
+
+bool WriteSettingsFile(const std::string& path, const SettingsRecord& record) {
+    const SettingsImage image = EncodeSettingsRecord(record);
+    return ReplaceFileContent(path, image.data(), image.size());
+}
+
+}  // namespace qv

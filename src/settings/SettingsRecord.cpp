@@ -1,0 +1,223 @@
+#include "settings/SettingsRecord.h"
+
+namespace qv {
+
+namespace {
+
+// Field offsets of the image.
+constexpr std::size_t kCh1Colour = 0;
+constexpr std::size_t kCh1SpectrumColour = 20;
+constexpr std::size_t kCh1On = 40;
+constexpr std::size_t kCh1Ac = 41;
+constexpr std::size_t kCh1Invert = 42;
+constexpr std::size_t kCh1Fft = 43;
+constexpr std::size_t kCh1Volts = 44;
+constexpr std::size_t kCh2Colour = 48;
+constexpr std::size_t kCh2SpectrumColour = 68;
+constexpr std::size_t kCh2On = 88;
+constexpr std::size_t kCh2Ac = 89;
+constexpr std::size_t kCh2Invert = 90;
+constexpr std::size_t kCh2Fft = 91;
+constexpr std::size_t kCh2Volts = 92;
+constexpr std::size_t kTimeBase = 96;
+constexpr std::size_t kTriggerColour = 100;
+constexpr std::size_t kTriggerRising = 120;
+constexpr std::size_t kTriggerSource = 124;
+constexpr std::size_t kMathColour = 128;
+constexpr std::size_t kMathOn = 148;
+constexpr std::size_t kMathMode = 152;
+constexpr std::size_t kCursorColour = 156;
+constexpr std::size_t kCursorXColour = 176;
+constexpr std::size_t kCursorYColour = 196;
+constexpr std::size_t kCursorXOn = 216;
+constexpr std::size_t kCursorYOn = 217;
+constexpr std::size_t kCursorChannel = 220;
+
+// Offsets within a colour slot.
+constexpr std::size_t kSlotRed = 8;
+constexpr std::size_t kSlotGreen = 9;
+constexpr std::size_t kSlotBlue = 10;
+constexpr std::size_t kSlotHasColour = 12;
+constexpr std::size_t kSlotCopy = 13;  // red, green, blue again
+constexpr std::size_t kSlotOpacity = 16;
+
+void PutInt32(SettingsImage& image, std::size_t at, std::int32_t value) {
+    const std::uint32_t u = static_cast<std::uint32_t>(value);
+    image[at] = static_cast<std::uint8_t>(u);
+    image[at + 1] = static_cast<std::uint8_t>(u >> 8);
+    image[at + 2] = static_cast<std::uint8_t>(u >> 16);
+    image[at + 3] = static_cast<std::uint8_t>(u >> 24);
+}
+
+std::int32_t GetInt32(const std::uint8_t* data, std::size_t at) {
+    const std::uint32_t u = static_cast<std::uint32_t>(data[at]) |
+                            (static_cast<std::uint32_t>(data[at + 1]) << 8) |
+                            (static_cast<std::uint32_t>(data[at + 2]) << 16) |
+                            (static_cast<std::uint32_t>(data[at + 3]) << 24);
+    return static_cast<std::int32_t>(u);
+}
+
+void PutFlag(SettingsImage& image, std::size_t at, bool value) { image[at] = value ? 1 : 0; }
+
+void PutColour(SettingsImage& image, std::size_t at, const Rgb& colour) {
+    image[at + kSlotRed] = colour.r;
+    image[at + kSlotGreen] = colour.g;
+    image[at + kSlotBlue] = colour.b;
+    image[at + kSlotHasColour] = 1;
+    image[at + kSlotCopy] = colour.r;
+    image[at + kSlotCopy + 1] = colour.g;
+    image[at + kSlotCopy + 2] = colour.b;
+    image[at + kSlotOpacity] = 255;
+}
+
+bool GetFlag(const std::uint8_t* data, std::size_t at, bool fallback) {
+    switch (data[at]) {
+        case 0: return false;
+        case 1: return true;
+        default: return fallback;
+    }
+}
+
+std::int32_t GetIndex(const std::uint8_t* data, std::size_t at, std::int32_t count, std::int32_t fallback) {
+    const std::int32_t value = GetInt32(data, at);
+    return value >= 0 && value < count ? value : fallback;
+}
+
+// The three byte-sized members are stored widened; only the low byte counts.
+std::int32_t GetLowByte(const std::uint8_t* data, std::size_t at, std::int32_t count, std::int32_t fallback) {
+    const std::int32_t value = data[at];
+    return value < count ? value : fallback;
+}
+
+Rgb GetColour(const std::uint8_t* data, std::size_t at, const Rgb& fallback) {
+    if (data[at + kSlotHasColour] == 0) return fallback;
+    return Rgb{data[at + kSlotRed], data[at + kSlotGreen], data[at + kSlotBlue]};
+}
+
+}  // namespace
+
+SettingsRecord::SettingsRecord() {
+    const DisplayColours colours = DefaultDisplayColours();
+    ch1Colour = colours[DisplayColour::Ch1];
+    ch1SpectrumColour = colours[DisplayColour::Ch1Spectrum];
+    ch1On = true;
+    ch1Ac = false;
+    ch1Invert = false;
+    ch1Fft = false;
+    ch1Volts = 1;
+
+    ch2Colour = colours[DisplayColour::Ch2];
+    ch2SpectrumColour = colours[DisplayColour::Ch2Spectrum];
+    ch2On = true;
+    ch2Ac = false;
+    ch2Invert = false;
+    ch2Fft = false;
+    ch2Volts = 1;
+
+    timeBase = 9;
+
+    triggerColour = colours[DisplayColour::Trigger];
+    triggerRising = false;
+    triggerSource = 0;
+
+    mathColour = colours[DisplayColour::Math];
+    mathOn = false;
+    mathMode = 0;
+
+    cursorColour = colours[DisplayColour::Cursor];
+    cursorXColour = colours[DisplayColour::X1];
+    cursorYColour = colours[DisplayColour::Y1];
+    cursorXOn = false;
+    cursorYOn = false;
+    cursorChannel = 0;
+}
+
+bool SettingsRecord::operator==(const SettingsRecord& o) const {
+    return ch1Colour == o.ch1Colour && ch1SpectrumColour == o.ch1SpectrumColour && ch1On == o.ch1On &&
+           ch1Ac == o.ch1Ac && ch1Invert == o.ch1Invert && ch1Fft == o.ch1Fft && ch1Volts == o.ch1Volts &&
+           ch2Colour == o.ch2Colour && ch2SpectrumColour == o.ch2SpectrumColour && ch2On == o.ch2On &&
+           ch2Ac == o.ch2Ac && ch2Invert == o.ch2Invert && ch2Fft == o.ch2Fft && ch2Volts == o.ch2Volts &&
+           timeBase == o.timeBase && triggerColour == o.triggerColour && triggerRising == o.triggerRising &&
+           triggerSource == o.triggerSource && mathColour == o.mathColour && mathOn == o.mathOn &&
+           mathMode == o.mathMode && cursorColour == o.cursorColour && cursorXColour == o.cursorXColour &&
+           cursorYColour == o.cursorYColour && cursorXOn == o.cursorXOn && cursorYOn == o.cursorYOn &&
+           cursorChannel == o.cursorChannel;
+}
+
+SettingsImage EncodeSettingsRecord(const SettingsRecord& r) {
+    SettingsImage image{};  // unused bytes stay zero
+    PutColour(image, kCh1Colour, r.ch1Colour);
+    PutColour(image, kCh1SpectrumColour, r.ch1SpectrumColour);
+    PutFlag(image, kCh1On, r.ch1On);
+    PutFlag(image, kCh1Ac, r.ch1Ac);
+    PutFlag(image, kCh1Invert, r.ch1Invert);
+    PutFlag(image, kCh1Fft, r.ch1Fft);
+    PutInt32(image, kCh1Volts, r.ch1Volts);
+
+    PutColour(image, kCh2Colour, r.ch2Colour);
+    PutColour(image, kCh2SpectrumColour, r.ch2SpectrumColour);
+    PutFlag(image, kCh2On, r.ch2On);
+    PutFlag(image, kCh2Ac, r.ch2Ac);
+    PutFlag(image, kCh2Invert, r.ch2Invert);
+    PutFlag(image, kCh2Fft, r.ch2Fft);
+    PutInt32(image, kCh2Volts, r.ch2Volts);
+
+    PutInt32(image, kTimeBase, r.timeBase);
+
+    PutColour(image, kTriggerColour, r.triggerColour);
+    PutFlag(image, kTriggerRising, r.triggerRising);
+    PutInt32(image, kTriggerSource, r.triggerSource);
+
+    PutColour(image, kMathColour, r.mathColour);
+    PutFlag(image, kMathOn, r.mathOn);
+    PutInt32(image, kMathMode, r.mathMode);
+
+    PutColour(image, kCursorColour, r.cursorColour);
+    PutColour(image, kCursorXColour, r.cursorXColour);
+    PutColour(image, kCursorYColour, r.cursorYColour);
+    PutFlag(image, kCursorXOn, r.cursorXOn);
+    PutFlag(image, kCursorYOn, r.cursorYOn);
+    PutInt32(image, kCursorChannel, r.cursorChannel);
+    return image;
+}
+
+std::optional<SettingsRecord> DecodeSettingsRecord(const std::uint8_t* data, std::size_t size) {
+    if (data == nullptr || size < kSettingsRecordSize) return std::nullopt;
+    const SettingsRecord d;  // the fallbacks
+    SettingsRecord r;
+    r.ch1Colour = GetColour(data, kCh1Colour, d.ch1Colour);
+    r.ch1SpectrumColour = GetColour(data, kCh1SpectrumColour, d.ch1SpectrumColour);
+    r.ch1On = GetFlag(data, kCh1On, d.ch1On);
+    r.ch1Ac = GetFlag(data, kCh1Ac, d.ch1Ac);
+    r.ch1Invert = GetFlag(data, kCh1Invert, d.ch1Invert);
+    r.ch1Fft = GetFlag(data, kCh1Fft, d.ch1Fft);
+    r.ch1Volts = GetIndex(data, kCh1Volts, kVoltsIndexCount, d.ch1Volts);
+
+    r.ch2Colour = GetColour(data, kCh2Colour, d.ch2Colour);
+    r.ch2SpectrumColour = GetColour(data, kCh2SpectrumColour, d.ch2SpectrumColour);
+    r.ch2On = GetFlag(data, kCh2On, d.ch2On);
+    r.ch2Ac = GetFlag(data, kCh2Ac, d.ch2Ac);
+    r.ch2Invert = GetFlag(data, kCh2Invert, d.ch2Invert);
+    r.ch2Fft = GetFlag(data, kCh2Fft, d.ch2Fft);
+    r.ch2Volts = GetIndex(data, kCh2Volts, kVoltsIndexCount, d.ch2Volts);
+
+    r.timeBase = GetIndex(data, kTimeBase, kTimeBaseIndexCount, d.timeBase);
+
+    r.triggerColour = GetColour(data, kTriggerColour, d.triggerColour);
+    r.triggerRising = GetFlag(data, kTriggerRising, d.triggerRising);
+    r.triggerSource = GetLowByte(data, kTriggerSource, 3, d.triggerSource);
+
+    r.mathColour = GetColour(data, kMathColour, d.mathColour);
+    r.mathOn = GetFlag(data, kMathOn, d.mathOn);
+    r.mathMode = GetLowByte(data, kMathMode, 3, d.mathMode);
+
+    r.cursorColour = GetColour(data, kCursorColour, d.cursorColour);
+    r.cursorXColour = GetColour(data, kCursorXColour, d.cursorXColour);
+    r.cursorYColour = GetColour(data, kCursorYColour, d.cursorYColour);
+    r.cursorXOn = GetFlag(data, kCursorXOn, d.cursorXOn);
+    r.cursorYOn = GetFlag(data, kCursorYOn, d.cursorYOn);
+    r.cursorChannel = GetLowByte(data, kCursorChannel, 2, d.cursorChannel);
+    return r;
+}
+
+}  // namespace qv

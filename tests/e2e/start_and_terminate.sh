@@ -1,0 +1,44 @@
+#!/bin/sh
+# Starts the program in an empty folder as a user would, checks that its
+# window appears with its title, then ends it with SIGTERM and expects a clean
+# exit (status 0) within two seconds.
+set -u
+prog="$1"
+work=$(mktemp -d /tmp/quarvix-e2e-XXXXXX)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+"$prog" &
+pid=$!
+found=""
+i=0
+while [ $i -lt 100 ]; do
+    if xdotool search --name "Quarvix - Digital Storage Oscilloscope" >/dev/null 2>&1; then
+        found=yes
+        break
+    fi
+    sleep 0.1
+    i=$((i + 1))
+done
+if [ -z "$found" ]; then
+    echo "window did not appear"
+    kill -KILL $pid 2>/dev/null
+    exit 1
+fi
+[ -f Quarvix.cfg ] || { echo "no settings file written"; kill -KILL $pid; exit 1; }
+sleep 1
+kill -TERM $pid
+# The program must be gone within two seconds.
+i=0
+while kill -0 $pid 2>/dev/null && [ $i -lt 20 ]; do
+    sleep 0.1
+    i=$((i + 1))
+done
+if kill -0 $pid 2>/dev/null; then
+    echo "still running two seconds after SIGTERM"
+    kill -KILL $pid
+    exit 1
+fi
+wait $pid
+status=$?
+[ $status -eq 0 ] || { echo "exit status $status"; exit 1; }
+echo "ok"

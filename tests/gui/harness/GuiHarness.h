@@ -1,0 +1,60 @@
+#pragma once
+// Shared pieces of the GUI tests: the toolkit is started once per test
+// program (GuiMain.cpp) and the tests run inside its event loop.
+#include <functional>
+#include <string>
+#include <vector>
+
+class OrvelFrame;
+
+namespace qvtest {
+
+// Runs the event loop until pred() holds or timeoutMs passes; returns pred().
+bool PumpUntil(const std::function<bool()>& pred, int timeoutMs);
+// Runs the event loop for ms milliseconds.
+void PumpFor(int ms);
+
+// A fresh working folder for one test; the process works inside it until the
+// object goes away.
+class TempWorkDir {
+public:
+    TempWorkDir();
+    ~TempWorkDir();
+    const std::string& Path() const { return m_path; }
+    std::string File(const std::string& name) const { return m_path + "/" + name; }
+
+private:
+    std::string m_path;
+    std::string m_previous;
+};
+
+// Writes the last-port file so that the frame connects to portNumber at start.
+void WriteLastPortFile(const std::string& dir, int portNumber);
+std::vector<unsigned char> ReadFileBytes(const std::string& path);
+void WriteFileBytes(const std::string& path, const std::vector<unsigned char>& bytes);
+
+// Creates the main window in the current folder and shows it.
+OrvelFrame* CreateFrame();
+// Closes the window as its close box does and waits until it is destroyed.
+void CloseFrame(OrvelFrame*& frame);
+
+// The instrument simulator on a pseudo-terminal, started as a child process.
+class Simulator {
+public:
+    // args: options for quarvix-sim besides the link path.
+    explicit Simulator(const std::vector<std::string>& args = {});
+    ~Simulator();
+    bool Running() const { return m_pid > 0; }
+    // Device path of the simulator's terminal (/dev/pts/N).
+    const std::string& DevicePath() const { return m_device; }
+    // Port number of that device (4000 + N).
+    int PortNumber() const;
+    // Stops the simulator (SIGTERM) and waits for it.
+    void Stop();
+
+private:
+    int m_pid = -1;
+    std::string m_device;
+};
+
+}  // namespace qvtest

@@ -1,0 +1,74 @@
+// The application shell: start-up state, the redraw pacing and shutdown.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "gui/harness/GuiHarness.h"
+#include "mainwindow/OrvelFrame.h"
+
+namespace {
+
+class ShellTest : public ::testing::Test {
+protected:
+    void SetUp() override { frame = qvtest::CreateFrame(); }
+    void TearDown() override { qvtest::CloseFrame(frame); }
+    qvtest::TempWorkDir dir;
+    OrvelFrame* frame = nullptr;
+};
+
+TEST_F(ShellTest, StartsWithoutInstrumentAsAFixedSizeWindow) {
+    EXPECT_EQ(frame->GetTitle(), "Quarvix - Digital Storage Oscilloscope");
+    EXPECT_EQ(frame->GetMinSize(), wxSize(770, 485));
+    EXPECT_EQ(frame->GetMaxSize(), wxSize(770, 485));
+    EXPECT_EQ(frame->m_portHandle, nullptr);
+    EXPECT_EQ(frame->m_firmwareVersion, -1);
+    EXPECT_FALSE(frame->m_isConnected);
+    EXPECT_FALSE(frame->m_isRunning);
+    EXPECT_FALSE(frame->m_settingsChanged);
+    EXPECT_FALSE(frame->m_isDragging);
+    EXPECT_NE(frame->m_dataThread, nullptr);
+    EXPECT_NE(frame->m_dispThread, nullptr);
+    EXPECT_EQ(frame->m_ch1ZeroY, 180);
+    EXPECT_EQ(frame->m_cursorX2, 60);
+    EXPECT_EQ(frame->m_cursorY1, 315);
+    EXPECT_EQ(frame->m_drawStyle, 1);
+    EXPECT_TRUE(frame->m_zeroCalValid);
+}
+
+TEST_F(ShellTest, RedrawsOncePerSecondAtRestAndContinuouslyWhileDragging) {
+    qvtest::PumpFor(300);
+    unsigned start = frame->m_renderCount;
+    qvtest::PumpFor(3000);
+    const unsigned atRest = frame->m_renderCount - start;
+    EXPECT_GE(atRest, 2u);
+    EXPECT_LE(atRest, 4u);
+
+    frame->m_isDragging = true;
+    start = frame->m_renderCount;
+    qvtest::PumpFor(1000);
+    const unsigned dragging = frame->m_renderCount - start;
+    EXPECT_GE(dragging, 15u);
+
+    frame->m_isDragging = false;
+    qvtest::PumpFor(1100);  // let the loop fall back into its sleep
+    start = frame->m_renderCount;
+    qvtest::PumpFor(2000);
+    const unsigned after = frame->m_renderCount - start;
+    EXPECT_GE(after, 1u);
+    EXPECT_LE(after, 3u);
+}
+
+TEST_F(ShellTest, ClosingJoinsBothThreadsPromptly) {
+    // A block read still waiting for its ticks must not hold up the close.
+    frame->m_timeoutTicks = 125;
+    const auto t0 = std::chrono::steady_clock::now();
+    frame->StopThreads();
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::steady_clock::now() - t0).count();
+    EXPECT_LT(ms, 2000);
+    EXPECT_EQ(frame->m_dataThread, nullptr);
+    EXPECT_EQ(frame->m_dispThread, nullptr);
+    frame->StopThreads();  // a second call is harmless
+}
+
+}  // namespace

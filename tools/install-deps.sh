@@ -1,0 +1,22 @@
+#!/bin/sh
+# Installs every Debian package that building, running and testing Quarvix needs.
+# Idempotent: does nothing when everything is present; refreshes the package
+# lists once before installing anything that is missing.
+set -e
+PACKAGES="build-essential cmake pkg-config libwxgtk3.2-dev libgtest-dev libgmock-dev \
+googletest libbenchmark-dev libfftw3-dev xvfb xauth x11-utils xdotool imagemagick \
+fonts-liberation clang libclang-rt-dev"
+
+missing=""
+for p in $PACKAGES; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing="$missing $p"
+    fi
+done
+[ -z "$missing" ] && exit 0
+
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+echo "Installing:$missing"
+$SUDO apt-get update
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends $missing

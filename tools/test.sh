@@ -1,0 +1,29 @@
+#!/bin/sh
+# Installs what is missing, then builds and runs every test three times:
+# a normal build, an AddressSanitizer + UndefinedBehaviorSanitizer build and a
+# ThreadSanitizer build. GUI tests run on a private Xvfb display.
+set -e
+here=$(cd "$(dirname "$0")/.." && pwd)
+"$here/tools/install-deps.sh"
+jobs=$(nproc 2>/dev/null || echo 2)
+export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export TSAN_OPTIONS="suppressions=$here/tests/tsan.supp:halt_on_error=1:second_deadlock_stack=1"
+
+run_suite() {
+    dir="$1"
+    shift
+    echo "=== build $dir"
+    "$here/tools/build.sh" "$dir" "$@"
+    echo "=== test $dir"
+    xvfb-run -a -s "-screen 0 1024x768x24" \
+        ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600
+}
+
+run_suite "$here/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+run_suite "$here/build-asan" -DCMAKE_BUILD_TYPE=Debug -DQUARVIX_SANITIZE=address -DQUARVIX_BENCH=OFF
+run_suite "$here/build-tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARVIX_SANITIZE=thread -DQUARVIX_BENCH=OFF
+if [ -x "$here/tests/fuzz/run.sh" ]; then
+    "$here/tests/fuzz/run.sh" 5
+fi
+echo "=== all tests passed"
