@@ -1,0 +1,74 @@
+// Front-panel artwork: the vertical captions of the group tabs (and the plain
+// colour strips, painted the same way with no caption) and the resource
+// pictures of the tool buttons and the window.
+#include "mainwindow/OrvelFrame.h"
+
+#include <algorithm>
+
+#include "mainwindow/OrvelResources.h"
+
+void OrvelFrame::PaintTabCaption(wxBitmapButton* button, const wxColour& colour,
+                                 const wxString& caption) {
+    if (!button) return;
+    const int n = static_cast<int>(caption.length());
+    const wxSize size = button->GetSize();
+    // A bitmap needs at least one pixel each way.
+    const int w = std::max(size.GetWidth(), 1);
+    const int h = std::max(size.GetHeight(), 1);
+
+    // A fresh bitmap every time: pictures already handed to other buttons
+    // must not change.
+    m_tabBitmap = wxBitmap(w, h);
+    m_tabDC.SelectObject(m_tabBitmap);
+    m_tabDC.SetBackground(wxBrush(colour, wxBRUSHSTYLE_SOLID));
+    m_tabDC.Clear();
+    m_tabDC.SetFont(wxFont(10, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, false,
+                           _("Courier New")));
+    m_tabDC.SetTextForeground(wxTheColourDatabase->Find("WHITE"));
+    // Reads bottom to top, centred by its length: about 8 pixels a character.
+    m_tabDC.DrawRotatedText(caption, 0, h / 2 + 4 * n, 90);
+    m_tabDC.SelectObject(wxNullBitmap);
+
+    button->SetBitmapLabel(m_tabBitmap);
+    button->Refresh();
+    button->SetBackgroundColour(colour);
+}
+
+void OrvelFrame::PaintAllTabCaptions() {
+    // Each tab keeps the colour it was given; the FFT strips follow their
+    // channel's tab. The cursor strips wait for the settings or colour panel.
+    PaintTabCaption(m_ch1Tab, m_ch1Tab->GetBackgroundColour(), wxT("CH1"));
+    PaintTabCaption(m_ch2Tab, m_ch2Tab->GetBackgroundColour(), wxT("CH2"));
+    PaintTabCaption(m_mathTab, m_mathTab->GetBackgroundColour(), wxT("Math"));
+    PaintTabCaption(m_ch1FftStrip, m_ch1Tab->GetBackgroundColour(), wxEmptyString);
+    PaintTabCaption(m_ch2FftStrip, m_ch2Tab->GetBackgroundColour(), wxEmptyString);
+    PaintTabCaption(m_timeTab, m_timeTab->GetBackgroundColour(), wxT("Time"));
+    PaintTabCaption(m_triggerTab, m_triggerTab->GetBackgroundColour(), wxT("Trig"));
+    PaintTabCaption(m_cursorTab, m_cursorTab->GetBackgroundColour(), wxT("Cursor"));
+    PaintTabCaption(m_toolTab, m_toolTab->GetBackgroundColour(), wxT("Tool"));
+    PaintTabCaption(m_calTab, m_calTab->GetBackgroundColour(), wxT("Cal"));
+    PaintTabCaption(m_logTab, m_logTab->GetBackgroundColour(), wxT("Log"));
+    PaintTabCaption(m_portTab, m_portTab->GetBackgroundColour(), wxT("Com"));
+}
+
+void OrvelFrame::LoadToolPictures() {
+    struct ToolPicture {
+        wxBitmapButton* button;
+        const char* resource;
+    };
+    const ToolPicture pictures[] = {
+        {m_defaultColoursButton, "btn_color"}, {m_snapshotButton, "btn_camera"},
+        {m_wrenchButton, "btn_wrench"},        {m_searchButton, "btn_lupe"},
+        {m_saveSettingsButton, "btn_hdd"},     {m_helpButton, "btn_help"},
+        {m_aboutButton, "btn_info"},           {m_drawModeButton, "btn_vector"},
+        {m_analyserButton, "btn_lupe2"},
+    };
+    for (const ToolPicture& p : pictures) {
+        const wxBitmap bitmap = LoadResourceBitmap(p.resource);
+        if (!p.button || !bitmap.IsOk()) continue;
+        p.button->SetBitmapLabel(bitmap);
+        p.button->Refresh();
+    }
+    const wxIcon icon = LoadResourceIcon("sysicon");
+    if (icon.IsOk()) SetIcon(icon);
+}
