@@ -1,0 +1,67 @@
+#pragma once
+// Loading the body of a log into the two playback arrays: the log form of
+// the flat-signal squeeze, then the conversion of every raw byte to a screen
+// value (pixels above the channel's zero line).
+//
+// The conversion is given as one table per channel (raw byte -> screen value,
+// zero offset included), built by the caller from the decoder's conversion
+// rule, so the loader does one look-up per sample and cannot drift from the
+// live decoder. The squeeze keeps values within 0..255, so it composes with
+// the table.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "recording/LogReader.h"
+
+namespace qv {
+
+// Samples at the start of a log that the squeeze statistics leave out.
+constexpr std::size_t kLogSqueezeSkip = 10;
+
+struct LogConversion {
+    std::array<int, 256> ch1Table{};
+    std::array<int, 256> ch2Table{};
+    int ch1SqueezeThreshold = 2;  // on the channel's raw peak-to-peak span
+    int ch2SqueezeThreshold = 2;
+};
+
+// Raw statistics of one channel over samples kLogSqueezeSkip.. of a log.
+struct LogChannelStats {
+    int minimum = 255;
+    int maximum = 0;
+    std::int64_t sum = 0;  // a long log overflows 32 bits
+};
+
+// The squeeze decision and its mean: squeezed when the span is below the
+// threshold. Logs of kLogSqueezeSkip samples or fewer have no statistics and
+// are never squeezed.
+struct LogSqueeze {
+    bool apply = false;
+    int mean = 0;
+};
+LogSqueeze DecideLogSqueeze(const LogChannelStats& stats, std::size_t count, int threshold);
+
+// A raw byte moved to a third of its distance from the mean (truncated
+// toward zero).
+inline int SqueezeTowardMean(int value, int mean) { return mean + (value - mean) / 3; }
+
+struct LogSamples {
+    std::unique_ptr<int[]> ch1;  // new[]-allocated; count values each
+    std::unique_ptr<int[]> ch2;
+    std::size_t count = 0;
+};
+
+enum class LogLoadResult {
+    Ok,
+    ReadFailed,   // the file ended early or a read failed
+    OutOfMemory,  // the arrays could not be allocated
+};
+
+// Reads count pairs from the reader's position (the start of the body) in
+// large blocks into freshly allocated arrays. On anything but Ok, out is left
+// empty.
+LogLoadResult LoadLogBody(LogReader& log, std::size_t count, const LogConversion& conversion, LogSamples& out);
+
+}  // namespace qv

@@ -1,0 +1,57 @@
+#pragma once
+// The log file: a 356-byte header (magic, the settings record, two markers,
+// the zero offsets, the calibration file name and the identification text)
+// followed by sample pairs, one CH1 byte then one CH2 byte each.
+// All integers are 32-bit little-endian; the layout is written byte by byte so
+// it holds whatever the compiler does with structs.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace qv {
+
+constexpr std::size_t kLogMagicSize = 12;          // "Quarvix log" and a NUL
+constexpr std::size_t kLogMagicTextSize = 11;      // the part a reader checks
+constexpr std::size_t kLogSettingsSize = 224;      // the embedded settings record
+constexpr std::int32_t kLogMarker = 0x000055AA;
+constexpr std::size_t kLogZeroOffsetCount = 6;     // per channel, volts indices 0..5
+constexpr std::int32_t kLogCalNameFieldSize = 40;
+constexpr std::int32_t kLogIdFieldSize = 16;
+constexpr std::size_t kLogHeaderSize = 356;
+
+// Offsets of the header fields.
+constexpr std::size_t kLogSettingsOffset = 12;
+constexpr std::size_t kLogMarker1Offset = 236;
+constexpr std::size_t kLogMarker2Offset = 240;
+constexpr std::size_t kLogCh1ZeroOffset = 244;
+constexpr std::size_t kLogCh2ZeroOffset = 268;
+constexpr std::size_t kLogCalNameSizeOffset = 292;
+constexpr std::size_t kLogCalNameOffset = 296;
+constexpr std::size_t kLogIdSizeOffset = 336;
+constexpr std::size_t kLogIdOffset = 340;
+
+extern const char kLogMagicText[kLogMagicTextSize + 1];  // "Quarvix log"
+
+using LogHeaderImage = std::array<std::uint8_t, kLogHeaderSize>;
+
+// What a recording puts into its header.
+struct LogHeader {
+    std::array<std::uint8_t, kLogSettingsSize> settings{};  // the record as saved at the start
+    std::int32_t ch1ZeroOffsets[kLogZeroOffsetCount] = {};
+    std::int32_t ch2ZeroOffsets[kLogZeroOffsetCount] = {};
+    // Texts are copied up to their first NUL and always end with one in the
+    // file, even when the source fills its whole array.
+    char calFileName[kLogCalNameFieldSize] = {};
+    char idText[kLogIdFieldSize] = {};
+};
+
+LogHeaderImage EncodeLogHeader(const LogHeader& header);
+
+// True when data starts with the 11 characters "Quarvix log". The twelfth
+// byte is not examined: logs with any byte there are accepted.
+bool HasLogMagic(const std::uint8_t* data, std::size_t size);
+
+void PutLogInt32(std::uint8_t* at, std::int32_t value);
+std::int32_t GetLogInt32(const std::uint8_t* at);
+
+}  // namespace qv

@@ -1,0 +1,219 @@
+// Loading a one-hour log recorded at "2,5 ms/div" (250 us per pair: 14.4
+// million pairs, about 29 MB) against reading the same file into memory.
+//
+// Targets: the load takes at most 3x the time of the plain read in the same
+// run, and its peak memory stays under 2.5x the two int arrays it produces.
+// BM_LoadVsRead measures both side by side and reports time_ratio and
+// peak_ratio; the other benchmarks give the separate figures.
+//
+// Both sides allocate their memory fresh each iteration, as a program opening
+// a log does: the allocator's mmap threshold is pinned to its start-up value,
+// because otherwise glibc raises it after the first free and the plain read
+// ends up reusing an already-faulted buffer (BM_ReadFileReusedBuffer shows
+// that case too).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <malloc.h>
+#include <unistd.h>
+
+#include "recording/LogBody.h"
+#include "recording/LogFormat.h"
+#include "recording/LogReader.h"
+
+namespace {
+
+constexpr std::size_t kPairs = 14400000;  // 3600 s / 250 us
+
+class LogFixture {
+public:
+    LogFixture() {
+        char dir[] = "/tmp/qv_logload_XXXXXX";
+        if (::mkdtemp(dir) == nullptr) std::abort();
+        m_dir = dir;
+        m_path = m_dir + "/hour.log";
+        std::vector<std::uint8_t> file;
+        const qv::LogHeaderImage header = qv::EncodeLogHeader(qv::LogHeader{});
+        file.assign(header.begin(), header.end());
+        file.reserve(file.size() + 2 * kPairs);
+        unsigned noise = 1;
+        for (std::size_t i = 0; i < kPairs; ++i) {
+            noise = noise * 1103515245u + 12345u;
+            // CH1 a 50 Hz sine with a little noise, CH2 a 1 kHz square: what a
+            // stream recording of the calibrator and a mains probe holds.
+            const double t = static_cast<double>(i) * 250e-6;
+            const int sine = 112 + static_cast<int>(60.0 * std::sin(2 * M_PI * 50.0 * t)) + static_cast<int>(noise >> 29);
+            const int square = (i / 2) % 2 ? 150 : 70;
+            file.push_back(static_cast<std::uint8_t>(sine));
+            file.push_back(static_cast<std::uint8_t>(square));
+        }
+        std::FILE* f = std::fopen(m_path.c_str(), "wb");
+        if (f == nullptr || std::fwrite(file.data(), 1, file.size(), f) != file.size() || std::fclose(f) != 0)
+            std::abort();
+        m_size = file.size();
+        for (int b = 0; b < 256; ++b) {
+            m_conversion.ch1Table[b] = static_cast<int>(1.7636493f * static_cast<float>(b - 112));
+            m_conversion.ch2Table[b] = static_cast<int>(2.2045617f * static_cast<float>(b - 112));
+        }
+        m_conversion.ch1SqueezeThreshold = 2;
+        m_conversion.ch2SqueezeThreshold = 6;
+    }
+    ~LogFixture() {
+        ::unlink(m_path.c_str());
+        ::rmdir(m_dir.c_str());
+    }
+    const std::string& Path() const { return m_path; }
+    std::size_t Size() const { return m_size; }
+    const qv::LogConversion& Conversion() const { return m_conversion; }
+
+private:
+    std::string m_dir, m_path;
+    std::size_t m_size = 0;
+    qv::LogConversion m_conversion;
+};
+
+LogFixture& Fixture() {
+    static LogFixture fixture;
+    return fixture;
+}
+
+std::unique_ptr<std::uint8_t[]> ReadWholeFile(const std::string& path, std::size_t size) {
+    std::unique_ptr<std::uint8_t[]> data(new std::uint8_t[size]);
+    std::ifstream in(path, std::ios::binary);
+    in.read(reinterpret_cast<char*>(data.get()), static_cast<std::streamsize>(size));
+    if (static_cast<std::size_t>(in.gcount()) != size) std::abort();
+    return data;
+}
+
+qv::LogSamples LoadWholeLog(const std::string& path, const qv::LogConversion& conversion) {
+    qv::LogReader reader;
+    qv::LogHeaderInfo info;
+    qv::LogSamples samples;
+    if (!reader.Open(path) || !qv::ReadLogHeader(reader, info) ||
+        qv::LoadLogBody(reader, info.pairCount, conversion, samples) != qv::LogLoadResult::Ok ||
+        samples.count != kPairs)
+        std::abort();
+    return samples;
+}
+
+// Peak resident memory, reset and read through /proc (Linux 4.0 and later).
+long ReadStatusKb(const char* field) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const std::size_t n = std::strlen(field);
+    while (std::getline(in, line))
+        if (line.compare(0, n, field) == 0) return std::atol(line.c_str() + n + 1);
+    return -1;
+}
+bool ResetPeakMemory() {
+    std::ofstream out("/proc/self/clear_refs");
+    out << "5";
+    return static_cast<bool>(out);
+}
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+void BM_ReadFileIntoMemory(benchmark::State& state) {
+    LogFixture& f = Fixture();
+    for (auto _ : state) {
+        auto data = ReadWholeFile(f.Path(), f.Size());
+        benchmark::DoNotOptimize(data.get());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.Size()));
+}
+
+void BM_ReadFileReusedBuffer(benchmark::State& state) {
+    LogFixture& f = Fixture();
+    std::vector<std::uint8_t> data(f.Size(), 1);  // faulted in once, outside the loop
+    for (auto _ : state) {
+        std::ifstream in(f.Path(), std::ios::binary);
+        in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()));
+        benchmark::DoNotOptimize(data.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.Size()));
+}
+
+void BM_LoadLog(benchmark::State& state) {
+    LogFixture& f = Fixture();
+    for (auto _ : state) {
+        qv::LogSamples s = LoadWholeLog(f.Path(), f.Conversion());
+        benchmark::DoNotOptimize(s.ch1.get());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.Size()));
+}
+
+// A log whose channels are both flat needs the second pass over the file.
+void BM_LoadLogBothChannelsSqueezed(benchmark::State& state) {
+    LogFixture& f = Fixture();
+    qv::LogConversion conv = f.Conversion();
+    conv.ch1SqueezeThreshold = 256;
+    conv.ch2SqueezeThreshold = 256;
+    for (auto _ : state) {
+        qv::LogSamples s = LoadWholeLog(f.Path(), conv);
+        benchmark::DoNotOptimize(s.ch1.get());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.Size()));
+}
+
+// Read and load alternately in each iteration, so both see the same machine
+// state; the iteration time is the load's.
+void BM_LoadVsRead(benchmark::State& state) {
+    LogFixture& f = Fixture();
+    double readTotal = 0, loadTotal = 0;
+    long peakKb = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        {
+            auto data = ReadWholeFile(f.Path(), f.Size());
+            benchmark::DoNotOptimize(data.get());
+        }
+        readTotal += Seconds(t0);
+
+        const bool peakKnown = ResetPeakMemory();
+        const long before = ReadStatusKb("VmRSS:");
+        t0 = std::chrono::steady_clock::now();
+        {
+            qv::LogSamples s = LoadWholeLog(f.Path(), f.Conversion());
+            const double took = Seconds(t0);
+            loadTotal += took;
+            state.SetIterationTime(took);
+            const long peak = ReadStatusKb("VmHWM:");
+            if (peakKnown && before >= 0 && peak >= 0 && peak - before > peakKb) peakKb = peak - before;
+        }
+    }
+    const double arraysKb = 2.0 * kPairs * sizeof(int) / 1024.0;
+    state.counters["read_ms"] = 1e3 * readTotal / static_cast<double>(state.iterations());
+    state.counters["load_ms"] = 1e3 * loadTotal / static_cast<double>(state.iterations());
+    state.counters["time_ratio"] = loadTotal / readTotal;  // target: 3 or less
+    state.counters["peak_MiB"] = peakKb / 1024.0;
+    state.counters["peak_ratio"] = peakKb / arraysKb;      // target: below 2.5
+}
+
+BENCHMARK(BM_ReadFileIntoMemory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadFileReusedBuffer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadLog)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadLogBothChannelsSqueezed)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadVsRead)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::mallopt(M_MMAP_THRESHOLD, 128 * 1024);  // glibc's start-up value, kept fixed
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    Fixture();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
