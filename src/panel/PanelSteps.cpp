@@ -1,0 +1,48 @@
+#include "panel/PanelSteps.h"
+
+namespace qv {
+
+PanelStep StepMathMode(int before) {
+    switch (before) {
+        case 0: return {1, "CH1-CH2"};
+        case 1: return {2, "CH2-CH1"};
+        default: return {0, "CH1+CH2"};
+    }
+}
+
+PanelStep StepTriggerSource(int before) {
+    switch (before) {
+        case 0: return {1, "CH2"};
+        case 1: return {2, "Line"};
+        default: return {0, "CH1"};
+    }
+}
+
+int StepDrawStyle(int before) {
+    switch (before) {
+        case 0: return 1;
+        case 1: return 2;
+        case 2: return 0;
+        default: return 1;
+    }
+}
+
+int TickHintCountdown(int hint) { return hint > 0 ? hint - 1 : 0; }
+
+PanelStep FlipCalFrequency(int before) {
+    return before == 0 ? PanelStep{1, "CAL 10kHz"} : PanelStep{0, "CAL 1kHz"};
+}
+
+PanelStep FlipCursorChannel(int before) {
+    return before == 0 ? PanelStep{1, "CH2"} : PanelStep{0, "CH1"};
+}
+
+const char* OnOffLabel(bool pressed) { return pressed ? "ON" : "OFF"; }
+const char* CouplingLabel(bool pressed) { return pressed ? "AC" : "DC"; }
+const char* EdgeLabel(bool pressed) { return pressed ? "Rising" : "Falling"; }
+
+bool TriggerModeSelectable(int triggerSource) { return triggerSource == 0 || triggerSource == 1; }
+
+bool RecordingAllowed(int timeBaseIndex) { return timeBaseIndex >= kFirstRecordableTimeBase; }
+
+}  // namespace qv
