@@ -6,6 +6,7 @@
 #include <wx/artprov.h>
 
 #include "mainwindow/OrvelIds.h"
+#include "mainwindow/OrvelLook.h"
 
 namespace {
 
@@ -62,6 +63,7 @@ wxBitmapButton* NewBitmapButton(wxWindow* parent, long id, int x, int y, int w, 
 wxBitmapButton* NewColouredButton(wxWindow* parent, long id, int x, int y, int w, int h,
                                   const wxColour& colour, const char* name) {
     wxBitmapButton* button = NewBitmapButton(parent, id, x, y, w, h, name);
+    MarkAsPaintedTab(button);
     button->SetBackgroundColour(colour);
     return button;
 }
@@ -113,6 +115,7 @@ void OrvelFrame::CreateControls() {
     m_scrolledWindow = new wxScrolledWindow(this, ID_SCROLLEDWINDOW1, wxPoint(256, 152),
                                             wxDefaultSize, 0, "ID_SCROLLEDWINDOW1");
     wxWindow* const front = m_scrolledWindow;
+    ApplyCompactLook(front);
 
     // Recording and playback.
     m_logPanel = NewPanel(front, ID_PANEL13, 473, 405, 132, 47, "ID_PANEL13");
