@@ -39,8 +39,8 @@ std::string WithoutDiv(const std::string& entry) {
     return entry.substr(0, entry.size() - 4);
 }
 
-std::string CursorTimeText(int dx, double timeBaseValue) {
-    const float t = static_cast<float>(std::abs(static_cast<double>(dx)) * timeBaseValue / 5);
+std::string CursorTimeText(double dx, double timeBaseValue) {
+    const float t = static_cast<float>(std::abs(dx) * timeBaseValue / 5);
     std::string text;
     if (t >= 1000000.0f)
         text = Format("%.2f ms", t / 1000000.0f);
@@ -59,8 +59,8 @@ std::string CursorTimeText(int dx, double timeBaseValue) {
     return text;
 }
 
-std::string CursorVoltageText(int dy, double voltsPerDiv) {
-    const double v = std::abs(static_cast<double>(dy)) / 50.0 * voltsPerDiv;
+std::string CursorVoltageText(double dy, double voltsPerDiv) {
+    const double v = std::abs(dy) / 50.0 * voltsPerDiv;
     if (v < 1) return Format("%.0f mV", v * 1000);
     return Format("%.2f V", v);
 }

@@ -11,10 +11,10 @@ std::string WithoutDiv(const std::string& entry);
 
 // Time between the X cursors dx pixels apart at timeBaseValue (10 ns units
 // per division), followed by its frequency: "250.00 us/4.00 kHz".
-std::string CursorTimeText(int dx, double timeBaseValue);
+std::string CursorTimeText(double dx, double timeBaseValue);
 
 // Voltage between the Y cursors dy pixels apart: "300 mV", "1.00 V".
-std::string CursorVoltageText(int dy, double voltsPerDiv);
+std::string CursorVoltageText(double dy, double voltsPerDiv);
 
 // Playback position: microseconds as seconds with milliseconds and
 // microseconds in groups of three: 1002003 -> "1.002003s".

@@ -1,0 +1,34 @@
+#pragma once
+// The labelled objects and texts of the scope screen: zero markers, trigger
+// marker and level line, POS marker, overview bar, page arrows, time texts,
+// status strip, name box and status banner. Draggable objects hand back the
+// rectangle they were drawn in.
+#include "screen/DrawSurface.h"
+#include "screen/ScreenSnapshot.h"
+#include "screen/ScreenWindow.h"
+
+namespace qv {
+
+HitRect DrawChannelZeroMarker(DrawSurface& s, const char* label, int zeroY, Rgb colour, bool grabbed);
+HitRect DrawMathZeroMarker(DrawSurface& s, int zeroY, Rgb colour, bool grabbed);
+
+// Row of the trigger marker: the level counts from the source channel's zero
+// line, mirrored while that channel is inverted.
+int TriggerRow(int zeroY, int triggerLevel, bool inverted);
+HitRect DrawTriggerMarker(DrawSurface& s, int row, Rgb sourceColour, Rgb triggerColour, bool grabbed);
+
+HitRect DrawPosMarker(DrawSurface& s, int hOffset, Rgb colour, bool grabbed);
+void DrawOverviewBar(DrawSurface& s, int base, int count, Rgb colour);
+HitRect DrawPageRightArrow(DrawSurface& s, Rgb colour, bool pressed);
+HitRect DrawPageLeftArrow(DrawSurface& s, Rgb colour, bool pressed);
+// The playback position and recording time share one place and face.
+void DrawTimeText(DrawSurface& s, const std::string& text, const std::string& courierFace, Rgb colour);
+
+// The five boxes under the graticule (the Cursor box included) and the name
+// box beside the overview bar.
+void DrawStatusStrip(DrawSurface& s, const ScreenSnapshot& snap, double timeBaseValue);
+void DrawNameBox(DrawSurface& s, const std::string& courierFace);
+
+void DrawStatusBanner(DrawSurface& s, const ScreenSnapshot& snap);
+
+}  // namespace qv

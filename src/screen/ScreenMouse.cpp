@@ -1,0 +1,129 @@
+#include "screen/ScreenMouse.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace qv {
+
+namespace {
+
+// Positions are plain ints with no screen limit; only keep the arithmetic
+// of far-off pointer values from overflowing.
+int Diff(int a, int b) {
+    const std::int64_t v = static_cast<std::int64_t>(a) - b;
+    return static_cast<int>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+// Distance of the pointer from the row a marker rectangle is centred on.
+int RowAnchor(const HitRect& r, int py) { return Diff(py, r.y + 7); }
+
+void ApplyPosition(ScreenMouseState& st, int px, int py) {
+    const int row = Diff(py, st.dragAnchorY);
+    const int column = Diff(px, st.dragAnchorX);
+    if (st.ch1ZeroGrabbed) st.ch1ZeroY = row;
+    if (st.ch2ZeroGrabbed) st.ch2ZeroY = row;
+    if (st.mathZeroGrabbed) st.mathZeroY = row;
+    if (st.triggerLevelGrabbed && (st.triggerSource == 0 || st.triggerSource == 1)) {
+        const bool onCh1 = st.triggerSource == 0;
+        const int zero = onCh1 ? st.ch1ZeroY : st.ch2ZeroY;
+        const bool inverted = onCh1 ? st.ch1Invert : st.ch2Invert;
+        st.triggerLevel = inverted ? Diff(zero, row) : Diff(row, zero);
+    }
+    if (st.cursorY1Grabbed) st.cursorY1 = row;
+    if (st.cursorY2Grabbed) st.cursorY2 = row;
+    if (st.cursorX1Grabbed) st.cursorX1 = column;
+    if (st.cursorX2Grabbed) st.cursorX2 = column;
+    if (st.hOffsetGrabbed) st.hOffset = column;
+}
+
+}  // namespace
+
+void ScreenLeftDown(ScreenMouseState& st, int px, int py) {
+    st.isDragging = true;
+    st.mouseX = px;
+    st.mouseY = py;
+
+    struct RowObject {
+        const HitRect& rect;
+        bool& grabbed;
+    };
+    const RowObject zeroMarkers[] = {{st.ch1MarkerRect, st.ch1ZeroGrabbed},
+                                     {st.ch2MarkerRect, st.ch2ZeroGrabbed},
+                                     {st.mathMarkerRect, st.mathZeroGrabbed}};
+    for (const RowObject& o : zeroMarkers) {
+        if (o.rect.Contains(px, py)) {
+            o.grabbed = true;
+            st.dragAnchorY = RowAnchor(o.rect, py);
+            return;
+        }
+    }
+    // While the trigger follows the line, its old rectangle still swallows
+    // the press, so a cursor handle under it cannot be grabbed there.
+    if (st.triggerMarkerRect.Contains(px, py)) {
+        if (st.triggerSource == 0 || st.triggerSource == 1) {
+            st.triggerLevelGrabbed = true;
+            st.dragAnchorY = RowAnchor(st.triggerMarkerRect, py);
+        }
+        return;
+    }
+    const RowObject yCursors[] = {{st.cursorY1Rect, st.cursorY1Grabbed}, {st.cursorY2Rect, st.cursorY2Grabbed}};
+    for (const RowObject& o : yCursors) {
+        if (o.rect.Contains(px, py)) {
+            o.grabbed = true;
+            st.dragAnchorY = RowAnchor(o.rect, py);
+            return;
+        }
+    }
+    const RowObject xCursors[] = {{st.cursorX1Rect, st.cursorX1Grabbed}, {st.cursorX2Rect, st.cursorX2Grabbed}};
+    for (const RowObject& o : xCursors) {
+        if (o.rect.Contains(px, py)) {
+            o.grabbed = true;
+            st.dragAnchorX = Diff(px, o.rect.x);
+            return;
+        }
+    }
+    if (st.hOffsetRect.Contains(px, py)) {
+        st.hOffsetGrabbed = true;
+        st.dragAnchorX = Diff(px, st.hOffsetRect.x - 10);  // px - m_hOffset
+        return;
+    }
+    if (st.pageRightRect.Contains(px, py)) {
+        st.pageRightPressed = true;
+        return;
+    }
+    if (st.pageLeftRect.Contains(px, py)) st.pageLeftPressed = true;
+}
+
+void ScreenMotion(ScreenMouseState& st, int px, int py) {
+    if (!st.isDragging) return;
+    st.mouseX = px;
+    st.mouseY = py;
+    ApplyPosition(st, px, py);
+    if (st.hOffsetGrabbed) st.hOffsetFine = 0;
+}
+
+bool ScreenLeftUp(ScreenMouseState& st, int px, int py) {
+    st.isDragging = false;
+    st.mouseX = px;
+    st.mouseY = py;
+    ApplyPosition(st, px, py);
+    const bool triggerReleased = st.triggerLevelGrabbed;
+    st.ch1ZeroGrabbed = st.ch2ZeroGrabbed = st.mathZeroGrabbed = false;
+    st.triggerLevelGrabbed = false;
+    st.cursorY1Grabbed = st.cursorY2Grabbed = false;
+    st.cursorX1Grabbed = st.cursorX2Grabbed = false;
+    st.hOffsetGrabbed = false;
+
+    const int page = PageStep(st.pixelsPerSample);
+    if (st.pageRightPressed) {
+        st.hOffsetFine = static_cast<int>(std::min<std::int64_t>(static_cast<std::int64_t>(st.hOffsetFine) + page, INT32_MAX));
+        st.pageRightPressed = false;
+    }
+    if (st.pageLeftPressed) {
+        st.hOffsetFine = static_cast<int>(std::max<std::int64_t>(static_cast<std::int64_t>(st.hOffsetFine) - page, INT32_MIN));
+        st.pageLeftPressed = false;
+    }
+    return triggerReleased;
+}
+
+}  // namespace qv

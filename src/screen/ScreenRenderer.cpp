@@ -1,0 +1,188 @@
+#include "screen/ScreenRenderer.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "screen/Cursors.h"
+#include "screen/Graticule.h"
+#include "screen/ReadoutText.h"
+#include "screen/Readouts.h"
+#include "screen/ScreenTables.h"
+#include "screen/ScreenWindow.h"
+#include "screen/SpectrumView.h"
+#include "screen/TraceDrawing.h"
+
+namespace qv {
+
+namespace {
+
+int MathOp(int mode, int a, int b) {
+    std::int64_t v;
+    if (mode == 1)
+        v = static_cast<std::int64_t>(a) - b;
+    else if (mode == 2)
+        v = static_cast<std::int64_t>(b) - a;
+    else
+        v = static_cast<std::int64_t>(a) + b;
+    return static_cast<int>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+// What one render draws from: live data (with the roll display at the two
+// slowest time bases) or the loaded log.
+struct View {
+    bool playback = false;
+    bool roll = false;
+    int step = 5;       // the render's pixels per sample
+    int traceStep = 5;  // the roll display draws at 2 or 1
+    ScreenWindow window;
+};
+
+struct Channel {
+    const char* name;
+    bool on, fft, inverted, grabbed;
+    int zeroY;
+    const std::array<int, 1024>* data;
+    const std::array<float, 256>* spectrum;
+    int peak;
+    const int* log;
+    Rgb colour, spectrumColour;
+    SpectrumHalf half;
+};
+
+void DrawChannel(DrawSurface& s, const ScreenSnapshot& snap, const View& view, const Channel& ch,
+                 double timeBaseValue, std::optional<HitRect>& markerRect) {
+    if (!ch.on) return;
+    markerRect = DrawChannelZeroMarker(s, ch.name, ch.zeroY, ch.colour, ch.grabbed);
+
+    const TraceRows rows{ch.zeroY, ch.inverted};
+    s.SetPen(ch.colour, kTracePenWidth, PenStyle::Solid);
+    if (view.playback) {
+        if (ch.log)
+            DrawStraightTrace(s, ch.log + view.window.start, view.window.available, view.step,
+                              snap.drawStyle, DotShape::Column, rows);
+        return;
+    }
+    if (view.roll) {
+        DrawRollTrace(s, ch.data->data(), view.traceStep, snap.drawStyle, snap.rollPos, DotShape::Column,
+                      false, rows);
+        return;
+    }
+    DrawLiveTrace(s, ch.data->data() + view.window.start, view.step, snap.drawStyle, rows);
+    if (ch.fft)
+        DrawSpectrum(s, *ch.spectrum, ch.peak, timeBaseValue, view.step, ch.spectrumColour, ch.half);
+}
+
+// Fills the math buffer for this render and returns how many of its
+// elements hold samples.
+int ComputeMath(const ScreenSnapshot& snap, const View& view, std::array<int, 1024>& math) {
+    math.fill(0);
+    if (!view.playback) {
+        for (std::size_t i = 0; i < math.size(); ++i)
+            math[i] = MathOp(snap.mathMode, snap.ch1Data[i], snap.ch2Data[i]);
+        return static_cast<int>(math.size());
+    }
+    if (!snap.playbackCh1 || !snap.playbackCh2) return 0;
+    const int onScreen = 500 / view.step + 1;
+    const int n = std::min({onScreen, view.window.available, static_cast<int>(math.size())});
+    const int start = view.window.start;
+    for (int i = 0; i < n; ++i)
+        math[i] = MathOp(snap.mathMode, snap.playbackCh1[start + i], snap.playbackCh2[start + i]);
+    return std::max(n, 0);
+}
+
+}  // namespace
+
+RenderResult RenderScope(const ScreenSnapshot& snap, DrawSurface& s) {
+    RenderResult result;
+    const DisplayColours& colours = snap.colours;
+
+    const int index = snap.timeBaseSelection;
+    result.timeBaseIndex = index;
+    result.timeBaseValue = TimeBaseValue(index);
+    const double timeBaseValue = result.timeBaseValue;
+
+    View view;
+    view.playback = snap.isPlayingBack;
+    view.roll = !view.playback && IsRollTimeBase(index);
+    view.step = PixelsPerSample(index, snap.isRecording || snap.isPlayingBack);
+    view.traceStep = view.roll ? (index == 17 ? 2 : 1) : view.step;
+    result.pixelsPerSample = view.step;
+
+    PaintGraticule(s, snap.named.grey);
+    s.SetPen(Rgb{}, 1, PenStyle::Solid);
+    s.SetFont(MarkerFont());
+
+    const bool logShown = view.playback && snap.playbackCh1 && snap.playbackCh2;
+    view.window = view.playback
+                      ? PlaybackWindow(logShown ? snap.logSampleCount : 0, view.step, snap.hOffset,
+                                       snap.hOffsetFine)
+                      : NormalWindow(view.step, snap.hOffset);
+    result.hOffsetFine = view.playback ? view.window.hOffsetFine : snap.hOffsetFine;
+
+    ScreenHitRects& rects = result.rects;
+    if (snap.cursorYOn)
+        rects.cursorY1 = DrawYCursor(s, "Y1", snap.cursorY1, colours[DisplayColour::Y1], snap.cursorY1Grabbed);
+    if (snap.cursorY2On)
+        rects.cursorY2 = DrawYCursor(s, "Y2", snap.cursorY2, colours[DisplayColour::Y2], snap.cursorY2Grabbed);
+    if (snap.cursorXOn)
+        rects.cursorX1 = DrawXCursor(s, "X1", snap.cursorX1, colours[DisplayColour::X1], snap.cursorX1Grabbed);
+    if (snap.cursorX2On)
+        rects.cursorX2 = DrawXCursor(s, "X2", snap.cursorX2, colours[DisplayColour::X2], snap.cursorX2Grabbed);
+
+    const Channel ch1{"CH1", snap.ch1On, snap.ch1Fft, snap.ch1Invert, snap.ch1ZeroGrabbed, snap.ch1ZeroY,
+                      &snap.ch1Data, &snap.ch1Spectrum, snap.ch1FftPeak, logShown ? snap.playbackCh1 : nullptr,
+                      colours[DisplayColour::Ch1], colours[DisplayColour::Ch1Spectrum], kCh1SpectrumHalf};
+    const Channel ch2{"CH2", snap.ch2On, snap.ch2Fft, snap.ch2Invert, snap.ch2ZeroGrabbed, snap.ch2ZeroY,
+                      &snap.ch2Data, &snap.ch2Spectrum, snap.ch2FftPeak, logShown ? snap.playbackCh2 : nullptr,
+                      colours[DisplayColour::Ch2], colours[DisplayColour::Ch2Spectrum], kCh2SpectrumHalf};
+    DrawChannel(s, snap, view, ch1, timeBaseValue, rects.ch1Marker);
+    DrawChannel(s, snap, view, ch2, timeBaseValue, rects.ch2Marker);
+
+    const int mathCount = ComputeMath(snap, view, result.mathData);
+    if (snap.mathOn) {
+        const Rgb math = colours[DisplayColour::Math];
+        rects.mathMarker = DrawMathZeroMarker(s, snap.mathZeroY, math, snap.mathZeroGrabbed);
+        const TraceRows rows{snap.mathZeroY, false};
+        s.SetPen(math, kTracePenWidth, PenStyle::Solid);
+        if (view.playback)
+            DrawStraightTrace(s, result.mathData.data(), mathCount, view.step, snap.drawStyle, DotShape::Column,
+                              rows);
+        else if (view.roll)
+            DrawRollTrace(s, result.mathData.data(), view.traceStep, snap.drawStyle, snap.rollPos,
+                          DotShape::TwoByTwo, true, rows);
+        else
+            DrawStraightTrace(s, result.mathData.data() + view.window.start, mathCount - view.window.start,
+                              view.step, snap.drawStyle, DotShape::TwoByTwo, rows);
+    }
+
+    const bool slowIndex = IsRollTimeBase(index);
+    if (!slowIndex && (snap.triggerSource == 0 || snap.triggerSource == 1)) {
+        const bool onCh1 = snap.triggerSource == 0;
+        const int row = TriggerRow(onCh1 ? snap.ch1ZeroY : snap.ch2ZeroY, snap.triggerLevel,
+                                   onCh1 ? snap.ch1Invert : snap.ch2Invert);
+        rects.triggerMarker = DrawTriggerMarker(s, row, onCh1 ? ch1.colour : ch2.colour,
+                                                colours[DisplayColour::Trigger], snap.triggerLevelGrabbed);
+    }
+
+    if (!slowIndex || view.playback) {
+        const Rgb trigger = colours[DisplayColour::Trigger];
+        rects.hOffset = DrawPosMarker(s, snap.hOffset, trigger, snap.hOffsetGrabbed);
+        DrawOverviewBar(s, view.window.base, view.window.count, trigger);
+        if (view.playback) {
+            rects.pageRight = DrawPageRightArrow(s, trigger, snap.pageRightPressed);
+            rects.pageLeft = DrawPageLeftArrow(s, trigger, snap.pageLeftPressed);
+            const std::int64_t micros = static_cast<std::int64_t>(view.window.start) * snap.recordTimeStep;
+            DrawTimeText(s, PlaybackPositionText(micros), snap.courierFace, trigger);
+        }
+    }
+
+    if (snap.isRecording)
+        DrawTimeText(s, RecordingTimeText(snap.recordedTime), snap.courierFace, colours[DisplayColour::Trigger]);
+
+    DrawStatusBanner(s, snap);
+    DrawStatusStrip(s, snap, timeBaseValue);
+    DrawNameBox(s, snap.courierFace);
+    return result;
+}
+
+}  // namespace qv

@@ -1,0 +1,35 @@
+#pragma once
+// The time-domain traces: the three draw styles of live data, the roll
+// display of the slow time bases and the straight-line traces of the math
+// channel and of a played-back log.
+#include "screen/DrawSurface.h"
+
+namespace qv {
+
+// Pixel row of a value on a trace whose zero line is at zeroY; an inverted
+// channel mirrors it. Values are already in pixels; nothing is clipped, but
+// absurd values are pinned far outside the picture rather than overflowing.
+struct TraceRows {
+    int zeroY = 180;
+    bool inverted = false;
+    int Row(double value) const;
+};
+
+enum class DotShape { TwoByTwo, Column };
+
+// Live data from p[0] on (the window's start) in draw style 0, 1 or 2;
+// reads p[0] .. p[IntervalCount(step) + 2].
+void DrawLiveTrace(DrawSurface& s, const int* p, int step, int drawStyle, const TraceRows& rows);
+
+// Straight segments from v[k] to v[k + 1] (vector styles) or dots of the
+// given shape (dot style), reading only v[0] .. v[available - 1].
+void DrawStraightTrace(DrawSurface& s, const int* v, int available, int step, int drawStyle,
+                       DotShape dots, const TraceRows& rows);
+
+// The roll display from sample 0: segments starting at rollPos - 1 ..
+// rollPos + 10 are left out around the write position; dots leave the gap
+// only when dotGap is set (the math trace).
+void DrawRollTrace(DrawSurface& s, const int* v, int step, int drawStyle, int rollPos,
+                   DotShape dots, bool dotGap, const TraceRows& rows);
+
+}  // namespace qv

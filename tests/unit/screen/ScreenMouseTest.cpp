@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include "screen/ScreenMouse.h"
+#include "screen/ScreenRenderer.h"
+#include "screen/RecordingSurface.h"
+
+namespace qv {
+namespace {
+
+HitRect Rect(int x, int y, int w, int h) { return HitRect{x, y, w, h, true}; }
+
+// The state right after the first render of a fresh window: the three zero
+// markers on top of each other at row 180, trigger on CH1 at level 0.
+ScreenMouseState AfterStartUp() {
+    ScreenMouseState st;
+    st.ch1MarkerRect = st.ch2MarkerRect = st.mathMarkerRect = Rect(520, 173, 30, 15);
+    st.triggerMarkerRect = Rect(555, 173, 30, 15);
+    st.hOffsetRect = Rect(10, 10, 30, 15);
+    return st;
+}
+
+TEST(ScreenMouse, Ch1MarkerWinsAtStartUp) {
+    ScreenMouseState st = AfterStartUp();
+    ScreenLeftDown(st, 530, 180);
+    EXPECT_TRUE(st.isDragging);
+    EXPECT_TRUE(st.ch1ZeroGrabbed);
+    EXPECT_FALSE(st.ch2ZeroGrabbed || st.mathZeroGrabbed);
+    ScreenMotion(st, 530, 120);
+    EXPECT_EQ(st.ch1ZeroY, 120);
+    EXPECT_EQ(st.ch2ZeroY, 180);
+    ScreenLeftUp(st, 531, 100);
+    EXPECT_EQ(st.ch1ZeroY, 100);
+    EXPECT_FALSE(st.ch1ZeroGrabbed || st.isDragging);
+    // Once a render has drawn CH1 elsewhere, the same place grabs CH2.
+    st.ch1MarkerRect = Rect(520, 93, 30, 15);
+    ScreenLeftDown(st, 530, 180);
+    EXPECT_TRUE(st.ch2ZeroGrabbed);
+}
+
+TEST(ScreenMouse, PressAndReleaseWithoutMotionMovesNothing) {
+    struct Case { int px, py; };
+    ScreenMouseState base = AfterStartUp();
+    base.triggerLevel = 25;
+    base.triggerMarkerRect = Rect(555, 198, 30, 15);
+    base.cursorY1Rect = Rect(535, 308, 25, 15);
+    base.cursorY2Rect = Rect(535, 323, 25, 15);
+    base.cursorX1Rect = Rect(10, 10, 25, 15);  // under the POS marker: X1 wins
+    base.cursorX2Rect = Rect(60, 10, 25, 15);
+    base.hOffset = 200;
+    base.hOffsetRect = Rect(210, 10, 30, 15);
+    for (const Case c : {Case{520, 173}, Case{550, 188}, Case{570, 200}, Case{559, 310}, Case{540, 335},
+                         Case{33, 20}, Case{70, 24}, Case{239, 25}, Case{300, 300}}) {
+        ScreenMouseState st = base;
+        ScreenLeftDown(st, c.px, c.py);
+        const bool trigger = ScreenLeftUp(st, c.px, c.py);
+        EXPECT_EQ(trigger, c.px == 570) << c.px << "," << c.py;
+        EXPECT_EQ(st.ch1ZeroY, 180); EXPECT_EQ(st.ch2ZeroY, 180); EXPECT_EQ(st.mathZeroY, 180);
+        EXPECT_EQ(st.triggerLevel, 25);
+        EXPECT_EQ(st.cursorY1, 315); EXPECT_EQ(st.cursorY2, 330);
+        EXPECT_EQ(st.cursorX1, 10); EXPECT_EQ(st.cursorX2, 60);
+        EXPECT_EQ(st.hOffset, 200);
+        EXPECT_EQ(st.hOffsetFine, 0);
+    }
+}
+
+TEST(ScreenMouse, HitOrderAndEdges) {
+    struct Case { int px, py; const char* grabbed; };
+    ScreenMouseState base = AfterStartUp();
+    base.ch1MarkerRect = Rect(520, 93, 30, 15);
+    base.ch2MarkerRect = Rect(520, 173, 30, 15);
+    base.mathMarkerRect = Rect(520, 253, 30, 15);
+    base.cursorY1Rect = Rect(535, 173, 25, 15);  // under the CH2 marker
+    base.cursorY2Rect = Rect(535, 400, 25, 15);
+    base.cursorX1Rect = Rect(100, 10, 25, 15);
+    base.cursorX2Rect = Rect(110, 10, 25, 15);
+    base.hOffsetRect = Rect(120, 10, 30, 15);
+    base.pageRightRect = Rect(495, 30, 15, 15);
+    base.pageLeftRect = Rect(10, 30, 15, 15);
+    const Case cases[] = {
+        {520, 93, "ch1"}, {550, 108, "ch1"}, {551, 108, "none"}, {550, 109, "none"},
+        {540, 180, "ch2"}, {540, 260, "math"}, {552, 180, "y1"}, {556, 180, "trigger"}, {540, 410, "y2"},
+        {560, 180, "trigger"}, {112, 15, "x1"}, {130, 15, "x2"}, {140, 15, "pos"},
+        {500, 40, "right"}, {20, 40, "left"}, {300, 200, "none"},
+    };
+    for (const Case& c : cases) {
+        ScreenMouseState st = base;
+        ScreenLeftDown(st, c.px, c.py);
+        std::string got = "none";
+        int count = 0;
+        auto check = [&](bool flag, const char* name) { if (flag) { got = name; ++count; } };
+        check(st.ch1ZeroGrabbed, "ch1"); check(st.ch2ZeroGrabbed, "ch2"); check(st.mathZeroGrabbed, "math");
+        check(st.triggerLevelGrabbed, "trigger"); check(st.cursorY1Grabbed, "y1"); check(st.cursorY2Grabbed, "y2");
+        check(st.cursorX1Grabbed, "x1"); check(st.cursorX2Grabbed, "x2"); check(st.hOffsetGrabbed, "pos");
+        check(st.pageRightPressed, "right"); check(st.pageLeftPressed, "left");
+        EXPECT_LE(count, 1);
+        EXPECT_EQ(got, c.grabbed) << c.px << "," << c.py;
+        EXPECT_TRUE(st.isDragging);
+        EXPECT_EQ(st.mouseX, c.px);
+        EXPECT_EQ(st.mouseY, c.py);
+    }
+}
+
+TEST(ScreenMouse, NeverDrawnRectanglesMatchNothing) {
+    ScreenMouseState st;  // no render yet: every rectangle empty
+    ScreenLeftDown(st, 0, 0);
+    EXPECT_TRUE(st.isDragging);
+    EXPECT_FALSE(st.ch1ZeroGrabbed || st.pageRightPressed || st.cursorX1Grabbed);
+}
+
+TEST(ScreenMouse, LineTriggerRectangleSwallowsThePress) {
+    ScreenMouseState st = AfterStartUp();
+    st.ch1MarkerRect = st.ch2MarkerRect = st.mathMarkerRect = HitRect{};
+    st.triggerSource = 2;
+    st.cursorY1Rect = Rect(555, 173, 25, 15);  // a Y handle in the same place
+    ScreenLeftDown(st, 560, 180);
+    EXPECT_FALSE(st.triggerLevelGrabbed);
+    EXPECT_FALSE(st.cursorY1Grabbed);
+    ScreenMotion(st, 560, 150);
+    EXPECT_EQ(st.triggerLevel, 0);
+    EXPECT_EQ(st.cursorY1, 315);
+}
+
+TEST(ScreenMouse, CursorDragsFollowThePointer) {
+    ScreenMouseState st = AfterStartUp();
+    st.cursorY1Rect = Rect(535, 308, 25, 15);
+    ScreenLeftDown(st, 540, 311);  // 4 above the cursor row
+    EXPECT_EQ(st.dragAnchorY, -4);
+    ScreenMotion(st, 540, 331);
+    EXPECT_EQ(st.cursorY1, 335);  // dragged down 20
+    ScreenLeftUp(st, 540, 331);
+    EXPECT_EQ(st.cursorY1, 335);
+
+    st.cursorX2Rect = Rect(60, 10, 25, 15);
+    ScreenLeftDown(st, 70, 15);
+    EXPECT_EQ(st.dragAnchorX, 10);
+    ScreenMotion(st, 170, 40);
+    EXPECT_EQ(st.cursorX2, 160);
+    ScreenLeftUp(st, 175, 40);
+    EXPECT_EQ(st.cursorX2, 165);
+}
+
+TEST(ScreenMouse, TriggerLevelCountsFromTheSourceZeroLine) {
+    struct Case { int source; bool inverted; int level; };
+    for (const Case c : {Case{0, false, -30}, Case{0, true, 30}, Case{1, false, 50}, Case{1, true, -50}}) {
+        ScreenMouseState st = AfterStartUp();
+        st.ch2ZeroY = 100;
+        st.ch1MarkerRect = st.ch2MarkerRect = st.mathMarkerRect = HitRect{};
+        st.triggerSource = c.source;
+        (c.source == 0 ? st.ch1Invert : st.ch2Invert) = c.inverted;
+        ScreenLeftDown(st, 560, 180);  // rectangle centred on row 180
+        ScreenMotion(st, 560, 150);    // marker now at row 150
+        EXPECT_EQ(st.triggerLevel, c.level) << c.source << " " << c.inverted;
+        EXPECT_TRUE(ScreenLeftUp(st, 560, 150));
+        EXPECT_EQ(st.triggerLevel, c.level);
+    }
+}
+
+TEST(ScreenMouse, PosDragResetsThePageOffsetOnlyWhileMoving) {
+    ScreenMouseState st = AfterStartUp();
+    st.hOffset = 40;
+    st.hOffsetRect = Rect(50, 10, 30, 15);
+    st.hOffsetFine = 375;
+    ScreenLeftDown(st, 60, 15);
+    EXPECT_EQ(st.dragAnchorX, 20);  // px - m_hOffset
+    ScreenLeftUp(st, 60, 15);
+    EXPECT_EQ(st.hOffsetFine, 375);  // release alone keeps the page offset
+    ScreenLeftDown(st, 60, 15);
+    ScreenMotion(st, 90, 15);
+    EXPECT_EQ(st.hOffset, 70);
+    EXPECT_EQ(st.hOffsetFine, 0);
+}
+
+TEST(ScreenMouse, PageArrowsActOnReleaseWherever) {
+    struct Case { int pixelsPerSample; bool right; int fine; };
+    for (const Case c : {Case{2, true, 125}, Case{5, true, 50}, Case{2, false, -125}, Case{5, false, -50}}) {
+        ScreenMouseState st = AfterStartUp();
+        st.pageRightRect = Rect(495, 30, 15, 15);
+        st.pageLeftRect = Rect(10, 30, 15, 15);
+        st.pixelsPerSample = c.pixelsPerSample;
+        ScreenLeftDown(st, c.right ? 500 : 15, 35);
+        ScreenMotion(st, 300, 300);
+        EXPECT_EQ(st.hOffsetFine, 0);
+        EXPECT_FALSE(ScreenLeftUp(st, 300, 300));
+        EXPECT_EQ(st.hOffsetFine, c.fine);
+        EXPECT_FALSE(st.pageRightPressed || st.pageLeftPressed);
+    }
+}
+
+TEST(ScreenMouse, MotionWithoutADragIsIgnored) {
+    ScreenMouseState st = AfterStartUp();
+    st.ch1ZeroGrabbed = true;  // left over, but no drag runs
+    ScreenMotion(st, 400, 50);
+    EXPECT_EQ(st.ch1ZeroY, 180);
+    EXPECT_EQ(st.mouseX, 0);
+}
+
+TEST(ScreenMouse, RenderedRectanglesAreHitWhereDrawn) {
+    // The renderer's rectangles fed back into the mouse state.
+    ScreenSnapshot snap;
+    snap.cursorYOn = true;
+    snap.ch1ZeroY = 90;
+    RecordingSurface surface;
+    const RenderResult r = RenderScope(snap, surface);
+    ScreenMouseState st;
+    st.ch1MarkerRect = *r.rects.ch1Marker;
+    st.cursorY1Rect = *r.rects.cursorY1;
+    st.ch1ZeroY = 90;
+    ScreenLeftDown(st, 549, 96);
+    EXPECT_TRUE(st.ch1ZeroGrabbed);
+    ScreenLeftUp(st, 549, 100);
+    EXPECT_EQ(st.ch1ZeroY, 94);
+    ScreenLeftDown(st, 545, 315);
+    EXPECT_TRUE(st.cursorY1Grabbed);
+}
+
+}  // namespace
+}  // namespace qv

@@ -1,0 +1,70 @@
+#pragma once
+// Helpers for reading a recorded screen.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "screen/RecordingSurface.h"
+#include "screen/ScreenRenderer.h"
+
+namespace qv::test {
+
+using Kind = Primitive::Kind;
+
+struct Recorded {
+    RecordingSurface surface;
+    RenderResult result;
+    const std::vector<Primitive>& all() const { return surface.Primitives(); }
+};
+
+inline Recorded Render(const ScreenSnapshot& snap) {
+    Recorded r;
+    r.result = RenderScope(snap, r.surface);
+    return r;
+}
+
+template <typename Pred>
+std::vector<Primitive> Select(const std::vector<Primitive>& all, Pred pred) {
+    std::vector<Primitive> out;
+    std::copy_if(all.begin(), all.end(), std::back_inserter(out), pred);
+    return out;
+}
+
+inline std::vector<Primitive> OfColour(const std::vector<Primitive>& all, Kind kind, Rgb colour, int width) {
+    return Select(all, [&](const Primitive& p) {
+        return p.kind == kind && p.colour == colour && p.penWidth == width;
+    });
+}
+
+inline const Primitive* FindText(const std::vector<Primitive>& all, const std::string& text) {
+    for (const Primitive& p : all)
+        if (p.kind == Kind::Text && p.text == text) return &p;
+    return nullptr;
+}
+
+inline std::vector<Primitive> TextsAt(const std::vector<Primitive>& all, int x, int y) {
+    return Select(all, [&](const Primitive& p) { return p.kind == Kind::Text && p.x1 == x && p.y1 == y; });
+}
+
+// A snapshot with only what a test turns on: no channels, no strip extras.
+inline ScreenSnapshot Quiet() {
+    ScreenSnapshot s;
+    s.ch1On = s.ch2On = false;
+    return s;
+}
+
+// Colours that set the traces apart from each other and from the markers.
+constexpr Rgb kCh1{250, 1, 1}, kCh2{2, 2, 250}, kMath{3, 250, 3}, kTrig{4, 4, 4};
+constexpr Rgb kCh1Fft{200, 10, 10}, kCh2Fft{10, 10, 200};
+
+inline ScreenSnapshot Distinct(ScreenSnapshot s) {
+    s.colours[DisplayColour::Ch1] = kCh1;
+    s.colours[DisplayColour::Ch2] = kCh2;
+    s.colours[DisplayColour::Math] = kMath;
+    s.colours[DisplayColour::Trigger] = kTrig;
+    s.colours[DisplayColour::Ch1Spectrum] = kCh1Fft;
+    s.colours[DisplayColour::Ch2Spectrum] = kCh2Fft;
+    return s;
+}
+
+}  // namespace qv::test

@@ -1,0 +1,281 @@
+// Traces as recorded primitives: window, the three styles, roll display,
+// playback window and the math trace.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+#include "ScreenTestSupport.h"
+
+namespace qv {
+namespace {
+
+using namespace qv::test;
+
+std::vector<Primitive> Ch1Points(const Recorded& r) { return OfColour(r.all(), Kind::Point, kCh1, 2); }
+std::vector<Primitive> Ch1Lines(const Recorded& r) { return OfColour(r.all(), Kind::Line, kCh1, 2); }
+
+ScreenSnapshot Ch1Only(int timeBase, int style) {
+    ScreenSnapshot s = Distinct(Quiet());
+    s.ch1On = true;
+    s.timeBaseSelection = timeBase;
+    s.drawStyle = style;
+    s.triggerSource = 2;
+    return s;
+}
+
+TEST(Graticule, FrameCentreLinesTicksAndDottedGrid) {
+    const Recorded r = Render(Quiet());
+    ASSERT_FALSE(r.all().empty());
+    EXPECT_EQ(r.all().front().kind, Kind::Clear);
+    const Rgb grey{128, 128, 128};
+    auto solid = Select(r.all(), [&](const Primitive& p) {
+        return p.colour == grey && p.penStyle == PenStyle::Solid && p.kind == Kind::Line;
+    });
+    auto dotted = Select(r.all(), [&](const Primitive& p) {
+        return p.colour == grey && p.penStyle == PenStyle::Dotted && p.kind == Kind::Line;
+    });
+    auto frame = Select(r.all(), [&](const Primitive& p) { return p.kind == Kind::Rectangle && p.colour == grey; });
+    ASSERT_EQ(frame.size(), 1u);
+    EXPECT_EQ(frame[0].x1, 10); EXPECT_EQ(frame[0].y1, 30); EXPECT_EQ(frame[0].x2, 500); EXPECT_EQ(frame[0].y2, 300);
+    EXPECT_EQ(solid.size(), 2u + 49u + 29u);
+    int hTicks = 0, vTicks = 0;
+    for (const Primitive& p : solid) {
+        if (p.y1 == 177 && p.y2 == 184) ++hTicks;
+        if (p.x1 == 257 && p.x2 == 264) ++vTicks;
+    }
+    EXPECT_EQ(hTicks, 49);
+    EXPECT_EQ(vTicks, 29);
+    std::set<int> rows, columns;
+    for (const Primitive& p : dotted) (p.y1 == p.y2 ? rows.insert(p.y1) : columns.insert(p.x1));
+    EXPECT_EQ(rows, (std::set<int>{80, 130, 180, 230, 280}));
+    EXPECT_EQ(columns, (std::set<int>{60, 110, 160, 210, 260, 310, 360, 410, 460}));
+}
+
+TEST(DotMode, IntervalsAtBothSteps) {
+    struct Case { int timeBase; int step; int intervals; };
+    for (const Case c : {Case{0, 5, 100}, Case{9, 2, 250}}) {
+        const Recorded r = Render(Ch1Only(c.timeBase, 0));
+        const auto points = Ch1Points(r);
+        ASSERT_EQ(points.size(), 4u * c.intervals) << "time base " << c.timeBase;
+        for (int k = 0; k < c.intervals; ++k) {
+            const Primitive* dot = &points[4 * k];
+            const int x = 10 + k * c.step;
+            EXPECT_EQ(dot[0].x1, x); EXPECT_EQ(dot[1].x1, x); EXPECT_EQ(dot[2].x1, x + 1); EXPECT_EQ(dot[3].x1, x + 1);
+            EXPECT_EQ(dot[1].y1, dot[0].y1 + 1);
+            EXPECT_EQ(dot[3].y1, dot[2].y1 + 1);
+        }
+        EXPECT_EQ(r.result.pixelsPerSample, c.step);
+    }
+}
+
+TEST(Window, HorizontalOffsetPinsTheWindow) {
+    struct Case { int timeBase; int hOffset; int first; int last; int barFrom; int barTo; };
+    const Case cases[] = {
+        {0, -1, 2, 101, 10, 110},  {0, 0, 2, 101, 10, 110},  {0, 1000, 402, 501, 410, 510},
+        {0, 37, 39, 138, 47, 147}, {9, 1000, 252, 501, 260, 510}, {9, -5, 2, 251, 10, 260},
+    };
+    for (const Case& c : cases) {
+        ScreenSnapshot s = Ch1Only(c.timeBase, 0);
+        s.hOffset = c.hOffset;
+        for (int i = 0; i < 1024; ++i) s.ch1Data[i] = -i;  // row 180 + i shows the sample index
+        const Recorded r = Render(s);
+        const auto points = Ch1Points(r);
+        ASSERT_FALSE(points.empty());
+        EXPECT_EQ(points.front().y1 - 180, c.first) << "offset " << c.hOffset;
+        EXPECT_EQ(points[points.size() - 4].y1 - 180, c.last) << "offset " << c.hOffset;
+        const auto bar = OfColour(r.all(), Kind::Line, kTrig, 3);
+        ASSERT_EQ(bar.size(), 1u);
+        EXPECT_EQ(bar[0].x1, c.barFrom);
+        EXPECT_EQ(bar[0].x2, c.barTo);
+    }
+}
+
+TEST(CurveMode, RunsOneSampleAheadOfDots) {
+    ScreenSnapshot s = Ch1Only(0, 0);
+    s.ch1Data[2 + 10] = 100;  // sample 10 of the window, row 80
+    const auto dots = Ch1Points(Render(s));
+    std::set<int> dotColumns;
+    for (const Primitive& p : dots)
+        if (p.y1 == 80) dotColumns.insert(p.x1);
+    EXPECT_EQ(dotColumns, (std::set<int>{60, 61}));
+
+    s.drawStyle = 1;
+    const auto lines = Ch1Lines(Render(s));
+    std::set<int> peakColumns;
+    for (const Primitive& p : lines) {
+        if (p.y1 == 80) peakColumns.insert(p.x1);
+        if (p.y2 == 80) peakColumns.insert(p.x2);
+    }
+    // The end of interval 8 and the start of interval 9 (x 50 and 55).
+    EXPECT_EQ(peakColumns, (std::set<int>{55, 56}));
+    // Each interval carries step + 1 lines, the last overlapping the next one.
+    EXPECT_EQ(lines.size(), 100u * 6u);
+    EXPECT_EQ(lines[5].x1, 15);
+    EXPECT_EQ(lines[5].x2, 16);
+}
+
+TEST(StairMode, EqualStepsThenTheJump) {
+    struct Case { int timeBase; std::vector<std::pair<int, int>> points; };
+    const Case cases[] = {
+        {0, {{10, 180}, {11, 180}, {11, 178}, {12, 178}, {12, 176}, {13, 176}, {13, 174}, {14, 174},
+             {14, 172}, {15, 172}, {16, 167}}},
+        {9, {{10, 180}, {11, 180}, {11, 174}, {12, 167}}},
+    };
+    for (const Case& c : cases) {
+        ScreenSnapshot s = Ch1Only(c.timeBase, 2);
+        s.ch1Data[3] = 13;  // window samples 0 and 1: 0 then 13
+        s.ch1Data[4] = 13;
+        const auto lines = Ch1Lines(Render(s));
+        ASSERT_GE(lines.size(), c.points.size() - 1);
+        for (std::size_t i = 1; i < c.points.size(); ++i) {
+            EXPECT_EQ(lines[i - 1].x1, c.points[i - 1].first) << "segment " << i;
+            EXPECT_EQ(lines[i - 1].y1, c.points[i - 1].second) << "segment " << i;
+            EXPECT_EQ(lines[i - 1].x2, c.points[i].first) << "segment " << i;
+            EXPECT_EQ(lines[i - 1].y2, c.points[i].second) << "segment " << i;
+        }
+    }
+}
+
+TEST(ValuesOffTheGraticule, DrawnWhereTheyFall) {
+    struct Case { int value; bool inverted; int row; };
+    for (const Case c : {Case{200, false, -20}, Case{200, true, 380}, Case{-30, false, 210}, Case{-30, true, 150}}) {
+        ScreenSnapshot s = Ch1Only(0, 0);
+        s.ch1Data[2] = c.value;
+        s.ch1Invert = c.inverted;
+        EXPECT_EQ(Ch1Points(Render(s)).front().y1, c.row) << c.value << " inverted " << c.inverted;
+    }
+}
+
+TEST(RollDisplay, GapAroundTheWritePosition) {
+    struct Case { int timeBase; int style; int step; int segments; };
+    for (const Case c : {Case{18, 1, 1, 499}, Case{18, 2, 1, 499}, Case{17, 1, 2, 250}}) {
+        ScreenSnapshot s = Distinct(Quiet());
+        s.ch2On = true;  // CH1 off: CH2 still covers the whole width
+        s.timeBaseSelection = c.timeBase;
+        s.drawStyle = c.style;
+        s.rollPos = 100;
+        for (int i = 0; i < 1024; ++i) s.ch2Data[i] = -i;
+        const auto lines = OfColour(Render(s).all(), Kind::Line, kCh2, 2);
+        std::set<int> starts;
+        for (const Primitive& p : lines) {
+            starts.insert(p.y1 - 180);
+            EXPECT_EQ(p.x2 - p.x1, c.step);
+            EXPECT_EQ(p.x1, 10 + (p.y1 - 180) * c.step);
+        }
+        EXPECT_EQ(lines.size(), static_cast<std::size_t>(c.segments - 12));
+        for (int k = 99; k <= 110; ++k) EXPECT_EQ(starts.count(k), 0u) << k;
+        EXPECT_EQ(starts.count(98), 1u);
+        EXPECT_EQ(starts.count(111), 1u);
+        EXPECT_EQ(*starts.rbegin(), c.segments - 1);
+    }
+}
+
+TEST(RollDisplay, ChannelDotsLeaveNoGapMathDotsDo) {
+    ScreenSnapshot s = Distinct(Quiet());
+    s.ch1On = true;
+    s.mathOn = true;
+    s.timeBaseSelection = 18;
+    s.drawStyle = 0;
+    s.rollPos = 100;
+    const Recorded r = Render(s);
+    EXPECT_EQ(Ch1Points(r).size(), 2u * 499u);
+    const auto math = OfColour(r.all(), Kind::Point, kMath, 2);
+    EXPECT_EQ(math.size(), 4u * (499u - 12u));
+}
+
+TEST(MathTrace, OperationsAndStraightLines) {
+    struct Case { int mode; int value; };
+    for (const Case c : {Case{0, 30 + 10}, Case{1, 30 - 10}, Case{2, 10 - 30}, Case{9, 40}}) {
+        ScreenSnapshot s = Distinct(Quiet());
+        s.mathOn = true;
+        s.mathMode = c.mode;
+        s.mathZeroY = 200;
+        s.drawStyle = 2;  // stairs for channels, straight lines for math
+        s.timeBaseSelection = 0;
+        s.ch1Data.fill(30);
+        s.ch2Data.fill(10);
+        const Recorded r = Render(s);
+        const auto lines = OfColour(r.all(), Kind::Line, kMath, 2);
+        const auto trace = Select(lines, [](const Primitive& p) { return p.x2 - p.x1 == 5; });
+        ASSERT_EQ(trace.size(), 100u) << "mode " << c.mode;
+        EXPECT_EQ(trace[0].y1, 200 - c.value);
+        EXPECT_EQ(r.result.mathData[7], c.value);
+    }
+}
+
+// A log of n pairs whose CH1 value is minus its index (row 180 + index).
+struct Log {
+    std::vector<int> ch1, ch2;
+    explicit Log(int n) : ch1(n), ch2(n, 0) {
+        for (int i = 0; i < n; ++i) ch1[i] = -i;
+    }
+};
+
+ScreenSnapshot Playback(const Log& log, int timeBase, int style) {
+    ScreenSnapshot s = Ch1Only(timeBase, style);
+    s.isPlayingBack = true;
+    s.playbackCh1 = log.ch1.data();
+    s.playbackCh2 = log.ch2.data();
+    s.logSampleCount = static_cast<int>(log.ch1.size());
+    return s;
+}
+
+TEST(PlaybackView, WindowStaysInsideTheLog) {
+    struct Case { int n; int hOffset; int fine; int start; int fineAfter; int barFrom; int barTo; };
+    const Case cases[] = {
+        {10000, 0, 0, 0, 0, 10, 60},
+        {10000, 100, 0, 2000, 0, 110, 160},
+        {10000, 600, 0, 9000, 0, 460, 510},
+        {10000, 600, 5000, 9749, 749, 460, 510},     // paged past the end
+        {10000, 0, -125, 0, 0, 10, 60},              // paged before the start
+        {10000, 100, -50000, 0, -2000, 110, 160},
+        {251, 0, 10, 0, 0, 10, 510},                 // exactly one screen
+        {100, 50, 125, 0, 0, 10, 510},               // shorter than a screen
+    };
+    for (const Case& c : cases) {
+        const Log log(c.n);
+        ScreenSnapshot s = Playback(log, 9, 1);  // step 2
+        s.hOffset = c.hOffset;
+        s.hOffsetFine = c.fine;
+        const Recorded r = Render(s);
+        EXPECT_EQ(r.result.hOffsetFine, c.fineAfter) << "n " << c.n << " fine " << c.fine;
+        const auto lines = Ch1Lines(r);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.front().y1 - 180, c.start) << "n " << c.n << " fine " << c.fine;
+        EXPECT_EQ(lines.size(), static_cast<std::size_t>(std::min(250, c.n - 1)));
+        for (const Primitive& p : lines) EXPECT_LT(p.y2 - 180, c.n);  // never past the last element
+        const auto bar = OfColour(r.all(), Kind::Line, kTrig, 3);
+        ASSERT_EQ(bar.size(), 1u);
+        EXPECT_EQ(bar[0].x1, c.barFrom);
+        EXPECT_EQ(bar[0].x2, c.barTo);
+    }
+}
+
+TEST(PlaybackView, TinyLogsDrawWhatTheyHave) {
+    struct Case { int n; int style; std::size_t lines; std::size_t points; };
+    for (const Case c : {Case{0, 1, 0, 0}, Case{1, 1, 0, 0}, Case{1, 0, 0, 2}, Case{2, 2, 1, 0}, Case{3, 0, 0, 6}}) {
+        const Log log(c.n);
+        ScreenSnapshot s = Playback(log, 0, c.style);
+        s.mathOn = true;
+        if (c.n == 0) s.playbackCh1 = s.playbackCh2 = nullptr;
+        const Recorded r = Render(s);
+        EXPECT_EQ(Ch1Lines(r).size(), c.lines) << "n " << c.n;
+        EXPECT_EQ(Ch1Points(r).size(), c.points) << "n " << c.n;
+        EXPECT_EQ(OfColour(r.all(), Kind::Point, kMath, 2).size(), c.points) << "n " << c.n;
+    }
+}
+
+TEST(PlaybackView, StepFiveAtTimeBasesTwelveAndThirteen) {
+    const Log log(50000);
+    ScreenSnapshot s = Playback(log, 12, 0);
+    const Recorded r = Render(s);
+    EXPECT_EQ(r.result.pixelsPerSample, 5);
+    const auto points = Ch1Points(r);
+    ASSERT_EQ(points.size(), 2u * 100u);  // column dots
+    EXPECT_EQ(points[2].x1, 15);
+    EXPECT_EQ(points[3].y1, points[2].y1 + 1);
+}
+
+}  // namespace
+}  // namespace qv
