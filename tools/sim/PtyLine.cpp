@@ -1,0 +1,107 @@
+#include "PtyLine.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace qv::sim {
+
+PtyLine::~PtyLine() { Close(); }
+
+bool PtyLine::Create(std::string& error) {
+    Close();
+    const int m = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (m < 0) {
+        error = std::string("posix_openpt: ") + std::strerror(errno);
+        return false;
+    }
+    if (grantpt(m) != 0 || unlockpt(m) != 0) {
+        error = std::string("grantpt/unlockpt: ") + std::strerror(errno);
+        ::close(m);
+        return false;
+    }
+    char name[128];
+    if (ptsname_r(m, name, sizeof name) != 0) {
+        error = std::string("ptsname: ") + std::strerror(errno);
+        ::close(m);
+        return false;
+    }
+    const int s = ::open(name, O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (s < 0) {
+        error = std::string("open ") + name + ": " + std::strerror(errno);
+        ::close(m);
+        return false;
+    }
+    termios t{};
+    bool ok = tcgetattr(s, &t) == 0;
+    if (ok) {
+        cfmakeraw(&t);
+        cfsetispeed(&t, B115200);
+        cfsetospeed(&t, B115200);
+        t.c_cflag |= CLOCAL | CREAD;
+        ok = tcsetattr(s, TCSANOW, &t) == 0;
+    }
+    if (!ok) error = std::string("terminal settings: ") + std::strerror(errno);
+    ::close(s);  // from here on the master reports POLLHUP until the program opens it
+    if (!ok) {
+        ::close(m);
+        return false;
+    }
+    m_master = m;
+    m_path = name;
+    return true;
+}
+
+bool PtyLine::MakeLink(const std::string& path, std::string& error) {
+    struct stat st {};
+    if (lstat(path.c_str(), &st) == 0 && !S_ISLNK(st.st_mode)) {
+        error = path + " exists and is not a symbolic link";
+        return false;
+    }
+    // Link beside it under a temporary name, then rename over: a reader of
+    // the path never finds it missing or half-made.
+    const std::string tmp = path + ".tmp" + std::to_string(getpid());
+    ::unlink(tmp.c_str());
+    if (symlink(m_path.c_str(), tmp.c_str()) != 0 || rename(tmp.c_str(), path.c_str()) != 0) {
+        error = "link " + path + ": " + std::strerror(errno);
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    m_link = path;
+    return true;
+}
+
+bool PtyLine::HungUp() const {
+    if (m_master < 0) return true;
+    pollfd p{m_master, POLLIN, 0};
+    if (poll(&p, 1, 0) < 0) return false;
+    return (p.revents & (POLLHUP | POLLERR)) != 0;
+}
+
+void PtyLine::DropUnread() {
+    if (m_master >= 0) tcflush(m_master, TCOFLUSH);
+}
+
+void PtyLine::Close() {
+    if (!m_link.empty()) {
+        // Only remove the link while it still points at this terminal; a
+        // newer simulator may have taken the path over.
+        std::vector<char> target(m_path.size() + 2);
+        const ssize_t n = readlink(m_link.c_str(), target.data(), target.size());
+        if (n == static_cast<ssize_t>(m_path.size()) &&
+            std::memcmp(target.data(), m_path.data(), m_path.size()) == 0)
+            ::unlink(m_link.c_str());
+        m_link.clear();
+    }
+    if (m_master >= 0) ::close(m_master);
+    m_master = -1;
+}
+
+}  // namespace qv::sim

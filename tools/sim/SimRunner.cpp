@@ -1,0 +1,266 @@
+#include "SimRunner.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+
+#include "LinePacer.h"
+#include "PtyLine.h"
+#include "TrafficRecord.h"
+
+namespace qv::sim {
+
+namespace {
+
+int g_signalPipe[2] = {-1, -1};
+
+extern "C" void OnStopSignal(int) {
+    const int saved = errno;
+    const char c = 1;
+    if (write(g_signalPipe[1], &c, 1) < 0) {
+        // Pipe full: a stop is already pending.
+    }
+    errno = saved;
+}
+
+bool InstallSignals(std::string& error) {
+    if (pipe2(g_signalPipe, O_NONBLOCK | O_CLOEXEC) != 0) {
+        error = std::string("pipe: ") + std::strerror(errno);
+        return false;
+    }
+    struct sigaction sa {};
+    sa.sa_handler = OnStopSignal;
+    sigemptyset(&sa.sa_mask);
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaction(sig, &sa, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+    return true;
+}
+
+void RemoveSignals() {
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) signal(sig, SIG_DFL);
+    for (int& fd : g_signalPipe) {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+    }
+}
+
+double MonotonicSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+timespec ToTimespec(double seconds) {
+    if (seconds < 0.0) seconds = 0.0;
+    timespec ts{};
+    ts.tv_sec = static_cast<time_t>(seconds);
+    ts.tv_nsec = static_cast<long>((seconds - static_cast<double>(ts.tv_sec)) * 1e9);
+    if (ts.tv_nsec >= 1000000000L) ts.tv_nsec = 999999999L;
+    return ts;
+}
+
+// How often a closed line is checked for the program opening it again; a
+// hung-up master polls as ready at once, so it cannot simply be waited on.
+constexpr double kReopenPoll = 0.020;
+// Bytes go out in small bursts at most once a millisecond, as a USB or
+// Bluetooth serial adapter delivers them; the rate over time stays the line's.
+constexpr double kWriteGranule = 0.001;
+
+enum class LineState { Waiting, Open, Closed };
+
+class Runner {
+public:
+    Runner(const SimOptions& options, std::FILE* out)
+        : m_options(options), m_out(out), m_instrument(options.instrument) {}
+
+    int Run();
+
+private:
+    double Now() const { return MonotonicSeconds() - m_start; }
+    void Event(const char* tag, const std::string& text, double now);
+    bool StopRequested(double timeout);
+    void ReadInput(double now);
+    bool WriteDue(double now);
+    void OnOpened(double now);
+    void OnClosed(double now);
+    void Cut(double now);
+
+    const SimOptions& m_options;
+    std::FILE* m_out;
+    Instrument m_instrument;
+    LinePacer m_pacer;
+    PtyLine m_line;
+    TrafficRecord m_record;
+    double m_start = MonotonicSeconds();
+    LineState m_state = LineState::Waiting;
+    double m_closedAt = 0.0;
+    long m_sent = 0;
+    double m_lastWrite = -1.0;
+    bool m_writeBlocked = false;
+    bool m_done = false;
+};
+
+void Runner::Event(const char* tag, const std::string& text, double now) {
+    m_record.Text(now, tag, text);
+    if (m_options.verbose) std::fprintf(stderr, "quarvix-sim: %.6f %s %s\n", now, tag, text.c_str());
+}
+
+bool Runner::StopRequested(double timeout) {
+    pollfd p{g_signalPipe[0], POLLIN, 0};
+    const timespec ts = ToTimespec(timeout);
+    if (ppoll(&p, 1, &ts, nullptr) > 0 && (p.revents & POLLIN)) return true;
+    return false;
+}
+
+void Runner::ReadInput(double now) {
+    std::uint8_t buf[4096];
+    for (;;) {
+        const ssize_t n = read(m_line.Master(), buf, sizeof buf);
+        if (n <= 0) return;  // EAGAIN: all read; EIO: the program closed the line
+        m_record.Bytes(now, "rx", buf, static_cast<std::size_t>(n));
+        if (m_state == LineState::Open) m_instrument.Receive(buf, static_cast<std::size_t>(n), now);
+        else Event("note", "dropped bytes of a closed line", now);
+    }
+}
+
+// Writes whatever the line's pace allows; false once a cut has happened.
+bool Runner::WriteDue(double now) {
+    std::size_t due = m_pacer.Due(now);
+    const long cutAfter = m_options.instrument.faults.cutAfterBytes;
+    if (cutAfter >= 0) due = std::min<std::size_t>(due, static_cast<std::size_t>(cutAfter - m_sent));
+    if (due > 0) {
+        const std::vector<std::uint8_t> bytes = m_pacer.Peek(due);
+        const ssize_t n = write(m_line.Master(), bytes.data(), bytes.size());
+        if (n > 0) {
+            m_record.Bytes(now, "tx", bytes.data(), static_cast<std::size_t>(n));
+            m_pacer.Consume(static_cast<std::size_t>(n));
+            m_sent += n;
+            m_lastWrite = now;
+        }
+        m_writeBlocked = n < static_cast<ssize_t>(bytes.size());
+        if (m_writeBlocked) m_pacer.Stalled(now);
+    }
+    if (cutAfter >= 0 && m_sent >= cutAfter) {
+        Cut(now);
+        return false;
+    }
+    return true;
+}
+
+void Runner::OnOpened(double now) {
+    m_state = LineState::Open;
+    m_pacer.Clear();
+    m_writeBlocked = false;
+    m_instrument.LineOpened(now);
+    Event("line", "opened", now);
+}
+
+void Runner::OnClosed(double now) {
+    ReadInput(now);  // the program's last bytes, for the record
+    m_state = LineState::Closed;
+    m_closedAt = now;
+    m_pacer.Clear();
+    m_instrument.LineClosed();
+    m_line.DropUnread();
+    Event("line", "closed", now);
+}
+
+void Runner::Cut(double now) {
+    Event("line", "cut", now);
+    m_line.Close();
+    m_done = true;
+}
+
+int Runner::Run() {
+    std::string error;
+    if (!m_options.recordPath.empty() && !m_record.Open(m_options.recordPath)) {
+        std::fprintf(stderr, "quarvix-sim: cannot write %s: %s\n", m_options.recordPath.c_str(),
+                     std::strerror(errno));
+        return 2;
+    }
+    if (!m_line.Create(error) ||
+        (!m_options.linkPath.empty() && !m_line.MakeLink(m_options.linkPath, error))) {
+        std::fprintf(stderr, "quarvix-sim: %s\n", error.c_str());
+        return 2;
+    }
+    if (!InstallSignals(error)) {
+        std::fprintf(stderr, "quarvix-sim: %s\n", error.c_str());
+        return 2;
+    }
+    m_instrument.onEvent = [this](const char* tag, const std::string& text, double now) {
+        Event(tag, text, now);
+    };
+    Event("line", "start " + m_line.TerminalPath(), Now());
+    std::fprintf(m_out, "%s\n", m_line.TerminalPath().c_str());
+    std::fflush(m_out);
+
+    while (!m_done) {
+        double now = Now();
+        if (m_state != LineState::Open) {
+            if (StopRequested(kReopenPoll)) break;
+            now = Now();
+            if (!m_line.HungUp()) {
+                OnOpened(now);
+                continue;
+            }
+            ReadInput(now);  // an open and close too quick to notice
+            if (m_state == LineState::Closed && m_options.linger >= 0.0 &&
+                now - m_closedAt >= m_options.linger) {
+                Event("note", "the program did not come back", now);
+                break;
+            }
+            continue;
+        }
+
+        m_instrument.Advance(now);
+        m_pacer.Push(m_instrument.TakeOutput(), now);
+        if (m_instrument.CutRequested()) {
+            Cut(now);
+            break;
+        }
+        if (!m_writeBlocked && !WriteDue(now)) break;
+
+        const double nextWrite = std::max(m_pacer.NextDue(), m_lastWrite + kWriteGranule);
+        const double wake = std::min(nextWrite, m_instrument.NextWake());
+        pollfd p[2] = {{g_signalPipe[0], POLLIN, 0},
+                       {m_line.Master(),
+                        static_cast<short>(POLLIN | (m_writeBlocked ? POLLOUT : 0)), 0}};
+        double timeout = std::isinf(wake) ? 1.0 : wake - Now();
+        if (m_writeBlocked) timeout = std::min(timeout, 0.050);
+        const timespec ts = ToTimespec(std::min(timeout, 1.0));
+        const int r = ppoll(p, 2, &ts, nullptr);
+        if (r < 0 && errno != EINTR) break;
+        if (p[0].revents & POLLIN) break;
+        now = Now();
+        if (p[1].revents & POLLIN) ReadInput(now);
+        if (p[1].revents & (POLLHUP | POLLERR)) {
+            OnClosed(now);
+            continue;
+        }
+        if (m_writeBlocked && (p[1].revents & POLLOUT)) {
+            m_writeBlocked = false;
+            m_pacer.Stalled(now);
+        }
+    }
+    Event("line", "exit", Now());
+    m_line.Close();
+    m_record.Close();
+    RemoveSignals();
+    return 0;
+}
+
+}  // namespace
+
+int RunSimulator(const SimOptions& options, std::FILE* out) {
+    Runner runner(options, out);
+    return runner.Run();
+}
+
+}  // namespace qv::sim
