@@ -1,0 +1,87 @@
+#include "device/Identification.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "device/Protocol.h"
+
+namespace qv {
+
+namespace {
+
+std::string Exchange(ByteLine& line, const char* command, std::size_t keep) {
+    char reply[kReplyBufferSize];
+    SendText(line, command);
+    ReadReply(line, reply);
+    return std::string(reply, std::min(keep, std::strlen(reply)));
+}
+
+// One "%d" conversion: optional white space, an optional sign, digits.
+bool ReadInteger(std::FILE* f, int& value) {
+    int c = std::fgetc(f);
+    while (c != EOF && std::isspace(c)) c = std::fgetc(f);
+    bool negative = false;
+    if (c == '+' || c == '-') {
+        negative = c == '-';
+        c = std::fgetc(f);
+    }
+    if (c == EOF || !std::isdigit(c)) return false;
+    long magnitude = 0;
+    while (c != EOF && std::isdigit(c)) {
+        magnitude = magnitude * 10 + (c - '0');
+        if (magnitude > kMaxZeroOffset) return false;
+        c = std::fgetc(f);
+    }
+    if (c != EOF) std::ungetc(c, f);
+    value = static_cast<int>(negative ? -magnitude : magnitude);
+    return true;
+}
+
+}  // namespace
+
+Identification IdentifyOverLine(ByteLine& line) {
+    Identification id;
+    const std::string first = Exchange(line, kWhoCommand, kReplyBufferSize);
+    id.answered = first.find(kProductMark) != std::string::npos;
+    if (id.answered) {
+        id.idText = Exchange(line, kWhoCommand, kIdTextLength);
+        id.firmwareVersion = VersionCodeFromId(id.idText.c_str());
+        id.serialText = Exchange(line, kSerialCommand, kSerialTextLength);
+        id.btAddressText = Exchange(line, kBtAddressCommand, kBtAddressTextLength);
+    }
+    id.lineLost = line.Lost();
+    return id;
+}
+
+bool BuildCalFileName(const std::string& serialText, const std::string& btAddressText, std::string& name) {
+    name = serialText + "-" + btAddressText + ".cal";
+    if (name.find_first_of("/\\") != std::string::npos) {
+        name.clear();
+        return false;
+    }
+    return true;
+}
+
+bool ReadCalibrationFile(const std::string& path, int (&ch1Offsets)[6], int (&ch2Offsets)[6]) {
+    if (path.empty()) return false;
+    std::FILE* f = std::fopen(path.c_str(), "r");
+    if (!f) return false;
+    int* const targets[12] = {&ch1Offsets[0], &ch1Offsets[1], &ch1Offsets[2], &ch1Offsets[3],
+                              &ch1Offsets[4], &ch1Offsets[5], &ch2Offsets[0], &ch2Offsets[1],
+                              &ch2Offsets[2], &ch2Offsets[3], &ch2Offsets[4], &ch2Offsets[5]};
+    for (int* target : targets) {
+        int value = 0;
+        if (!ReadInteger(f, value)) break;
+        *target = value;
+    }
+    std::fclose(f);
+    return true;
+}
+
+std::string WindowTitle(const std::string& serialText, const std::string& btAddressText) {
+    return std::string(kProductTitle) + " (" + serialText + "-" + btAddressText + ")";
+}
+
+}  // namespace qv

@@ -1,0 +1,50 @@
+#pragma once
+// Identification of the instrument: the "WHO", "SER", "BTA" exchange, the
+// calibration file named after the instrument's answers, and the window
+// title that shows which instrument is connected.
+#include <string>
+
+#include "device/ByteLine.h"
+
+namespace qv {
+
+constexpr const char* kProductTitle = "Quarvix - Digital Storage Oscilloscope";
+// Text that an instrument's "WHO" answer contains.
+constexpr const char* kProductMark = "Quar";
+
+constexpr std::size_t kIdTextLength = 12;
+constexpr std::size_t kSerialTextLength = 7;
+constexpr std::size_t kBtAddressTextLength = 14;
+
+struct Identification {
+    bool answered = false;  // the first "WHO" answer named the product
+    bool lineLost = false;  // the line went away during the exchange
+    std::string idText;         // first 12 bytes of the second "WHO" answer
+    std::string serialText;     // first 7 bytes of the "SER" answer
+    std::string btAddressText;  // first 14 bytes of the "BTA" answer
+    int firmwareVersion = -1;
+    // The instrument is usable only when it answered and stayed on the line.
+    bool Identified() const { return answered && !lineLost; }
+};
+
+// "WHO"; when the answer names the product, "WHO" again, "SER", "BTA".
+Identification IdentifyOverLine(ByteLine& line);
+
+// serial + "-" + address + ".cal". The texts come from the instrument, so a
+// name that would reach outside the working directory (a "/" or "\", as the
+// file may travel to another system) is refused: false, and no calibration
+// file is read or written for that instrument.
+bool BuildCalFileName(const std::string& serialText, const std::string& btAddressText, std::string& name);
+
+// Twelve whitespace-separated decimal integers: six CH1 offsets, then six CH2
+// offsets. Reading stops at the first one that is not a number or is beyond
+// any offset a measurement can produce; the offsets not read are left as
+// they are (identification has zeroed them). False when the file cannot be
+// opened.
+constexpr int kMaxZeroOffset = 1000000;
+bool ReadCalibrationFile(const std::string& path, int (&ch1Offsets)[6], int (&ch2Offsets)[6]);
+
+// kProductTitle + " (" + serial + "-" + address + ")".
+std::string WindowTitle(const std::string& serialText, const std::string& btAddressText);
+
+}  // namespace qv

@@ -1,0 +1,49 @@
+#include "device/LastPortFile.h"
+
+#include <cstdio>
+
+namespace qv {
+
+namespace {
+
+void PutInt32(std::vector<unsigned char>& out, int value) {
+    const std::uint32_t v = static_cast<std::uint32_t>(value);
+    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<unsigned char>(v >> shift));
+}
+
+}  // namespace
+
+std::vector<unsigned char> EncodeLastPortFile(int portNumber, const std::vector<int>& listNumbers) {
+    std::vector<unsigned char> out;
+    out.reserve(4 * (1 + listNumbers.size()));
+    PutInt32(out, portNumber);
+    for (int n : listNumbers) PutInt32(out, n);
+    return out;
+}
+
+bool DecodeLastPortFile(const unsigned char* data, std::size_t size, int& portNumber) {
+    if (size < 4) return false;
+    const std::uint32_t v = std::uint32_t(data[0]) | (std::uint32_t(data[1]) << 8) |
+                            (std::uint32_t(data[2]) << 16) | (std::uint32_t(data[3]) << 24);
+    portNumber = static_cast<std::int32_t>(v);
+    return true;
+}
+
+bool WriteLastPortFile(const std::string& path, int portNumber, const std::vector<int>& listNumbers) {
+    const std::vector<unsigned char> bytes = EncodeLastPortFile(portNumber, listNumbers);
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return (std::fclose(f) == 0) && written;
+}
+
+bool ReadLastPortFile(const std::string& path, int& portNumber) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    unsigned char head[4];
+    const std::size_t got = std::fread(head, 1, sizeof head, f);
+    std::fclose(f);
+    return DecodeLastPortFile(head, got, portNumber);
+}
+
+}  // namespace qv

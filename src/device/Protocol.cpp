@@ -1,0 +1,173 @@
+#include "device/Protocol.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace qv {
+
+SettingsFrameInput SettingsFrameInputFromPanel(const PanelState& panel) {
+    SettingsFrameInput in;
+    in.ch1VoltsIndex = panel.ch1VoltsIndex;
+    in.ch1DcCoupling = !panel.ch1CouplingPressed;
+    in.ch2VoltsIndex = panel.ch2VoltsIndex;
+    in.ch2DcCoupling = !panel.ch2CouplingPressed;
+    in.calOutputOn = panel.calOutputPressed;
+    in.calFrequency = panel.calFrequency;
+    in.triggerLevel = panel.triggerLevel;
+    in.timeBaseIndex = panel.timeBaseIndex;
+    in.triggerSource = panel.triggerSource;
+    in.risingEdge = panel.triggerEdgePressed;
+    return in;
+}
+
+int GainCode(int voltsIndex) {
+    static const int kCodes[7] = {0, 1, 2, 4, 6, 7, 8};
+    // A choice without a selection must not index past the table.
+    if (voltsIndex < 0) voltsIndex = 0;
+    if (voltsIndex > 6) voltsIndex = 6;
+    return kCodes[voltsIndex];
+}
+
+SettingsFrame ComputeSettingsFrame(const SettingsFrameInput& in) {
+    SettingsFrame f{};
+    f[0] = static_cast<unsigned char>(GainCode(in.ch1VoltsIndex) | (in.ch1DcCoupling ? 0x10 : 0));
+    f[1] = static_cast<unsigned char>(GainCode(in.ch2VoltsIndex) | (in.ch2DcCoupling ? 0x10 : 0));
+    const int q = in.triggerLevel / 8;  // truncates toward zero
+    int magnitude = q < 0 ? -q : q;
+    if (magnitude > 15) magnitude = 15;
+    f[2] = static_cast<unsigned char>((in.calOutputOn ? 0x01 : 0) | (in.calFrequency == 1 ? 0x02 : 0) |
+                                      (magnitude << 2) | (q >= 0 ? 0x40 : 0));
+    int timeCode = in.timeBaseIndex;
+    if (timeCode < 4) timeCode = 4;
+    if (timeCode > 17) timeCode = 17;
+    f[3] = static_cast<unsigned char>(timeCode);
+    f[4] = static_cast<unsigned char>((in.triggerSource & 0x03) | (in.risingEdge ? 0x10 : 0));
+    f[5] = static_cast<unsigned char>(f[0] + f[1] + f[2] + f[3] + f[4]);
+    return f;
+}
+
+std::string SettingsCommandText(const SettingsFrame& frame) {
+    char text[24];
+    std::snprintf(text, sizeof text, "SET%.2X%.2X%.2X%.2X%.2X%.2X\r\n", frame[0], frame[1], frame[2], frame[3],
+                  frame[4], frame[5]);
+    return text;
+}
+
+bool ReplySaysOk(const char* reply) {
+    return std::strstr(reply, "OK") != nullptr;
+}
+
+bool FirmwareAbove(int firmwareVersion, unsigned code) {
+    return static_cast<unsigned>(firmwareVersion) > code;
+}
+
+unsigned char SingleTimeoutByte(int firmwareVersion, int singleTimeoutIndex) {
+    if (FirmwareAbove(firmwareVersion, 200)) return 1;
+    switch (singleTimeoutIndex) {
+        case 0: return 10;
+        case 1: return 20;
+        case 2: return 30;
+        case 3: return 60;
+        default: return 120;
+    }
+}
+
+std::array<char, 7> SingleCaptureCommand(int firmwareVersion, int singleTimeoutIndex) {
+    return {'S', 'I', 'N', static_cast<char>(SingleTimeoutByte(firmwareVersion, singleTimeoutIndex)), '\r', '\n',
+            '\0'};
+}
+
+int BlockTimeoutTicks(int runMode, int singleTimeoutIndex) {
+    if (runMode != 2) return 5;
+    switch (singleTimeoutIndex) {
+        case 0: return 15;
+        case 1: return 25;
+        case 2: return 35;
+        case 3: return 65;
+        default: return 125;
+    }
+}
+
+int VersionCodeFromId(const char* idText) {
+    static const struct {
+        const char* text;
+        int code;
+    } kVersions[] = {{"1.00", 100}, {"1.01", 101}, {"1.10", 110}, {"1.20", 120},
+                     {"2.00", 200}, {"2.01", 201}, {"2.10", 210}};
+    for (const auto& v : kVersions)
+        if (std::strstr(idText, v.text)) return v.code;
+    return 110;
+}
+
+void SendText(ByteLine& line, const char* text) {
+    for (const char* p = text; *p; ++p) {
+        const unsigned char byte = static_cast<unsigned char>(*p);
+        line.Write(&byte, 1);
+    }
+}
+
+void ReadReply(ByteLine& line, char (&buffer)[kReplyBufferSize]) {
+    buffer[0] = '\0';
+    std::size_t stored = 0;
+    unsigned char byte = 0;
+    for (std::size_t received = 0; received < kReplyReadLimit && line.ReadByte(byte); ++received) {
+        if (stored < kReplyBufferSize - 1) buffer[stored++] = static_cast<char>(byte);
+    }
+    buffer[stored] = '\0';
+}
+
+void DrainInput(ByteLine& line) {
+    unsigned char byte = 0;
+    for (std::size_t received = 0; received < kDrainReadLimit && line.ReadByte(byte); ++received) {
+    }
+}
+
+std::chrono::milliseconds BlockBackstop(int startTicks) {
+    // Two seconds beyond the last tick: never reached while the countdown runs.
+    return std::chrono::milliseconds(1000LL * (startTicks + 2));
+}
+
+int ReadBlock(ByteLine& line, unsigned char* buffer, std::atomic<int>& ticks, int startTicks, int& length,
+              std::chrono::milliseconds backstop) {
+    const auto giveUpAt = std::chrono::steady_clock::now() + backstop;
+    ticks.store(startTicks);
+    buffer[0] = 0;
+    int headerBytes = 0;
+    int dataCount = 0;
+    int result = 1;
+    length = 0;
+    for (;;) {
+        unsigned char byte = 0;
+        const bool got = line.ReadByte(byte);
+        if (headerBytes == 0) {
+            if (got) {
+                buffer[0] = byte;
+                length = byte << 8;
+                headerBytes = 1;
+            }
+        } else if (headerBytes == 1) {
+            if (got) {
+                buffer[1] = byte;
+                length |= byte;
+                headerBytes = 2;
+            }
+        } else {
+            if (got) {
+                // Samples beyond the buffer are read to keep the line in step
+                // and dropped.
+                if (dataCount < kMaxBlockLength) buffer[2 + dataCount] = byte;
+                ++dataCount;
+            }
+            if (dataCount >= length) {
+                ticks.store(0);
+                result = length > kMaxBlockLength ? 1 : 0;
+                break;
+            }
+        }
+        if (ticks.load() <= 0) break;
+        if (std::chrono::steady_clock::now() >= giveUpAt) break;
+    }
+    return result;
+}
+
+}  // namespace qv

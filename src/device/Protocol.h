@@ -1,0 +1,99 @@
+#pragma once
+// The instrument's command protocol: the commands byte for byte, the six-byte
+// settings frame, the single-capture time-out byte, the block time-out in
+// countdown ticks, the firmware version code, and the readers of text replies
+// and length-prefixed sample blocks over a byte line.
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <string>
+
+#include "device/ByteLine.h"
+#include "mainwindow/PanelState.h"
+
+namespace qv {
+
+// Fixed commands: three characters and CR LF.
+constexpr const char* kWhoCommand = "WHO\r\n";
+constexpr const char* kSerialCommand = "SER\r\n";
+constexpr const char* kBtAddressCommand = "BTA\r\n";
+constexpr const char* kCaptureCommand = "CAP\r\n";
+constexpr const char* kScanCommand = "SCN\r\n";
+constexpr const char* kStreamStartCommand = "REC\r\n";
+constexpr const char* kStreamStopCommand = "#SP\r\n";
+constexpr const char* kAbortCommand = "@@@\r\n";
+
+constexpr std::size_t kReplyBufferSize = 64;
+// Sample block: two length bytes (high, low) and up to 2048 sample bytes.
+constexpr std::size_t kRxBufferSize = 2050;
+constexpr int kMaxBlockLength = 2048;
+
+// What the settings frame is made of, as the front panel holds it.
+struct SettingsFrameInput {
+    int ch1VoltsIndex = 1;     // 0 "5 V/div" .. 5 "100 mV/div", 6 "GND"
+    bool ch1DcCoupling = true;
+    int ch2VoltsIndex = 1;
+    bool ch2DcCoupling = true;
+    bool calOutputOn = false;
+    int calFrequency = 0;      // 0 = 1 kHz, 1 = 10 kHz
+    int triggerLevel = 0;      // screen pixels
+    int timeBaseIndex = 9;     // 0 "250 ns/div" .. 18 "250 ms/div"
+    int triggerSource = 0;     // 0 CH1, 1 CH2, 2 Line
+    bool risingEdge = false;
+};
+
+using SettingsFrame = std::array<unsigned char, 6>;
+
+// A coupling toggle pressed means "AC"; the edge toggle pressed means "Rising".
+SettingsFrameInput SettingsFrameInputFromPanel(const PanelState& panel);
+SettingsFrame ComputeSettingsFrame(const SettingsFrameInput& in);
+// "SET" + the six bytes as upper-case hex pairs + CR LF (17 bytes).
+std::string SettingsCommandText(const SettingsFrame& frame);
+bool ReplySaysOk(const char* reply);
+
+// Gain code of a volts-per-division index (codes 3 and 5 are never used).
+int GainCode(int voltsIndex);
+
+// Firmware codes compare unsigned: -1 (not identified) ranks above all.
+bool FirmwareAbove(int firmwareVersion, unsigned code);
+// The time-out byte of "SIN": 1 on firmware above 200, else seconds.
+unsigned char SingleTimeoutByte(int firmwareVersion, int singleTimeoutIndex);
+// "SIN", the time-out byte, CR LF, NUL-terminated (the byte is never 0).
+std::array<char, 7> SingleCaptureCommand(int firmwareVersion, int singleTimeoutIndex);
+// One-second ticks a block read may wait: 5 in Normal mode, the single
+// time-out plus 5 in Single mode (runMode 2).
+int BlockTimeoutTicks(int runMode, int singleTimeoutIndex);
+
+// 100, 101, 110, 120, 200, 201 or 210 from the first version text found in
+// the identification text; 110 when there is none.
+int VersionCodeFromId(const char* idText);
+
+// --- Exchanges over a byte line -------------------------------------------
+
+// Writes a NUL-terminated text one byte per write.
+void SendText(ByteLine& line, const char* text);
+
+// Replies are read until the line goes quiet. The buffer keeps the first 63
+// bytes and a NUL; later bytes are read and dropped. A line that never goes
+// quiet is given up after kReplyReadLimit bytes.
+constexpr std::size_t kReplyReadLimit = 4096;
+void ReadReply(ByteLine& line, char (&buffer)[kReplyBufferSize]);
+
+// Reads and drops input until the line goes quiet (or kDrainReadLimit bytes).
+constexpr std::size_t kDrainReadLimit = 1 << 20;
+void DrainInput(ByteLine& line);
+
+// Reads one sample block into buffer (kRxBufferSize bytes): two length bytes
+// and the samples after them. ticks is set to startTicks and counted down by
+// the one-second countdown timer elsewhere; the read ends when the block is
+// complete (ticks set to 0, result 0) or when ticks reach 0 (result 1). Quiet
+// reads do not end it. A length above kMaxBlockLength is read to its end but
+// only the first kMaxBlockLength samples are kept, and the block fails.
+// backstop bounds the whole read in case the countdown is not running.
+int ReadBlock(ByteLine& line, unsigned char* buffer, std::atomic<int>& ticks, int startTicks, int& length,
+              std::chrono::milliseconds backstop);
+// The backstop for a block read of startTicks ticks.
+std::chrono::milliseconds BlockBackstop(int startTicks);
+
+}  // namespace qv

@@ -1,0 +1,101 @@
+#include "device/SerialPorts.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include "device/PortNames.h"
+#include "device/PosixSerialPort.h"
+
+namespace qv {
+
+namespace {
+
+// A ttyS entry stands for real hardware only when the serial core knows a
+// UART type for it; the kernel creates dozens of placeholder ttyS devices
+// with type 0.
+bool HasUartBehind(const std::string& entryDir) {
+    std::FILE* f = std::fopen((entryDir + "/type").c_str(), "r");
+    if (!f) return false;
+    char text[16] = {0};
+    const std::size_t got = std::fread(text, 1, sizeof text - 1, f);
+    std::fclose(f);
+    text[got] = '\0';
+    char* end = nullptr;
+    const long type = std::strtol(text, &end, 10);
+    return end != text && type != 0;
+}
+
+bool StartsWith(const std::string& text, const char* prefix) {
+    return text.rfind(prefix, 0) == 0;
+}
+
+}  // namespace
+
+LinuxSerialPorts::LinuxSerialPorts(std::string sysClassTty) : m_sysClassTty(std::move(sysClassTty)) {}
+
+std::vector<int> LinuxSerialPorts::ScanPortNumbers() const {
+    std::vector<int> numbers;
+    DIR* dir = opendir(m_sysClassTty.c_str());
+    if (!dir) return numbers;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        const bool serialKind = StartsWith(name, "ttyUSB") || StartsWith(name, "ttyACM") ||
+                                StartsWith(name, "rfcomm") || StartsWith(name, "ttyS");
+        if (!serialKind) continue;
+        const int number = qv::PortNumberFromText("/dev/" + name);
+        if (number == kInvalidPort) continue;
+        if (StartsWith(name, "ttyS") && !HasUartBehind(m_sysClassTty + "/" + name)) continue;
+        numbers.push_back(number);
+    }
+    closedir(dir);
+    return numbers;
+}
+
+bool LinuxSerialPorts::PortExists(int number) const {
+    const std::string path = DevicePathOfPort(number);
+    struct stat st {};
+    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
+}
+
+std::string LinuxSerialPorts::PortText(int number) const {
+    return DevicePathOfPort(number);
+}
+
+int LinuxSerialPorts::PortNumberFromText(const std::string& text) const {
+    return qv::PortNumberFromText(text);
+}
+
+std::unique_ptr<ByteLine> LinuxSerialPorts::OpenPort(int number) const {
+    const std::string path = DevicePathOfPort(number);
+    if (path.empty()) return nullptr;
+    return PosixSerialPort::Open(path);
+}
+
+std::unique_ptr<SerialPorts> MakeSystemSerialPorts() {
+    return std::make_unique<LinuxSerialPorts>();
+}
+
+PortChoice ChoosePorts(const SerialPorts& ports, std::optional<int> rememberedPort) {
+    PortChoice choice;
+    choice.numbers = ports.ScanPortNumbers();
+    std::sort(choice.numbers.begin(), choice.numbers.end());
+    const int wanted = rememberedPort ? *rememberedPort : 1;
+    const auto listed = [&](int n) {
+        return std::find(choice.numbers.begin(), choice.numbers.end(), n) != choice.numbers.end();
+    };
+    // Only a port that really answered last time is added; the default port 1
+    // is selected when the scan found it, and never added on its own.
+    if (rememberedPort && !listed(wanted) && ports.PortExists(wanted)) {
+        choice.numbers.insert(std::upper_bound(choice.numbers.begin(), choice.numbers.end(), wanted), wanted);
+    }
+    if (choice.numbers.empty()) return choice;
+    choice.selected = 0;
+    for (std::size_t i = 0; i < choice.numbers.size(); ++i)
+        if (choice.numbers[i] == wanted) choice.selected = static_cast<int>(i);
+    return choice;
+}
+
+}  // namespace qv

@@ -1,0 +1,77 @@
+#pragma once
+// A scripted byte line: each read takes the next scripted event, a byte or a
+// quiet read (what a real port returns after 500 ms of silence). An empty
+// script reads as silence. Commands written to it can be answered from a
+// table, as an instrument would.
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "device/ByteLine.h"
+
+namespace qv::test {
+
+class FakeByteLine : public ByteLine {
+public:
+    struct Event {
+        bool quiet;
+        unsigned char byte;
+    };
+
+    void QueueBytes(const std::string& bytes) {
+        for (char c : bytes) script.push_back({false, static_cast<unsigned char>(c)});
+    }
+    void QueueQuiet(int count = 1) {
+        for (int i = 0; i < count; ++i) script.push_back({true, 0});
+    }
+
+    std::size_t Write(const unsigned char* data, std::size_t n) override {
+        ++writeCalls;
+        if (lost) return 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            written.push_back(static_cast<char>(data[i]));
+            pendingCommand.push_back(static_cast<char>(data[i]));
+            if (data[i] == '\n') {
+                ++commandsSeen;
+                if (onCommand) onCommand(pendingCommand);
+                const auto it = answers.find(pendingCommand);
+                if (it != answers.end()) {
+                    QueueBytes(it->second);
+                    QueueQuiet();
+                }
+                pendingCommand.clear();
+            }
+        }
+        return n;
+    }
+
+    bool ReadByte(unsigned char& byte) override {
+        ++reads;
+        if (script.empty() || script.front().quiet) {
+            if (!script.empty()) script.pop_front();
+            ++quietReads;
+            if (onQuiet) onQuiet();
+            return false;
+        }
+        byte = script.front().byte;
+        script.pop_front();
+        return true;
+    }
+
+    bool Lost() const override { return lost; }
+
+    std::deque<Event> script;
+    std::map<std::string, std::string> answers;  // command line -> reply
+    std::function<void()> onQuiet;
+    std::function<void(const std::string&)> onCommand;
+    std::string written;
+    std::string pendingCommand;
+    int writeCalls = 0;
+    int commandsSeen = 0;
+    int reads = 0;
+    int quietReads = 0;
+    bool lost = false;
+};
+
+}  // namespace qv::test

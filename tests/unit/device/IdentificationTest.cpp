@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+#include "device/Identification.h"
+#include "unit/device/FakeByteLine.h"
+
+namespace {
+
+using qv::test::FakeByteLine;
+
+void AnswerLikeInstrument(FakeByteLine& line, const std::string& who) {
+    line.answers["WHO\r\n"] = who;
+    line.answers["SER\r\n"] = "ABCDEFG\r\n";
+    line.answers["BTA\r\n"] = "HIJKLMNOPQRSTU\r\n";
+}
+
+TEST(IdentifyOverLine, InstrumentAnswersWhoWhoSerBta) {
+    FakeByteLine line;
+    AnswerLikeInstrument(line, "Quarvix 2.01\r\n");
+    const qv::Identification id = qv::IdentifyOverLine(line);
+    EXPECT_EQ(line.written, "WHO\r\nWHO\r\nSER\r\nBTA\r\n");
+    EXPECT_TRUE(id.Identified());
+    EXPECT_EQ(id.idText, "Quarvix 2.01");
+    EXPECT_EQ(id.firmwareVersion, 201);
+    EXPECT_EQ(id.serialText, "ABCDEFG");
+    EXPECT_EQ(id.btAddressText, "HIJKLMNOPQRSTU");
+}
+
+TEST(IdentifyOverLine, OtherDeviceGetsOneWhoOnly) {
+    FakeByteLine line;
+    AnswerLikeInstrument(line, "modem ready\r\n");
+    const qv::Identification id = qv::IdentifyOverLine(line);
+    EXPECT_EQ(line.written, "WHO\r\n");
+    EXPECT_FALSE(id.answered);
+    EXPECT_FALSE(id.Identified());
+}
+
+TEST(IdentifyOverLine, VersionBeyondTwelveCharactersIsNotSeen) {
+    FakeByteLine line;
+    AnswerLikeInstrument(line, "Quarvix DSO v2.01\r\n");
+    const qv::Identification id = qv::IdentifyOverLine(line);
+    EXPECT_EQ(id.idText, "Quarvix DSO ");
+    EXPECT_EQ(id.firmwareVersion, 110);
+}
+
+TEST(IdentifyOverLine, ShortAnswersKeepTheirLineEnds) {
+    FakeByteLine line;
+    AnswerLikeInstrument(line, "Quar\r\n");
+    line.answers["SER\r\n"] = "AB\r\n";
+    const qv::Identification id = qv::IdentifyOverLine(line);
+    EXPECT_EQ(id.idText, "Quar\r\n");
+    EXPECT_EQ(id.serialText, "AB\r\n");
+}
+
+TEST(IdentifyOverLine, LineCutAfterFirstAnswerIsNotIdentified) {
+    FakeByteLine line;
+    AnswerLikeInstrument(line, "Quarvix 1.20\r\n");
+    line.onCommand = [&](const std::string&) {
+        if (line.commandsSeen == 2) {
+            line.lost = true;
+            line.answers.clear();
+        }
+    };
+    const qv::Identification id = qv::IdentifyOverLine(line);
+    EXPECT_TRUE(id.answered);
+    EXPECT_TRUE(id.lineLost);
+    EXPECT_FALSE(id.Identified());
+}
+
+TEST(CalFileName, BuiltFromSerialAndAddress) {
+    std::string name;
+    ASSERT_TRUE(qv::BuildCalFileName("ABCDEFG", "HIJKLMNOPQRSTU", name));
+    EXPECT_EQ(name, "ABCDEFG-HIJKLMNOPQRSTU.cal");
+    EXPECT_EQ(qv::WindowTitle("ABCDEFG", "HIJKLMNOPQRSTU"),
+              "Quarvix - Digital Storage Oscilloscope (ABCDEFG-HIJKLMNOPQRSTU)");
+}
+
+TEST(CalFileName, PathSeparatorsAreRefused) {
+    const char* serials[] = {"../../x", "AB/CD", "AB\\CD", "/etc"};
+    for (const char* serial : serials) {
+        std::string name = "stale";
+        EXPECT_FALSE(qv::BuildCalFileName(serial, "HIJ", name)) << serial;
+        EXPECT_TRUE(name.empty()) << serial;
+    }
+    std::string name;
+    EXPECT_FALSE(qv::BuildCalFileName("ABCDEFG", "00/11", name));
+}
+
+class CalFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char dir[] = "/tmp/qv_cal_XXXXXX";
+        ASSERT_NE(mkdtemp(dir), nullptr);
+        m_dir = dir;
+    }
+    void TearDown() override {
+        std::remove(Path().c_str());
+        rmdir(m_dir.c_str());
+    }
+    std::string Path() const { return m_dir + "/A-B.cal"; }
+    void Write(const std::string& text) {
+        std::FILE* f = std::fopen(Path().c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
+    int ch1[6] = {0, 0, 0, 0, 0, 0};
+    int ch2[6] = {0, 0, 0, 0, 0, 0};
+    std::string m_dir;
+};
+
+TEST_F(CalFileTest, TwelveLinesCh1First) {
+    Write("1\r\n-2\r\n3\r\n4\r\n5\r\n6\r\n-7\r\n8\r\n9\r\n10\r\n11\r\n12\r\n");
+    ASSERT_TRUE(qv::ReadCalibrationFile(Path(), ch1, ch2));
+    const int e1[6] = {1, -2, 3, 4, 5, 6};
+    const int e2[6] = {-7, 8, 9, 10, 11, 12};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(ch1[i], e1[i]);
+        EXPECT_EQ(ch2[i], e2[i]);
+    }
+}
+
+TEST_F(CalFileTest, ReadingStopsAtFirstBadValue) {
+    const char* texts[] = {"1 2 3", "1 2 3 x 5 6 7 8 9 10 11 12", "1 2 3 99999999999 5",
+                           "1 2 3 +"};
+    for (const char* text : texts) {
+        int a[6] = {0, 0, 0, 0, 0, 0}, b[6] = {0, 0, 0, 0, 0, 0};
+        Write(text);
+        ASSERT_TRUE(qv::ReadCalibrationFile(Path(), a, b)) << text;
+        EXPECT_EQ(a[2], 3) << text;
+        EXPECT_EQ(a[3], 0) << text;
+        EXPECT_EQ(b[5], 0) << text;
+    }
+}
+
+TEST_F(CalFileTest, MissingFileIsReported) {
+    EXPECT_FALSE(qv::ReadCalibrationFile(Path(), ch1, ch2));
+    EXPECT_FALSE(qv::ReadCalibrationFile("", ch1, ch2));
+}
+
+}  // namespace
