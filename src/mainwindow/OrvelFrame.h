@@ -220,6 +220,30 @@ public:
     // Recording and playback (recording/Frame*.cpp)
     bool SkipLogHeader();
     void LoadLogBody();
+    // Ends a running recording as releasing RECORD does: closes the log and
+    // leaves m_isRecording clear. GUI thread; does nothing when no recording
+    // runs. Called by Stop and by a time-base change (panel/). Declared here
+    // for the recording code to implement; until it does, the panel releases
+    // RECORD and calls OnRecordToggle.
+    void StopRecording();
+
+    // ------------------------------------------------------------------
+    // Front panel (panel/Frame*.cpp), GUI thread only
+    // Publishes the panel, then asks the next cycle to send the settings
+    // frame: in this order a cycle that consumes the flag always finds the
+    // new panel.
+    void MarkSettingsChanged();
+    // Ends a running recording from a run-control or time-base event.
+    void EndRecordingFor(wxCommandEvent& event);
+    // Waits until the GUI owns the serial port (wins m_cycleBusy), keeping
+    // the event loop alive; a block read in progress is cut short. False
+    // when the port stayed busy for timeoutMs. The caller clears the flag.
+    bool AcquirePortForGui(int timeoutMs);
+    // Sets the countdown button's label only when it differs (no flicker).
+    void SetCountdownLabel(const wxString& label);
+    // Runs one calibration cycle and reports whether it delivered a block.
+    bool RunCalibrationCycle();
+    bool m_stopInProgress = false;  // Stop is waiting for the port
 
     // ------------------------------------------------------------------
     // Controls (Part of the control inventory; created by CreateControls)

@@ -1,0 +1,118 @@
+// Handlers of the channel, math, time-base, trigger, calibrator, cursor and
+// drawing-style controls. Each one rewrites its control's label to name the
+// new state and publishes the panel; settings the instrument must know are
+// sent by the next acquisition cycle, never from here.
+#include "mainwindow/OrvelFrame.h"
+
+#include "panel/PanelSteps.h"
+
+namespace {
+
+void LabelToggle(wxToggleButton* toggle, const char* (*labelOf)(bool)) {
+    if (toggle) toggle->SetLabel(wxGetTranslation(labelOf(toggle->GetValue())));
+}
+
+}  // namespace
+
+void OrvelFrame::MarkSettingsChanged() {
+    PublishPanelState();
+    m_settingsChanged = true;
+}
+
+void OrvelFrame::OnCh1OnToggle(wxCommandEvent&) {
+    LabelToggle(m_ch1OnToggle, qv::OnOffLabel);
+    // Not part of the settings frame: marking it resends an unchanged frame
+    // and refreshes the settings file, which stores the state.
+    MarkSettingsChanged();
+}
+
+void OrvelFrame::OnCh2OnToggle(wxCommandEvent&) {
+    LabelToggle(m_ch2OnToggle, qv::OnOffLabel);
+    MarkSettingsChanged();
+}
+
+void OrvelFrame::OnVoltsSelect(wxCommandEvent&) { MarkSettingsChanged(); }
+
+void OrvelFrame::OnCh1CouplingToggle(wxCommandEvent&) {
+    LabelToggle(m_ch1CouplingToggle, qv::CouplingLabel);
+    MarkSettingsChanged();
+}
+
+void OrvelFrame::OnCh2CouplingToggle(wxCommandEvent&) {
+    LabelToggle(m_ch2CouplingToggle, qv::CouplingLabel);
+    MarkSettingsChanged();
+}
+
+void OrvelFrame::OnMathOnToggle(wxCommandEvent&) {
+    LabelToggle(m_mathOnToggle, qv::OnOffLabel);
+    MarkSettingsChanged();
+}
+
+void OrvelFrame::OnMathFunctionClick(wxCommandEvent&) {
+    const qv::PanelStep step = qv::StepMathMode(m_mathMode);
+    m_mathMode = static_cast<unsigned char>(step.next);
+    if (m_mathFunctionButton) m_mathFunctionButton->SetLabel(wxGetTranslation(step.label));
+    PublishPanelState();
+}
+
+void OrvelFrame::OnTimeBaseSelect(wxCommandEvent& event) {
+    UpdateTimeBaseValue();
+    MarkSettingsChanged();
+    // The choice is disabled while a recording runs, so this matters when
+    // the selection comes from code: a recording never outlives its time base.
+    if (m_isRecording) EndRecordingFor(event);
+    if (m_recordToggle && m_timeBaseChoice)
+        m_recordToggle->Enable(qv::RecordingAllowed(m_timeBaseChoice->GetSelection()));
+    PublishPanelState();
+}
+
+void OrvelFrame::OnTriggerSourceClick(wxCommandEvent&) {
+    const qv::PanelStep step = qv::StepTriggerSource(m_triggerSource);
+    m_triggerSource = static_cast<unsigned char>(step.next);
+    if (m_triggerSourceButton) m_triggerSourceButton->SetLabel(wxGetTranslation(step.label));
+    // The run mode itself stays as it is; Line only takes away the choice.
+    if (m_triggerModeButton) m_triggerModeButton->Enable(qv::TriggerModeSelectable(step.next));
+    MarkSettingsChanged();
+}
+
+void OrvelFrame::OnTriggerEdgeToggle(wxCommandEvent&) {
+    LabelToggle(m_triggerEdgeToggle, qv::EdgeLabel);
+    MarkSettingsChanged();
+}
+
+void OrvelFrame::OnCalOutputToggle(wxCommandEvent&) {
+    LabelToggle(m_calOutputToggle, qv::OnOffLabel);
+    MarkSettingsChanged();
+}
+
+void OrvelFrame::OnCalFrequencyClick(wxCommandEvent&) {
+    const qv::PanelStep step = qv::FlipCalFrequency(m_calFrequency);
+    m_calFrequency = static_cast<unsigned char>(step.next);
+    if (m_calFrequencyButton) m_calFrequencyButton->SetLabel(wxGetTranslation(step.label));
+    MarkSettingsChanged();
+}
+
+void OrvelFrame::OnCursorChannelClick(wxCommandEvent&) {
+    const qv::PanelStep step = qv::FlipCursorChannel(m_cursorChannel);
+    m_cursorChannel = static_cast<unsigned char>(step.next);
+    if (m_cursorChannelButton) m_cursorChannelButton->SetLabel(wxGetTranslation(step.label));
+    PublishPanelState();
+}
+
+// The hidden X2 and Y2 toggles stand for the second cursor of each pair; the
+// renderer reads them, so they always follow their visible partner.
+void OrvelFrame::OnCursorXToggle(wxCommandEvent&) {
+    if (m_cursorXToggle && m_cursorX2Toggle) m_cursorX2Toggle->SetValue(m_cursorXToggle->GetValue());
+    PublishPanelState();
+}
+
+void OrvelFrame::OnCursorYToggle(wxCommandEvent&) {
+    if (m_cursorYToggle && m_cursorY2Toggle) m_cursorY2Toggle->SetValue(m_cursorYToggle->GetValue());
+    PublishPanelState();
+}
+
+void OrvelFrame::OnDrawModeClick(wxCommandEvent&) {
+    m_drawStyle = qv::StepDrawStyle(m_drawStyle);
+    m_hintCountdown = qv::kDrawStyleHintTicks;
+    PublishPanelState();
+}

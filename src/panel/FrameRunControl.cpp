@@ -1,0 +1,138 @@
+// Run control: Start/Stop, Normal/Single, the single-mode countdown and the
+// two one-second timers. The device-pump thread captures while m_isRunning
+// is set; these handlers only change the run state and the controls that
+// show it, and talk to the instrument only on Start (the settings frame) and
+// on Stop of a waiting single capture ("@@@").
+#include "mainwindow/OrvelFrame.h"
+
+#include <chrono>
+
+#include "panel/PanelSteps.h"
+#include "panel/RunControl.h"
+
+namespace {
+
+void ApplyVisibility(wxWindow* window, qv::Visibility visibility) {
+    if (!window) return;
+    if (visibility == qv::Visibility::Show)
+        window->Show();
+    else if (visibility == qv::Visibility::Hide)
+        window->Hide();
+}
+
+// How long Stop waits for a cycle still using the port before it gives up
+// telling the instrument to stop waiting. A cut-short block read ends within
+// one byte time-out (about half a second).
+constexpr int kAbortPortWaitMs = 5000;
+
+}  // namespace
+
+void OrvelFrame::SetCountdownLabel(const wxString& label) {
+    if (m_countdownButton && m_countdownButton->GetLabel() != label) m_countdownButton->SetLabel(label);
+}
+
+void OrvelFrame::EndRecordingFor(wxCommandEvent& event) {
+    // Releasing RECORD and running its handler is how a recording ends.
+    if (m_recordToggle) m_recordToggle->SetValue(false);
+    OnRecordToggle(event);
+}
+
+bool OrvelFrame::AcquirePortForGui(int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (m_cycleBusy.exchange(true)) {
+        // Whatever block the cycle still waits for is no longer wanted:
+        // running its ticks out ends the read at the next byte time-out. Set
+        // again on every pass, since a read that starts later resets them.
+        m_timeoutTicks = 0;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        if (wxTheApp) wxTheApp->Yield(true);
+        wxMilliSleep(5);
+    }
+    return true;
+}
+
+void OrvelFrame::OnStartClick(wxCommandEvent& event) {
+    // A click that arrives while Stop waits for the port belongs to nobody.
+    if (m_stopInProgress) return;
+
+    if (m_isRunning) {
+        if (m_recordToggle && m_recordToggle->GetValue()) EndRecordingFor(event);
+        m_isRunning = false;
+        m_startButton->SetLabel(_("Start"));
+        m_startButton->SetForegroundColour(*wxRED);
+        if (qv::StopSendsAbort(m_runMode, m_firmwareVersion)) {
+            // The pump's single capture still owns the port while it waits for
+            // a trigger; "@@@" goes out only once that read has ended, so the
+            // two never interleave on the line.
+            m_stopInProgress = true;
+            if (AcquirePortForGui(kAbortPortWaitMs)) {
+                SendAbort();
+                m_cycleBusy = false;
+            }
+            m_stopInProgress = false;
+        }
+        const qv::RunControlView view = qv::ViewOnStop(m_runMode, m_firmwareVersion);
+        ApplyVisibility(m_singleTimeoutChoice, view.timeoutChoice);
+        ApplyVisibility(m_countdownButton, view.countdownButton);
+        PublishPanelState();
+        return;
+    }
+
+    if (!m_isConnected) return;
+
+    MarkSettingsChanged();
+    // The frame goes out at once when the port is free; the flag stays set,
+    // so the first cycle sends it again (and is the one to send it when a
+    // cycle that is still ending holds the port now).
+    if (!m_cycleBusy.exchange(true)) {
+        SendSettings();
+        m_cycleBusy = false;
+    }
+    m_isRunning = true;
+    m_startButton->SetLabel(_("Stop"));
+    m_startButton->SetForegroundColour(*wxGREEN);
+    const qv::RunControlView view = qv::ViewOnStart(m_runMode, m_firmwareVersion);
+    ApplyVisibility(m_singleTimeoutChoice, view.timeoutChoice);
+    if (view.countdownLabel) SetCountdownLabel(wxGetTranslation(view.countdownLabel));
+    ApplyVisibility(m_countdownButton, view.countdownButton);
+    PublishPanelState();
+}
+
+void OrvelFrame::OnTriggerModeClick(wxCommandEvent& event) {
+    if (m_runMode == qv::kRunModeNormal) {
+        m_runMode = qv::kRunModeSingle;
+        m_triggerModeButton->SetLabel(_("Single"));
+        // Switching to Single stops acquisition, and with it a recording:
+        // nothing would feed the log, and RECORD refuses to act while
+        // acquisition is stopped, so the log could never be closed.
+        if (m_isRecording) EndRecordingFor(event);
+        m_isRunning = false;
+        m_startButton->SetLabel(_("Start"));
+        m_startButton->SetForegroundColour(*wxRED);
+    } else {
+        m_runMode = qv::kRunModeNormal;
+        m_triggerModeButton->SetLabel(_("Normal"));
+    }
+    const qv::RunControlView view = qv::ViewOnModeChange(m_runMode, m_firmwareVersion);
+    ApplyVisibility(m_singleTimeoutChoice, view.timeoutChoice);
+    ApplyVisibility(m_countdownButton, view.countdownButton);
+    SetCountdownLabel(wxGetTranslation(view.countdownLabel));
+    MarkSettingsChanged();
+}
+
+void OrvelFrame::OnCountdownButtonClick(wxCommandEvent&) {
+    // The countdown button is a display only.
+}
+
+void OrvelFrame::OnDisplayTimer(wxTimerEvent&) {
+    m_hintCountdown = qv::TickHintCountdown(m_hintCountdown);
+}
+
+void OrvelFrame::OnCountdownTimer(wxTimerEvent&) {
+    // Always counts, also in Normal mode and while stopped: the block reader
+    // on the pump thread sets the ticks and watches them run out.
+    const int ticksLeft = m_timeoutTicks.fetch_sub(1) - 1;
+    if (qv::CountsDown(m_runMode, m_firmwareVersion)) SetCountdownLabel(qv::CountdownLabel(ticksLeft));
+    // No explicit yield: the handler already runs inside the event loop, and
+    // yielding here would nest inside the waits that keep the loop alive.
+}

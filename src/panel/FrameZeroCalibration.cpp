@@ -1,0 +1,148 @@
+// Zero-level calibration: with the probes disconnected, one block per real
+// V/div range is captured on the GUI thread (acquisition is stopped, so the
+// pump stays out of the way), each channel's mean becomes that range's
+// offset, and the twelve offsets go to the instrument's calibration file.
+#include "mainwindow/OrvelFrame.h"
+
+#include <wx/progdlg.h>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cstring>
+#include <iterator>
+#include <string>
+
+#include "panel/PanelSteps.h"
+#include "panel/ZeroCalibration.h"
+
+namespace {
+
+const char* const kCaption = "Quarvix";
+constexpr int kCalibrationTimeBase = 11;   // "1 ms/div"
+constexpr int kLineTriggerSource = 2;
+// A cycle the pump was still finishing when acquisition stopped has this
+// long to end before the first calibration step.
+constexpr int kPortFreeWaitMs = 10000;
+
+// Marks buffer entries the decoder has not written: no decoded sample, a
+// signed pixel height, comes anywhere near it.
+constexpr int kUnwritten = INT_MIN;
+
+}  // namespace
+
+bool OrvelFrame::RunCalibrationCycle() {
+    // The cycle runs on this thread and every render does too, so nothing
+    // can draw the marked buffers before they are checked (and restored).
+    int keep1[qv::kZeroCalEndSample], keep2[qv::kZeroCalEndSample];
+    {
+        std::lock_guard<std::mutex> lock(m_dataMutex);
+        std::copy_n(m_ch1Data, qv::kZeroCalEndSample, keep1);
+        std::copy_n(m_ch2Data, qv::kZeroCalEndSample, keep2);
+        std::fill_n(m_ch1Data, qv::kZeroCalEndSample, kUnwritten);
+        std::fill_n(m_ch2Data, qv::kZeroCalEndSample, kUnwritten);
+    }
+    RunAcquisitionCycle();
+    std::lock_guard<std::mutex> lock(m_dataMutex);
+    const bool decoded =
+        std::none_of(m_ch1Data, m_ch1Data + qv::kZeroCalEndSample, [](int v) { return v == kUnwritten; }) &&
+        std::none_of(m_ch2Data, m_ch2Data + qv::kZeroCalEndSample, [](int v) { return v == kUnwritten; });
+    if (!decoded) {
+        // No block came: the screen keeps what it showed before.
+        std::copy_n(keep1, qv::kZeroCalEndSample, m_ch1Data);
+        std::copy_n(keep2, qv::kZeroCalEndSample, m_ch2Data);
+    }
+    return decoded;
+}
+
+void OrvelFrame::OnZeroCalClick(wxCommandEvent&) {
+    if (m_zeroCalRunning) return;
+    if (m_isRunning || m_stopInProgress) {
+        wxMessageBox(_("Stop the device operation."), kCaption, wxOK, this);
+        return;
+    }
+    if (!m_isConnected) {
+        wxMessageBox(_("No Quarvix device connected."), kCaption, wxOK, this);
+        return;
+    }
+    if (wxMessageBox(_("Disconnect all probes\nto start zero level calibration."), kCaption,
+                     wxOK | wxCANCEL, this) != wxOK)
+        return;
+
+    // A failed step leaves the earlier calibration in effect.
+    int previous1[qv::kZeroCalRanges], previous2[qv::kZeroCalRanges];
+    std::copy(std::begin(m_ch1ZeroOffsets), std::end(m_ch1ZeroOffsets), previous1);
+    std::copy(std::begin(m_ch2ZeroOffsets), std::end(m_ch2ZeroOffsets), previous2);
+
+    m_zeroCalRunning = true;
+    std::fill(std::begin(m_ch1ZeroOffsets), std::end(m_ch1ZeroOffsets), 0);
+    std::fill(std::begin(m_ch2ZeroOffsets), std::end(m_ch2ZeroOffsets), 0);
+
+    // The instrument settings for the measurement; they are not restored.
+    m_timeBaseChoice->SetSelection(kCalibrationTimeBase);
+    UpdateTimeBaseValue();
+    if (m_recordToggle) m_recordToggle->Enable(qv::RecordingAllowed(kCalibrationTimeBase));
+    m_ch1CouplingToggle->SetValue(false);
+    m_ch1CouplingToggle->SetLabel(wxGetTranslation(qv::CouplingLabel(false)));
+    m_ch2CouplingToggle->SetValue(false);
+    m_ch2CouplingToggle->SetLabel(wxGetTranslation(qv::CouplingLabel(false)));
+    m_triggerLevel = 0;
+    m_triggerSource = kLineTriggerSource;
+    m_triggerSourceButton->SetLabel(wxGetTranslation(qv::StepTriggerSource(1).label));
+    PublishPanelState();
+
+    bool failed = false;
+    {
+        // Keeps the user out of the front panel while the steps run and
+        // shows how far they are.
+        wxProgressDialog progress(kCaption, _("Zero level calibration"), qv::kZeroCalRanges, this,
+                                  wxPD_APP_MODAL | wxPD_AUTO_HIDE);
+        // A cycle the pump was still running when acquisition stopped owns
+        // the port until it ends.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPortFreeWaitMs);
+        while (m_cycleBusy && std::chrono::steady_clock::now() < deadline) {
+            wxTheApp->Yield(true);
+            wxMilliSleep(5);
+        }
+        for (int range = 0; range < qv::kZeroCalRanges && !failed; ++range) {
+            m_ch1VoltsChoice->SetSelection(range);
+            m_ch2VoltsChoice->SetSelection(range);
+            progress.Update(range, wxString::Format(_("Zero level calibration: %s"),
+                                                    m_ch1VoltsChoice->GetString(range)));
+            MarkSettingsChanged();
+            if (!RunCalibrationCycle()) {
+                failed = true;
+                break;
+            }
+            {
+                std::lock_guard<std::mutex> lock(m_dataMutex);
+                m_ch1ZeroOffsets[range] = qv::ZeroOffsetOf(m_ch1Data);
+                m_ch2ZeroOffsets[range] = qv::ZeroOffsetOf(m_ch2Data);
+            }
+            RenderScreen();
+        }
+        if (!failed) progress.Update(qv::kZeroCalRanges);
+    }
+
+    if (failed) {
+        std::copy(std::begin(previous1), std::end(previous1), m_ch1ZeroOffsets);
+        std::copy(std::begin(previous2), std::end(previous2), m_ch2ZeroOffsets);
+        m_zeroCalRunning = false;
+        PublishPanelState();
+        RenderScreen();
+        wxMessageBox(_("Zero level calibration failed: the instrument sent no data.\n"
+                       "The previous calibration is kept."),
+                     kCaption, wxOK, this);
+        return;
+    }
+
+    // A name refused at identification is empty: nothing is written then,
+    // and the offsets serve this run only.
+    const std::string calFile(m_calFileName, strnlen(m_calFileName, sizeof m_calFileName));
+    qv::WriteCalibrationFile(calFile, m_ch1ZeroOffsets, m_ch2ZeroOffsets);
+    m_zeroCalValid = true;
+    m_zeroCalRunning = false;
+    PublishPanelState();
+    RenderScreen();
+    wxMessageBox(_("Zero level calibration ready"), kCaption, wxOK, this);
+}
