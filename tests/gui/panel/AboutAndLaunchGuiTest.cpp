@@ -1,0 +1,154 @@
+// The About box, the help viewer and the analyser launch.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "gui/panel/PanelGuiSupport.h"
+#include "panel/AboutDialog.h"
+
+namespace {
+
+using qvtest::Click;
+
+class AboutAndLaunchTest : public ::testing::Test {
+protected:
+    void SetUp() override { frame = qvtest::CreateFrame(); }
+    void TearDown() override { qvtest::CloseFrame(frame); }
+    qvtest::TempWorkDir dir;
+    OrvelFrame* frame = nullptr;
+};
+
+// The version text of the About box for the frame's current firmware.
+wxString AboutVersion(OrvelFrame* frame) {
+    qvtest::DialogAnswers answers;
+    wxString version;
+    answers.inspect = [&](wxDialog* dialog) {
+        if (auto* about = dynamic_cast<AboutDialog*>(dialog)) version = about->m_versionText->GetValue();
+    };
+    Click(frame->m_aboutButton);
+    return version;
+}
+
+TEST_F(AboutAndLaunchTest, AboutBoxWithoutAnInstrumentSaysNotConnected) {
+    qvtest::DialogAnswers answers;
+    AboutDialog* seen = nullptr;
+    wxString about, version;
+    answers.inspect = [&](wxDialog* dialog) {
+        seen = dynamic_cast<AboutDialog*>(dialog);
+        if (!seen) return;
+        about = seen->m_aboutText->GetValue();
+        version = seen->m_versionText->GetValue();
+        EXPECT_EQ(seen->GetTitle(), "About Quarvix");
+        EXPECT_EQ(seen->GetClientSize(), wxSize(410, 240));
+        EXPECT_EQ(seen->m_okButton->GetLabel(), "OK");
+        EXPECT_EQ(seen->m_picture->GetBitmap().GetSize(), wxSize(222, 222));
+        EXPECT_FALSE(seen->m_aboutText->IsEditable());
+        EXPECT_TRUE(seen->m_aboutText->IsMultiLine());
+        EXPECT_FALSE(seen->m_versionText->IsEditable());
+        EXPECT_TRUE(seen->m_versionText->IsSingleLine());
+    };
+    Click(frame->m_aboutButton);
+    ASSERT_NE(seen, nullptr);
+    EXPECT_EQ(version, "Quarvix not connected");
+    EXPECT_TRUE(about.StartsWith("Quarvix for \nWindows \nver: 1.10\nbuild: 11.jul.2016.\n\n"
+                                 "Bluetooth/USB oscilloscope\n"));
+    EXPECT_EQ(about.Find("www"), wxNOT_FOUND);
+}
+
+TEST_F(AboutAndLaunchTest, AboutBoxNamesEachKnownFirmwareVersion) {
+    const struct {
+        int firmware;
+        const char* text;
+    } cases[] = {{100, "Quarvix ver 1.00 connected"}, {120, "Quarvix ver 1.20 connected"},
+                 {201, "Quarvix ver 2.01 connected"}, {210, "Quarvix ver 2.10 connected"},
+                 {215, "Quarvix not connected"}};
+    for (const auto& c : cases) {
+        frame->m_firmwareVersion = c.firmware;
+        EXPECT_EQ(AboutVersion(frame), c.text) << c.firmware;
+    }
+}
+
+TEST_F(AboutAndLaunchTest, RepeatedAboutClicksLeaveNoDialogsBehind) {
+    const std::size_t before = wxTopLevelWindows.size();
+    for (int i = 0; i < 3; ++i) {
+        // Shown for real; its OK button closes it from inside the modal loop.
+        bool shown = false;
+        // Runs from inside the dialog's modal loop.
+        frame->CallAfter([&] {
+            for (wxWindow* w : wxTopLevelWindows) {
+                if (auto* about = dynamic_cast<AboutDialog*>(w)) {
+                    shown = about->IsModal();
+                    Click(about->m_okButton);
+                }
+            }
+        });
+        Click(frame->m_aboutButton);
+        EXPECT_TRUE(shown) << "click " << i;
+    }
+    qvtest::PumpFor(100);
+    EXPECT_EQ(wxTopLevelWindows.size(), before);
+    for (wxWindow* w : wxTopLevelWindows) EXPECT_EQ(dynamic_cast<AboutDialog*>(w), nullptr);
+}
+
+TEST_F(AboutAndLaunchTest, HelpOpensTheHelpFileWithTheDesktopViewerWithoutWaiting) {
+    qvtest::FakePrograms programs(dir.Path());
+    programs.Add("xdg-open");
+    std::ofstream(dir.File("Quarvix.chm")) << "help";
+    Click(frame->m_helpButton);
+    ASSERT_TRUE(qvtest::PumpUntil([&] { return !programs.Started("xdg-open").empty(); }, 5000));
+    EXPECT_EQ(programs.Started("xdg-open"), "started " + dir.File("Quarvix.chm") + "\n");
+}
+
+TEST_F(AboutAndLaunchTest, MissingHelpFileOrViewerIsNotReported) {
+    qvtest::FakePrograms programs(dir.Path());
+    programs.Add("xdg-open");
+    qvtest::DialogAnswers answers;
+    Click(frame->m_helpButton);  // no help file
+    qvtest::PumpFor(300);
+    EXPECT_EQ(programs.Started("xdg-open"), "");
+    EXPECT_TRUE(answers.seen.empty());
+
+    // A help file but no viewer anywhere on the search path.
+    std::ofstream(dir.File("Quarvix.chm")) << "help";
+    const char* path = std::getenv("PATH");
+    const std::string saved = path ? path : "";
+    setenv("PATH", (dir.Path() + "/nothing-here").c_str(), 1);
+    Click(frame->m_helpButton);
+    qvtest::PumpFor(300);
+    setenv("PATH", saved.c_str(), 1);
+    EXPECT_TRUE(answers.seen.empty());
+}
+
+TEST_F(AboutAndLaunchTest, AnalyserStartsOnlyOnYesWithNoArguments) {
+    qvtest::FakePrograms programs(dir.Path());
+    programs.Add("Quarvix_Data_Analizer");
+    for (int answer : {wxID_NO, wxID_CANCEL}) {
+        qvtest::DialogAnswers answers({answer});
+        Click(frame->m_analyserButton);
+        ASSERT_EQ(answers.seen.size(), 1u);
+        EXPECT_EQ(answers.seen[0].message, "Sart Quarvix log data analizer");
+        EXPECT_EQ(answers.seen[0].caption, "Quarvix");
+        EXPECT_TRUE(answers.seen[0].style & wxCANCEL);
+        EXPECT_TRUE(answers.seen[0].style & wxYES_NO);
+    }
+    qvtest::PumpFor(300);
+    EXPECT_EQ(programs.Started("Quarvix_Data_Analizer"), "");
+
+    qvtest::DialogAnswers yes({wxID_YES});
+    Click(frame->m_analyserButton);
+    ASSERT_TRUE(qvtest::PumpUntil([&] { return !programs.Started("Quarvix_Data_Analizer").empty(); }, 5000));
+    EXPECT_EQ(programs.Started("Quarvix_Data_Analizer"), "started \n");
+}
+
+TEST_F(AboutAndLaunchTest, MissingAnalyserIsNotReported) {
+    const char* path = std::getenv("PATH");
+    const std::string saved = path ? path : "";
+    setenv("PATH", (dir.Path() + "/nothing-here").c_str(), 1);
+    qvtest::DialogAnswers answers({wxID_YES});
+    Click(frame->m_analyserButton);
+    qvtest::PumpFor(300);
+    setenv("PATH", saved.c_str(), 1);
+    EXPECT_EQ(answers.seen.size(), 1u);  // the question only
+}
+
+}  // namespace

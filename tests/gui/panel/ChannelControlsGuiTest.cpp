@@ -1,0 +1,179 @@
+// The channel, math, time-base, trigger, calibrator, cursor and drawing-style
+// handlers, driven as the toolkit drives them, without an instrument.
+#include <gtest/gtest.h>
+
+#include "gui/panel/PanelGuiSupport.h"
+
+namespace {
+
+using qvtest::Click;
+using qvtest::Select;
+using qvtest::Toggle;
+
+class ChannelControlsTest : public ::testing::Test {
+protected:
+    void SetUp() override { frame = qvtest::CreateFrame(); }
+    void TearDown() override { qvtest::CloseFrame(frame); }
+    qvtest::TempWorkDir dir;
+    OrvelFrame* frame = nullptr;
+};
+
+TEST_F(ChannelControlsTest, TogglesNameTheirStateMarkTheSettingsAndPublishThem) {
+    struct Case {
+        const char* name;
+        wxToggleButton* OrvelFrame::*toggle;
+        const char* pressedLabel;
+        const char* releasedLabel;
+        bool PanelState::*published;
+    };
+    const Case cases[] = {
+        {"CH1 on", &OrvelFrame::m_ch1OnToggle, "ON", "OFF", &PanelState::ch1OnPressed},
+        {"CH2 on", &OrvelFrame::m_ch2OnToggle, "ON", "OFF", &PanelState::ch2OnPressed},
+        {"CH1 coupling", &OrvelFrame::m_ch1CouplingToggle, "AC", "DC", &PanelState::ch1CouplingPressed},
+        {"CH2 coupling", &OrvelFrame::m_ch2CouplingToggle, "AC", "DC", &PanelState::ch2CouplingPressed},
+        {"math on", &OrvelFrame::m_mathOnToggle, "ON", "OFF", &PanelState::mathOnPressed},
+        {"trigger edge", &OrvelFrame::m_triggerEdgeToggle, "Rising", "Falling", &PanelState::triggerEdgePressed},
+        {"calibrator", &OrvelFrame::m_calOutputToggle, "ON", "OFF", &PanelState::calOutputPressed},
+    };
+    for (const Case& c : cases) {
+        wxToggleButton* toggle = frame->*c.toggle;
+        for (bool pressed : {true, false, true}) {
+            frame->m_settingsChanged = false;
+            Toggle(toggle, pressed);
+            EXPECT_EQ(toggle->GetLabel(), pressed ? c.pressedLabel : c.releasedLabel) << c.name;
+            EXPECT_TRUE(frame->m_settingsChanged) << c.name;
+            EXPECT_EQ(frame->ReadPanelState().*c.published, pressed) << c.name;
+        }
+    }
+}
+
+TEST_F(ChannelControlsTest, VoltsChoiceMarksTheSettingsForEitherChannel) {
+    frame->m_settingsChanged = false;
+    Select(frame->m_ch1VoltsChoice, 6);
+    EXPECT_TRUE(frame->m_settingsChanged);
+    EXPECT_EQ(frame->ReadPanelState().ch1VoltsIndex, 6);
+    frame->m_settingsChanged = false;
+    Select(frame->m_ch2VoltsChoice, 4);
+    EXPECT_TRUE(frame->m_settingsChanged);
+    EXPECT_EQ(frame->ReadPanelState().ch2VoltsIndex, 4);
+}
+
+TEST_F(ChannelControlsTest, MathFunctionCyclesWithoutTouchingTheInstrumentSettings) {
+    const struct {
+        int mode;
+        const char* label;
+    } steps[] = {{1, "CH1-CH2"}, {2, "CH2-CH1"}, {0, "CH1+CH2"}, {1, "CH1-CH2"}};
+    frame->m_settingsChanged = false;
+    for (const auto& s : steps) {
+        Click(frame->m_mathFunctionButton);
+        EXPECT_EQ(frame->m_mathMode, s.mode);
+        EXPECT_EQ(frame->m_mathFunctionButton->GetLabel(), s.label);
+        EXPECT_EQ(frame->ReadPanelState().mathMode, s.mode);
+    }
+    EXPECT_FALSE(frame->m_settingsChanged);
+}
+
+TEST_F(ChannelControlsTest, LineTriggerDisablesNormalSingleUntilAChannelIsBack) {
+    const struct {
+        int source;
+        const char* label;
+        bool modeEnabled;
+    } steps[] = {{1, "CH2", true}, {2, "Line", false}, {0, "CH1", true}};
+    for (const auto& s : steps) {
+        frame->m_settingsChanged = false;
+        Click(frame->m_triggerSourceButton);
+        EXPECT_EQ(frame->m_triggerSource, s.source);
+        EXPECT_EQ(frame->m_triggerSourceButton->GetLabel(), s.label);
+        EXPECT_EQ(frame->m_triggerModeButton->IsEnabled(), s.modeEnabled) << s.label;
+        EXPECT_TRUE(frame->m_settingsChanged);
+        EXPECT_EQ(frame->ReadPanelState().triggerSource, s.source);
+    }
+    // The run mode itself is left alone.
+    EXPECT_EQ(frame->m_runMode, 1);
+}
+
+TEST_F(ChannelControlsTest, RecordIsEnabledFromTwoPointFiveMillisecondsPerDivision) {
+    const struct {
+        int index;
+        const char* item;
+        bool recordEnabled;
+    } steps[] = {{12, "2,5 ms/div", true}, {11, "1 ms/div", false}, {18, "250 ms/div", true},
+                 {0, "250 ns/div", false}};
+    for (const auto& s : steps) {
+        frame->m_settingsChanged = false;
+        Select(frame->m_timeBaseChoice, s.index);
+        EXPECT_EQ(frame->m_timeBaseChoice->GetStringSelection(), s.item);
+        EXPECT_EQ(frame->m_recordToggle->IsEnabled(), s.recordEnabled) << s.item;
+        EXPECT_FALSE(frame->m_recordToggle->GetValue()) << "no recording is started";
+        EXPECT_TRUE(frame->m_settingsChanged);
+        EXPECT_EQ(frame->ReadPanelState().timeBaseIndex, s.index);
+    }
+}
+
+TEST_F(ChannelControlsTest, CalibratorFrequencyShowsTenKilohertzOnTheFirstClick) {
+    EXPECT_EQ(frame->m_calFrequencyButton->GetLabel(), "CAL 1kHz");
+    const struct {
+        int frequency;
+        const char* label;
+    } steps[] = {{1, "CAL 10kHz"}, {0, "CAL 1kHz"}, {1, "CAL 10kHz"}};
+    for (const auto& s : steps) {
+        frame->m_settingsChanged = false;
+        Click(frame->m_calFrequencyButton);
+        EXPECT_EQ(frame->m_calFrequency, s.frequency);
+        EXPECT_EQ(frame->m_calFrequencyButton->GetLabel(), s.label);
+        EXPECT_TRUE(frame->m_settingsChanged);
+        EXPECT_EQ(frame->ReadPanelState().calFrequency, s.frequency);
+    }
+}
+
+TEST_F(ChannelControlsTest, HiddenSecondCursorsFollowTheirVisiblePartners) {
+    frame->m_settingsChanged = false;
+    for (bool pressed : {true, false, true}) {
+        Toggle(frame->m_cursorXToggle, pressed);
+        EXPECT_EQ(frame->m_cursorX2Toggle->GetValue(), pressed);
+        EXPECT_EQ(frame->ReadPanelState().cursorXPressed, pressed);
+        Toggle(frame->m_cursorYToggle, !pressed);
+        EXPECT_EQ(frame->m_cursorY2Toggle->GetValue(), !pressed);
+        EXPECT_EQ(frame->ReadPanelState().cursorYPressed, !pressed);
+    }
+    EXPECT_FALSE(frame->m_cursorX2Toggle->IsShown());
+    EXPECT_FALSE(frame->m_settingsChanged);
+}
+
+TEST_F(ChannelControlsTest, CursorChannelFlipsBetweenTheChannels) {
+    const struct {
+        int channel;
+        const char* label;
+    } steps[] = {{1, "CH2"}, {0, "CH1"}};
+    for (const auto& s : steps) {
+        Click(frame->m_cursorChannelButton);
+        EXPECT_EQ(frame->m_cursorChannel, s.channel);
+        EXPECT_EQ(frame->m_cursorChannelButton->GetLabel(), s.label);
+        EXPECT_EQ(frame->ReadPanelState().cursorChannel, s.channel);
+    }
+    EXPECT_FALSE(frame->m_settingsChanged);
+}
+
+TEST_F(ChannelControlsTest, DrawStyleStepsAndItsBannerCountsDownToZeroOnly) {
+    const int styles[] = {2, 0, 1, 2};
+    for (int style : styles) {
+        Click(frame->m_drawModeButton);
+        EXPECT_EQ(frame->m_drawStyle, style);
+        EXPECT_EQ(frame->m_hintCountdown, 3);
+    }
+    frame->m_drawStyle = 7;  // from an unknown style back to vector mode 1
+    Click(frame->m_drawModeButton);
+    EXPECT_EQ(frame->m_drawStyle, 1);
+
+    const int after[] = {2, 1, 0, 0, 0};
+    for (int expected : after) {
+        qvtest::TimerTick(frame, frame->m_displayTimer);
+        EXPECT_EQ(frame->m_hintCountdown, expected);
+    }
+    frame->m_hintCountdown = -4;
+    qvtest::TimerTick(frame, frame->m_displayTimer);
+    EXPECT_EQ(frame->m_hintCountdown, 0);
+    EXPECT_FALSE(frame->m_settingsChanged);
+}
+
+}  // namespace
