@@ -1,0 +1,151 @@
+#include "dsp/Decoding.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "dsp/Spectrum.h"
+
+namespace qv {
+namespace {
+
+int LimitVoltsIndex(int voltsIndex) {
+    if (voltsIndex < 0) return 0;
+    if (voltsIndex > kVoltsGnd) return kVoltsGnd;
+    return voltsIndex;
+}
+
+int SaturateToInt(std::int64_t v) {
+    if (v < INT_MIN) return INT_MIN;
+    if (v > INT_MAX) return INT_MAX;
+    return static_cast<int>(v);
+}
+
+// Statistics of one channel of the squeeze, and the squeeze itself.
+struct FlatStats {
+    int minimum = INT_MAX;
+    int maximum = INT_MIN;
+    std::int64_t sum = 0;
+    void Add(int v) {
+        if (v < minimum) minimum = v;
+        if (v > maximum) maximum = v;
+        sum += v;
+    }
+};
+
+// Moves x to a third of its distance from mean, truncated toward zero; the
+// result lies between x and mean, so a byte stays a byte.
+int Squeezed(int x, int mean) { return mean + (x - mean) / 3; }
+
+}  // namespace
+
+int SampleCentre(int firmwareVersion) { return static_cast<unsigned>(firmwareVersion) > 109u ? 112 : 64; }
+
+float ScaleFactor(int voltsIndex) {
+    const int index = LimitVoltsIndex(voltsIndex);
+    double gain = 2.5;  // "200 mV/div", "100 mV/div" and "GND"
+    if (index == 0)
+        gain = 1.6;
+    else if (index <= 3)
+        gain = 2.0;
+    return static_cast<float>(0.881824651 * gain);
+}
+
+int ZeroOffsetIndex(int voltsIndex) {
+    const int index = LimitVoltsIndex(voltsIndex);
+    return index > 5 ? 5 : index;
+}
+
+int SqueezeThreshold(int voltsIndex) {
+    switch (voltsIndex) {
+        case 5: return 16;
+        case 4: return 6;
+        case 3: return 3;
+        default: return 2;
+    }
+}
+
+ChannelConversion MakeChannelConversion(int voltsIndex, int firmwareVersion, const int* zeroOffsets,
+                                        bool applyOffset) {
+    ChannelConversion c;
+    c.scale = ScaleFactor(voltsIndex);
+    c.centre = SampleCentre(firmwareVersion);
+    c.zeroOffset = applyOffset && zeroOffsets ? zeroOffsets[ZeroOffsetIndex(voltsIndex)] : 0;
+    return c;
+}
+
+int ConvertSample(const ChannelConversion& conversion, unsigned char raw) {
+    const float scaled = conversion.scale * static_cast<float>(static_cast<int>(raw) - conversion.centre);
+    const auto value = static_cast<std::int64_t>(scaled);  // truncates toward zero; |scaled| < 1000
+    // The offsets come from calibration files: keep an absurd one from
+    // overflowing.
+    return SaturateToInt(value - static_cast<std::int64_t>(conversion.zeroOffset));
+}
+
+void SqueezeFlatSignal(unsigned char* buffer, std::size_t length, int ch1VoltsIndex, int ch2VoltsIndex) {
+    if (length <= 10 || length % 2 != 0) return;
+    const int threshold1 = SqueezeThreshold(ch1VoltsIndex);
+    const int threshold2 = SqueezeThreshold(ch2VoltsIndex);
+
+    FlatStats ch1, ch2;
+    for (std::size_t i = 10; i + 1 < length; i += 2) {
+        ch1.Add(buffer[i]);
+        ch2.Add(buffer[i + 1]);
+    }
+    const auto pairs = static_cast<std::int64_t>((length - 10) / 2);
+    const int mean1 = static_cast<int>(ch1.sum / pairs);
+    const int mean2 = static_cast<int>(ch2.sum / pairs);
+    const bool flat1 = ch1.maximum - ch1.minimum < threshold1;
+    const bool flat2 = ch2.maximum - ch2.minimum < threshold2;
+    if (!flat1 && !flat2) return;
+
+    for (std::size_t i = 0; i + 1 < length; i += 2) {
+        if (flat1) buffer[i] = static_cast<unsigned char>(Squeezed(buffer[i], mean1));
+        if (flat2) buffer[i + 1] = static_cast<unsigned char>(Squeezed(buffer[i + 1], mean2));
+    }
+}
+
+void DecodeBlock(const unsigned char* raw, const DecodeSettings& settings, ReconstructionArrays arrays,
+                 DecodedBlock& out) {
+    const ChannelConversion ch1 = MakeChannelConversion(settings.ch1VoltsIndex, settings.firmwareVersion,
+                                                        settings.ch1ZeroOffsets, settings.applyZeroOffsets);
+    const ChannelConversion ch2 = MakeChannelConversion(settings.ch2VoltsIndex, settings.firmwareVersion,
+                                                        settings.ch2ZeroOffsets, settings.applyZeroOffsets);
+    for (int i = 0; i < kBlockPairs; ++i) {
+        out.ch1[i] = ConvertSample(ch1, raw[2 * i]);
+        out.ch2[i] = ConvertSample(ch2, raw[2 * i + 1]);
+    }
+
+    if (settings.timeBaseIndex >= 0 && settings.timeBaseIndex <= 3) {
+        std::memcpy(arrays.ch1Work, out.ch1, sizeof out.ch1);
+        std::memcpy(arrays.ch2Work, out.ch2, sizeof out.ch2);
+        ReconstructFastTimeBase(settings.timeBaseIndex, arrays.ch1Work, arrays.ch2Work, arrays.scratch,
+                                out.ch1, out.ch2, out.ch1Spectrum, out.ch2Spectrum);
+        std::memcpy(out.ch1, arrays.ch1Work, sizeof out.ch1);
+        std::memcpy(out.ch2, arrays.ch2Work, sizeof out.ch2);
+    }
+
+    out.ch1Peak = ComputeSpectrum(kBlockPairs, out.ch1, out.ch1Spectrum);
+    out.ch2Peak = ComputeSpectrum(kBlockPairs, out.ch2, out.ch2Spectrum);
+}
+
+int RollLimit(int timeBaseIndex) { return timeBaseIndex == 18 ? 500 : 250; }
+
+int DecodeRollBlock(const unsigned char* buffer, std::size_t bufferSize, int length,
+                    const ChannelConversion& ch1Conversion, const ChannelConversion& ch2Conversion,
+                    int rollLimit, int rollPos, int* ch1, int* ch2, int& pairs) {
+    constexpr int kDisplayLength = 1024;
+    pairs = 0;
+    if (rollPos < 0 || rollPos >= kDisplayLength) rollPos = 0;
+    for (std::size_t i = 2; static_cast<std::int64_t>(i) < length && i + 1 < bufferSize; i += 2) {
+        ch1[rollPos] = ConvertSample(ch1Conversion, buffer[i]);
+        ch2[rollPos] = ConvertSample(ch2Conversion, buffer[i + 1]);
+        ++pairs;
+        ++rollPos;
+        if (rollPos > rollLimit || rollPos >= kDisplayLength) rollPos = 0;
+    }
+    return rollPos;
+}
+
+}  // namespace qv

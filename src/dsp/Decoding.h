@@ -1,0 +1,100 @@
+#pragma once
+// Raw instrument levels to screen values: signed heights in pixels (50 per
+// division) above each channel's zero line, corrected by the zero-level
+// calibration. Capture blocks and stream slices are decoded 512 pairs at a
+// time (then stretched at the fast time bases and given a spectrum); roll
+// blocks append their pairs to the roll display. Toolkit-free.
+
+#include <cstddef>
+
+#include "dsp/Reconstruction.h"
+
+namespace qv {
+
+// Volts-per-division indices: 0 "5 V/div" .. 5 "100 mV/div", 6 "GND".
+constexpr int kVoltsGnd = 6;
+constexpr int kZeroOffsetCount = 6;
+// Bytes of a capture block or stream slice that a decode reads.
+constexpr std::size_t kBlockBytes = 1024;
+
+// Centre level of the raw bytes: 112 for firmware codes above 109 (compared
+// unsigned, so -1, before identification, counts as above every version),
+// else 64.
+int SampleCentre(int firmwareVersion);
+// 0.881824651 times the channel gain, as a single-precision number. "GND" has
+// no gain of its own and is scaled like "100 mV/div"; an index outside 0..6
+// is limited to that range.
+float ScaleFactor(int voltsIndex);
+// Which of the six zero offsets a volts index uses ("GND" the "100 mV/div" one).
+int ZeroOffsetIndex(int voltsIndex);
+// Peak-to-peak raw span below which a channel counts as flat.
+int SqueezeThreshold(int voltsIndex);
+
+// Everything the conversion of one channel needs.
+struct ChannelConversion {
+    float scale = 1.0f;
+    int centre = 112;
+    int zeroOffset = 0;
+};
+
+// zeroOffsets holds the channel's six offsets; applyOffset false gives
+// uncorrected values (zero-level calibration measures those).
+ChannelConversion MakeChannelConversion(int voltsIndex, int firmwareVersion, const int* zeroOffsets,
+                                        bool applyOffset);
+// trunc(scale * (raw - centre)) - zeroOffset, limited to the int range.
+int ConvertSample(const ChannelConversion& conversion, unsigned char raw);
+
+// Calms a nearly flat channel in place: with statistics from byte 10 on, a
+// channel whose peak-to-peak span is below its threshold has every byte
+// (the first ten included) pulled to a third of its distance from the
+// channel's mean. Bytes alternate CH1, CH2. Lengths of 10 or fewer, and odd
+// lengths, are left unchanged.
+void SqueezeFlatSignal(unsigned char* buffer, std::size_t length, int ch1VoltsIndex, int ch2VoltsIndex);
+
+// What a block decode needs from the front panel and the instrument.
+struct DecodeSettings {
+    int ch1VoltsIndex = 1;
+    int ch2VoltsIndex = 1;
+    int firmwareVersion = -1;
+    int ch1ZeroOffsets[kZeroOffsetCount] = {0, 0, 0, 0, 0, 0};
+    int ch2ZeroOffsets[kZeroOffsetCount] = {0, 0, 0, 0, 0, 0};
+    bool applyZeroOffsets = true;  // false while zero-level calibration runs
+    int timeBaseIndex = 9;         // the selected time base
+};
+
+// One decoded block, ready to be published whole.
+struct DecodedBlock {
+    int ch1[kBlockPairs] = {};
+    int ch2[kBlockPairs] = {};
+    float ch1Spectrum[256] = {};  // element 0 unused
+    float ch2Spectrum[256] = {};
+    int ch1Peak = 0;
+    int ch2Peak = 0;
+};
+
+// Working arrays of the reconstruction, kept by the caller so a decode
+// allocates nothing.
+struct ReconstructionArrays {
+    int* ch1Work;  // kWorkLength values each
+    int* ch2Work;
+    int* scratch;
+};
+
+// Decodes raw[0 .. 1023] (pair i = bytes 2i, 2i+1, so a capture block's two
+// length bytes become pair 0), stretches at time bases 0..3, and computes
+// both spectra.
+void DecodeBlock(const unsigned char* raw, const DecodeSettings& settings, ReconstructionArrays arrays,
+                 DecodedBlock& out);
+
+// Highest index of the roll display: 500 at "250 ms/div" (index 18), else 250.
+int RollLimit(int timeBaseIndex);
+
+// Converts the pairs of a roll block (bytes 2, 4, ... below length, each with
+// its CH2 byte after it; never past bufferSize) into ch1/ch2 at rollPos,
+// which wraps to 0 past rollLimit. ch1 and ch2 hold 1024 values. Returns the
+// next write index; pairs receives the number of pairs converted.
+int DecodeRollBlock(const unsigned char* buffer, std::size_t bufferSize, int length,
+                    const ChannelConversion& ch1Conversion, const ChannelConversion& ch2Conversion,
+                    int rollLimit, int rollPos, int* ch1, int* ch2, int& pairs);
+
+}  // namespace qv

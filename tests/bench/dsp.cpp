@@ -1,0 +1,150 @@
+// Spectrum and block decoding speed. The 512-point spectrum runs beside
+// FFTW's real-input transform of the same size in the same process, and the
+// closing lines give the ratios (fastest repetitions; run with
+// --benchmark_repetitions=5 on a busy machine) against the targets: the spectrum within 4x
+// of FFTW, a block decode at "250 ns/div" (four spectra per channel) within
+// 200 us, 0.2 % of the 100 ms pump period.
+#include <benchmark/benchmark.h>
+#include <fftw3.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "dsp/Decoding.h"
+#include "dsp/Reconstruction.h"
+#include "dsp/Spectrum.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+std::vector<int> TestTrace() {
+    std::vector<int> x(512);
+    for (int j = 0; j < 512; ++j)
+        x[j] = static_cast<int>(std::lround(120 * std::sin(2 * kPi * 13 * j / 512) + 30 * std::sin(2 * kPi * 61 * j / 512)));
+    return x;
+}
+
+void BM_ComputeSpectrum512(benchmark::State& state) {
+    const auto x = TestTrace();
+    float spectrum[256] = {};
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(qv::ComputeSpectrum(512, x.data(), spectrum));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ComputeSpectrum512);
+
+struct FftwReal512 {
+    float* in = fftwf_alloc_real(512);
+    fftwf_complex* out = fftwf_alloc_complex(257);
+    fftwf_plan plan = fftwf_plan_dft_r2c_1d(512, in, out, FFTW_MEASURE);
+    ~FftwReal512() {
+        fftwf_destroy_plan(plan);
+        fftwf_free(in);
+        fftwf_free(out);
+    }
+};
+
+// The transform alone, on floats already in place.
+void BM_FftwReal512Transform(benchmark::State& state) {
+    FftwReal512 f;
+    const auto x = TestTrace();
+    for (int j = 0; j < 512; ++j) f.in[j] = static_cast<float>(x[j]);
+    for (auto _ : state) {
+        fftwf_execute(f.plan);
+        benchmark::DoNotOptimize(f.out[7][0]);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_FftwReal512Transform);
+
+// The same job as ComputeSpectrum: ints in, magnitudes of bins 1..255 and
+// the peak out.
+void BM_FftwReal512Spectrum(benchmark::State& state) {
+    FftwReal512 f;
+    const auto x = TestTrace();
+    float spectrum[256] = {};
+    for (auto _ : state) {
+        for (int j = 0; j < 512; ++j) f.in[j] = static_cast<float>(x[j]);
+        fftwf_execute(f.plan);
+        for (int k = 1; k < 256; ++k) spectrum[k] = std::sqrt(f.out[k][0] * f.out[k][0] + f.out[k][1] * f.out[k][1]);
+        benchmark::DoNotOptimize(qv::PeakBin(spectrum, 256));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_FftwReal512Spectrum);
+
+std::vector<unsigned char> RawBlock() {
+    std::vector<unsigned char> raw(1024);
+    for (int i = 0; i < 512; ++i) {
+        raw[2 * i] = static_cast<unsigned char>(112 + std::lround(70 * std::sin(2 * kPi * 9 * i / 512)));
+        raw[2 * i + 1] = static_cast<unsigned char>(112 + std::lround(50 * std::sin(2 * kPi * 31 * i / 512 + 1)));
+    }
+    return raw;
+}
+
+// A block as the acquisition cycle handles it: squeeze, then decode.
+void BM_DecodeBlock(benchmark::State& state) {
+    const auto source = RawBlock();
+    std::vector<unsigned char> raw = source;
+    std::vector<int> w1(qv::kWorkLength), w2(qv::kWorkLength), scratch(qv::kWorkLength);
+    qv::DecodeSettings settings;
+    settings.firmwareVersion = 120;
+    settings.timeBaseIndex = static_cast<int>(state.range(0));
+    qv::DecodedBlock out;
+    for (auto _ : state) {
+        qv::SqueezeFlatSignal(raw.data(), raw.size(), settings.ch1VoltsIndex, settings.ch2VoltsIndex);
+        qv::DecodeBlock(raw.data(), settings, {w1.data(), w2.data(), scratch.data()}, out);
+        benchmark::DoNotOptimize(out.ch1Peak);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_DecodeBlock)->Arg(0)->Arg(3)->Arg(9)->ArgName("timeBase")->Unit(benchmark::kMicrosecond);
+
+// Keeps the fastest repetition of each benchmark (the least disturbed by
+// other work on the machine) so the ratios can be printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> nanoseconds;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs) {
+            if (r.run_type != Run::RT_Iteration || r.iterations <= 0) continue;
+            const double ns = r.real_accumulated_time * 1e9 / static_cast<double>(r.iterations);
+            auto [it, fresh] = nanoseconds.emplace(r.run_name.str(), ns);
+            if (!fresh && ns < it->second) it->second = ns;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    const auto& t = reporter.nanoseconds;
+    auto find = [&](const char* name) {
+        auto it = t.find(name);
+        return it == t.end() ? -1.0 : it->second;
+    };
+    const double ours = find("BM_ComputeSpectrum512");
+    const double fftwTransform = find("BM_FftwReal512Transform");
+    const double fftwSpectrum = find("BM_FftwReal512Spectrum");
+    const double decodeFastest = find("BM_DecodeBlock/timeBase:0");
+    if (ours > 0 && fftwTransform > 0)
+        std::printf("ComputeSpectrum / FFTW r2c transform:       %.2f (target <= 4)\n", ours / fftwTransform);
+    if (ours > 0 && fftwSpectrum > 0)
+        std::printf("ComputeSpectrum / FFTW r2c + magnitudes:    %.2f (target <= 4)\n", ours / fftwSpectrum);
+    if (decodeFastest > 0)
+        std::printf("DecodeBlock at \"250 ns/div\": %.1f us = %.3f %% of the 100 ms period (target < 200 us)\n",
+                    decodeFastest / 1000.0, decodeFastest / 1e6);
+    return 0;
+}
