@@ -86,7 +86,15 @@ bool PtyLine::HungUp() const {
 }
 
 void PtyLine::DropUnread() {
-    if (m_master >= 0) tcflush(m_master, TCOFLUSH);
+    if (m_master < 0) return;
+    tcflush(m_master, TCOFLUSH);
+    // Bytes written after the program's close are not in reach of the
+    // master's flush; a short open of the terminal side flushes them there.
+    const int s = ::open(m_path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (s >= 0) {
+        tcflush(s, TCIFLUSH);
+        ::close(s);
+    }
 }
 
 void PtyLine::Close() {

@@ -72,6 +72,10 @@ constexpr double kReopenPoll = 0.020;
 // Bytes go out in small bursts at most once a millisecond, as a USB or
 // Bluetooth serial adapter delivers them; the rate over time stays the line's.
 constexpr double kWriteGranule = 0.001;
+// A cut waits this long after the last byte sent before closing the
+// terminal: closing the master throws away what the program has not yet
+// read, and a cut line still delivers what was on the wire before it.
+constexpr double kCutGrace = 0.200;
 
 enum class LineState { Waiting, Open, Closed };
 
@@ -90,6 +94,7 @@ private:
     bool WriteDue(double now);
     void OnOpened(double now);
     void OnClosed(double now);
+    void RequestCut(double now);
     void Cut(double now);
 
     const SimOptions& m_options;
@@ -105,6 +110,8 @@ private:
     double m_lastWrite = -1.0;
     bool m_writeBlocked = false;
     bool m_done = false;
+    bool m_cutPending = false;
+    double m_cutTime = 0.0;
 };
 
 void Runner::Event(const char* tag, const std::string& text, double now) {
@@ -148,10 +155,18 @@ bool Runner::WriteDue(double now) {
         if (m_writeBlocked) m_pacer.Stalled(now);
     }
     if (cutAfter >= 0 && m_sent >= cutAfter) {
-        Cut(now);
+        RequestCut(now);
         return false;
     }
     return true;
+}
+
+void Runner::RequestCut(double now) {
+    if (m_cutPending) return;
+    m_cutPending = true;
+    m_pacer.Clear();
+    m_cutTime = std::max(now, m_lastWrite) + kCutGrace;
+    Event("note", "cutting the line", now);
 }
 
 void Runner::OnOpened(double now) {
@@ -204,6 +219,10 @@ int Runner::Run() {
     while (!m_done) {
         double now = Now();
         if (m_state != LineState::Open) {
+            if (m_cutPending) {
+                Cut(now);
+                break;
+            }
             if (StopRequested(kReopenPoll)) break;
             now = Now();
             if (!m_line.HungUp()) {
@@ -219,16 +238,26 @@ int Runner::Run() {
             continue;
         }
 
-        m_instrument.Advance(now);
-        m_pacer.Push(m_instrument.TakeOutput(), now);
-        if (m_instrument.CutRequested()) {
-            Cut(now);
-            break;
+        if (m_cutPending) {
+            if (now >= m_cutTime) {
+                Cut(now);
+                break;
+            }
+        } else {
+            m_instrument.Advance(now);
+            m_pacer.Push(m_instrument.TakeOutput(), now);
+            if (m_instrument.CutRequested()) RequestCut(now);
+            // A close noticed before writing keeps the bytes for the next open.
+            if (!m_cutPending && !m_writeBlocked && m_pacer.Due(now) > 0 && m_line.HungUp()) {
+                OnClosed(now);
+                continue;
+            }
+            if (!m_cutPending && !m_writeBlocked) WriteDue(now);
         }
-        if (!m_writeBlocked && !WriteDue(now)) break;
 
         const double nextWrite = std::max(m_pacer.NextDue(), m_lastWrite + kWriteGranule);
-        const double wake = std::min(nextWrite, m_instrument.NextWake());
+        double wake = std::min(nextWrite, m_instrument.NextWake());
+        if (m_cutPending) wake = m_cutTime;
         pollfd p[2] = {{g_signalPipe[0], POLLIN, 0},
                        {m_line.Master(),
                         static_cast<short>(POLLIN | (m_writeBlocked ? POLLOUT : 0)), 0}};
