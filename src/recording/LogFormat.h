@@ -8,11 +8,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "settings/SettingsRecord.h"
+
 namespace qv {
 
 constexpr std::size_t kLogMagicSize = 12;          // "Quarvix log" and a NUL
 constexpr std::size_t kLogMagicTextSize = 11;      // the part a reader checks
-constexpr std::size_t kLogSettingsSize = 224;      // the embedded settings record
+constexpr std::size_t kLogSettingsSize = kSettingsRecordSize;  // the embedded settings record
 constexpr std::int32_t kLogMarker = 0x000055AA;
 constexpr std::size_t kLogZeroOffsetCount = 6;     // per channel, volts indices 0..5
 constexpr std::int32_t kLogCalNameFieldSize = 40;
@@ -36,7 +38,7 @@ using LogHeaderImage = std::array<std::uint8_t, kLogHeaderSize>;
 
 // What a recording puts into its header.
 struct LogHeader {
-    std::array<std::uint8_t, kLogSettingsSize> settings{};  // the record as saved at the start
+    SettingsImage settings{};  // the record as saved at the start
     std::int32_t ch1ZeroOffsets[kLogZeroOffsetCount] = {};
     std::int32_t ch2ZeroOffsets[kLogZeroOffsetCount] = {};
     // Texts are copied up to their first NUL and always end with one in the
@@ -50,6 +52,10 @@ LogHeaderImage EncodeLogHeader(const LogHeader& header);
 // True when data starts with the 11 characters "Quarvix log". The twelfth
 // byte is not examined: logs with any byte there are accepted.
 bool HasLogMagic(const std::uint8_t* data, std::size_t size);
+
+// A stream recording stores each streamed byte v as v - floor(v / 10):
+// 255 becomes 230, 112 becomes 101, 64 becomes 58.
+constexpr std::uint8_t ScaleStreamByte(std::uint8_t v) { return static_cast<std::uint8_t>(v - v / 10); }
 
 void PutLogInt32(std::uint8_t* at, std::int32_t value);
 std::int32_t GetLogInt32(const std::uint8_t* at);

@@ -49,7 +49,7 @@ bool SkipLogHeader(LogReader& log);
 
 // What a valid header gives the player.
 struct LogHeaderInfo {
-    std::array<std::uint8_t, kLogSettingsSize> settings{};
+    SettingsImage settings{};
     std::uint64_t bodyOffset = 0;  // kLogHeaderSize for a log this program wrote
     std::uint64_t pairCount = 0;   // a final odd byte is not a pair
 };

@@ -78,3 +78,13 @@ TEST(LogMagic, ElevenCharactersDecide) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StreamScaling, EachByteLosesItsTenth) {
+    const std::pair<int, int> cases[] = {{255, 230}, {112, 101}, {64, 58}, {0, 0}, {9, 9}, {10, 9}, {19, 18}, {20, 18}};
+    for (const auto& c : cases)
+        EXPECT_EQ(qv::ScaleStreamByte(static_cast<std::uint8_t>(c.first)), c.second) << c.first;
+}
+
+}  // namespace
