@@ -7,6 +7,7 @@
 
 #include <chrono>
 
+#include "device/Protocol.h"
 #include "panel/PanelSteps.h"
 #include "panel/RunControl.h"
 
@@ -86,6 +87,11 @@ void OrvelFrame::OnStartClick(wxCommandEvent& event) {
     // cycle that is still ending holds the port now).
     if (!m_cycleBusy.exchange(true)) {
         SendSettings();
+        // Arms the countdown: a tick that lands before the first block read
+        // sets its ticks then counts from the capture's own time-out instead
+        // of showing the grace-period "---" for a moment.
+        if (m_runMode == qv::kRunModeSingle)
+            m_timeoutTicks = qv::BlockTimeoutTicks(m_runMode, m_singleTimeoutChoice->GetSelection());
         m_cycleBusy = false;
     }
     m_isRunning = true;
