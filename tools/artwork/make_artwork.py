@@ -368,13 +368,9 @@ def btn_lupe():
     c.fill(lettering, STEEL)
 
     def inside(c, lens):
-        big = {(x, y) for (x, y) in glyph(FONT3["A"], 0, 0)}
-        scaled = set()
-        for x, y in big:
-            for dx in range(2):
-                for dy in range(2):
-                    scaled.add((6 + 2 * x + dx, 4 + 2 * y + dy))
-        c.fill(scaled & lens, INK)
+        # the glass shows one letter larger than the lines around it
+        c.fill(glyph(FONT5["A"], 6, 5) & lens, INK)
+        c.fill(rect(12, 6, 15, 6) & lens, STEEL)
 
     magnifier(c, 8.5, 8.5, 5.6, inside)
     return c
