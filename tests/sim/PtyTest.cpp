@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -34,15 +36,25 @@ std::string TempDir() {
     return d ? d : "/tmp";
 }
 
+// In a child of a root process: become user nobody for good.
+bool BecomeNobody() {
+    if (geteuid() != 0) return true;
+    return setgroups(0, nullptr) == 0 && setresgid(65534, 65534, 65534) == 0 &&
+           setresuid(65534, 65534, 65534) == 0;
+}
+
 // One simulator process, started with extra options, its terminal path
 // read from the first line of its output.
 class Sim {
 public:
-    explicit Sim(std::vector<std::string> args) {
+    // `asNobody`: when run as root, the simulator runs as user nobody, so
+    // that what only root may do does not hide a fault.
+    explicit Sim(std::vector<std::string> args, bool asNobody = false) {
         int out[2];
         if (pipe(out) != 0) return;
         m_pid = fork();
         if (m_pid == 0) {
+            if (asNobody && !BecomeNobody()) _exit(126);
             dup2(out[1], 1);
             close(out[0]);
             close(out[1]);
@@ -191,6 +203,41 @@ TEST(SimPty, SurvivesTheProgramClosingAndReopeningTheLine) {
     EXPECT_EQ(Text(ReadUntilQuiet(fd, 0.5)), "Quarvix 2.01 DSO\r\n");
     close(fd);
     sim.Signal(SIGINT);
+    EXPECT_EQ(sim.WaitExit(5.0), 0);
+}
+
+TEST(SimPty, ExclusiveUseOfOneOpenDoesNotBarTheNext) {
+    // A program that takes the port for itself (TIOCEXCL) and closes it must
+    // be able to open it again; the flag would otherwise outlive its close.
+    // Root passes that check anyway, so both sides run as nobody.
+    Sim sim({"--linger=forever"}, true);
+    ASSERT_FALSE(sim.terminal.empty());
+    const pid_t child = fork();
+    if (child == 0) {
+        if (!BecomeNobody()) _exit(10);
+        for (int round = 0; round < 3; ++round) {
+            int fd = -1;
+            // The simulator notices each close a moment later.
+            for (int tries = 0; tries < 100 && fd < 0; ++tries) {
+                fd = open(sim.terminal.c_str(), O_RDWR | O_NOCTTY);
+                if (fd < 0) usleep(20000);
+            }
+            if (fd < 0) _exit(20 + round);
+            if (ioctl(fd, TIOCEXCL) != 0) _exit(30);
+            const char who[] = "WHO\r\n";
+            if (write(fd, who, 5) != 5) _exit(31);
+            pollfd p{fd, POLLIN, 0};
+            if (poll(&p, 1, 2000) <= 0) _exit(32);
+            close(fd);
+            usleep(100000);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "20..22: reopen refused; 32: no answer";
+    sim.Signal(SIGTERM);
     EXPECT_EQ(sim.WaitExit(5.0), 0);
 }
 

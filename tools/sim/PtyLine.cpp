@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -17,23 +19,18 @@ PtyLine::~PtyLine() { Close(); }
 
 bool PtyLine::Create(std::string& error) {
     Close();
-    const int m = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+    const int m = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (m < 0) {
         error = std::string("posix_openpt: ") + std::strerror(errno);
         return false;
     }
-    if (grantpt(m) != 0 || unlockpt(m) != 0) {
-        error = std::string("grantpt/unlockpt: ") + std::strerror(errno);
-        ::close(m);
-        return false;
-    }
     char name[128];
-    if (ptsname_r(m, name, sizeof name) != 0) {
-        error = std::string("ptsname: ") + std::strerror(errno);
+    if (grantpt(m) != 0 || unlockpt(m) != 0 || ptsname_r(m, name, sizeof name) != 0) {
+        error = std::string("pseudo-terminal set-up: ") + std::strerror(errno);
         ::close(m);
         return false;
     }
-    const int s = ::open(name, O_RDWR | O_NOCTTY | O_NONBLOCK);
+    const int s = ::open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (s < 0) {
         error = std::string("open ") + name + ": " + std::strerror(errno);
         ::close(m);
@@ -48,14 +45,25 @@ bool PtyLine::Create(std::string& error) {
         t.c_cflag |= CLOCAL | CREAD;
         ok = tcsetattr(s, TCSANOW, &t) == 0;
     }
-    if (!ok) error = std::string("terminal settings: ") + std::strerror(errno);
-    ::close(s);  // from here on the master reports POLLHUP until the program opens it
     if (!ok) {
+        error = std::string("terminal settings: ") + std::strerror(errno);
+        ::close(s);
         ::close(m);
         return false;
     }
     m_master = m;
     m_path = name;
+    // Watched from after our own open, so that only the program's count.
+    m_watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (m_watch >= 0 && inotify_add_watch(m_watch, name, IN_OPEN | IN_CLOSE) < 0) {
+        ::close(m_watch);
+        m_watch = -1;
+    }
+    if (m_watch >= 0) {
+        m_ownTerminal = s;
+    } else {
+        ::close(s);  // fall-back: the master reports POLLHUP while no one holds it
+    }
     return true;
 }
 
@@ -85,12 +93,39 @@ bool PtyLine::HungUp() const {
     return (p.revents & (POLLHUP | POLLERR)) != 0;
 }
 
-void PtyLine::DropUnread() {
+LineChange PtyLine::Update() {
+    const bool was = m_open;
+    if (m_watch >= 0) {
+        alignas(inotify_event) char buf[4096];
+        for (;;) {
+            const ssize_t n = read(m_watch, buf, sizeof buf);
+            if (n <= 0) break;
+            for (ssize_t off = 0; off + static_cast<ssize_t>(sizeof(inotify_event)) <= n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(buf + off);
+                if (e->mask & IN_OPEN) ++m_opens;
+                if ((e->mask & IN_CLOSE) && m_opens > 0) --m_opens;
+                off += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+            }
+        }
+        m_open = m_opens > 0;
+    } else {
+        m_open = !HungUp();
+    }
+    if (m_open == was) return LineChange::None;
+    return m_open ? LineChange::Opened : LineChange::Closed;
+}
+
+void PtyLine::ResetAfterClose() {
     if (m_master < 0) return;
     tcflush(m_master, TCOFLUSH);
-    // Bytes written after the program's close are not in reach of the
-    // master's flush; a short open of the terminal side flushes them there.
-    const int s = ::open(m_path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (m_ownTerminal >= 0) {
+        tcflush(m_ownTerminal, TCIFLUSH);
+        ioctl(m_ownTerminal, TIOCNXCL);
+        return;
+    }
+    // Fall-back: bytes written after the program's close are not in reach of
+    // the master's flush; a short open of the terminal side flushes them.
+    const int s = ::open(m_path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (s >= 0) {
         tcflush(s, TCIFLUSH);
         ::close(s);
@@ -108,8 +143,12 @@ void PtyLine::Close() {
             ::unlink(m_link.c_str());
         m_link.clear();
     }
-    if (m_master >= 0) ::close(m_master);
-    m_master = -1;
+    for (int* fd : {&m_watch, &m_ownTerminal, &m_master}) {
+        if (*fd >= 0) ::close(*fd);
+        *fd = -1;
+    }
+    m_opens = 0;
+    m_open = false;
 }
 
 }  // namespace qv::sim

@@ -1,16 +1,26 @@
 #pragma once
-// The instrument's end of a pseudo-terminal: the master side, whose slave
-// side the program opens as its serial port, and an optional symbolic link
-// to the slave.
+// The instrument's end of a pseudo-terminal: the master side, whose
+// terminal side the program opens as its serial port, and an optional
+// symbolic link to the terminal side.
 //
-// How the master sees the program: while no one holds the slave open, poll
-// reports POLLHUP on the master, reads fail with EIO, and bytes written are
-// kept in the slave's input queue for whoever opens it next. The simulator
-// therefore watches for POLLHUP to clear (an open), and on a close throws
-// away what it had written but the program never read.
+// The program may close the port and open it again. Two things about a
+// pseudo-terminal make that delicate, and both are handled here by holding
+// the terminal side open ourselves for the whole run:
+//   - bytes written while the program had it closed, or not yet read when it
+//     closed, would wait in the terminal's input queue and greet the next
+//     open; they are flushed through our own descriptor at each close;
+//   - the exclusive-use flag (TIOCEXCL) that a program sets outlives its
+//     close while the master is open, and would refuse the program's next
+//     open (for users other than root); it is cleared at each close.
+// With our own descriptor open the master never reports a hang-up, so the
+// program's opens and closes are followed with inotify on the terminal's
+// device node. Without inotify the line falls back to watching the
+// master's hang-up, which cannot clear the exclusive flag.
 #include <string>
 
 namespace qv::sim {
+
+enum class LineChange { None, Opened, Closed };
 
 class PtyLine {
 public:
@@ -28,15 +38,26 @@ public:
     bool MakeLink(const std::string& path, std::string& error);
     const std::string& TerminalPath() const { return m_path; }
     int Master() const { return m_master; }
-    // True while no one holds the terminal side open.
-    bool HungUp() const;
-    // Drops bytes written to the terminal side that no one has read.
-    void DropUnread();
+    // Readable when the program may have opened or closed the terminal;
+    // -1 in the fall-back mode, where Update must be called now and then.
+    int WatchFd() const { return m_watch; }
+    // Brings the program's open state up to date.
+    LineChange Update();
+    bool ProgramHasItOpen() const { return m_open; }
+    // After the program's close: drops what it did not read and clears the
+    // exclusive-use flag it may have set.
+    void ResetAfterClose();
     // Closes the master (the terminal side disappears) and removes the link.
     void Close();
 
 private:
+    bool HungUp() const;
+
     int m_master = -1;
+    int m_ownTerminal = -1;  // our descriptor of the terminal side
+    int m_watch = -1;        // inotify on the terminal's device node
+    int m_opens = 0;         // the program's open descriptions, from inotify
+    bool m_open = false;
     std::string m_path;
     std::string m_link;
 };

@@ -89,7 +89,6 @@ public:
 private:
     double Now() const { return MonotonicSeconds() - m_start; }
     void Event(const char* tag, const std::string& text, double now);
-    bool StopRequested(double timeout);
     void ReadInput(double now);
     bool WriteDue(double now);
     void OnOpened(double now);
@@ -117,13 +116,6 @@ private:
 void Runner::Event(const char* tag, const std::string& text, double now) {
     m_record.Text(now, tag, text);
     if (m_options.verbose) std::fprintf(stderr, "quarvix-sim: %.6f %s %s\n", now, tag, text.c_str());
-}
-
-bool Runner::StopRequested(double timeout) {
-    pollfd p{g_signalPipe[0], POLLIN, 0};
-    const timespec ts = ToTimespec(timeout);
-    if (ppoll(&p, 1, &ts, nullptr) > 0 && (p.revents & POLLIN)) return true;
-    return false;
 }
 
 void Runner::ReadInput(double now) {
@@ -183,7 +175,7 @@ void Runner::OnClosed(double now) {
     m_closedAt = now;
     m_pacer.Clear();
     m_instrument.LineClosed();
-    m_line.DropUnread();
+    m_line.ResetAfterClose();
     Event("line", "closed", now);
 }
 
@@ -218,23 +210,38 @@ int Runner::Run() {
 
     while (!m_done) {
         double now = Now();
+        // Opens and closes first: bytes of a fresh open must not be taken
+        // for leftovers of a closed line, nor the reverse.
+        const LineChange change = m_line.Update();
+        if (change == LineChange::Opened && m_state != LineState::Open) OnOpened(now);
+        if (change == LineChange::Closed && m_state == LineState::Open) OnClosed(now);
+
         if (m_state != LineState::Open) {
             if (m_cutPending) {
                 Cut(now);
                 break;
             }
-            if (StopRequested(kReopenPoll)) break;
-            now = Now();
-            if (!m_line.HungUp()) {
-                OnOpened(now);
-                continue;
-            }
-            ReadInput(now);  // an open and close too quick to notice
+            ReadInput(now);  // whatever came without an open we saw
             if (m_state == LineState::Closed && m_options.linger >= 0.0 &&
                 now - m_closedAt >= m_options.linger) {
                 Event("note", "the program did not come back", now);
                 break;
             }
+            // Without inotify a hung-up master polls ready at once, so the
+            // wait is a short sleep and the next round looks again.
+            double timeout = kReopenPoll;
+            if (m_line.WatchFd() >= 0) {
+                timeout = 1.0;
+                if (m_state == LineState::Closed && m_options.linger >= 0.0)
+                    timeout = std::min(timeout, m_closedAt + m_options.linger - now);
+            }
+            pollfd p[3] = {{g_signalPipe[0], POLLIN, 0},
+                           {m_line.WatchFd(), POLLIN, 0},
+                           {m_line.Master(), POLLIN, 0}};
+            const timespec ts = ToTimespec(timeout);
+            const int n = m_line.WatchFd() >= 0 ? 3 : 1;
+            if (ppoll(p, static_cast<nfds_t>(n), &ts, nullptr) < 0 && errno != EINTR) break;
+            if (p[0].revents & POLLIN) break;
             continue;
         }
 
@@ -247,32 +254,25 @@ int Runner::Run() {
             m_instrument.Advance(now);
             m_pacer.Push(m_instrument.TakeOutput(), now);
             if (m_instrument.CutRequested()) RequestCut(now);
-            // A close noticed before writing keeps the bytes for the next open.
-            if (!m_cutPending && !m_writeBlocked && m_pacer.Due(now) > 0 && m_line.HungUp()) {
-                OnClosed(now);
-                continue;
-            }
             if (!m_cutPending && !m_writeBlocked) WriteDue(now);
         }
 
         const double nextWrite = std::max(m_pacer.NextDue(), m_lastWrite + kWriteGranule);
         double wake = std::min(nextWrite, m_instrument.NextWake());
         if (m_cutPending) wake = m_cutTime;
-        pollfd p[2] = {{g_signalPipe[0], POLLIN, 0},
+        pollfd p[3] = {{g_signalPipe[0], POLLIN, 0},
                        {m_line.Master(),
-                        static_cast<short>(POLLIN | (m_writeBlocked ? POLLOUT : 0)), 0}};
+                        static_cast<short>(POLLIN | (m_writeBlocked ? POLLOUT : 0)), 0},
+                       {m_line.WatchFd(), POLLIN, 0}};
         double timeout = std::isinf(wake) ? 1.0 : wake - Now();
         if (m_writeBlocked) timeout = std::min(timeout, 0.050);
         const timespec ts = ToTimespec(std::min(timeout, 1.0));
-        const int r = ppoll(p, 2, &ts, nullptr);
+        const int n = m_line.WatchFd() >= 0 ? 3 : 2;
+        const int r = ppoll(p, static_cast<nfds_t>(n), &ts, nullptr);
         if (r < 0 && errno != EINTR) break;
         if (p[0].revents & POLLIN) break;
         now = Now();
         if (p[1].revents & POLLIN) ReadInput(now);
-        if (p[1].revents & (POLLHUP | POLLERR)) {
-            OnClosed(now);
-            continue;
-        }
         if (m_writeBlocked && (p[1].revents & POLLOUT)) {
             m_writeBlocked = false;
             m_pacer.Stalled(now);
