@@ -1,22 +1,85 @@
-// Placeholder members for the device link: serial primitives, protocol, discovery, acquisition; replaced by the real code.
+// The serial byte primitives, the port list and the commands of the
+// instrument, as members of the main window. The work is done by the
+// toolkit-free units of this folder; these members gather the port, the
+// front panel and the combo box for them.
 #include "mainwindow/OrvelFrame.h"
 
 #include "device/ByteLine.h"
+#include "device/LastPortFile.h"
+#include "device/PortNames.h"
+#include "device/Protocol.h"
 
-void OrvelFrame::OnConnectClick(wxCommandEvent&) {}
-void OrvelFrame::OnSearchClick(wxCommandEvent&) {}
-void OrvelFrame::RefreshPortList() {}
-std::unique_ptr<qv::ByteLine> OrvelFrame::OpenSerialPort(int) { return nullptr; }
-void OrvelFrame::SendText(const char*) {}
-void OrvelFrame::ReadReply(char* buffer64) { buffer64[0] = 0; }
-void OrvelFrame::DrainInput() {}
-void OrvelFrame::ClosePort() {}
-void OrvelFrame::ComputeSettingsFrame() {}
-int OrvelFrame::SendSettings() { return 1; }
-int OrvelFrame::ReadBlock(int& length) { length = 0; return 1; }
-void OrvelFrame::SendAbort() {}
-void OrvelFrame::SendStreamStop() {}
-void OrvelFrame::SendStreamStart() {}
-std::unique_ptr<qv::ByteLine> OrvelFrame::ConnectSelectedPort() { return nullptr; }
-void OrvelFrame::IdentifyDevice(qv::ByteLine&) {}
-void OrvelFrame::SetConnectionPicture(const char*) {}
+void OrvelFrame::RefreshPortList() {
+    int remembered = qv::kInvalidPort;
+    const bool haveFile = qv::ReadLastPortFile(qv::kLastPortFileName, remembered);
+    const qv::PortChoice choice =
+        qv::ChoosePorts(*m_serialPorts, haveFile ? std::optional<int>(remembered) : std::nullopt);
+    for (int number : choice.numbers) m_portCombo->Append(wxString::FromUTF8(m_serialPorts->PortText(number)));
+    if (choice.selected >= 0) m_portCombo->SetSelection(choice.selected);
+}
+
+std::unique_ptr<qv::ByteLine> OrvelFrame::OpenSerialPort(int portNumber) {
+    return m_serialPorts->OpenPort(portNumber);
+}
+
+void OrvelFrame::SendText(const char* text) {
+    if (m_portHandle) qv::SendText(*m_portHandle, text);
+}
+
+void OrvelFrame::ReadReply(char* buffer64) {
+    char (&reply)[qv::kReplyBufferSize] = *reinterpret_cast<char (*)[qv::kReplyBufferSize]>(buffer64);
+    if (!m_portHandle) {
+        reply[0] = '\0';
+        return;
+    }
+    qv::ReadReply(*m_portHandle, reply);
+}
+
+void OrvelFrame::DrainInput() {
+    if (m_portHandle) qv::DrainInput(*m_portHandle);
+}
+
+void OrvelFrame::ClosePort() {
+    m_portHandle.reset();
+}
+
+void OrvelFrame::ComputeSettingsFrame() {
+    if (!m_settingsChanged) return;
+    // May run on the pump thread: the panel comes from its published copy.
+    const qv::SettingsFrame frame = qv::ComputeSettingsFrame(qv::SettingsFrameInputFromPanel(ReadPanelState()));
+    std::copy(frame.begin(), frame.end(), m_settingsFrame);
+}
+
+int OrvelFrame::SendSettings() {
+    if (!m_portHandle) return 1;
+    ComputeSettingsFrame();
+    qv::SettingsFrame frame;
+    std::copy(std::begin(m_settingsFrame), std::end(m_settingsFrame), frame.begin());
+    SendText(qv::SettingsCommandText(frame).c_str());
+    char reply[qv::kReplyBufferSize];
+    ReadReply(reply);
+    return qv::ReplySaysOk(reply) ? 0 : 1;
+}
+
+int OrvelFrame::ReadBlock(int& length) {
+    if (!m_portHandle) {
+        length = 0;
+        return 1;
+    }
+    const PanelState panel = ReadPanelState();
+    const int ticks = qv::BlockTimeoutTicks(panel.runMode, panel.singleTimeoutIndex);
+    return qv::ReadBlock(*m_portHandle, m_rxBuffer, m_timeoutTicks, ticks, length, qv::BlockBackstop(ticks));
+}
+
+void OrvelFrame::SendAbort() {
+    SendText(qv::kAbortCommand);
+}
+
+void OrvelFrame::SendStreamStop() {
+    SendText(qv::kStreamStopCommand);
+}
+
+void OrvelFrame::SendStreamStart() {
+    SendText(qv::kStreamStartCommand);
+    m_recordedTime = 0;
+}

@@ -39,6 +39,7 @@
 
 #include "mainwindow/PanelState.h"
 #include "screen/DisplayColours.h"
+#include "device/SerialPorts.h"
 #include "settings/SettingsRecord.h"
 
 namespace qv {
@@ -192,6 +193,17 @@ public:
     std::unique_ptr<qv::ByteLine> ConnectSelectedPort();
     void IdentifyDevice(qv::ByteLine& port);
     void SetConnectionPicture(const char* resourceName);  // GUI thread
+    // GUI thread: waits, keeping the event loop alive, until the port is
+    // ours (m_cycleBusy won); false when the window went away meanwhile.
+    bool TakePortKeepingGuiAlive();
+    // GUI thread: runs work on a helper thread while the event loop keeps
+    // going (when m_keepGuiAlive), else here; false when the window went away.
+    bool RunKeepingGuiAlive(const std::function<void()>& work);
+    // The computer's serial ports (GUI thread; tests may put others here).
+    std::unique_ptr<qv::SerialPorts> m_serialPorts = qv::MakeSystemSerialPorts();
+    wxString m_connectionPicture;  // resource name the indicator shows
+    bool m_linkBusy = false;       // GUI: a connection attempt or search runs
+    bool m_keepGuiAlive = false;   // GUI: identification yields to the event loop
     // acquisition cycle
     void RunAcquisitionCycle();
     void AcquisitionCycle();

@@ -1,0 +1,218 @@
+// Discovery and connection state: a connection attempt on the port the
+// combo box names, the identification of the instrument behind it, the
+// connection indicator, and the port search.
+#include "mainwindow/OrvelFrame.h"
+
+#include <wx/weakref.h>
+
+#include <atomic>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "device/ByteLine.h"
+#include "device/Identification.h"
+#include "device/LastPortFile.h"
+#include "device/PortNames.h"
+#include "mainwindow/OrvelResources.h"
+
+namespace {
+
+std::string ComboText(const wxString& text) {
+    return std::string(text.utf8_str());
+}
+
+// The instrument's answers are bytes, not UTF-8: show each byte as itself.
+wxString FromInstrumentText(const std::string& text) {
+    return wxString(text.c_str(), wxConvISO8859_1);
+}
+
+template <std::size_t N>
+void CopyText(char (&target)[N], const std::string& text) {
+    const std::size_t n = std::min(text.size(), N - 1);
+    std::memcpy(target, text.data(), n);
+    target[n] = '\0';
+}
+
+// Sets the current value without raising the choice's event.
+void SelectPortEntry(wxComboBox* combo, int index) {
+    if (index >= 0 && index < static_cast<int>(combo->GetCount())) combo->SetSelection(index);
+}
+
+}  // namespace
+
+void OrvelFrame::SetConnectionPicture(const char* resourceName) {
+    m_connectionPicture = resourceName;
+    m_connectionBitmap->SetBitmap(LoadResourceBitmap(resourceName));
+    m_connectionBitmap->Refresh();
+}
+
+bool OrvelFrame::RunKeepingGuiAlive(const std::function<void()>& work) {
+    if (!m_keepGuiAlive) {
+        work();
+        return true;
+    }
+    // The exchange takes half a second per quiet reply; the window keeps
+    // painting and answering meanwhile. The work touches only what the
+    // caller hands it, never a control.
+    wxWeakRef<wxWindow> self(this);
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        work();
+        done = true;
+    });
+    while (!done) {
+        wxYieldIfNeeded();
+        if (!done) wxMilliSleep(5);
+    }
+    worker.join();
+    return self.get() != nullptr;
+}
+
+bool OrvelFrame::TakePortKeepingGuiAlive() {
+    wxWeakRef<wxWindow> self(this);
+    while (m_cycleBusy.exchange(true)) {
+        // A block read under way ends at its next quiet read.
+        m_timeoutTicks = 0;
+        wxYieldIfNeeded();
+        if (!self) return false;
+        wxMilliSleep(5);
+    }
+    return true;
+}
+
+std::unique_ptr<qv::ByteLine> OrvelFrame::ConnectSelectedPort() {
+    const int number = m_serialPorts->PortNumberFromText(ComboText(m_portCombo->GetValue()));
+    std::unique_ptr<qv::ByteLine> port;
+    if (number != qv::kInvalidPort) port = OpenSerialPort(number);
+    if (!port) {
+        SetConnectionPicture("conn_red");
+        m_isConnected = false;
+        return nullptr;
+    }
+    wxWeakRef<wxWindow> self(this);
+    IdentifyDevice(*port);
+    if (!self || !m_isConnected) return nullptr;  // the port closes here
+    return port;
+}
+
+void OrvelFrame::IdentifyDevice(qv::ByteLine& port) {
+    std::fill(std::begin(m_ch1ZeroOffsets), std::end(m_ch1ZeroOffsets), 0);
+    std::fill(std::begin(m_ch2ZeroOffsets), std::end(m_ch2ZeroOffsets), 0);
+
+    qv::Identification id;
+    if (!RunKeepingGuiAlive([&] { id = qv::IdentifyOverLine(port); })) return;
+
+    // A line that went away in the middle of the exchange has no instrument
+    // behind it, whatever it said first.
+    if (!id.Identified()) {
+        SetConnectionPicture("conn_yellow");
+        m_deviceStatusText->SetLabel(_("Device missing"));
+        m_isConnected = false;
+        PublishPanelState();
+        return;
+    }
+
+    SetConnectionPicture("conn_green");
+    m_deviceStatusText->SetLabel(_("Device OK"));
+    m_isConnected = true;
+
+    // Remember the port; the list's numbers follow it.
+    const int portNumber = m_serialPorts->PortNumberFromText(ComboText(m_portCombo->GetValue()));
+    std::vector<int> listNumbers;
+    for (unsigned i = 0; i < m_portCombo->GetCount(); ++i)
+        listNumbers.push_back(m_serialPorts->PortNumberFromText(ComboText(m_portCombo->GetString(i))));
+    if (qv::WriteLastPortFile(qv::kLastPortFileName, portNumber, listNumbers)) {
+        const wxString text = wxString::FromUTF8(m_serialPorts->PortText(portNumber));
+        m_portCombo->SetValue(text);
+        SelectPortEntry(m_portCombo, m_portCombo->FindString(text, true));
+    }
+
+    m_connectButton->Disable();
+
+    CopyText(m_idText, id.idText);
+    m_firmwareVersion = id.firmwareVersion;
+    CopyText(m_serialText, id.serialText);
+    CopyText(m_btAddressText, id.btAddressText);
+
+    // A name the instrument's answers would send elsewhere is not used: this
+    // instrument then has no calibration file, and the screen says so.
+    std::string calName;
+    if (!qv::BuildCalFileName(m_serialText, m_btAddressText, calName)) calName.clear();
+    CopyText(m_calFileName, calName);
+    m_zeroCalValid = false;
+    if (!calName.empty() && qv::ReadCalibrationFile(calName, m_ch1ZeroOffsets, m_ch2ZeroOffsets))
+        m_zeroCalValid = true;
+
+    SetTitle(FromInstrumentText(qv::WindowTitle(m_serialText, m_btAddressText)));
+    PublishPanelState();
+}
+
+void OrvelFrame::OnConnectClick(wxCommandEvent&) {
+    if (m_linkBusy) return;
+    wxWeakRef<wxWindow> self(this);
+    if (!TakePortKeepingGuiAlive()) return;
+    m_linkBusy = true;
+    m_keepGuiAlive = true;
+    std::unique_ptr<qv::ByteLine> port = ConnectSelectedPort();
+    if (!self) return;
+    m_keepGuiAlive = false;
+    m_portHandle = std::move(port);
+    m_linkBusy = false;
+    m_cycleBusy = false;
+}
+
+void OrvelFrame::OnSearchClick(wxCommandEvent&) {
+    if (m_linkBusy) return;
+    wxWeakRef<wxWindow> self(this);
+    {
+        wxMessageDialog question(nullptr, _("Mapping all communication port and check for Quarvix"),
+                                 _("Port mapping"), wxYES_NO | wxCANCEL);
+        const int answer = ShowModalDialog(question);
+        if (!self || answer != wxID_YES) return;
+    }
+    m_linkBusy = true;
+
+    // The search owns the port until it ends, so that no cycle starts on a
+    // port that is being replaced.
+    if (m_isRunning) {
+        m_isRunning = false;
+        m_startButton->SetLabel(_("Start"));
+        m_startButton->SetForegroundColour(*wxRED);
+    }
+    if (!TakePortKeepingGuiAlive()) return;
+    if (m_portHandle) {
+        ClosePort();
+        SetConnectionPicture("conn_gray");
+        m_connectButton->Enable();
+        m_isConnected = false;
+        PublishPanelState();
+    }
+
+    m_searchGauge->Show();
+    m_portCombo->Hide();
+    m_portCombo->Clear();
+    RefreshPortList();
+    RenderScreen();
+
+    const int count = static_cast<int>(m_portCombo->GetCount());
+    SelectPortEntry(m_portCombo, 0);
+    m_searchGauge->SetRange(count > 0 ? count : 1);
+    m_searchGauge->SetValue(0);
+
+    m_keepGuiAlive = true;
+    for (int i = 0;; ++i) {
+        m_searchGauge->SetValue(std::min(i, m_searchGauge->GetRange()));
+        SelectPortEntry(m_portCombo, i);
+        std::unique_ptr<qv::ByteLine> port = ConnectSelectedPort();
+        if (!self) return;
+        m_portHandle = std::move(port);
+        if (m_isConnected || i + 1 >= count) break;
+    }
+    m_keepGuiAlive = false;
+
+    m_searchGauge->Hide();
+    m_portCombo->Show();
+    m_linkBusy = false;
+    m_cycleBusy = false;
+}
