@@ -39,11 +39,12 @@
 
 #include "mainwindow/PanelState.h"
 #include "screen/DisplayColours.h"
-#include "device/SerialPorts.h"
+#include "recording/LogWriter.h"
 #include "settings/SettingsRecord.h"
 
 namespace qv {
 class ByteLine;
+class LogReader;
 class HelpViewer;
 }
 
@@ -193,17 +194,6 @@ public:
     std::unique_ptr<qv::ByteLine> ConnectSelectedPort();
     void IdentifyDevice(qv::ByteLine& port);
     void SetConnectionPicture(const char* resourceName);  // GUI thread
-    // GUI thread: waits, keeping the event loop alive, until the port is
-    // ours (m_cycleBusy won); false when the window went away meanwhile.
-    bool TakePortKeepingGuiAlive();
-    // GUI thread: runs work on a helper thread while the event loop keeps
-    // going (when m_keepGuiAlive), else here; false when the window went away.
-    bool RunKeepingGuiAlive(const std::function<void()>& work);
-    // The computer's serial ports (GUI thread; tests may put others here).
-    std::unique_ptr<qv::SerialPorts> m_serialPorts = qv::MakeSystemSerialPorts();
-    wxString m_connectionPicture;  // resource name the indicator shows
-    bool m_linkBusy = false;       // GUI: a connection attempt or search runs
-    bool m_keepGuiAlive = false;   // GUI: identification yields to the event loop
     // acquisition cycle
     void RunAcquisitionCycle();
     void AcquisitionCycle();
@@ -230,14 +220,37 @@ public:
 
     // ------------------------------------------------------------------
     // Recording and playback (recording/Frame*.cpp)
-    bool SkipLogHeader();
-    void LoadLogBody();
+    //
+    // Pump thread, while m_isRecording: appends body bytes to the log. Pass a
+    // whole stream slice (its scaled bytes, qv::ScaleStreamByte) or a roll
+    // block's pairs in one call; they are in the file when it returns. False
+    // when they could not be written: the recording is then ended on the GUI
+    // thread as if RECORD were released, and the user is told.
+    // A stream slice is an exchange on the port like a cycle: it wins
+    // m_cycleBusy for its reads (returns at once when it is taken) and holds
+    // m_rawReadBusy while it reads, so stopping a recording can take the port
+    // between two slices.
+    bool WriteLogBytes(const unsigned char* data, std::size_t n);
+    // Playback: the header checks and the body load of the log being read.
+    bool SkipLogHeader(qv::LogReader& log);
+    bool LoadLogBody(qv::LogReader& log, const qv::SettingsRecord& record);
     // Ends a running recording as releasing RECORD does: closes the log and
     // leaves m_isRecording clear. GUI thread; does nothing when no recording
     // runs. Called by Stop and by a time-base change (panel/). Declared here
     // for the recording code to implement; until it does, the panel releases
     // RECORD and calls OnRecordToggle.
     void StopRecording();
+    // Recording internals (GUI thread unless noted).
+    void StartRecording();
+    void EndRecording();
+    bool WaitYielding(const std::function<bool()>& done, int timeoutMs);
+    bool TakePortForRecording();
+    void DrainStreamTailIntoLog();
+    void OnLogWriteFailed(unsigned serial);  // posted by WriteLogBytes
+    void ReportLogWriteFailure(int error);
+    void ApplyLogSettings(const qv::SettingsRecord& record);
+    void ShowRecordingMessage(const wxString& text);
+    void EnableRecordingControls(bool enable);
 
     // ------------------------------------------------------------------
     // Front panel (panel/Frame*.cpp), GUI thread only
@@ -458,7 +471,14 @@ public:
     // Recording: the pump writes the open log while a recording runs.
     bool m_isPlayingBack = false;
     wxString m_logPath;
-    std::FILE* m_logFile = nullptr;
+    // The log being recorded. Under m_logMutex: the header and the close on
+    // the GUI thread, the body on the pump thread (WriteLogBytes).
+    qv::LogWriter m_logFile;
+    std::mutex m_logMutex;
+    std::atomic<unsigned> m_recordingSerial{0};     // GUI counts recordings
+    std::atomic<bool> m_logFailurePosted{false};    // pump: one report per recording
+    bool m_logFailureReported = false;              // GUI
+    bool m_recordTransition = false;                // GUI: a start or stop is under way
     int m_recordTimeStep = 0;
     std::atomic<int> m_recordedTime{0};
 

@@ -1,9 +1,299 @@
-// Placeholder members for the log recording and playback; replaced by the real code.
+// Log recording: RECORD starts and stops a recording while acquisition runs.
+// The GUI thread writes the header and closes the file; the pump thread
+// writes the body through WriteLogBytes, in stream mode every streamed byte
+// (scaled), in scan mode the pairs of each roll block.
+//
+// The serial port belongs to whoever holds m_cycleBusy. Start and stop take
+// it, so "REC" never lands in the middle of a block read, no acquisition
+// cycle runs between "#SP" and the end of the stream, and the bytes still in
+// flight after "#SP" go into the log instead of being thrown away.
 #include "mainwindow/OrvelFrame.h"
 
-#include "device/ByteLine.h"
+#include <wx/msgdlg.h>
+#include <wx/utils.h>
 
-void OrvelFrame::OnRecordToggle(wxCommandEvent&) {}
-void OrvelFrame::OnOpenLogToggle(wxCommandEvent&) {}
-bool OrvelFrame::SkipLogHeader() { return false; }
-void OrvelFrame::LoadLogBody() {}
+#include <chrono>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "device/ByteLine.h"
+#include "recording/LogFormat.h"
+#include "settings/SettingsRecord.h"
+
+namespace {
+
+const wxString kLogWildcard = wxT("Quarvix log data|*.log|All files|*.*");
+const wxString kPlainWildcard = wxT("All files|*.*");
+
+// Time-base indices: recording needs 12 ("2,5 ms/div") or more; 17 and 18
+// keep roll acquisition running (scan mode).
+constexpr int kScanModeFirstIndex = 17;
+
+// A start cuts a block read short after this; a stop lets the block in
+// flight finish (its pairs belong to the recording) for up to this long.
+constexpr int kStartPortWaitMs = 2000;
+constexpr int kStopPortWaitMs = 10000;
+// The stream ends within a byte time-out of "#SP"; an instrument that keeps
+// streaming is cut off after this.
+constexpr int kStreamTailLimitMs = 5000;
+
+}  // namespace
+
+bool OrvelFrame::WaitYielding(const std::function<bool()>& done, int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline) return done();
+        // Yield only when not already inside a yield: a nested one is refused
+        // by the toolkit, and the flags waited on need no events.
+        if (wxTheApp) wxTheApp->Yield(true);
+        wxMilliSleep(2);
+    }
+    return true;
+}
+
+void OrvelFrame::ShowRecordingMessage(const wxString& text) {
+    wxMessageDialog box(this, text, wxT("Quarvix"), wxOK | wxCENTRE);
+    box.ShowModal();
+}
+
+void OrvelFrame::EnableRecordingControls(bool enable) {
+    if (m_openLogToggle) m_openLogToggle->Enable(enable);
+    if (m_ch1VoltsChoice) m_ch1VoltsChoice->Enable(enable);
+    if (m_ch2VoltsChoice) m_ch2VoltsChoice->Enable(enable);
+    if (m_timeBaseChoice) m_timeBaseChoice->Enable(enable);
+}
+
+void OrvelFrame::OnRecordToggle(wxCommandEvent&) {
+    // A start or stop waiting for the port decides the toggle when it ends.
+    if (m_recordTransition) return;
+    const bool pressed = m_recordToggle->GetValue();
+    if (!pressed) {
+        // Released by the user, or from code by Stop or a time-base change:
+        // a recording never outlives its toggle, running or not.
+        EndRecording();
+        return;
+    }
+    if (m_isRecording) return;
+    if (!m_isRunning) {
+        ShowRecordingMessage(_("Start the device operation before start registration."));
+        m_recordToggle->SetValue(false);
+        return;
+    }
+    StartRecording();
+}
+
+void OrvelFrame::StopRecording() {
+    if (m_recordTransition) return;
+    if (m_recordToggle) m_recordToggle->SetValue(false);
+    EndRecording();
+}
+
+bool OrvelFrame::TakePortForRecording() {
+    return WaitYielding([this] { return !m_cycleBusy.exchange(true); }, kStopPortWaitMs);
+}
+
+void OrvelFrame::StartRecording() {
+    m_recordTransition = true;
+    m_saveFileDialog->SetWildcard(kLogWildcard);
+    const bool confirmed = m_saveFileDialog->ShowModal() == wxID_OK;
+    const wxString path = m_saveFileDialog->GetPath();
+    m_saveFileDialog->SetWildcard(kPlainWildcard);
+    auto giveUp = [this] {
+        m_recordToggle->SetValue(false);
+        EnableRecordingControls(true);
+        PublishPanelState();
+        m_recordTransition = false;
+    };
+    if (!confirmed) {
+        giveUp();
+        return;
+    }
+    // A single capture may have ended acquisition while the dialog was open:
+    // a stream would then have nobody reading it.
+    if (!m_isRunning) {
+        giveUp();
+        ShowRecordingMessage(_("Start the device operation before start registration."));
+        return;
+    }
+
+    // Own the port: "REC" must not arrive while a block is being read. A
+    // block read that takes its time (a single capture waiting for its
+    // trigger) is cut short; its data was only for the screen.
+    bool owned;
+    {
+        wxWindowDisabler noInput;
+        owned = WaitYielding([this] { return !m_cycleBusy.exchange(true); }, kStartPortWaitMs);
+        if (!owned) {
+            m_timeoutTicks = 0;
+            owned = TakePortForRecording();
+        }
+    }
+    if (!owned) {
+        giveUp();
+        return;
+    }
+
+    m_logPath = path;
+    bool created;
+    {
+        std::lock_guard<std::mutex> lock(m_logMutex);
+        created = m_logFile.Create(std::string(path.utf8_str()));
+    }
+    if (!created) {
+        // Nothing was recorded; RECORD goes back up so it does not claim a
+        // recording that is not running.
+        m_cycleBusy = false;
+        giveUp();
+        return;
+    }
+
+    // The header carries the settings as they stand after a full save.
+    SaveSettings();
+    qv::LogHeader header;
+    {
+        // The pump's partial refresh writes the record under this lock.
+        std::lock_guard<std::mutex> lock(m_settingsFileMutex);
+        header.settings = qv::EncodeSettingsRecord(m_savedSettings);
+    }
+    for (std::size_t i = 0; i < qv::kLogZeroOffsetCount; ++i) {
+        header.ch1ZeroOffsets[i] = m_ch1ZeroOffsets[i];
+        header.ch2ZeroOffsets[i] = m_ch2ZeroOffsets[i];
+    }
+    std::memcpy(header.calFileName, m_calFileName, sizeof header.calFileName);
+    std::memcpy(header.idText, m_idText, sizeof header.idText);
+    const qv::LogHeaderImage image = qv::EncodeLogHeader(header);
+    if (m_openLogToggle) m_openLogToggle->Disable();
+    int error = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_logMutex);
+        if (!m_logFile.Write(image.data(), image.size()) || !m_logFile.Flush()) {
+            error = m_logFile.Error();
+            m_logFile.Close();
+        }
+    }
+    if (error != 0) {
+        m_cycleBusy = false;
+        giveUp();
+        m_logFailureReported = false;
+        ReportLogWriteFailure(error);
+        return;
+    }
+
+    // The time step follows the time base (the refresh sets it).
+    m_recordTimeStep = 0;
+    RefreshSettingsFile();
+    m_recordedTime = 0;
+    m_recordingSerial++;
+    m_logFailurePosted = false;
+    m_logFailureReported = false;
+    if (m_timeBaseChoice->GetSelection() >= kScanModeFirstIndex) {
+        m_recordScanMode = true;
+    } else {
+        m_recordScanMode = false;
+        SendStreamStart();
+    }
+    m_isRecording = true;
+    if (m_ch1VoltsChoice) m_ch1VoltsChoice->Disable();
+    if (m_ch2VoltsChoice) m_ch2VoltsChoice->Disable();
+    if (m_timeBaseChoice) m_timeBaseChoice->Disable();
+    PublishPanelState();
+    m_cycleBusy = false;  // the pump takes over: stream slices or scan cycles
+    m_recordTransition = false;
+}
+
+void OrvelFrame::DrainStreamTailIntoLog() {
+    // The instrument has been told "#SP"; what it sent before that is still
+    // arriving and belongs to the recording. It is read off the GUI thread
+    // (a quiet line takes a read time-out to notice) while the GUI waits
+    // with its event loop alive.
+    qv::ByteLine* port = m_portHandle.get();
+    if (port == nullptr) return;
+    std::vector<unsigned char> tail;
+    std::atomic<bool> done{false};
+    std::thread reader([port, &tail, &done] {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStreamTailLimitMs);
+        unsigned char byte = 0;
+        while (std::chrono::steady_clock::now() < limit && port->ReadByte(byte))
+            tail.push_back(qv::ScaleStreamByte(byte));
+        done = true;
+    });
+    WaitYielding([&done] { return done.load(); }, kStreamTailLimitMs + 2000);
+    reader.join();
+    if (tail.empty()) return;
+    {
+        std::lock_guard<std::mutex> lock(m_logMutex);
+        if (m_logFile.IsOpen()) {
+            m_logFile.Write(tail.data(), tail.size());
+            m_logFile.Flush();
+        }
+    }
+    m_recordedTime += static_cast<int>(tail.size()) * (m_recordTimeStep / 2);
+}
+
+void OrvelFrame::EndRecording() {
+    if (!m_isRecording) {
+        if (m_recordToggle) m_recordToggle->SetValue(false);
+        return;
+    }
+    m_recordTransition = true;
+    int error = 0;
+    {
+        // No other handler may start, stop or search while the stop waits
+        // for the port; the screen keeps being drawn.
+        wxWindowDisabler noInput;
+        const bool stream = !m_recordScanMode;
+        if (stream) SendStreamStop();
+        // A scan cycle in flight finishes and logs its block; a stream slice
+        // in flight reads on until the stream stops.
+        const bool owned = TakePortForRecording();
+        m_isRecording = false;
+        WaitYielding([this] { return !m_rawReadBusy.load(); }, kStopPortWaitMs);
+        if (stream && owned) DrainStreamTailIntoLog();
+        {
+            std::lock_guard<std::mutex> lock(m_logMutex);
+            m_logFile.Close();
+            error = m_logFile.Error();
+        }
+        // Acquisition resumes only now, after the line is quiet again.
+        if (owned) m_cycleBusy = false;
+    }
+    // A failure the pump has not posted yet needs no second report.
+    m_logFailurePosted = true;
+    EnableRecordingControls(true);
+    if (m_recordToggle) m_recordToggle->SetValue(false);
+    PublishPanelState();
+    m_recordTransition = false;
+    if (error != 0) ReportLogWriteFailure(error);
+}
+
+bool OrvelFrame::WriteLogBytes(const unsigned char* data, std::size_t n) {
+    {
+        std::lock_guard<std::mutex> lock(m_logMutex);
+        if (!m_logFile.IsOpen()) return false;
+        if (m_logFile.Write(data, n) && m_logFile.Flush()) return true;
+    }
+    // A full disk or a removed stick: the recording ends on the GUI thread,
+    // once, with what the file holds so far.
+    if (!m_logFailurePosted.exchange(true)) {
+        const unsigned serial = m_recordingSerial.load();
+        PostToGui([this, serial] { OnLogWriteFailed(serial); });
+    }
+    return false;
+}
+
+void OrvelFrame::OnLogWriteFailed(unsigned serial) {
+    // A stop already under way, or a later recording, reports for itself.
+    if (serial != m_recordingSerial.load() || !m_isRecording || m_recordTransition) return;
+    StopRecording();
+}
+
+void OrvelFrame::ReportLogWriteFailure(int error) {
+    if (m_logFailureReported) return;
+    m_logFailureReported = true;
+    const wxString reason = wxString::FromUTF8(std::strerror(error));
+    ShowRecordingMessage(wxString::Format(
+        _("The log file \"%s\" could not be written (%s).\nThe recording has been stopped; the file keeps "
+          "everything recorded before the failure."),
+        m_logPath, reason));
+}

@@ -1,0 +1,181 @@
+// Log playback: Open Log loads a whole log into the two playback arrays,
+// applies the front-panel settings stored in it and shows it on the screen.
+// Everything is checked and loaded before anything is applied, so a bad or
+// unreadable file changes nothing.
+#include "mainwindow/OrvelFrame.h"
+
+#include <wx/msgdlg.h>
+
+#include <climits>
+
+#include "dsp/Decoding.h"
+#include "recording/LogBody.h"
+#include "recording/LogReader.h"
+#include "settings/SettingsRecord.h"
+#include "settings/SettingsRefresh.h"
+
+namespace {
+
+const wxString kLogWildcard = wxT("Quarvix log data|*.log|All files|*.*");
+const wxString kPlainWildcard = wxT("All files|*.*");
+constexpr int kRecordFirstIndex = 12;  // "2,5 ms/div"
+
+void SetLabelledToggle(wxToggleButton* toggle, bool pressed, const wxString& on, const wxString& off) {
+    if (!toggle) return;
+    toggle->SetValue(pressed);
+    toggle->SetLabel(pressed ? on : off);
+}
+
+std::array<int, 256> ConversionTable(int voltsIndex, int firmwareVersion, const int* zeroOffsets) {
+    const qv::ChannelConversion c = qv::MakeChannelConversion(voltsIndex, firmwareVersion, zeroOffsets, true);
+    std::array<int, 256> table{};
+    for (int b = 0; b < 256; ++b) table[b] = qv::ConvertSample(c, static_cast<unsigned char>(b));
+    return table;
+}
+
+}  // namespace
+
+void OrvelFrame::OnOpenLogToggle(wxCommandEvent&) {
+    if (m_recordTransition) {
+        m_openLogToggle->SetValue(m_isPlayingBack);
+        return;
+    }
+    if (m_isRunning) {
+        ShowRecordingMessage(_("Stop the device operation."));
+        m_openLogToggle->SetValue(false);
+        return;
+    }
+    const int timeBase = m_timeBaseChoice->GetSelection();
+    if (!m_openLogToggle->GetValue()) {
+        // Back to the live view; the next render releases the arrays.
+        m_isPlayingBack = false;
+        m_ch1VoltsChoice->Enable();
+        m_ch2VoltsChoice->Enable();
+        m_timeBaseChoice->Enable();
+        m_recordToggle->Enable(timeBase >= kRecordFirstIndex);
+        m_startButton->Enable();
+        PublishPanelState();
+        RenderScreen();
+        return;
+    }
+
+    m_openFileDialog->SetWildcard(kLogWildcard);
+    if (m_openFileDialog->ShowModal() != wxID_OK) {
+        m_openLogToggle->SetValue(false);
+        m_startButton->Enable();
+        m_ch1VoltsChoice->Enable();
+        m_ch2VoltsChoice->Enable();
+        m_timeBaseChoice->Enable();
+        m_recordToggle->Enable(timeBase >= kRecordFirstIndex);
+        m_openFileDialog->SetWildcard(kPlainWildcard);
+        PublishPanelState();
+        return;
+    }
+    // The controls stay disabled until the toggle is released, whatever the
+    // load gives.
+    m_recordToggle->Disable();
+    m_startButton->Disable();
+    m_ch1VoltsChoice->Disable();
+    m_ch2VoltsChoice->Disable();
+    m_timeBaseChoice->Disable();
+    m_logPath = m_openFileDialog->GetPath();
+    m_openFileDialog->SetWildcard(kPlainWildcard);
+
+    qv::LogReader log;
+    if (!log.Open(std::string(m_logPath.utf8_str()))) return;  // nothing to show, nothing reported
+    std::uint8_t magic[qv::kLogMagicSize];
+    qv::SettingsImage image{};
+    if (!log.ReadExact(magic, sizeof magic) || !qv::HasLogMagic(magic, sizeof magic) ||
+        !log.ReadExact(image.data(), image.size()) || !SkipLogHeader(log)) {
+        ShowRecordingMessage(_("Invalid log data."));
+        return;
+    }
+    // A 224-byte image always decodes; values no control can show come back
+    // as the control's default.
+    const std::optional<qv::SettingsRecord> record = qv::DecodeSettingsRecord(image.data(), image.size());
+    if (!record || !LoadLogBody(log, *record)) return;
+
+    {
+        std::lock_guard<std::mutex> lock(m_settingsFileMutex);
+        m_savedSettings = *record;
+    }
+    ApplyLogSettings(*record);
+    m_hOffsetFine = 0;
+    m_isPlayingBack = true;
+    PublishPanelState();
+    m_settingsChanged = true;
+    RenderScreen();
+}
+
+bool OrvelFrame::SkipLogHeader(qv::LogReader& log) { return qv::SkipLogHeader(log); }
+
+bool OrvelFrame::LoadLogBody(qv::LogReader& log, const qv::SettingsRecord& record) {
+    const std::uint64_t pairs = log.Remaining() / 2;
+    if (pairs > static_cast<std::uint64_t>(INT_MAX)) {
+        ShowRecordingMessage(_("The log is too large to be loaded."));
+        return false;
+    }
+    // Converted as the live decoder would now: the centre of the identified
+    // instrument (112 before any), the scale of the volts indices stored in
+    // the log, the zero offsets held now (not those stored in the log).
+    qv::LogConversion conversion;
+    conversion.ch1Table = ConversionTable(record.ch1Volts, m_firmwareVersion, m_ch1ZeroOffsets);
+    conversion.ch2Table = ConversionTable(record.ch2Volts, m_firmwareVersion, m_ch2ZeroOffsets);
+    conversion.ch1SqueezeThreshold = qv::SqueezeThreshold(record.ch1Volts);
+    conversion.ch2SqueezeThreshold = qv::SqueezeThreshold(record.ch2Volts);
+
+    qv::LogSamples samples;
+    switch (qv::LoadLogBody(log, static_cast<std::size_t>(pairs), conversion, samples)) {
+        case qv::LogLoadResult::Ok:
+            break;
+        case qv::LogLoadResult::OutOfMemory:
+            ShowRecordingMessage(_("The log is too large to be loaded."));
+            return false;
+        case qv::LogLoadResult::ReadFailed:
+        default:
+            ShowRecordingMessage(_("Invalid log data."));
+            return false;
+    }
+    // Arrays of an earlier playback that no render has released yet.
+    delete[] m_playbackCh1;
+    delete[] m_playbackCh2;
+    m_playbackCh1 = samples.ch1.release();
+    m_playbackCh2 = samples.ch2.release();
+    m_logSampleCount = static_cast<int>(samples.count);
+    return true;
+}
+
+void OrvelFrame::ApplyLogSettings(const qv::SettingsRecord& r) {
+    // Setting a control from code raises no event: labels are set here.
+    SetLabelledToggle(m_ch1OnToggle, r.ch1On, wxT("ON"), wxT("OFF"));
+    SetLabelledToggle(m_ch1CouplingToggle, r.ch1Ac, wxT("AC"), wxT("DC"));
+    m_ch1InvertToggle->SetValue(r.ch1Invert);
+    m_ch1FftToggle->SetValue(r.ch1Fft);
+    m_ch1VoltsChoice->SetSelection(r.ch1Volts);
+
+    SetLabelledToggle(m_ch2OnToggle, r.ch2On, wxT("ON"), wxT("OFF"));
+    SetLabelledToggle(m_ch2CouplingToggle, r.ch2Ac, wxT("AC"), wxT("DC"));
+    m_ch2InvertToggle->SetValue(r.ch2Invert);
+    m_ch2FftToggle->SetValue(r.ch2Fft);
+    m_ch2VoltsChoice->SetSelection(r.ch2Volts);
+
+    m_timeBaseChoice->SetSelection(r.timeBase);
+    m_recordTimeStep = qv::RecordTimeStep(r.timeBase);
+
+    SetLabelledToggle(m_triggerEdgeToggle, r.triggerRising, wxT("Rising"), wxT("Falling"));
+    m_triggerSource = static_cast<unsigned char>(r.triggerSource);
+    m_triggerSourceButton->SetLabel(m_triggerSource == 0   ? wxT("CH1")
+                                    : m_triggerSource == 1 ? wxT("CH2")
+                                                           : wxT("Line"));
+
+    SetLabelledToggle(m_mathOnToggle, r.mathOn, wxT("ON"), wxT("OFF"));
+    m_mathMode = static_cast<unsigned char>(r.mathMode);
+    m_mathFunctionButton->SetLabel(m_mathMode == 0   ? wxT("CH1+CH2")
+                                   : m_mathMode == 1 ? wxT("CH1-CH2")
+                                                     : wxT("CH2-CH1"));
+
+    m_cursorXToggle->SetValue(r.cursorXOn);
+    m_cursorYToggle->SetValue(r.cursorYOn);
+    m_cursorChannel = static_cast<unsigned char>(r.cursorChannel);
+    m_cursorChannelButton->SetLabel(m_cursorChannel != 0 ? wxT("CH2") : wxT("CH1"));
+}

@@ -1,0 +1,265 @@
+// Open Log as the user meets it: a log loads with its settings applied and
+// shows in the playback view with working page arrows; bad files change
+// nothing and say "Invalid log data.".
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "dsp/Decoding.h"
+#include "gui/recording/RecordingGuiSupport.h"
+#include "settings/SettingsRecord.h"
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+constexpr const char* kInvalid = "Invalid log data.";
+
+// Every applied field away from what the controls show at start.
+qv::SettingsRecord LogRecord() {
+    qv::SettingsRecord r;
+    r.ch1On = false;
+    r.ch1Ac = true;
+    r.ch1Invert = true;
+    r.ch1Fft = true;
+    r.ch1Volts = 3;
+    r.ch2On = true;
+    r.ch2Ac = true;
+    r.ch2Invert = false;
+    r.ch2Fft = true;
+    r.ch2Volts = 5;
+    r.timeBase = 18;
+    r.triggerRising = true;
+    r.triggerSource = 2;
+    r.mathOn = true;
+    r.mathMode = 1;
+    r.cursorXOn = true;
+    r.cursorYOn = true;
+    r.cursorChannel = 1;
+    r.ch1Colour = {1, 2, 3};  // colours are not taken from a log
+    return r;
+}
+
+Bytes Header(const qv::SettingsRecord& r) {
+    const int zero[6] = {0, 0, 0, 0, 0, 0};
+    return qvtest::LiteralLogHeader(r, zero, zero, "cal.cal", "Quarvix 2.10");
+}
+
+// CH1 a sine, CH2 a ramp: neither flat, so no squeeze.
+Bytes Body(std::size_t pairs) {
+    Bytes b;
+    for (std::size_t i = 0; i < pairs; ++i) {
+        b.push_back(static_cast<unsigned char>(112 + std::lround(80 * std::sin(0.01 * static_cast<double>(i)))));
+        b.push_back(static_cast<unsigned char>(i % 200 + 20));
+    }
+    return b;
+}
+
+Bytes Concat(Bytes a, const Bytes& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+class PlaybackGui : public ::testing::Test {
+protected:
+    void SetUp() override {
+        frame = qvtest::CreateFrame();
+        frame->m_openFileDialog->Destroy();
+        frame->m_openFileDialog = new qvtest::ScriptedFileDialog(frame, wxFD_OPEN);
+        script = std::make_unique<qvtest::DialogScript>();
+    }
+    void TearDown() override {
+        script.reset();
+        qvtest::CloseFrame(frame);
+    }
+    void Open(const Bytes& file) {
+        const std::string path = dir.File("test.log");
+        qvtest::WriteFileBytes(path, file);
+        script->path = path;
+        qvtest::ToggleClick(frame->m_openLogToggle, true);
+    }
+    qv::SettingsRecord SavedRecord() const {
+        std::lock_guard<std::mutex> lock(frame->m_settingsFileMutex);
+        return frame->m_savedSettings;
+    }
+    // The state that loading a log may change, to show that a bad one does not.
+    std::vector<int> PanelSnapshot() const {
+        return {frame->m_ch1OnToggle->GetValue(),  frame->m_ch1CouplingToggle->GetValue(),
+                frame->m_ch1VoltsChoice->GetSelection(), frame->m_ch2VoltsChoice->GetSelection(),
+                frame->m_timeBaseChoice->GetSelection(), frame->m_triggerEdgeToggle->GetValue(),
+                frame->m_triggerSource,              frame->m_mathOnToggle->GetValue(),
+                frame->m_mathMode,                   frame->m_cursorXToggle->GetValue(),
+                frame->m_cursorChannel,              frame->m_logSampleCount,
+                frame->m_isPlayingBack,              frame->m_recordTimeStep};
+    }
+
+    qvtest::TempWorkDir dir;
+    OrvelFrame* frame = nullptr;
+    std::unique_ptr<qvtest::DialogScript> script;
+};
+
+TEST_F(PlaybackGui, LogLoadsWithItsSettingsAppliedAndConverted) {
+    const wxColour ch1Colour = frame->m_ch1Tab->GetBackgroundColour();
+    const bool x2Before = frame->m_cursorX2Toggle->GetValue();
+    const qv::SettingsRecord r = LogRecord();
+    const Bytes body = Body(3000);
+    Open(Concat(Header(r), body));
+
+    EXPECT_TRUE(script->messages.empty());
+    EXPECT_EQ(script->offeredWildcard, "Quarvix log data|*.log|All files|*.*");
+    EXPECT_EQ(frame->m_openFileDialog->GetWildcard(), "All files|*.*");
+    ASSERT_TRUE(frame->m_isPlayingBack);
+    EXPECT_EQ(frame->m_logSampleCount, 3000);
+    EXPECT_EQ(frame->m_hOffsetFine, 0);
+    EXPECT_TRUE(frame->m_settingsChanged);
+
+    EXPECT_FALSE(frame->m_ch1OnToggle->GetValue());
+    EXPECT_EQ(frame->m_ch1OnToggle->GetLabel(), "OFF");
+    EXPECT_TRUE(frame->m_ch1CouplingToggle->GetValue());
+    EXPECT_EQ(frame->m_ch1CouplingToggle->GetLabel(), "AC");
+    EXPECT_TRUE(frame->m_ch1InvertToggle->GetValue());
+    EXPECT_TRUE(frame->m_ch1FftToggle->GetValue());
+    EXPECT_EQ(frame->m_ch1VoltsChoice->GetSelection(), 3);
+    EXPECT_EQ(frame->m_ch2OnToggle->GetLabel(), "ON");
+    EXPECT_EQ(frame->m_ch2CouplingToggle->GetLabel(), "AC");
+    EXPECT_EQ(frame->m_ch2VoltsChoice->GetSelection(), 5);
+    EXPECT_EQ(frame->m_timeBaseChoice->GetSelection(), 18);
+    EXPECT_EQ(frame->m_recordTimeStep, 10000);
+    EXPECT_EQ(frame->m_triggerEdgeToggle->GetLabel(), "Rising");
+    EXPECT_EQ(frame->m_triggerSource, 2);
+    EXPECT_EQ(frame->m_triggerSourceButton->GetLabel(), "Line");
+    EXPECT_EQ(frame->m_mathOnToggle->GetLabel(), "ON");
+    EXPECT_EQ(frame->m_mathMode, 1);
+    EXPECT_EQ(frame->m_mathFunctionButton->GetLabel(), "CH1-CH2");
+    EXPECT_TRUE(frame->m_cursorXToggle->GetValue());
+    EXPECT_TRUE(frame->m_cursorYToggle->GetValue());
+    EXPECT_EQ(frame->m_cursorChannel, 1);
+    EXPECT_EQ(frame->m_cursorChannelButton->GetLabel(), "CH2");
+    // Not taken from a log: colours and the hidden second cursors.
+    EXPECT_EQ(frame->m_ch1Tab->GetBackgroundColour(), ch1Colour);
+    EXPECT_EQ(frame->m_cursorX2Toggle->GetValue(), x2Before);
+    EXPECT_EQ(SavedRecord(), *qv::DecodeSettingsRecord(Header(r).data() + 12, 224));
+
+    // Converted as the live decoder would: no instrument identified, so the
+    // centre is 112; the log's volts indices; today's zero offsets.
+    const qv::ChannelConversion c1 = qv::MakeChannelConversion(3, -1, frame->m_ch1ZeroOffsets, true);
+    const qv::ChannelConversion c2 = qv::MakeChannelConversion(5, -1, frame->m_ch2ZeroOffsets, true);
+    ASSERT_NE(frame->m_playbackCh1, nullptr);
+    int wrong = 0;
+    for (int i = 0; i < 3000; ++i) {
+        if (frame->m_playbackCh1[i] != qv::ConvertSample(c1, body[2 * i])) ++wrong;
+        if (frame->m_playbackCh2[i] != qv::ConvertSample(c2, body[2 * i + 1])) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(frame->m_playbackCh1[0], 0);
+
+    // The playback view: nothing live can be started meanwhile.
+    EXPECT_FALSE(frame->m_startButton->IsEnabled());
+    EXPECT_FALSE(frame->m_recordToggle->IsEnabled());
+    EXPECT_FALSE(frame->m_timeBaseChoice->IsEnabled());
+    EXPECT_FALSE(frame->m_ch1VoltsChoice->IsEnabled());
+
+    // Released: back to live; the next render lets the arrays go.
+    qvtest::ToggleClick(frame->m_openLogToggle, false);
+    EXPECT_FALSE(frame->m_isPlayingBack);
+    EXPECT_TRUE(frame->m_startButton->IsEnabled());
+    EXPECT_TRUE(frame->m_recordToggle->IsEnabled()) << "index 18 can record";
+    EXPECT_TRUE(frame->m_timeBaseChoice->IsEnabled());
+    frame->RenderScreen();
+    EXPECT_EQ(frame->m_playbackCh1, nullptr);
+}
+
+// A page-right click moves the window 50 log samples on at 5 pixels per
+// sample, 125 at 2; page-left moves it back.
+TEST_F(PlaybackGui, PageArrowsMoveThroughTheLog) {
+    qv::SettingsRecord r = LogRecord();
+    r.timeBase = 12;
+    Open(Concat(Header(r), Body(20000)));
+    ASSERT_TRUE(frame->m_isPlayingBack);
+    frame->RenderScreen();
+    const int step = frame->m_pixelsPerSample == 2 ? 125 : 50;
+    auto click = [this](const ScreenRect& rect) {
+        wxMouseEvent down(wxEVT_LEFT_DOWN), up(wxEVT_LEFT_UP);
+        down.m_x = up.m_x = rect.x + rect.width / 2;
+        down.m_y = up.m_y = rect.y + rect.height / 2;
+        frame->OnScreenLeftDown(down);
+        frame->OnScreenLeftUp(up);
+        frame->RenderScreen();
+    };
+    ASSERT_GT(frame->m_pageRightRect.width, 0) << "the playback view draws its page arrows";
+    click(frame->m_pageRightRect);
+    EXPECT_EQ(frame->m_hOffsetFine, step);
+    click(frame->m_pageRightRect);
+    EXPECT_EQ(frame->m_hOffsetFine, 2 * step);
+    click(frame->m_pageLeftRect);
+    EXPECT_EQ(frame->m_hOffsetFine, step);
+}
+
+struct EdgeCase {
+    const char* name;
+    std::function<Bytes()> make;
+    int pairs;  // -1: rejected
+};
+
+const EdgeCase kEdges[] = {
+    {"stopped at once: 356 bytes", [] { return Header(LogRecord()); }, 0},
+    {"odd body: 357 bytes", [] { return Concat(Header(LogRecord()), {7}); }, 0},
+    {"twelfth byte not NUL", [] { Bytes b = Concat(Header(LogRecord()), Body(20)); b[11] = '!'; return b; }, 20},
+    {"ten pairs, no squeeze", [] { return Concat(Header(LogRecord()), Bytes(20, 112)); }, 10},
+    {"wrong magic", [] { Bytes b = Concat(Header(LogRecord()), Body(20)); b[7] = 'L'; return b; }, -1},
+    {"bad marker", [] { Bytes b = Concat(Header(LogRecord()), Body(20)); qvtest::PutInt32(b, 240, 0x55AB); return b; }, -1},
+    {"huge size field", [] { Bytes b = Concat(Header(LogRecord()), Body(20)); qvtest::PutInt32(b, 292, 0x7FFFFFFF); return b; }, -1},
+    {"negative size field", [] { Bytes b = Concat(Header(LogRecord()), Body(20)); qvtest::PutInt32(b, 336, -16); return b; }, -1},
+    {"header cut short", [] { Bytes b = Header(LogRecord()); b.resize(300); return b; }, -1},
+    {"not a log at all", [] { return Bytes(1000, 'x'); }, -1},
+};
+
+TEST_F(PlaybackGui, EdgeCases) {
+    for (const EdgeCase& c : kEdges) {
+        SCOPED_TRACE(c.name);
+        const std::vector<int> before = PanelSnapshot();
+        script->messages.clear();
+        Open(c.make());
+        if (c.pairs < 0) {
+            ASSERT_EQ(script->messages.size(), 1u);
+            EXPECT_EQ(script->messages[0].caption, "Quarvix");
+            EXPECT_EQ(script->messages[0].text, kInvalid);
+            EXPECT_EQ(PanelSnapshot(), before) << "nothing of a bad file is applied";
+            EXPECT_FALSE(frame->m_startButton->IsEnabled()) << "disabled until the toggle is released";
+        } else {
+            EXPECT_TRUE(script->messages.empty());
+            EXPECT_TRUE(frame->m_isPlayingBack);
+            EXPECT_EQ(frame->m_logSampleCount, c.pairs);
+            frame->RenderScreen();  // a short log must draw without reading past it
+        }
+        qvtest::ToggleClick(frame->m_openLogToggle, false);
+        EXPECT_TRUE(frame->m_startButton->IsEnabled());
+        // Back to the start state for the next case.
+        frame->m_timeBaseChoice->SetSelection(9);
+        frame->m_ch1VoltsChoice->SetSelection(1);
+        frame->m_ch2VoltsChoice->SetSelection(1);
+    }
+}
+
+TEST_F(PlaybackGui, RefusedWhileRunning) {
+    frame->m_isRunning = true;
+    qvtest::ToggleClick(frame->m_openLogToggle, true);
+    frame->m_isRunning = false;
+    ASSERT_EQ(script->messages.size(), 1u);
+    EXPECT_EQ(script->messages[0].text, "Stop the device operation.");
+    EXPECT_EQ(script->fileDialogs, 0);
+    EXPECT_FALSE(frame->m_openLogToggle->GetValue());
+}
+
+TEST_F(PlaybackGui, CancelledDialogRestoresTheLiveControls) {
+    frame->m_timeBaseChoice->SetSelection(11);
+    script->path.clear();
+    qvtest::ToggleClick(frame->m_openLogToggle, true);
+    EXPECT_FALSE(frame->m_openLogToggle->GetValue());
+    EXPECT_FALSE(frame->m_isPlayingBack);
+    EXPECT_TRUE(frame->m_startButton->IsEnabled());
+    EXPECT_TRUE(frame->m_timeBaseChoice->IsEnabled());
+    EXPECT_FALSE(frame->m_recordToggle->IsEnabled()) << "index 11 cannot record";
+}
+
+}  // namespace
