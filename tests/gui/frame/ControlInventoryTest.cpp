@@ -144,8 +144,12 @@ TEST_F(ControlInventoryTest, EveryControlIsInPlaceWithItsLabelAndState) {
         ASSERT_NE(w->GetParent(), nullptr);
         EXPECT_EQ(w->GetParent()->GetName().ToStdString(), row.parent);
         EXPECT_EQ(w->GetPosition(), wxPoint(row.x, row.y));
-        if (row.w != kDefault) EXPECT_EQ(w->GetSize(), wxSize(row.w, row.h));
-        if (row.label) EXPECT_EQ(w->GetLabel().ToStdString(), row.label);
+        if (row.w != kDefault) {
+            EXPECT_EQ(w->GetSize(), wxSize(row.w, row.h));
+        }
+        if (row.label) {
+            EXPECT_EQ(w->GetLabel().ToStdString(), row.label);
+        }
         EXPECT_EQ(w->IsShown(), row.shown);
         EXPECT_EQ(w->IsEnabled(), row.enabled);
         if (row.pressed != kNone) {

@@ -48,10 +48,8 @@ TEST_F(DisplayColoursTest, EachFollowsItsOwnHolderOnly) {
         const qv::DisplayColours after = frame->ReadDisplayColours();
         for (int i = 0; i < static_cast<int>(DisplayColour::Count); ++i) {
             const auto which = static_cast<DisplayColour>(i);
-            if (which == h.colour)
-                EXPECT_EQ(after[which], (qv::Rgb{v, 1, 250}));
-            else
-                EXPECT_EQ(after[which], before[which]) << "colour " << i;
+            const qv::Rgb expected = which == h.colour ? qv::Rgb{v, 1, 250} : before[which];
+            EXPECT_EQ(after[which], expected) << "colour " << i;
         }
     }
 }
