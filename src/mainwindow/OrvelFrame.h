@@ -217,6 +217,16 @@ public:
     void SaveSettings();
     void RefreshSettingsFile();
     void PickColour(wxBitmapButton* control, const wxString& caption);
+    // Any thread: m_savedSettings copied or replaced under m_settingsFileMutex.
+    qv::SettingsRecord SavedSettings();
+    void ReplaceSavedSettings(const qv::SettingsRecord& record);
+    // Renderer, GUI thread, right after the back buffer reached the panel:
+    // saves it when a snapshot is pending and clears the request.
+    void SavePendingSnapshot();
+    // Shows a modal dialog and returns its answer. Tests set m_modalAnswer to
+    // answer the program's dialogs and message boxes in place of a user.
+    int ShowModalDialog(wxDialog& dialog);
+    std::function<int(wxDialog&)> m_modalAnswer;
 
     // ------------------------------------------------------------------
     // Recording and playback (recording/Frame*.cpp)

@@ -1,0 +1,49 @@
+#pragma once
+// Helpers shared by the settings, colour and snapshot GUI tests.
+#include <wx/colour.h>
+#include <wx/colordlg.h>
+#include <wx/dialog.h>
+
+#include <vector>
+
+#include "mainwindow/OrvelFrame.h"
+#include "settings/SettingsRecord.h"
+
+namespace qvtest {
+
+inline std::vector<unsigned char> ImageBytes(const qv::SettingsRecord& record) {
+    const qv::SettingsImage image = qv::EncodeSettingsRecord(record);
+    return std::vector<unsigned char>(image.begin(), image.end());
+}
+
+inline qv::Rgb Colour(wxWindow* w) {
+    const wxColour c = w->GetBackgroundColour();
+    return qv::Rgb{c.Red(), c.Green(), c.Blue()};
+}
+
+// Sends a button click the way the toolkit does: from the control, up to
+// the frame's connected handler.
+inline void Click(wxWindow* control) {
+    wxCommandEvent event(wxEVT_BUTTON, control->GetId());
+    event.SetEventObject(control);
+    control->GetEventHandler()->ProcessEvent(event);
+}
+
+// Answers the colour dialog with OK and the given colour; counts the dialogs.
+struct ColourAnswer {
+    int shown = 0;
+    bool ok = true;
+    wxColour colour;
+};
+
+inline void AnswerColourDialog(OrvelFrame* frame, ColourAnswer& answer) {
+    frame->m_modalAnswer = [frame, &answer](wxDialog& dialog) {
+        ++answer.shown;
+        if (&dialog != frame->m_colourDialog) return static_cast<int>(wxID_CANCEL);
+        if (!answer.ok) return static_cast<int>(wxID_CANCEL);
+        frame->m_colourDialog->GetColourData().SetColour(answer.colour);
+        return static_cast<int>(wxID_OK);
+    };
+}
+
+}  // namespace qvtest

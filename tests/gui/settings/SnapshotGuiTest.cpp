@@ -1,0 +1,223 @@
+// Snapshots: the button records the request, the save writes the back buffer
+// as JPEG or BMP by the path's name.
+#include <gtest/gtest.h>
+
+#include <wx/dcmemory.h>
+#include <wx/filedlg.h>
+#include <wx/image.h>
+#include <wx/msgdlg.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "gui/harness/GuiHarness.h"
+#include "gui/settings/SettingsGuiSupport.h"
+#include "mainwindow/OrvelFrame.h"
+
+namespace {
+
+const char* const kSnapshotWildcard = "Jpeg format|*.jpg|Windows bitmap|*.bmp|All files|*.*";
+
+// The toolkit's file chooser keeps watching the folders it was pointed at
+// for a while after it is gone, and complains in a dialog of its own when one
+// disappears. Snapshot folders therefore outlive the toolkit: one per test
+// under a folder removed when the program exits.
+std::string SnapshotFolder(const std::string& test) {
+    static const std::string root = [] {
+        char tmpl[] = "/tmp/quarvix-snapshots-XXXXXX";
+        const std::string dir = ::mkdtemp(tmpl) ? tmpl : "/tmp";
+        static std::string removeAtExit = dir;
+        std::atexit([] {
+            const std::string cmd = "rm -rf '" + removeAtExit + "'";
+            if (std::system(cmd.c_str()) != 0) {
+            }
+        });
+        return dir;
+    }();
+    std::string name = test;
+    for (char& ch : name)
+        if (ch == '/') ch = '_';
+    const std::string dir = root + "/" + name;
+    ::mkdir(dir.c_str(), 0755);
+    return dir;
+}
+
+class SnapshotGui : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder = SnapshotFolder(std::string(info->test_suite_name()) + "." + info->name());
+        frame = qvtest::CreateFrame();
+    }
+    void TearDown() override { qvtest::CloseFrame(frame); }
+    std::string File(const std::string& name) const { return folder + "/" + name; }
+
+    // Answers the save dialog with path (OK) or cancels it; records what the
+    // dialog offered while it was open.
+    void AnswerFileDialog(const std::string& path, bool ok = true) {
+        frame->m_modalAnswer = [this, path, ok](wxDialog& dialog) {
+            auto* files = dynamic_cast<wxFileDialog*>(&dialog);
+            if (files != frame->m_saveFileDialog) return static_cast<int>(wxID_CANCEL);
+            offeredWildcard = files->GetWildcard();
+            offeredFilter = files->GetFilterIndex();
+            if (!ok) return static_cast<int>(wxID_CANCEL);
+            files->SetPath(path);
+            // The toolkit's chooser takes the path over in its own time.
+            qvtest::PumpUntil([files, path] { return files->GetPath() == path; }, 3000);
+            return static_cast<int>(wxID_OK);
+        };
+    }
+
+    // A picture with distinct flat areas, drawn into the back buffer the way
+    // the renderer draws: through the screen DC.
+    void DrawPattern() {
+        wxMemoryDC& dc = frame->m_screenDC;
+        if (!dc.GetSelectedBitmap().IsSameAs(*frame->m_screenBitmap)) dc.SelectObject(*frame->m_screenBitmap);
+        dc.SetBackground(*wxBLACK_BRUSH);
+        dc.Clear();
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(wxColour(255, 0, 0)));
+        dc.DrawRectangle(0, 0, 200, 200);
+        dc.SetBrush(wxBrush(wxColour(0, 128, 255)));
+        dc.DrawRectangle(200, 200, 400, 200);
+        dc.SetBrush(wxBrush(wxColour(100, 180, 180)));
+        dc.DrawRectangle(400, 0, 200, 100);
+    }
+
+    wxImage BackBuffer() {
+        wxMemoryDC& dc = frame->m_screenDC;
+        const bool selected = dc.GetSelectedBitmap().IsSameAs(*frame->m_screenBitmap);
+        if (selected) dc.SelectObject(wxNullBitmap);
+        wxImage image = frame->m_screenBitmap->ConvertToImage();
+        if (selected) dc.SelectObject(*frame->m_screenBitmap);
+        return image;
+    }
+
+    qvtest::TempWorkDir dir;
+    std::string folder;
+    OrvelFrame* frame = nullptr;
+    wxString offeredWildcard;
+    int offeredFilter = -1;
+};
+
+std::vector<unsigned char> Head(const std::string& path) {
+    auto bytes = qvtest::ReadFileBytes(path);
+    bytes.resize(std::min<std::size_t>(bytes.size(), 3));
+    return bytes;
+}
+
+// Mean absolute difference per colour component.
+double MeanDifference(const wxImage& a, const wxImage& b) {
+    const unsigned char* p = a.GetData();
+    const unsigned char* q = b.GetData();
+    const std::size_t n = static_cast<std::size_t>(a.GetWidth()) * a.GetHeight() * 3;
+    double sum = 0;
+    for (std::size_t i = 0; i < n; ++i) sum += std::abs(int(p[i]) - int(q[i]));
+    return sum / static_cast<double>(n);
+}
+
+struct PathCase {
+    const char* name;
+    const char* file;
+    unsigned char type;
+    bool jpeg;
+};
+
+class SnapshotByPath : public SnapshotGui, public ::testing::WithParamInterface<PathCase> {};
+
+TEST_P(SnapshotByPath, SavedUnderTheGivenNameInTheFormatItsNameAsksFor) {
+    const PathCase& c = GetParam();
+    const std::string path = File(c.file);
+    AnswerFileDialog(path);
+    qvtest::Click(frame->m_snapshotButton);
+
+    EXPECT_EQ(offeredWildcard, kSnapshotWildcard);
+    EXPECT_EQ(offeredFilter, 0);
+    EXPECT_EQ(frame->m_saveFileDialog->GetWildcard(), "All files|*.*");
+    EXPECT_TRUE(frame->m_snapshotPending);
+    EXPECT_EQ(frame->m_snapshotType, c.type);
+    EXPECT_EQ(frame->m_snapshotFile, path);
+    EXPECT_TRUE(qvtest::ReadFileBytes(path).empty()) << "the click only records the request";
+
+    DrawPattern();
+    frame->SavePendingSnapshot();
+    EXPECT_FALSE(frame->m_snapshotPending);
+
+    const std::vector<unsigned char> jpegMagic = {0xFF, 0xD8, 0xFF};
+    const std::vector<unsigned char> bmpMagic = {'B', 'M'};
+    std::vector<unsigned char> head = Head(path);
+    if (c.jpeg) {
+        EXPECT_EQ(head, jpegMagic);
+    } else {
+        head.resize(std::min<std::size_t>(head.size(), 2));
+        EXPECT_EQ(head, bmpMagic);
+    }
+
+    wxImage saved;
+    ASSERT_TRUE(saved.LoadFile(path, c.jpeg ? wxBITMAP_TYPE_JPEG : wxBITMAP_TYPE_BMP));
+    const wxImage buffer = BackBuffer();
+    ASSERT_EQ(saved.GetSize(), wxSize(600, 400));
+    ASSERT_EQ(buffer.GetSize(), wxSize(600, 400));
+    if (c.jpeg) {
+        EXPECT_LT(MeanDifference(saved, buffer), 3.0);
+    } else {
+        EXPECT_EQ(MeanDifference(saved, buffer), 0.0);
+        EXPECT_EQ(saved.GetRed(10, 10), 255);
+        EXPECT_EQ(saved.GetBlue(300, 300), 255);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, SnapshotByPath,
+    ::testing::Values(PathCase{"Jpg", "scope.jpg", 2, true}, PathCase{"Bmp", "scope.bmp", 1, false},
+                      PathCase{"UpperCaseJpg", "scope.JPG", 0, false}, PathCase{"Png", "scope.png", 0, false},
+                      PathCase{"JpgThenBmp", "a.jpg.bmp", 1, false}),
+    [](const ::testing::TestParamInfo<PathCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SnapshotGui, CancelLeavesNoRequest) {
+    AnswerFileDialog(File("scope.jpg"), false);
+    qvtest::Click(frame->m_snapshotButton);
+    EXPECT_EQ(offeredWildcard, kSnapshotWildcard);
+    EXPECT_FALSE(frame->m_snapshotPending);
+    EXPECT_EQ(frame->m_saveFileDialog->GetWildcard(), "All files|*.*");
+    frame->SavePendingSnapshot();
+    EXPECT_TRUE(qvtest::ReadFileBytes(File("scope.jpg")).empty());
+}
+
+TEST_F(SnapshotGui, SecondRequestBeforeTheSaveReplacesTheFirst) {
+    AnswerFileDialog(File("first.jpg"));
+    qvtest::Click(frame->m_snapshotButton);
+    AnswerFileDialog(File("second.bmp"));
+    qvtest::Click(frame->m_snapshotButton);
+    frame->m_modalAnswer = nullptr;
+    frame->SavePendingSnapshot();
+    EXPECT_TRUE(qvtest::ReadFileBytes(File("first.jpg")).empty());
+    EXPECT_EQ(Head(File("second.bmp"))[0], 'B');
+}
+
+TEST_F(SnapshotGui, FailedSaveIsReportedOnceAndClearsTheRequest) {
+    std::vector<wxString> messages, captions;
+    frame->m_modalAnswer = [&](wxDialog& dialog) {
+        if (auto* box = dynamic_cast<wxMessageDialog*>(&dialog)) {
+            messages.push_back(box->GetMessage());
+            captions.push_back(box->GetCaption());
+        }
+        return static_cast<int>(wxID_OK);
+    };
+    const std::string path = File("missing/scope.bmp");
+    frame->m_snapshotFile = path;
+    frame->m_snapshotType = 1;
+    frame->m_snapshotPending = true;
+    frame->SavePendingSnapshot();
+    EXPECT_FALSE(frame->m_snapshotPending);
+    ASSERT_TRUE(qvtest::PumpUntil([&] { return !messages.empty(); }, 3000));
+    qvtest::PumpFor(100);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(captions[0], "Quarvix");
+    EXPECT_EQ(messages[0], "The display view could not be saved as \"" + path + "\".");
+}
+
+}  // namespace
