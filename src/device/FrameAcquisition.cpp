@@ -1,6 +1,124 @@
-// Placeholder members for the acquisition cycle; replaced by the real code.
-#include "mainwindow/OrvelFrame.h"
+// The acquisition cycle of the pump thread: bring the instrument's settings
+// up to date, ask for one block as the time base and run mode require, read
+// it and hand it to decoding; during a stream recording, read the stream in
+// slices instead. The port belongs to whoever wins m_cycleBusy; the front
+// panel is read from its published copy, and control changes go to the GUI
+// thread through PostToGui.
+#include <algorithm>
+#include <cstddef>
 
-void OrvelFrame::RunAcquisitionCycle() {}
-void OrvelFrame::AcquisitionCycle() {}
-void OrvelFrame::ReadStreamSlice() {}
+#include "device/ByteLine.h"
+#include "device/Protocol.h"
+#include "dsp/Decoding.h"
+#include "mainwindow/OrvelFrame.h"
+#include "panel/RunControl.h"
+#include "recording/LogFormat.h"
+
+namespace {
+
+// Time-base indices above this ("100 ms/div", "250 ms/div") scroll the roll
+// display instead of capturing blocks.
+constexpr int kLastCaptureTimeBase = 16;
+
+void ApplyVisibility(wxWindow* window, qv::Visibility visibility) {
+    if (!window) return;
+    if (visibility == qv::Visibility::Show)
+        window->Show();
+    else if (visibility == qv::Visibility::Hide)
+        window->Hide();
+}
+
+}  // namespace
+
+void OrvelFrame::RunAcquisitionCycle() {
+    // A real test-and-set: the pump and the GUI thread (zero-level
+    // calibration, Start, the port search) never own the port together.
+    if (m_cycleBusy.exchange(true)) return;
+    AcquisitionCycle();
+    m_cycleBusy = false;
+}
+
+void OrvelFrame::AcquisitionCycle() {
+    if (!m_portHandle) return;
+
+    // The flag is consumed before the frame is built: a change the GUI makes
+    // from here on sets it again (after publishing the panel) and goes out
+    // with the next cycle instead of being cleared unsent.
+    if (m_settingsChanged.exchange(false)) {
+        const qv::SettingsFrame frame =
+            qv::ComputeSettingsFrame(qv::SettingsFrameInputFromPanel(ReadPanelState()));
+        std::copy(frame.begin(), frame.end(), m_settingsFrame);
+        // With the flag clear, SendSettings sends the frame as built here
+        // (it rebuilds it only when a newer change has set the flag again).
+        SendSettings();
+        RefreshSettingsFile();
+        std::lock_guard<std::mutex> lock(m_dataMutex);
+        m_rollPos = 0;
+    }
+
+    const PanelState panel = ReadPanelState();
+    int length = 0;
+    if (panel.timeBaseIndex > kLastCaptureTimeBase) {
+        // Roll mode, whatever the run mode.
+        SendText(qv::kScanCommand);
+        if (ReadBlock(length) != 0) return;
+        const int usable = std::clamp(length, 0, static_cast<int>(sizeof m_rxBuffer));
+        SqueezeFlatSignal(m_rxBuffer, static_cast<unsigned>(usable));
+        DecodeRollBlock(usable);
+        return;
+    }
+
+    const bool single = panel.runMode == qv::kRunModeSingle;
+    if (single)
+        SendText(qv::SingleCaptureCommand(panel.firmwareVersion, panel.singleTimeoutIndex).data());
+    else
+        SendText(qv::kCaptureCommand);
+    // A block that does not come leaves the screen as it is; in Single mode
+    // acquisition stays on and the next cycle arms a new capture.
+    if (ReadBlock(length) != 0) return;
+    // Capture blocks are decoded from the first 1024 buffer bytes whatever
+    // their length field says.
+    SqueezeFlatSignal(m_rxBuffer, static_cast<unsigned>(qv::kBlockBytes));
+    DecodeBlock();
+    if (single) EndSingleCapture(panel.firmwareVersion);
+}
+
+void OrvelFrame::EndSingleCapture(int firmwareVersion) {
+    m_isRunning = false;
+    PostToGui([this, firmwareVersion] {
+        // Start pressed again before this arrived: the new run owns the controls.
+        if (m_isRunning) return;
+        if (m_startButton) {
+            m_startButton->SetLabel(_("Start"));
+            m_startButton->SetForegroundColour(*wxRED);
+        }
+        const qv::RunControlView view = qv::ViewOnStop(qv::kRunModeSingle, firmwareVersion);
+        ApplyVisibility(m_singleTimeoutChoice, view.timeoutChoice);
+        ApplyVisibility(m_countdownButton, view.countdownButton);
+        PublishPanelState();
+    });
+}
+
+void OrvelFrame::ReadStreamSlice() {
+    // A slice is an exchange on the port like a cycle; when the port is taken
+    // (a recording being stopped) this slice is skipped.
+    if (m_cycleBusy.exchange(true)) return;
+    m_rawReadBusy = true;
+    // The recording may have ended between the pump's check and here.
+    if (m_portHandle && m_isRecording && !m_recordScanMode) {
+        std::size_t filled = 0;
+        unsigned char byte = 0;
+        while (filled < qv::kBlockBytes && m_portHandle->ReadByte(byte))
+            m_rxBuffer[filled++] = qv::ScaleStreamByte(byte);
+        if (filled > 0) {
+            WriteLogBytes(m_rxBuffer, filled);
+            m_recordedTime += static_cast<int>(filled) * (m_recordTimeStep / 2);
+        }
+        // The whole 1024 bytes are decoded, however many this slice filled:
+        // the rest still holds bytes of earlier slices.
+        SqueezeFlatSignal(m_rxBuffer, static_cast<unsigned>(qv::kBlockBytes));
+        DecodeBlock();
+    }
+    m_rawReadBusy = false;
+    m_cycleBusy = false;
+}

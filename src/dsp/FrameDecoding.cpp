@@ -1,7 +1,71 @@
-// Placeholder members for the block decoding; replaced by the real code.
+// Block decoding as members of the main window: the front panel comes from
+// its published copy, the work is done by dsp/Decoding, and each result is
+// published whole under m_dataMutex, so a render never shows parts of two
+// blocks. These run on the pump thread (or on the GUI thread inside
+// zero-level calibration) while the caller holds m_cycleBusy, which also
+// makes it the only user of m_rxBuffer and the work arrays.
+#include <algorithm>
+
+#include "dsp/Decoding.h"
 #include "mainwindow/OrvelFrame.h"
 
-#include "device/ByteLine.h"
+namespace {
 
-void OrvelFrame::DecodeBlock() {}
-void OrvelFrame::DecodeRollBlock(int) {}
+qv::DecodeSettings DecodeSettingsFrom(const PanelState& panel, bool applyZeroOffsets) {
+    qv::DecodeSettings s;
+    s.ch1VoltsIndex = panel.ch1VoltsIndex;
+    s.ch2VoltsIndex = panel.ch2VoltsIndex;
+    s.firmwareVersion = panel.firmwareVersion;
+    std::copy(std::begin(panel.ch1ZeroOffsets), std::end(panel.ch1ZeroOffsets), s.ch1ZeroOffsets);
+    std::copy(std::begin(panel.ch2ZeroOffsets), std::end(panel.ch2ZeroOffsets), s.ch2ZeroOffsets);
+    s.applyZeroOffsets = applyZeroOffsets;
+    // The selected time base decides the stretch. The renderer's own copy of
+    // the index (m_timeBaseIndex) belongs to the GUI thread and is not read
+    // here.
+    s.timeBaseIndex = panel.timeBaseIndex;
+    return s;
+}
+
+}  // namespace
+
+void OrvelFrame::SqueezeFlatSignal(unsigned char* buffer, unsigned length) {
+    const PanelState panel = ReadPanelState();
+    qv::SqueezeFlatSignal(buffer, length, panel.ch1VoltsIndex, panel.ch2VoltsIndex);
+}
+
+void OrvelFrame::DecodeBlock() {
+    const PanelState panel = ReadPanelState();
+    // Zero-level calibration measures the uncorrected values.
+    const qv::DecodeSettings settings = DecodeSettingsFrom(panel, !m_zeroCalRunning);
+    qv::DecodedBlock block;
+    qv::DecodeBlock(m_rxBuffer, settings, {m_ch1Work, m_ch2Work, m_interpScratch}, block);
+
+    std::lock_guard<std::mutex> lock(m_dataMutex);
+    std::copy_n(block.ch1, qv::kBlockPairs, m_ch1Data);
+    std::copy_n(block.ch2, qv::kBlockPairs, m_ch2Data);
+    // Bin 0 is not part of the spectrum; it keeps its zero.
+    std::copy(block.ch1Spectrum + 1, block.ch1Spectrum + 256, m_ch1Spectrum + 1);
+    std::copy(block.ch2Spectrum + 1, block.ch2Spectrum + 256, m_ch2Spectrum + 1);
+    m_ch1FftPeak = block.ch1Peak;
+    m_ch2FftPeak = block.ch2Peak;
+}
+
+void OrvelFrame::DecodeRollBlock(int length) {
+    const PanelState panel = ReadPanelState();
+    // The roll display always shows corrected values.
+    const qv::ChannelConversion ch1 =
+        qv::MakeChannelConversion(panel.ch1VoltsIndex, panel.firmwareVersion, panel.ch1ZeroOffsets, true);
+    const qv::ChannelConversion ch2 =
+        qv::MakeChannelConversion(panel.ch2VoltsIndex, panel.firmwareVersion, panel.ch2ZeroOffsets, true);
+    int pairs = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_dataMutex);
+        m_rollPos = qv::DecodeRollBlock(m_rxBuffer, sizeof m_rxBuffer, length, ch1, ch2,
+                                        qv::RollLimit(panel.timeBaseIndex), m_rollPos, m_ch1Data, m_ch2Data, pairs);
+    }
+    // A scan recording logs the block's pairs as they stand after the squeeze.
+    if (pairs > 0 && m_isRecording) {
+        WriteLogBytes(m_rxBuffer + 2, 2 * static_cast<std::size_t>(pairs));
+        m_recordedTime += pairs * m_recordTimeStep;
+    }
+}

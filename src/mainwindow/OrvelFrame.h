@@ -198,9 +198,14 @@ public:
     void RunAcquisitionCycle();
     void AcquisitionCycle();
     void ReadStreamSlice();
+    // Pump thread: acquisition stops after a delivered single capture; the
+    // run-control controls follow on the GUI thread.
+    void EndSingleCapture(int firmwareVersion);
 
     // ------------------------------------------------------------------
-    // Signal processing (dsp/Frame*.cpp)
+    // Signal processing (dsp/Frame*.cpp). Pump thread (or the GUI thread
+    // inside zero-level calibration), while holding m_cycleBusy.
+    void SqueezeFlatSignal(unsigned char* buffer, unsigned length);
     void DecodeBlock();
     void DecodeRollBlock(int length);
 

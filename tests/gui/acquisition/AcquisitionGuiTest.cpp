@@ -1,0 +1,409 @@
+// The acquisition cycle end to end: the real pump thread against the
+// instrument simulator on a pseudo-terminal, and a few cycles and stream
+// slices run on a scripted line where the timing has to be exact.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "device/Protocol.h"
+#include "dsp/Decoding.h"
+#include "gui/harness/GuiHarness.h"
+#include "gui/panel/PanelGuiSupport.h"
+#include "mainwindow/OrvelFrame.h"
+#include "recording/LogFormat.h"
+#include "unit/device/FakeByteLine.h"
+
+namespace {
+
+using qvtest::Click;
+using qvtest::PumpFor;
+using qvtest::PumpUntil;
+using qvtest::Select;
+using qvtest::Toggle;
+
+constexpr double kVoltsPerDiv[] = {5.0, 2.0, 1.0, 0.5, 0.2, 0.1};
+
+// One line of the simulator's traffic record that matters here.
+struct Event {
+    std::string tag;  // "cmd" or "note"
+    std::string text;
+};
+
+std::vector<Event> ReadEvents(const std::string& path) {
+    std::vector<Event> events;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string time, tag, text;
+        fields >> time >> tag;
+        std::getline(fields, text);
+        if (!text.empty() && text[0] == ' ') text.erase(0, 1);
+        if (tag == "cmd" || tag == "note") events.push_back({tag, text});
+    }
+    return events;
+}
+
+int CountCommands(const std::vector<Event>& events, const std::string& prefix) {
+    return static_cast<int>(std::count_if(events.begin(), events.end(), [&](const Event& e) {
+        return e.tag == "cmd" && e.text.compare(0, prefix.size(), prefix) == 0;
+    }));
+}
+
+class AcquisitionTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        if (frame) {
+            if (holdingPort) frame->m_cycleBusy = false;
+            frame->m_isRunning = false;
+        }
+        qvtest::CloseFrame(frame);
+    }
+
+    std::string RecordPath() const { return dir.File("traffic.txt"); }
+    std::vector<Event> Events() const { return ReadEvents(RecordPath()); }
+
+    // The simulator, recording its traffic, and a frame connected to it.
+    void StartConnected(std::vector<std::string> args = {}) {
+        args.push_back("--record=" + RecordPath());
+        sim = std::make_unique<qvtest::Simulator>(args);
+        ASSERT_TRUE(sim->Running());
+        ASSERT_FALSE(sim->DevicePath().empty());
+        qvtest::WriteLastPortFile(dir.Path(), sim->PortNumber());
+        frame = qvtest::CreateFrame();
+        ASSERT_TRUE(frame->m_isConnected);
+    }
+
+    // Takes the port as the GUI does (the pump's cycles then skip), waiting
+    // for a cycle in flight to finish.
+    void HoldPort() {
+        ASSERT_TRUE(PumpUntil([this] { return !frame->m_cycleBusy.exchange(true); }, 10000));
+        holdingPort = true;
+    }
+    void ReleasePort() {
+        holdingPort = false;
+        frame->m_cycleBusy = false;
+    }
+
+    bool WaitForCommands(const std::string& prefix, int count, int timeoutMs) {
+        return PumpUntil([&] { return CountCommands(Events(), prefix) >= count; }, timeoutMs);
+    }
+
+    qvtest::TempWorkDir dir;
+    std::unique_ptr<qvtest::Simulator> sim;
+    OrvelFrame* frame = nullptr;
+    bool holdingPort = false;
+};
+
+TEST_F(AcquisitionTest, NormalModeFillsTheChannelDataWithTheSimulatorsSignals) {
+    // 1 kHz sine of 1 V on CH1 at "1 V/div": 50 px either side of the zero
+    // line; CH2's 250 Hz triangle of 1.5 V at whatever its range is.
+    ASSERT_NO_FATAL_FAILURE(StartConnected({"--ch1=sine", "--ch1-freq=1000", "--ch1-amp=1", "--ch2=triangle", "--ch2-freq=250",
+                    "--ch2-amp=1.5"}));
+    Select(frame->m_ch1VoltsChoice, 2);
+    Select(frame->m_timeBaseChoice, 9);  // "250 us/div"
+    ASSERT_EQ(frame->m_timeBaseChoice->GetStringSelection(), "250 us/div");
+    Click(frame->m_startButton);
+    ASSERT_TRUE(frame->m_isRunning);
+
+    // Two blocks: the first one surely comes with the new settings.
+    ASSERT_TRUE(WaitForCommands("CAP", 3, 10000));
+    HoldPort();
+
+    const int ch2Volts = frame->ReadPanelState().ch2VoltsIndex;
+    std::vector<int> ch1, ch2;
+    int peak1;
+    {
+        std::lock_guard<std::mutex> lock(frame->m_dataMutex);
+        // Pair 0 is the block's length bytes; the screen starts at 1.
+        ch1.assign(frame->m_ch1Data + 1, frame->m_ch1Data + 512);
+        ch2.assign(frame->m_ch2Data + 1, frame->m_ch2Data + 512);
+        peak1 = frame->m_ch1FftPeak;
+    }
+    auto amplitude = [](const std::vector<int>& v) {
+        return (*std::max_element(v.begin(), v.end()) - *std::min_element(v.begin(), v.end())) / 2.0;
+    };
+    EXPECT_NEAR(amplitude(ch1), 50.0, 2.0);
+    ASSERT_GE(ch2Volts, 0);
+    ASSERT_LE(ch2Volts, 5);
+    EXPECT_NEAR(amplitude(ch2), 1.5 / kVoltsPerDiv[ch2Volts] * 50.0, 2.0);
+    // 10 us per sample: 512 samples hold 5.12 periods of 1 kHz.
+    EXPECT_EQ(peak1, 5);
+    // Centred on the zero line, up to the simulator's own zero offset of two
+    // raw counts at "1 V/div" (no calibration file here).
+    double mean = 0;
+    for (int v : ch1) mean += v;
+    mean /= static_cast<double>(ch1.size());
+    EXPECT_NEAR(mean, 2 * qv::ScaleFactor(2), 2.0);
+}
+
+TEST_F(AcquisitionTest, RollTimeBaseInSingleModeScansAndKeepsRunning) {
+    ASSERT_NO_FATAL_FAILURE(StartConnected());
+    Select(frame->m_timeBaseChoice, 17);  // "100 ms/div"
+    Click(frame->m_triggerModeButton);    // Single
+    ASSERT_EQ(frame->m_runMode, 2);
+    Click(frame->m_startButton);
+    ASSERT_TRUE(frame->m_isRunning);
+
+    ASSERT_TRUE(WaitForCommands("SCN", 3, 10000));
+    const std::vector<Event> events = Events();
+    EXPECT_EQ(CountCommands(events, "SIN"), 0);
+    EXPECT_EQ(CountCommands(events, "CAP"), 0);
+    EXPECT_TRUE(frame->m_isRunning);
+    PumpFor(200);
+    EXPECT_EQ(frame->m_startButton->GetLabel(), "Stop");
+}
+
+TEST_F(AcquisitionTest, SingleCaptureStopsAcquisitionAfterItsBlock) {
+    struct Case {
+        const char* firmware;
+        bool timeoutChoiceShown;
+    };
+    for (const Case& c : {Case{"2.01", false}, Case{"1.20", true}}) {
+        SCOPED_TRACE(c.firmware);
+        ASSERT_NO_FATAL_FAILURE(StartConnected({std::string("--firmware=") + c.firmware}));
+        Click(frame->m_triggerModeButton);  // Single
+        Click(frame->m_startButton);
+        ASSERT_TRUE(frame->m_isRunning);
+
+        ASSERT_TRUE(PumpUntil([this] { return !frame->m_isRunning; }, 10000));
+        ASSERT_TRUE(PumpUntil([this] { return frame->m_startButton->GetLabel() == "Start"; }, 2000));
+        EXPECT_EQ(frame->m_startButton->GetForegroundColour(), *wxRED);
+        EXPECT_FALSE(frame->m_countdownButton->IsShown());
+        EXPECT_EQ(frame->m_singleTimeoutChoice->IsShown(), c.timeoutChoiceShown);
+        {
+            std::lock_guard<std::mutex> lock(frame->m_dataMutex);
+            EXPECT_EQ(frame->m_ch1FftPeak, 5);  // the simulator's 1 kHz sine was decoded
+        }
+        // Nothing is armed after the delivered block.
+        PumpFor(500);
+        const std::vector<Event> events = Events();
+        EXPECT_EQ(CountCommands(events, "SIN"), 1);
+        EXPECT_EQ(CountCommands(events, "CAP"), 0);
+
+        qvtest::CloseFrame(frame);
+        sim.reset();
+        std::remove(RecordPath().c_str());
+    }
+}
+
+TEST_F(AcquisitionTest, SingleCaptureWhoseTicksRunOutIsArmedAgain) {
+    // A flat CH1 never crosses the trigger level, and this firmware waits.
+    ASSERT_NO_FATAL_FAILURE(StartConnected({"--firmware=2.01", "--ch1=dc", "--ch1-offset=0.5"}));
+    Click(frame->m_triggerModeButton);
+    Click(frame->m_startButton);
+    ASSERT_TRUE(WaitForCommands("SIN", 1, 10000));
+
+    // Run the block read's ticks out, as the countdown timer does in the end.
+    ASSERT_TRUE(PumpUntil(
+        [this] {
+            frame->m_timeoutTicks = 0;
+            return CountCommands(Events(), "SIN") >= 2;
+        },
+        10000));
+    EXPECT_TRUE(frame->m_isRunning);
+    EXPECT_EQ(frame->m_startButton->GetLabel(), "Stop");
+    EXPECT_EQ(CountCommands(Events(), "CAP"), 0);
+}
+
+TEST_F(AcquisitionTest, SettingsChangeGoesOutBeforeTheNextScanAndRestartsTheRoll) {
+    ASSERT_NO_FATAL_FAILURE(StartConnected());
+    Select(frame->m_timeBaseChoice, 17);
+    Click(frame->m_startButton);
+    ASSERT_TRUE(PumpUntil(
+        [this] {
+            std::lock_guard<std::mutex> lock(frame->m_dataMutex);
+            return frame->m_rollPos >= 40;
+        },
+        15000));
+
+    HoldPort();
+    const int setsBefore = CountCommands(Events(), "SET");
+    const int scansBefore = CountCommands(Events(), "SCN");
+    int rollBefore;
+    {
+        std::lock_guard<std::mutex> lock(frame->m_dataMutex);
+        rollBefore = frame->m_rollPos;
+    }
+    ASSERT_GT(rollBefore, 0);
+    Toggle(frame->m_ch1CouplingToggle, !frame->m_ch1CouplingToggle->GetValue());
+    ASSERT_TRUE(frame->m_settingsChanged);
+    ReleasePort();
+
+    // The next cycle sends the frame, then scans; let two scans follow it.
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            const std::vector<Event> events = Events();
+            return CountCommands(events, "SET") > setsBefore && CountCommands(events, "SCN") >= scansBefore + 2;
+        },
+        10000));
+    HoldPort();
+
+    const std::vector<Event> events = Events();
+    // The last frame sent, and what came after it.
+    std::size_t lastSet = 0;
+    for (std::size_t i = 0; i < events.size(); ++i)
+        if (events[i].tag == "cmd" && events[i].text.compare(0, 3, "SET") == 0) lastSet = i;
+    int scansBetween = 0;  // scans between the change and the frame
+    for (std::size_t i = 0, scans = 0; i < lastSet; ++i)
+        if (events[i].tag == "cmd" && events[i].text == "SCN" && ++scans > static_cast<std::size_t>(scansBefore))
+            ++scansBetween;
+    EXPECT_EQ(scansBetween, 0) << "a scan went out before the changed settings";
+
+    // The roll restarted at 0 with the frame: the write index is the number
+    // of pairs delivered since, whatever it was before.
+    int pairsSince = 0;
+    const std::string rollNote = "roll pairs ";
+    for (std::size_t i = lastSet + 1; i < events.size(); ++i)
+        if (events[i].tag == "note" && events[i].text.compare(0, rollNote.size(), rollNote) == 0)
+            pairsSince += std::stoi(events[i].text.substr(rollNote.size()));
+    std::lock_guard<std::mutex> lock(frame->m_dataMutex);
+    EXPECT_EQ(frame->m_rollPos, pairsSince % 251);
+    EXPECT_FALSE(frame->m_settingsChanged);
+}
+
+// ---------------------------------------------------------------------------
+// Cycles and slices on a scripted line, run on the GUI thread as zero-level
+// calibration runs them (the pump stays idle while acquisition is stopped).
+
+class ScriptedLineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        frame = qvtest::CreateFrame();
+        auto owned = std::make_unique<qv::test::FakeByteLine>();
+        line = owned.get();
+        frame->m_portHandle = std::move(owned);
+        line->onCommand = [this](const std::string& command) { Answer(command); };
+    }
+    void TearDown() override {
+        frame->m_isRecording = false;
+        frame->m_portHandle.reset();
+        qvtest::CloseFrame(frame);
+    }
+
+    // A capture block: length 1022 and a CH1 ramp, CH2 constant.
+    static std::string CaptureBlock() {
+        std::string b;
+        b.push_back(static_cast<char>(0x03));
+        b.push_back(static_cast<char>(0xFE));
+        for (int i = 0; i < 511; ++i) {
+            b.push_back(static_cast<char>(60 + (i % 100)));
+            b.push_back(static_cast<char>(112));
+        }
+        return b;
+    }
+
+    void Answer(const std::string& command) {
+        commands.push_back(command);
+        if (onCommand) onCommand(command);
+        if (command.compare(0, 3, "SET") == 0) {
+            line->QueueBytes("OK\r\n");
+            line->QueueQuiet();
+        } else if (command == "CAP\r\n") {
+            line->QueueBytes(CaptureBlock());
+        }
+    }
+
+    qvtest::TempWorkDir dir;
+    OrvelFrame* frame = nullptr;
+    qv::test::FakeByteLine* line = nullptr;
+    std::vector<std::string> commands;
+    std::function<void(const std::string&)> onCommand;
+};
+
+TEST_F(ScriptedLineTest, CycleWhileAnotherOwnsThePortSendsNothing) {
+    frame->m_settingsChanged = true;
+    frame->m_cycleBusy = true;
+    frame->RunAcquisitionCycle();
+    EXPECT_TRUE(line->written.empty());
+    EXPECT_TRUE(frame->m_cycleBusy);  // still the other owner's
+    EXPECT_TRUE(frame->m_settingsChanged);
+
+    frame->m_cycleBusy = false;
+    frame->RunAcquisitionCycle();
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(commands[0].compare(0, 3, "SET"), 0);
+    EXPECT_EQ(commands[1], "CAP\r\n");
+    EXPECT_FALSE(frame->m_cycleBusy);
+}
+
+TEST_F(ScriptedLineTest, ChangeMadeWhileTheFrameGoesOutIsSentByTheNextCycle) {
+    const bool coupling = frame->m_ch1CouplingToggle->GetValue();
+    bool changed = false;
+    // The user changes CH1's coupling while the frame is on the wire.
+    onCommand = [&](const std::string& command) {
+        if (changed || command.compare(0, 3, "SET") != 0) return;
+        changed = true;
+        Toggle(frame->m_ch1CouplingToggle, !coupling);
+    };
+    frame->m_settingsChanged = true;
+    frame->RunAcquisitionCycle();
+    ASSERT_TRUE(changed);
+    EXPECT_TRUE(frame->m_settingsChanged) << "the change made during the cycle was lost";
+
+    frame->RunAcquisitionCycle();
+    ASSERT_EQ(commands.size(), 4u);  // SET CAP SET CAP
+    const qv::SettingsFrame expected =
+        qv::ComputeSettingsFrame(qv::SettingsFrameInputFromPanel(frame->ReadPanelState()));
+    EXPECT_EQ(commands[2], qv::SettingsCommandText(expected));
+    EXPECT_NE(commands[0], commands[2]);
+    EXPECT_FALSE(frame->m_settingsChanged);
+}
+
+TEST_F(ScriptedLineTest, StreamSliceThatStopsAfter300BytesStillDecodes1024) {
+    // Earlier slices left their bytes in the buffer.
+    for (int i = 0; i < 1024; ++i) frame->m_rxBuffer[i] = static_cast<unsigned char>(40 + (i * 7) % 150);
+    std::string fresh;
+    for (int i = 0; i < 300; ++i) fresh.push_back(static_cast<char>((i * 37) % 256));
+    line->QueueBytes(fresh);  // then silence
+
+    const std::string logPath = dir.File("slice.log");
+    {
+        std::lock_guard<std::mutex> lock(frame->m_logMutex);
+        ASSERT_TRUE(frame->m_logFile.Create(logPath));
+    }
+    frame->m_recordTimeStep = 250;
+    frame->m_recordedTime = 1000;
+    frame->m_recordScanMode = false;
+    frame->m_isRecording = true;
+
+    std::vector<unsigned char> expectedBuffer(frame->m_rxBuffer, frame->m_rxBuffer + 1024);
+    std::vector<unsigned char> scaled;
+    for (char c : fresh) scaled.push_back(qv::ScaleStreamByte(static_cast<unsigned char>(c)));
+    std::copy(scaled.begin(), scaled.end(), expectedBuffer.begin());
+    const PanelState panel = frame->ReadPanelState();
+    qv::SqueezeFlatSignal(expectedBuffer.data(), expectedBuffer.size(), panel.ch1VoltsIndex, panel.ch2VoltsIndex);
+
+    frame->ReadStreamSlice();
+
+    EXPECT_FALSE(frame->m_rawReadBusy);
+    EXPECT_FALSE(frame->m_cycleBusy);
+    EXPECT_EQ(frame->m_recordedTime, 1000 + 300 * 125);
+    EXPECT_TRUE(std::equal(expectedBuffer.begin(), expectedBuffer.end(), frame->m_rxBuffer));
+    ASSERT_GT(panel.timeBaseIndex, 3);  // no stretch at this time base
+    const qv::ChannelConversion c1 =
+        qv::MakeChannelConversion(panel.ch1VoltsIndex, panel.firmwareVersion, panel.ch1ZeroOffsets, true);
+    const qv::ChannelConversion c2 =
+        qv::MakeChannelConversion(panel.ch2VoltsIndex, panel.firmwareVersion, panel.ch2ZeroOffsets, true);
+    {
+        std::lock_guard<std::mutex> lock(frame->m_dataMutex);
+        for (int i = 0; i < 512; ++i) {
+            ASSERT_EQ(frame->m_ch1Data[i], qv::ConvertSample(c1, expectedBuffer[2 * i])) << i;
+            ASSERT_EQ(frame->m_ch2Data[i], qv::ConvertSample(c2, expectedBuffer[2 * i + 1])) << i;
+        }
+    }
+    {
+        std::lock_guard<std::mutex> lock(frame->m_logMutex);
+        frame->m_logFile.Close();
+    }
+    EXPECT_EQ(qvtest::ReadFileBytes(logPath), scaled);
+}
+
+}  // namespace
