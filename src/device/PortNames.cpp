@@ -45,8 +45,10 @@ bool IsValidPortNumber(int number) {
 
 std::string DevicePathOfPort(int number) {
     for (const DeviceFamily& family : kFamilies) {
+        // Compared before subtracting: any int may come from a file.
+        if (number < family.base) continue;
         const int index = number - family.base;
-        if (index >= 0 && index <= family.maxIndex)
+        if (index <= family.maxIndex)
             return family.prefix + std::to_string(index);
     }
     return std::string();
