@@ -29,8 +29,14 @@ for t in $targets; do
         "$dir/tests/$t" -runs=0 "$regress"/*
     fi
     echo "=== fuzz $t for ${secs}s"
-    "$dir/tests/$t" -max_total_time="$secs" -print_final_stats=1 -artifact_prefix="$dir/" \
-        "$corpus" 2>&1 | grep -E "stat::number_of_executed_units|ERROR|SUMMARY|Done" || true
+    # A single input that runs for more than 25 s counts as a hang (a reader
+    # that never gives up on an endless line).
+    log="$dir/$t.log"
+    "$dir/tests/$t" -max_total_time="$secs" -timeout=25 -print_final_stats=1 -artifact_prefix="$dir/" \
+        "$corpus" >"$log" 2>&1 || true
+    grep -E "ERROR|SUMMARY|fuzz property failed" "$log" || true
+    execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+    echo "$t: ${secs}s, ${execs:-?} executions, corpus $(ls "$corpus" | wc -l) files"
     [ -z "$(ls "$dir"/crash-* "$dir"/leak-* "$dir"/timeout-* 2>/dev/null)" ] || {
         echo "fuzz target $t found a failure"; exit 1; }
 done
