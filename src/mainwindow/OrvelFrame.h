@@ -215,6 +215,11 @@ public:
     void DrawGraticule(bool blitNow);
     void UpdateTimeBaseValue();
     double GetVoltsPerDiv(int channel);
+    // Repaints the panel from the back buffer when the window system asks
+    // (after an overlap), so an exposed panel never stays blank until the
+    // next render. Connected by the first drawing into the back buffer.
+    void OnScreenPaint(wxPaintEvent& event);
+    bool m_screenPaintConnected = false;
 
     // ------------------------------------------------------------------
     // Settings, colours, snapshot (settings/Frame*.cpp)

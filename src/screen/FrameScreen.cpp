@@ -1,14 +1,108 @@
-// Placeholder members for the screen rendering and mouse; replaced by the real code.
+// The scope screen of the main window: every render takes a snapshot of the
+// controls and members, draws it into the back buffer and shows the finished
+// picture on the screen panel in one copy.
+#include <wx/dcclient.h>
+
+#include <algorithm>
+
 #include "mainwindow/OrvelFrame.h"
+#include "screen/FrameScreenSnapshot.h"
+#include "screen/FrameWxSurface.h"
+#include "screen/Graticule.h"
+#include "screen/ScreenRenderer.h"
+#include "screen/ScreenTables.h"
 
-#include "device/ByteLine.h"
+namespace {
 
-void OrvelFrame::OnScreenLeftDown(wxMouseEvent&) {}
-void OrvelFrame::OnScreenLeftUp(wxMouseEvent&) {}
-void OrvelFrame::OnScreenMotion(wxMouseEvent&) {}
-void OrvelFrame::OnScreenEnter(wxMouseEvent&) {}
-void OrvelFrame::OnScreenLeave(wxMouseEvent&) {}
-void OrvelFrame::RenderScreen() {}
-void OrvelFrame::DrawGraticule(bool) {}
-void OrvelFrame::UpdateTimeBaseValue() {}
-double OrvelFrame::GetVoltsPerDiv(int) { return 0.0; }
+constexpr int kBufferWidth = 600;
+constexpr int kBufferHeight = 400;
+
+// The back buffer is selected into m_screenDC for the life of the window;
+// made here if the window has not made it yet.
+bool PrepareBackBuffer(OrvelFrame& f) {
+    if (!f.m_screenBitmap || !f.m_screenBitmap->IsOk()) {
+        delete f.m_screenBitmap;
+        f.m_screenBitmap = new wxBitmap(kBufferWidth, kBufferHeight);
+    }
+    if (!f.m_screenBitmap->IsOk()) return false;
+    if (f.m_screenPanel && !f.m_screenPaintConnected) {
+        // The panel is painted only from the buffer: no erase in between.
+        f.m_screenPanel->SetBackgroundStyle(wxBG_STYLE_PAINT);
+        f.m_screenPanel->Connect(wxEVT_PAINT, wxPaintEventHandler(OrvelFrame::OnScreenPaint), nullptr, &f);
+        f.m_screenPaintConnected = true;
+    }
+    if (!f.m_screenDC.IsOk() || !f.m_screenDC.GetSelectedBitmap().IsSameAs(*f.m_screenBitmap))
+        f.m_screenDC.SelectObject(*f.m_screenBitmap);
+    return f.m_screenDC.IsOk();
+}
+
+// The only way a picture reaches the panel: one plain copy of the whole
+// buffer to the panel's origin.
+void ShowBackBuffer(OrvelFrame& f) {
+    if (!f.m_screenPanel) return;
+    wxClientDC panel(f.m_screenPanel);
+    panel.Blit(0, 0, kBufferWidth, kBufferHeight, &f.m_screenDC, 0, 0, wxCOPY, false);
+}
+
+}  // namespace
+
+void OrvelFrame::OnScreenPaint(wxPaintEvent&) {
+    wxPaintDC panel(m_screenPanel);
+    // Renders run on this thread too, so the buffer holds a whole picture.
+    if (m_screenBitmap && m_screenBitmap->IsOk() && m_screenDC.IsOk())
+        panel.Blit(0, 0, kBufferWidth, kBufferHeight, &m_screenDC, 0, 0, wxCOPY, false);
+}
+
+void OrvelFrame::DrawGraticule(bool blitNow) {
+    // The toolkit may be touched only on the GUI thread.
+    if (!wxIsMainThread() || !PrepareBackBuffer(*this)) return;
+    qv::WxDrawSurface surface(m_screenDC);
+    const wxColour grey = wxTheColourDatabase->Find("GREY");
+    qv::PaintGraticule(surface, grey.IsOk() ? qv::Rgb{grey.Red(), grey.Green(), grey.Blue()}
+                                            : qv::NamedColours{}.grey);
+    if (blitNow) ShowBackBuffer(*this);
+}
+
+void OrvelFrame::UpdateTimeBaseValue() {
+    m_timeBaseValue = qv::TimeBaseValue(m_timeBaseChoice ? m_timeBaseChoice->GetSelection() : wxNOT_FOUND);
+}
+
+double OrvelFrame::GetVoltsPerDiv(int channel) {
+    const wxChoice* choice = channel == 1 ? m_ch2VoltsChoice : m_ch1VoltsChoice;
+    return qv::VoltsPerDiv(choice ? choice->GetSelection() : wxNOT_FOUND);
+}
+
+void OrvelFrame::RenderScreen() {
+    if (!wxIsMainThread() || !PrepareBackBuffer(*this)) return;
+
+    UpdateTimeBaseValue();
+    const qv::ScreenSnapshot snapshot = qv::TakeScreenSnapshot(*this);
+    qv::RenderResult result;
+    {
+        qv::WxDrawSurface surface(m_screenDC);
+        result = qv::RenderScope(snapshot, surface);
+    }
+
+    m_timeBaseIndex = result.timeBaseIndex;
+    m_timeBaseValue = result.timeBaseValue;
+    m_pixelsPerSample = result.pixelsPerSample;
+    // Paging past either end of a log leaves the window at that end, so the
+    // opposite arrow moves it again at once.
+    if (m_isPlayingBack) m_hOffsetFine = result.hOffsetFine;
+    {
+        std::lock_guard<std::mutex> lock(m_dataMutex);
+        std::copy(result.mathData.begin(), result.mathData.end(), std::begin(m_mathData));
+    }
+    qv::StoreHitRects(*this, result.rects);
+
+    ShowBackBuffer(*this);
+    SavePendingSnapshot();
+
+    // A finished playback's arrays are let go by the first render after it.
+    if (!m_isPlayingBack) {
+        delete[] m_playbackCh1;
+        delete[] m_playbackCh2;
+        m_playbackCh1 = nullptr;
+        m_playbackCh2 = nullptr;
+    }
+}

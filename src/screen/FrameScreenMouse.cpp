@@ -1,0 +1,43 @@
+// Mouse handlers of the screen panel: they copy the positions, flags and hit
+// rectangles out of the window, let the screen's drag arithmetic act on
+// them, and copy them back. The redraw thread renders back to back while
+// m_isDragging is set.
+#include "mainwindow/OrvelFrame.h"
+#include "screen/FrameScreenSnapshot.h"
+
+void OrvelFrame::OnScreenLeftDown(wxMouseEvent& event) {
+    qv::ScreenMouseState st = qv::ReadScreenMouseState(*this);
+    qv::ScreenLeftDown(st, event.GetX(), event.GetY());
+    qv::WriteScreenMouseState(*this, st);
+    PublishPanelState();
+    event.Skip();  // the panel still takes the focus
+}
+
+void OrvelFrame::OnScreenMotion(wxMouseEvent& event) {
+    if (!m_isDragging) return;
+    qv::ScreenMouseState st = qv::ReadScreenMouseState(*this);
+    qv::ScreenMotion(st, event.GetX(), event.GetY());
+    qv::WriteScreenMouseState(*this, st);
+    PublishPanelState();
+}
+
+void OrvelFrame::OnScreenLeftUp(wxMouseEvent& event) {
+    // The toolkit hands the panel a release even when the button comes up
+    // outside it (it grabbed the pointer at the press). Such a release is
+    // not one on the screen: the drag stays alive until the next release on
+    // the panel, as the screen's handles expect.
+    if (m_screenPanel) {
+        const wxSize size = m_screenPanel->GetClientSize();
+        if (event.GetX() < 0 || event.GetY() < 0 || event.GetX() >= size.x || event.GetY() >= size.y) return;
+    }
+    qv::ScreenMouseState st = qv::ReadScreenMouseState(*this);
+    const bool triggerReleased = qv::ScreenLeftUp(st, event.GetX(), event.GetY());
+    qv::WriteScreenMouseState(*this, st);
+    PublishPanelState();
+    // Published first, so the cycle that sends the new level finds it.
+    if (triggerReleased) m_settingsChanged = true;
+}
+
+void OrvelFrame::OnScreenEnter(wxMouseEvent&) { SetCursor(wxCursor(wxCURSOR_HAND)); }
+
+void OrvelFrame::OnScreenLeave(wxMouseEvent&) { SetCursor(wxCursor(wxCURSOR_ARROW)); }

@@ -1,0 +1,206 @@
+#include "screen/FrameScreenSnapshot.h"
+
+#include <wx/colour.h>
+#include <wx/gdicmn.h>
+
+#include <algorithm>
+
+#include "mainwindow/OrvelFrame.h"
+
+namespace qv {
+
+namespace {
+
+bool Pressed(const wxToggleButton* t) { return t && t->GetValue(); }
+int Selection(const wxChoice* c) { return c ? c->GetSelection() : wxNOT_FOUND; }
+std::string SelectedText(const wxChoice* c) { return c ? c->GetStringSelection().utf8_string() : std::string(); }
+std::string Label(const wxButton* b) { return b ? b->GetLabel().utf8_string() : std::string(); }
+
+Rgb Named(const char* name, Rgb fallback) {
+    const wxColour c = wxTheColourDatabase ? wxTheColourDatabase->Find(name) : wxColour();
+    return c.IsOk() ? Rgb{c.Red(), c.Green(), c.Blue()} : fallback;
+}
+
+HitRect ToHit(const ScreenRect& r) { return HitRect{r.x, r.y, r.width, r.height, r.width > 0 && r.height > 0}; }
+ScreenRect ToScreen(const HitRect& r) { return ScreenRect{r.x, r.y, r.width, r.height}; }
+
+}  // namespace
+
+ScreenSnapshot TakeScreenSnapshot(OrvelFrame& f) {
+    ScreenSnapshot s;
+    s.ch1On = Pressed(f.m_ch1OnToggle);
+    s.ch2On = Pressed(f.m_ch2OnToggle);
+    s.mathOn = Pressed(f.m_mathOnToggle);
+    s.ch1Invert = Pressed(f.m_ch1InvertToggle);
+    s.ch2Invert = Pressed(f.m_ch2InvertToggle);
+    s.ch1Fft = Pressed(f.m_ch1FftToggle);
+    s.ch2Fft = Pressed(f.m_ch2FftToggle);
+    s.ch1AcCoupling = Pressed(f.m_ch1CouplingToggle);
+    s.ch2AcCoupling = Pressed(f.m_ch2CouplingToggle);
+    s.cursorXOn = Pressed(f.m_cursorXToggle);
+    s.cursorX2On = Pressed(f.m_cursorX2Toggle);
+    s.cursorYOn = Pressed(f.m_cursorYToggle);
+    s.cursorY2On = Pressed(f.m_cursorY2Toggle);
+    s.triggerRising = Pressed(f.m_triggerEdgeToggle);
+    s.timeBaseSelection = Selection(f.m_timeBaseChoice);
+    s.ch1VoltsSelection = Selection(f.m_ch1VoltsChoice);
+    s.ch2VoltsSelection = Selection(f.m_ch2VoltsChoice);
+    s.ch1VoltsText = SelectedText(f.m_ch1VoltsChoice);
+    s.ch2VoltsText = SelectedText(f.m_ch2VoltsChoice);
+    s.timeBaseText = SelectedText(f.m_timeBaseChoice);
+    s.triggerSourceLabel = Label(f.m_triggerSourceButton);
+    s.mathFunctionLabel = Label(f.m_mathFunctionButton);
+    s.cursorChannelLabel = Label(f.m_cursorChannelButton);
+    s.courierFace = wxGetTranslation("Courier New").utf8_string();
+
+    s.triggerSource = f.m_triggerSource;
+    s.triggerLevel = f.m_triggerLevel;
+    s.mathMode = f.m_mathMode;
+    s.cursorChannel = f.m_cursorChannel;
+    s.drawStyle = f.m_drawStyle;
+    s.hOffset = f.m_hOffset;
+    s.hOffsetFine = f.m_hOffsetFine;
+    s.isRecording = f.m_isRecording;
+    s.isPlayingBack = f.m_isPlayingBack;
+    s.recordTimeStep = f.m_recordTimeStep;
+    s.recordedTime = f.m_recordedTime;
+    s.zeroCalValid = f.m_zeroCalValid;
+    s.hintCountdown = f.m_hintCountdown;
+    s.ch1ZeroY = f.m_ch1ZeroY;
+    s.ch2ZeroY = f.m_ch2ZeroY;
+    s.mathZeroY = f.m_mathZeroY;
+    s.cursorX1 = f.m_cursorX1;
+    s.cursorX2 = f.m_cursorX2;
+    s.cursorY1 = f.m_cursorY1;
+    s.cursorY2 = f.m_cursorY2;
+    s.ch1ZeroGrabbed = f.m_ch1ZeroGrabbed;
+    s.ch2ZeroGrabbed = f.m_ch2ZeroGrabbed;
+    s.mathZeroGrabbed = f.m_mathZeroGrabbed;
+    s.triggerLevelGrabbed = f.m_triggerLevelGrabbed;
+    s.hOffsetGrabbed = f.m_hOffsetGrabbed;
+    s.cursorX1Grabbed = f.m_cursorX1Grabbed;
+    s.cursorX2Grabbed = f.m_cursorX2Grabbed;
+    s.cursorY1Grabbed = f.m_cursorY1Grabbed;
+    s.cursorY2Grabbed = f.m_cursorY2Grabbed;
+    s.pageLeftPressed = f.m_pageLeftPressed;
+    s.pageRightPressed = f.m_pageRightPressed;
+
+    {
+        std::lock_guard<std::mutex> lock(f.m_dataMutex);
+        std::copy(std::begin(f.m_ch1Data), std::end(f.m_ch1Data), s.ch1Data.begin());
+        std::copy(std::begin(f.m_ch2Data), std::end(f.m_ch2Data), s.ch2Data.begin());
+        std::copy(std::begin(f.m_ch1Spectrum), std::end(f.m_ch1Spectrum), s.ch1Spectrum.begin());
+        std::copy(std::begin(f.m_ch2Spectrum), std::end(f.m_ch2Spectrum), s.ch2Spectrum.begin());
+        s.ch1FftPeak = f.m_ch1FftPeak;
+        s.ch2FftPeak = f.m_ch2FftPeak;
+        s.rollPos = f.m_rollPos;
+    }
+    // The playback arrays belong to the GUI thread, like this render.
+    s.playbackCh1 = f.m_playbackCh1;
+    s.playbackCh2 = f.m_playbackCh2;
+    s.logSampleCount = f.m_logSampleCount;
+
+    s.colours = f.ReadDisplayColours();
+    const NamedColours defaults;
+    s.named.grey = Named("GREY", defaults.grey);
+    s.named.gray = Named("GRAY", defaults.gray);
+    s.named.red = Named("RED", defaults.red);
+    s.named.white = Named("WHITE", defaults.white);
+    return s;
+}
+
+ScreenMouseState ReadScreenMouseState(const OrvelFrame& f) {
+    ScreenMouseState st;
+    st.ch1ZeroY = f.m_ch1ZeroY;
+    st.ch2ZeroY = f.m_ch2ZeroY;
+    st.mathZeroY = f.m_mathZeroY;
+    st.triggerLevel = f.m_triggerLevel;
+    st.cursorX1 = f.m_cursorX1;
+    st.cursorX2 = f.m_cursorX2;
+    st.cursorY1 = f.m_cursorY1;
+    st.cursorY2 = f.m_cursorY2;
+    st.hOffset = f.m_hOffset;
+    st.hOffsetFine = f.m_hOffsetFine;
+    st.ch1ZeroGrabbed = f.m_ch1ZeroGrabbed;
+    st.ch2ZeroGrabbed = f.m_ch2ZeroGrabbed;
+    st.mathZeroGrabbed = f.m_mathZeroGrabbed;
+    st.triggerLevelGrabbed = f.m_triggerLevelGrabbed;
+    st.cursorY1Grabbed = f.m_cursorY1Grabbed;
+    st.cursorY2Grabbed = f.m_cursorY2Grabbed;
+    st.cursorX1Grabbed = f.m_cursorX1Grabbed;
+    st.cursorX2Grabbed = f.m_cursorX2Grabbed;
+    st.hOffsetGrabbed = f.m_hOffsetGrabbed;
+    st.pageRightPressed = f.m_pageRightPressed;
+    st.pageLeftPressed = f.m_pageLeftPressed;
+    st.isDragging = f.m_isDragging;
+    st.mouseX = f.m_mouseX;
+    st.mouseY = f.m_mouseY;
+    st.dragAnchorX = f.m_dragAnchorX;
+    st.dragAnchorY = f.m_dragAnchorY;
+    st.ch1MarkerRect = ToHit(f.m_ch1MarkerRect);
+    st.ch2MarkerRect = ToHit(f.m_ch2MarkerRect);
+    st.mathMarkerRect = ToHit(f.m_mathMarkerRect);
+    st.triggerMarkerRect = ToHit(f.m_triggerMarkerRect);
+    st.cursorY1Rect = ToHit(f.m_cursorY1Rect);
+    st.cursorY2Rect = ToHit(f.m_cursorY2Rect);
+    st.cursorX1Rect = ToHit(f.m_cursorX1Rect);
+    st.cursorX2Rect = ToHit(f.m_cursorX2Rect);
+    st.hOffsetRect = ToHit(f.m_hOffsetRect);
+    st.pageRightRect = ToHit(f.m_pageRightRect);
+    st.pageLeftRect = ToHit(f.m_pageLeftRect);
+    st.triggerSource = f.m_triggerSource;
+    st.ch1Invert = Pressed(f.m_ch1InvertToggle);
+    st.ch2Invert = Pressed(f.m_ch2InvertToggle);
+    st.pixelsPerSample = f.m_pixelsPerSample;
+    return st;
+}
+
+void WriteScreenMouseState(OrvelFrame& f, const ScreenMouseState& st) {
+    f.m_ch1ZeroY = st.ch1ZeroY;
+    f.m_ch2ZeroY = st.ch2ZeroY;
+    f.m_mathZeroY = st.mathZeroY;
+    f.m_triggerLevel = st.triggerLevel;
+    f.m_cursorX1 = st.cursorX1;
+    f.m_cursorX2 = st.cursorX2;
+    f.m_cursorY1 = st.cursorY1;
+    f.m_cursorY2 = st.cursorY2;
+    f.m_hOffset = st.hOffset;
+    f.m_hOffsetFine = st.hOffsetFine;
+    f.m_ch1ZeroGrabbed = st.ch1ZeroGrabbed;
+    f.m_ch2ZeroGrabbed = st.ch2ZeroGrabbed;
+    f.m_mathZeroGrabbed = st.mathZeroGrabbed;
+    f.m_triggerLevelGrabbed = st.triggerLevelGrabbed;
+    f.m_cursorY1Grabbed = st.cursorY1Grabbed;
+    f.m_cursorY2Grabbed = st.cursorY2Grabbed;
+    f.m_cursorX1Grabbed = st.cursorX1Grabbed;
+    f.m_cursorX2Grabbed = st.cursorX2Grabbed;
+    f.m_hOffsetGrabbed = st.hOffsetGrabbed;
+    f.m_pageRightPressed = st.pageRightPressed;
+    f.m_pageLeftPressed = st.pageLeftPressed;
+    f.m_mouseX = st.mouseX;
+    f.m_mouseY = st.mouseY;
+    f.m_dragAnchorX = st.dragAnchorX;
+    f.m_dragAnchorY = st.dragAnchorY;
+    // Set last: the redraw thread paces itself on this flag.
+    f.m_isDragging = st.isDragging;
+}
+
+// Hit rectangles a render recorded; the others keep their old values.
+void StoreHitRects(OrvelFrame& f, const ScreenHitRects& r) {
+    auto store = [](ScreenRect& into, const std::optional<HitRect>& drawn) {
+        if (drawn) into = ToScreen(*drawn);
+    };
+    store(f.m_ch1MarkerRect, r.ch1Marker);
+    store(f.m_ch2MarkerRect, r.ch2Marker);
+    store(f.m_mathMarkerRect, r.mathMarker);
+    store(f.m_triggerMarkerRect, r.triggerMarker);
+    store(f.m_hOffsetRect, r.hOffset);
+    store(f.m_pageRightRect, r.pageRight);
+    store(f.m_pageLeftRect, r.pageLeft);
+    store(f.m_cursorX1Rect, r.cursorX1);
+    store(f.m_cursorX2Rect, r.cursorX2);
+    store(f.m_cursorY1Rect, r.cursorY1);
+    store(f.m_cursorY2Rect, r.cursorY2);
+}
+
+}  // namespace qv
