@@ -39,6 +39,7 @@
 
 #include "mainwindow/PanelState.h"
 #include "screen/DisplayColours.h"
+#include "device/SerialPorts.h"
 #include "recording/LogWriter.h"
 #include "settings/SettingsRecord.h"
 
@@ -194,6 +195,17 @@ public:
     std::unique_ptr<qv::ByteLine> ConnectSelectedPort();
     void IdentifyDevice(qv::ByteLine& port);
     void SetConnectionPicture(const char* resourceName);  // GUI thread
+    // GUI thread: waits, keeping the event loop alive, until the port is
+    // ours (m_cycleBusy won); false when the window went away meanwhile.
+    bool TakePortKeepingGuiAlive();
+    // GUI thread: runs work on a helper thread while the event loop keeps
+    // going (when m_keepGuiAlive), else here; false when the window went away.
+    bool RunKeepingGuiAlive(const std::function<void()>& work);
+    // The computer's serial ports (GUI thread; tests may put others here).
+    std::unique_ptr<qv::SerialPorts> m_serialPorts = qv::MakeSystemSerialPorts();
+    wxString m_connectionPicture;  // resource name the indicator shows
+    bool m_linkBusy = false;       // GUI: a connection attempt or search runs
+    bool m_keepGuiAlive = false;   // GUI: identification yields to the event loop
     // acquisition cycle
     void RunAcquisitionCycle();
     void AcquisitionCycle();
@@ -256,9 +268,8 @@ public:
     bool LoadLogBody(qv::LogReader& log, const qv::SettingsRecord& record);
     // Ends a running recording as releasing RECORD does: closes the log and
     // leaves m_isRecording clear. GUI thread; does nothing when no recording
-    // runs. Called by Stop and by a time-base change (panel/). Declared here
-    // for the recording code to implement; until it does, the panel releases
-    // RECORD and calls OnRecordToggle.
+    // runs. Called by Stop, a switch to Single and a time-base change
+    // (panel/).
     void StopRecording();
     // Recording internals (GUI thread unless noted).
     void StartRecording();
@@ -278,8 +289,6 @@ public:
     // frame: in this order a cycle that consumes the flag always finds the
     // new panel.
     void MarkSettingsChanged();
-    // Ends a running recording from a run-control or time-base event.
-    void EndRecordingFor(wxCommandEvent& event);
     // Waits until the GUI owns the serial port (wins m_cycleBusy), keeping
     // the event loop alive; a block read in progress is cut short. False
     // when the port stayed busy for timeoutMs. The caller clears the flag.
@@ -499,7 +508,7 @@ public:
     std::atomic<bool> m_logFailurePosted{false};    // pump: one report per recording
     bool m_logFailureReported = false;              // GUI
     bool m_recordTransition = false;                // GUI: a start or stop is under way
-    int m_recordTimeStep = 0;
+    std::atomic<int> m_recordTimeStep{0};  // pump (settings refresh) writes; renderer reads
     std::atomic<int> m_recordedTime{0};
 
     // Playback arrays (GUI thread): allocated by playback, released by the

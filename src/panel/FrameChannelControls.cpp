@@ -55,12 +55,12 @@ void OrvelFrame::OnMathFunctionClick(wxCommandEvent&) {
     PublishPanelState();
 }
 
-void OrvelFrame::OnTimeBaseSelect(wxCommandEvent& event) {
+void OrvelFrame::OnTimeBaseSelect(wxCommandEvent&) {
     UpdateTimeBaseValue();
     MarkSettingsChanged();
     // The choice is disabled while a recording runs, so this matters when
     // the selection comes from code: a recording never outlives its time base.
-    if (m_isRecording) EndRecordingFor(event);
+    if (m_isRecording) StopRecording();
     if (m_recordToggle && m_timeBaseChoice)
         m_recordToggle->Enable(qv::RecordingAllowed(m_timeBaseChoice->GetSelection()));
     PublishPanelState();

@@ -32,12 +32,6 @@ void OrvelFrame::SetCountdownLabel(const wxString& label) {
     if (m_countdownButton && m_countdownButton->GetLabel() != label) m_countdownButton->SetLabel(label);
 }
 
-void OrvelFrame::EndRecordingFor(wxCommandEvent& event) {
-    // Releasing RECORD and running its handler is how a recording ends.
-    if (m_recordToggle) m_recordToggle->SetValue(false);
-    OnRecordToggle(event);
-}
-
 bool OrvelFrame::AcquirePortForGui(int timeoutMs) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (m_cycleBusy.exchange(true)) {
@@ -52,12 +46,12 @@ bool OrvelFrame::AcquirePortForGui(int timeoutMs) {
     return true;
 }
 
-void OrvelFrame::OnStartClick(wxCommandEvent& event) {
+void OrvelFrame::OnStartClick(wxCommandEvent&) {
     // A click that arrives while Stop waits for the port belongs to nobody.
     if (m_stopInProgress) return;
 
     if (m_isRunning) {
-        if (m_recordToggle && m_recordToggle->GetValue()) EndRecordingFor(event);
+        if (m_recordToggle && m_recordToggle->GetValue()) StopRecording();
         m_isRunning = false;
         m_startButton->SetLabel(_("Start"));
         m_startButton->SetForegroundColour(*wxRED);
@@ -104,14 +98,14 @@ void OrvelFrame::OnStartClick(wxCommandEvent& event) {
     PublishPanelState();
 }
 
-void OrvelFrame::OnTriggerModeClick(wxCommandEvent& event) {
+void OrvelFrame::OnTriggerModeClick(wxCommandEvent&) {
     if (m_runMode == qv::kRunModeNormal) {
         m_runMode = qv::kRunModeSingle;
         m_triggerModeButton->SetLabel(_("Single"));
         // Switching to Single stops acquisition, and with it a recording:
         // nothing would feed the log, and RECORD refuses to act while
         // acquisition is stopped, so the log could never be closed.
-        if (m_isRecording) EndRecordingFor(event);
+        if (m_isRecording) StopRecording();
         m_isRunning = false;
         m_startButton->SetLabel(_("Start"));
         m_startButton->SetForegroundColour(*wxRED);

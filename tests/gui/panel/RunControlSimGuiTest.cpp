@@ -1,0 +1,160 @@
+// Run control against the instrument simulator, for timed (1.20) and
+// waiting (2.10) firmware.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "gui/panel/SimFixture.h"
+
+namespace {
+
+using qvtest::Click;
+using qvtest::Count;
+
+class RunControlSimTest : public qvtest::SimFrameTest,
+                          public ::testing::WithParamInterface<const char*> {
+protected:
+    bool Timed() const { return std::string(GetParam()) == "1.20"; }
+    std::string Firmware() const { return std::string("--firmware=") + GetParam(); }
+};
+
+// A channel held below the trigger level never triggers.
+const char* const kNoTrigger = "--ch1=dc";
+const char* const kBelowLevel = "--ch1-offset=-1";
+
+TEST_P(RunControlSimTest, StartSendsTheSettingsAtOnceAndAgainInTheFirstCycle) {
+    Connect({Firmware()});
+    const int setsBefore = Count(Recorded().rx, "SET");
+    Click(frame->m_startButton);
+    EXPECT_TRUE(frame->m_isRunning);
+    EXPECT_EQ(frame->m_startButton->GetLabel(), "Stop");
+    EXPECT_EQ(frame->m_startButton->GetForegroundColour(), wxColour(0, 255, 0));
+    ASSERT_TRUE(WaitForSent("CAP\r\n", 1, 10000));
+    const std::string rx = Recorded().rx;
+    // The frame from Start, then the first cycle's frame, then its capture.
+    std::size_t first = 0;
+    for (int i = 0; i <= setsBefore; ++i) {
+        first = rx.find("SET", i == 0 ? 0 : first + 1);
+        ASSERT_NE(first, std::string::npos);
+    }
+    EXPECT_EQ(Count(rx, "SET"), setsBefore + 2);
+    const std::size_t second = rx.find("SET", first + 1);
+    ASSERT_NE(second, std::string::npos);
+    EXPECT_LT(second, rx.find("CAP\r\n"));
+    EXPECT_EQ(rx.substr(first, 17), rx.substr(second, 17));
+    EXPECT_FALSE(frame->m_singleTimeoutChoice->IsShown());
+    EXPECT_FALSE(frame->m_countdownButton->IsShown());
+
+    Click(frame->m_startButton);
+    EXPECT_FALSE(frame->m_isRunning);
+    EXPECT_EQ(frame->m_startButton->GetLabel(), "Start");
+    EXPECT_EQ(frame->m_startButton->GetForegroundColour(), wxColour(255, 0, 0));
+}
+
+TEST_P(RunControlSimTest, NormalToSingleStopsAndShowsTheTimeoutChoiceOnlyForTimedFirmware) {
+    Connect({Firmware()});
+    Click(frame->m_startButton);
+    ASSERT_TRUE(WaitForSent("CAP\r\n", 1, 10000));
+    Click(frame->m_triggerModeButton);
+    EXPECT_FALSE(frame->m_isRunning);
+    EXPECT_EQ(frame->m_startButton->GetLabel(), "Start");
+    EXPECT_EQ(frame->m_singleTimeoutChoice->IsShown(), Timed());
+    EXPECT_FALSE(frame->m_countdownButton->IsShown());
+    // Switching to Single neither aborts nor captures any more.
+    qvtest::PumpFor(1500);
+    const std::string rx = Recorded().rx;
+    EXPECT_EQ(Count(rx, "@@@"), 0);
+    EXPECT_EQ(Count(rx, "SIN"), 0);
+}
+
+TEST_P(RunControlSimTest, TriggeredSingleCaptureEndsWithStartInRed) {
+    Connect({Firmware()});  // the default sine on CH1 crosses the level
+    Click(frame->m_triggerModeButton);
+    Click(frame->m_startButton);
+    EXPECT_TRUE(frame->m_countdownButton->IsShown());
+    EXPECT_EQ(frame->m_countdownButton->GetLabel(), Timed() ? "Run" : "Waiting");
+    EXPECT_FALSE(frame->m_singleTimeoutChoice->IsShown());
+    ASSERT_TRUE(qvtest::PumpUntil([&] { return !frame->m_isRunning; }, 10000));
+    qvtest::PumpUntil([&] { return !frame->m_countdownButton->IsShown(); }, 2000);
+    EXPECT_FALSE(frame->m_countdownButton->IsShown());
+    EXPECT_EQ(frame->m_singleTimeoutChoice->IsShown(), Timed());
+    EXPECT_EQ(frame->m_startButton->GetLabel(), "Start");
+    EXPECT_EQ(frame->m_startButton->GetForegroundColour(), wxColour(255, 0, 0));
+    EXPECT_EQ(Count(Recorded().rx, "SIN"), 1);
+}
+
+TEST_P(RunControlSimTest, StopInSingleModeAbortsOnlyWaitingFirmware) {
+    Connect({Firmware(), kNoTrigger, kBelowLevel});
+    Click(frame->m_triggerModeButton);
+    Click(frame->m_startButton);
+    ASSERT_TRUE(WaitForSent("SIN", 1, 10000));
+    qvtest::PumpFor(300);  // the pump is now waiting for the block
+    const auto t0 = std::chrono::steady_clock::now();
+    Click(frame->m_startButton);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::steady_clock::now() - t0).count();
+    EXPECT_LT(ms, 3000) << "Stop must not wait out the single capture";
+    EXPECT_FALSE(frame->m_isRunning);
+    // Timed firmware gives up by itself; its read may still be waiting.
+    if (!Timed()) {
+        EXPECT_FALSE(frame->m_cycleBusy);
+    }
+    EXPECT_FALSE(frame->m_countdownButton->IsShown());
+    EXPECT_EQ(frame->m_singleTimeoutChoice->IsShown(), Timed());
+    qvtest::PumpFor(800);
+    const std::string rx = Recorded().rx;
+    EXPECT_EQ(Count(rx, "@@@\r\n"), Timed() ? 0 : 1);
+    if (!Timed()) {
+        // Whole commands only: "@@@" came after the capture command, alone.
+        EXPECT_GT(rx.find("@@@\r\n"), rx.find("SIN"));
+        EXPECT_EQ(rx.substr(rx.size() - 5), "@@@\r\n");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Firmware, RunControlSimTest, ::testing::Values("1.20", "2.10"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param) == "1.20" ? "Timed120" : "Waiting210";
+                         });
+
+class CountdownSimTest : public qvtest::SimFrameTest {};
+
+TEST_F(CountdownSimTest, TenSecondSingleCaptureCountsDownThenRearms) {
+    Connect({"--firmware=1.20", kNoTrigger, kBelowLevel});
+    Click(frame->m_triggerModeButton);
+    ASSERT_EQ(frame->m_singleTimeoutChoice->GetStringSelection(), "10 s");
+    Click(frame->m_startButton);
+    std::vector<wxString> labels{frame->m_countdownButton->GetLabel()};
+    // Until the re-armed capture has counted one tick.
+    qvtest::PumpUntil(
+        [&] {
+            const wxString now = frame->m_countdownButton->GetLabel();
+            if (now != labels.back()) labels.push_back(now);
+            return labels.size() >= 13;
+        },
+        25000);
+    const std::vector<wxString> expected = {"Run", "9", "8", "7", "6", "5", "4",
+                                            "3",   "2", "1", "0", "---", "9"};
+    EXPECT_EQ(labels, expected);
+    EXPECT_TRUE(frame->m_isRunning);
+    EXPECT_TRUE(frame->m_countdownButton->IsShown());
+    const qvtest::Traffic traffic = Recorded();
+    EXPECT_EQ(Count(traffic.rx, std::string("SIN\x0A\r\n")), 2) << "a new capture with its 10 s";
+    Click(frame->m_startButton);
+    EXPECT_FALSE(frame->m_countdownButton->IsShown());
+    EXPECT_TRUE(frame->m_singleTimeoutChoice->IsShown());
+}
+
+TEST_F(CountdownSimTest, WaitingFirmwareShowsWaitingAndNoCountdown) {
+    Connect({"--firmware=2.10", kNoTrigger, kBelowLevel});
+    Click(frame->m_triggerModeButton);
+    EXPECT_FALSE(frame->m_singleTimeoutChoice->IsShown());
+    Click(frame->m_startButton);
+    EXPECT_EQ(frame->m_countdownButton->GetLabel(), "Waiting");
+    qvtest::PumpFor(2500);
+    EXPECT_EQ(frame->m_countdownButton->GetLabel(), "Waiting");
+    EXPECT_TRUE(frame->m_isRunning);
+    EXPECT_EQ(Count(Recorded().rx, std::string("SIN\x01\r\n")), 1);
+    Click(frame->m_startButton);
+}
+
+}  // namespace

@@ -1,0 +1,186 @@
+// Zero-level calibration against a simulator with known per-range offsets.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "gui/panel/SimFixture.h"
+
+namespace {
+
+using qvtest::Click;
+using qvtest::DialogAnswers;
+
+// Raw zero offsets of the simulated instrument per range, and what they
+// become in screen units: trunc(k x z) with the range's scale factor k
+// (1.4109194 at "5 V/div", 1.7636493 at "2 V/div" .. "500 mV/div",
+// 2.2045617 at "200 mV/div" and "100 mV/div").
+const char* const kCh1Zero = "--ch1-zero=3,-2,5,0,7,-4";
+const char* const kCh2Zero = "--ch2-zero=-6,4,-1,2,-3,9";
+const int kCh1Expected[6] = {4, -3, 8, 0, 15, -8};
+const int kCh2Expected[6] = {-8, 7, -1, 3, -6, 19};
+
+const char* const kAsk = "Disconnect all probes\nto start zero level calibration.";
+
+std::vector<int> ReadIntegers(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<int> values;
+    int v;
+    while (in >> v) values.push_back(v);
+    return values;
+}
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class ZeroCalibrationTest : public qvtest::SimFrameTest {
+protected:
+    void ConnectQuiet(std::vector<std::string> extra = {}) {
+        std::vector<std::string> args = {"--firmware=2.01", "--ch1=off", "--ch2=off", kCh1Zero, kCh2Zero};
+        args.insert(args.end(), extra.begin(), extra.end());
+        Connect(args);
+    }
+    std::string CalFile() const { return dir.File(frame->m_calFileName); }
+    bool BannerShown() {
+        frame->RenderScreen();
+        wxColour c;
+        // Left of the banner text, on the banner line.
+        frame->m_screenDC.GetPixel(120, 30, &c);
+        return c == wxColour(255, 0, 0);
+    }
+};
+
+TEST_F(ZeroCalibrationTest, MeasuresEveryRangeWritesTheFileAndLeavesTheMeasurementSettings) {
+    ConnectQuiet();
+    ASSERT_STREQ(frame->m_calFileName, "QV20417-98D3-31-F5A2B4.cal");
+    EXPECT_FALSE(frame->m_zeroCalValid);  // no file for this instrument yet
+    EXPECT_TRUE(BannerShown());
+    // Settings the procedure must replace.
+    qvtest::Toggle(frame->m_ch1CouplingToggle, true);
+    qvtest::Select(frame->m_timeBaseChoice, 14);
+    Click(frame->m_triggerSourceButton);  // CH2
+    frame->m_triggerLevel = 40;
+
+    DialogAnswers answers({wxID_OK, wxID_OK});
+    Click(frame->m_zeroCalButton);
+
+    ASSERT_EQ(answers.Messages(), (std::vector<wxString>{kAsk, "Zero level calibration ready"}));
+    EXPECT_EQ(answers.seen[0].caption, "Quarvix");
+    EXPECT_TRUE(answers.seen[0].style & wxCANCEL);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_NEAR(frame->m_ch1ZeroOffsets[i], kCh1Expected[i], 1) << "CH1 range " << i;
+        EXPECT_NEAR(frame->m_ch2ZeroOffsets[i], kCh2Expected[i], 1) << "CH2 range " << i;
+    }
+    const std::vector<int> file = ReadIntegers(CalFile());
+    ASSERT_EQ(file.size(), 12u);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(file[i], frame->m_ch1ZeroOffsets[i]);
+        EXPECT_EQ(file[6 + i], frame->m_ch2ZeroOffsets[i]);
+    }
+    const std::string text = ReadText(CalFile());
+    EXPECT_EQ(qvtest::Count(text, "\r\n"), 12);
+    EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+
+    EXPECT_EQ(frame->m_ch1VoltsChoice->GetStringSelection(), "100 mV/div");
+    EXPECT_EQ(frame->m_ch2VoltsChoice->GetStringSelection(), "100 mV/div");
+    EXPECT_EQ(frame->m_ch1CouplingToggle->GetLabel(), "DC");
+    EXPECT_FALSE(frame->m_ch1CouplingToggle->GetValue());
+    EXPECT_EQ(frame->m_ch2CouplingToggle->GetLabel(), "DC");
+    EXPECT_EQ(frame->m_triggerSourceButton->GetLabel(), "Line");
+    EXPECT_EQ(frame->m_triggerSource, 2);
+    EXPECT_EQ(frame->m_timeBaseChoice->GetStringSelection(), "1 ms/div");
+    EXPECT_EQ(frame->m_triggerLevel, 0);
+    EXPECT_TRUE(frame->m_zeroCalValid);
+    EXPECT_FALSE(frame->m_zeroCalRunning);
+    EXPECT_FALSE(BannerShown());
+    // The pump sees the new offsets.
+    EXPECT_EQ(frame->ReadPanelState().ch2ZeroOffsets[5], frame->m_ch2ZeroOffsets[5]);
+    // One capture per range, each after its settings frame.
+    EXPECT_EQ(qvtest::Count(Recorded().rx, "CAP\r\n"), 6);
+}
+
+TEST_F(ZeroCalibrationTest, CancelChangesNothing) {
+    ConnectQuiet();
+    const int ch1Range = frame->m_ch1VoltsChoice->GetSelection();
+    const int timeBase = frame->m_timeBaseChoice->GetSelection();
+    DialogAnswers answers({wxID_CANCEL});
+    Click(frame->m_zeroCalButton);
+    EXPECT_EQ(answers.Messages(), (std::vector<wxString>{kAsk}));
+    EXPECT_EQ(frame->m_ch1VoltsChoice->GetSelection(), ch1Range);
+    EXPECT_EQ(frame->m_timeBaseChoice->GetSelection(), timeBase);
+    EXPECT_EQ(frame->m_triggerSourceButton->GetLabel(), "CH1");
+    EXPECT_FALSE(frame->m_zeroCalValid);
+    EXPECT_FALSE(std::ifstream(CalFile()).good());
+    EXPECT_EQ(qvtest::Count(Recorded().rx, "CAP"), 0);
+}
+
+TEST_F(ZeroCalibrationTest, RefusedWhileRunning) {
+    ConnectQuiet();
+    Click(frame->m_startButton);
+    ASSERT_TRUE(frame->m_isRunning);
+    DialogAnswers answers;
+    Click(frame->m_zeroCalButton);
+    EXPECT_EQ(answers.Messages(), (std::vector<wxString>{"Stop the device operation."}));
+    EXPECT_EQ(answers.seen[0].caption, "Quarvix");
+    EXPECT_TRUE(frame->m_isRunning);
+    EXPECT_EQ(frame->m_triggerSourceButton->GetLabel(), "CH1");
+    EXPECT_FALSE(frame->m_zeroCalRunning);
+    Click(frame->m_startButton);
+}
+
+TEST_F(ZeroCalibrationTest, FailedCaptureKeepsThePreviousCalibrationAndSaysSo) {
+    // An earlier calibration of this instrument, loaded at identification.
+    const std::string earlier = "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n-1\r\n-2\r\n-3\r\n-4\r\n-5\r\n-6\r\n";
+    {
+        std::ofstream(dir.File("QV20417-98D3-31-F5A2B4.cal"), std::ios::binary) << earlier;
+    }
+    // Blocks announce their length and then stop: no capture completes.
+    ConnectQuiet({"--truncate-block=40"});
+    ASSERT_TRUE(frame->m_zeroCalValid);
+    ASSERT_EQ(frame->m_ch1ZeroOffsets[2], 3);
+    int screenBefore[512];
+    std::copy_n(frame->m_ch1Data, 512, screenBefore);
+
+    DialogAnswers answers({wxID_OK, wxID_OK});
+    Click(frame->m_zeroCalButton);
+
+    ASSERT_EQ(answers.seen.size(), 2u);
+    EXPECT_TRUE(answers.seen[1].message.Contains("failed")) << answers.seen[1].message;
+    EXPECT_EQ(answers.seen[1].caption, "Quarvix");
+    const int ch1[6] = {1, 2, 3, 4, 5, 6}, ch2[6] = {-1, -2, -3, -4, -5, -6};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(frame->m_ch1ZeroOffsets[i], ch1[i]);
+        EXPECT_EQ(frame->m_ch2ZeroOffsets[i], ch2[i]);
+        EXPECT_EQ(frame->ReadPanelState().ch1ZeroOffsets[i], ch1[i]);
+    }
+    EXPECT_EQ(ReadText(CalFile()), earlier);
+    EXPECT_TRUE(frame->m_zeroCalValid);
+    EXPECT_FALSE(frame->m_zeroCalRunning);
+    // The screen keeps what it had; nothing half-read is shown.
+    EXPECT_TRUE(std::equal(screenBefore, screenBefore + 512, frame->m_ch1Data));
+    // It stopped at the first range.
+    EXPECT_EQ(qvtest::Count(Recorded().rx, "CAP\r\n"), 1);
+}
+
+class ZeroCalibrationNoInstrumentTest : public ::testing::Test {
+protected:
+    void SetUp() override { frame = qvtest::CreateFrame(); }
+    void TearDown() override { qvtest::CloseFrame(frame); }
+    qvtest::TempWorkDir dir;
+    OrvelFrame* frame = nullptr;
+};
+
+TEST_F(ZeroCalibrationNoInstrumentTest, RefusedWithoutAnInstrument) {
+    DialogAnswers answers;
+    Click(frame->m_zeroCalButton);
+    EXPECT_EQ(answers.Messages(), (std::vector<wxString>{"No Quarvix device connected."}));
+    EXPECT_EQ(frame->m_triggerSourceButton->GetLabel(), "CH1");
+    EXPECT_EQ(frame->m_timeBaseChoice->GetStringSelection(), "250 us/div");
+}
+
+}  // namespace
