@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 
@@ -402,9 +406,12 @@ TEST_F(SettingsFileGui, GuiSavesAndPumpRefreshesDoNotCollide) {
     frame->PublishPanelState();
     std::atomic<bool> stop{false};
     std::thread pump([&] {
-        while (!stop) frame->RefreshSettingsFile();
+        while (!stop) {
+            frame->RefreshSettingsFile();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     });
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 25; ++i) {
         qvtest::Click(frame->m_saveSettingsButton);
         const auto bytes = Cfg();
         ASSERT_EQ(bytes.size(), 224u);

@@ -66,7 +66,8 @@ protected:
             if (!ok) return static_cast<int>(wxID_CANCEL);
             files->SetPath(path);
             // The toolkit's chooser takes the path over in its own time.
-            qvtest::PumpUntil([files, path] { return files->GetPath() == path; }, 3000);
+            EXPECT_TRUE(qvtest::PumpUntil([files, path] { return files->GetPath() == path; }, 20000))
+                << "the chooser did not take " << path;
             return static_cast<int>(wxID_OK);
         };
     }
@@ -177,6 +178,26 @@ INSTANTIATE_TEST_SUITE_P(
                       PathCase{"JpgThenBmp", "a.jpg.bmp", 1, false}),
     [](const ::testing::TestParamInfo<PathCase>& info) { return std::string(info.param.name); });
 
+// The whole road: the button, then the redraw thread's next render saves
+// exactly the screen it has just shown.
+TEST_F(SnapshotGui, NextRenderSavesTheScreenAsShown) {
+    const std::string path = File("screen.bmp");
+    AnswerFileDialog(path);
+    qvtest::Click(frame->m_snapshotButton);
+    ASSERT_TRUE(frame->m_snapshotPending);
+    ASSERT_TRUE(qvtest::PumpUntil([this] { return !frame->m_snapshotPending; }, 5000));
+    const wxImage buffer = BackBuffer();
+    wxImage saved;
+    ASSERT_TRUE(saved.LoadFile(path, wxBITMAP_TYPE_BMP));
+    ASSERT_EQ(saved.GetSize(), wxSize(600, 400));
+    EXPECT_EQ(MeanDifference(saved, buffer), 0.0);
+    // A drawn screen, not an empty buffer: the graticule is there.
+    bool anyLit = false;
+    for (int x = 0; x < 600 && !anyLit; ++x)
+        anyLit = saved.GetRed(x, 180) > 40 || saved.GetGreen(x, 180) > 40 || saved.GetBlue(x, 180) > 40;
+    EXPECT_TRUE(anyLit);
+}
+
 TEST_F(SnapshotGui, CancelLeavesNoRequest) {
     AnswerFileDialog(File("scope.jpg"), false);
     qvtest::Click(frame->m_snapshotButton);
@@ -188,6 +209,8 @@ TEST_F(SnapshotGui, CancelLeavesNoRequest) {
 }
 
 TEST_F(SnapshotGui, SecondRequestBeforeTheSaveReplacesTheFirst) {
+    // No render may serve the first request while the second dialog is open.
+    frame->StopThreads();
     AnswerFileDialog(File("first.jpg"));
     qvtest::Click(frame->m_snapshotButton);
     AnswerFileDialog(File("second.bmp"));
@@ -195,7 +218,9 @@ TEST_F(SnapshotGui, SecondRequestBeforeTheSaveReplacesTheFirst) {
     frame->m_modalAnswer = nullptr;
     frame->SavePendingSnapshot();
     EXPECT_TRUE(qvtest::ReadFileBytes(File("first.jpg")).empty());
-    EXPECT_EQ(Head(File("second.bmp"))[0], 'B');
+    const std::vector<unsigned char> head = Head(File("second.bmp"));
+    ASSERT_FALSE(head.empty());
+    EXPECT_EQ(head[0], 'B');
 }
 
 TEST_F(SnapshotGui, FailedSaveIsReportedOnceAndClearsTheRequest) {
