@@ -127,6 +127,10 @@ OrvelFrame::OrvelFrame(wxWindow* parent, wxWindowID /*id: always wxID_ANY*/) {
         if (m_cursorChannelButton) m_cursorChannelButton->SetLabel("CH1");
         m_mathMode = 0;
         if (m_mathFunctionButton) m_mathFunctionButton->SetLabel("CH1+CH2");
+        // Recording works from "2,5 ms/div" on; the default time base is
+        // faster, so RECORD starts disabled as it would after a load.
+        if (m_recordToggle && m_timeBaseChoice)
+            m_recordToggle->Enable(m_timeBaseChoice->GetSelection() >= 12);
         PublishPanelState();
         SaveSettings();
     }
