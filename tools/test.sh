@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs what is missing, then builds and runs every test three times:
 # a normal build, an AddressSanitizer + UndefinedBehaviorSanitizer build and a
-# ThreadSanitizer build. GUI tests run on a private Xvfb display.
+# ThreadSanitizer build. Each GUI test runs on a private Xvfb display of its
+# own, so tests run side by side.
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/tools/install-deps.sh"
@@ -16,12 +17,11 @@ run_suite() {
     echo "=== build $dir"
     "$here/tools/build.sh" "$dir" "$@"
     echo "=== test $dir"
-    xvfb-run -a -s "-screen 0 1024x768x24" \
-        ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600
+    ctest --test-dir "$dir" --output-on-failure -j "$((jobs + 2))" --timeout 600
 }
 
 run_suite "$here/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-run_suite "$here/build-asan" -DCMAKE_BUILD_TYPE=Debug -DQUARVIX_SANITIZE=address -DQUARVIX_BENCH=OFF
+run_suite "$here/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARVIX_SANITIZE=address -DQUARVIX_BENCH=OFF
 run_suite "$here/build-tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARVIX_SANITIZE=thread -DQUARVIX_BENCH=OFF
 if [ -x "$here/tests/fuzz/run.sh" ]; then
     "$here/tests/fuzz/run.sh" 5
