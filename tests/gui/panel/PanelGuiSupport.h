@@ -82,7 +82,7 @@ protected:
         Seen s;
         s.dialog = dialog;
         s.caption = dialog->GetTitle();
-        if (auto* box = wxDynamicCast(dialog, wxMessageDialog)) {
+        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
             s.message = box->GetMessage();
             s.caption = box->GetTitle();
             s.style = box->GetMessageDialogStyle();
