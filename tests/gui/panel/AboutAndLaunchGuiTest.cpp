@@ -3,7 +3,7 @@
 
 #include <fstream>
 
-#include "gui/panel/PanelGuiSupport.h"
+#include "gui/panel/SimFixture.h"
 #include "panel/AboutDialog.h"
 
 namespace {
@@ -149,6 +149,13 @@ TEST_F(AboutAndLaunchTest, MissingAnalyserIsNotReported) {
     qvtest::PumpFor(300);
     setenv("PATH", saved.c_str(), 1);
     EXPECT_EQ(answers.seen.size(), 1u);  // the question only
+}
+
+class AboutSimTest : public qvtest::SimFrameTest {};
+
+TEST_F(AboutSimTest, AboutBoxNamesTheConnectedInstrumentsFirmware) {
+    Connect({"--firmware=2.01"});
+    EXPECT_EQ(AboutVersion(frame), "Quarvix ver 2.01 connected");
 }
 
 }  // namespace

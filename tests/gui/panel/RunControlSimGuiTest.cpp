@@ -2,6 +2,8 @@
 // waiting (2.10) firmware.
 #include <gtest/gtest.h>
 
+#include <wx/filedlg.h>
+
 #include <chrono>
 
 #include "gui/panel/SimFixture.h"
@@ -115,6 +117,42 @@ INSTANTIATE_TEST_SUITE_P(Firmware, RunControlSimTest, ::testing::Values("1.20", 
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              return std::string(info.param) == "1.20" ? "Timed120" : "Waiting210";
                          });
+
+// The save dialog of RECORD, answered with a fixed path.
+class PathDialog : public wxFileDialog {
+public:
+    PathDialog(wxWindow* parent, const std::string& path)
+        : wxFileDialog(parent, "Select file", "", "", "All files|*.*", wxFD_SAVE), m_path(path) {}
+    wxString GetPath() const override { return m_path; }
+
+private:
+    wxString m_path;
+};
+
+class RecordingRunControlSimTest : public qvtest::SimFrameTest {};
+
+TEST_F(RecordingRunControlSimTest, SwitchingToSingleEndsARunningRecording) {
+    Connect({"--firmware=2.01"});
+    qvtest::Select(frame->m_timeBaseChoice, 14);  // "10 ms/div": a stream recording
+    frame->m_saveFileDialog->Destroy();
+    frame->m_saveFileDialog = new PathDialog(frame, dir.File("run.log"));
+    qvtest::DialogAnswers answers;
+    Click(frame->m_startButton);
+    ASSERT_TRUE(WaitForSent("CAP\r\n", 1, 10000));
+    qvtest::Toggle(frame->m_recordToggle, true);
+    ASSERT_TRUE(frame->m_isRecording);
+    qvtest::PumpFor(600);
+
+    Click(frame->m_triggerModeButton);
+    EXPECT_FALSE(frame->m_isRecording);
+    EXPECT_FALSE(frame->m_recordToggle->GetValue());
+    EXPECT_FALSE(frame->m_logFile.IsOpen());
+    EXPECT_FALSE(frame->m_isRunning);
+    EXPECT_EQ(frame->m_runMode, 2);
+    EXPECT_TRUE(WaitForSent("#SP\r\n", 1, 3000)) << "the instrument was told to stop streaming";
+    EXPECT_GT(qvtest::ReadFileBytes(dir.File("run.log")).size(), 0u);
+    for (const wxString& message : answers.Messages()) EXPECT_EQ(message, "") << "no message box";
+}
 
 class CountdownSimTest : public qvtest::SimFrameTest {};
 
