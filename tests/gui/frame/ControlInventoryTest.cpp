@@ -41,7 +41,8 @@ const char* const kFront = "ID_SCROLLEDWINDOW1";
 const ControlRow kControls[] = {
     {"ID_PANEL13", &ID_PANEL13, "wxPanel", kFront, 473, 405, 132, 47, nullptr, true, true, kNone, nullptr, kPanel},
     {"ID_BITMAPBUTTON16", &ID_BITMAPBUTTON16, "wxBitmapButton", "ID_PANEL13", 3, 5, 16, 35, nullptr, true, false, kNone, nullptr, kAuto},
-    {"ID_TOGGLEBUTTON13", &ID_TOGGLEBUTTON13, "wxToggleButton", "ID_PANEL13", 25, 4, 60, 18, "RECORD", true, true, 0, nullptr, 0},
+    // RECORD: disabled at the default "250 us/div", which cannot be recorded.
+    {"ID_TOGGLEBUTTON13", &ID_TOGGLEBUTTON13, "wxToggleButton", "ID_PANEL13", 25, 4, 60, 18, "RECORD", true, false, 0, nullptr, 0},
     {"ID_TOGGLEBUTTON14", &ID_TOGGLEBUTTON14, "wxToggleButton", "ID_PANEL13", 25, 24, 60, 18, "Open Log", true, true, 0, nullptr, 0},
     {"ID_BITMAPBUTTON25", &ID_BITMAPBUTTON25, "wxBitmapButton", "ID_PANEL13", 95, 8, 30, 30, nullptr, true, true, kNone, "Start log analizer", kAuto},
 
