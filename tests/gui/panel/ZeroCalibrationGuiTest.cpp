@@ -66,8 +66,11 @@ TEST_F(ZeroCalibrationTest, MeasuresEveryRangeWritesTheFileAndLeavesTheMeasureme
     Click(frame->m_triggerSourceButton);  // CH2
     frame->m_triggerLevel = 40;
 
+    const std::size_t windowsBefore = wxTopLevelWindows.size();
     DialogAnswers answers({wxID_OK, wxID_OK});
     Click(frame->m_zeroCalButton);
+    qvtest::PumpFor(100);
+    EXPECT_EQ(wxTopLevelWindows.size(), windowsBefore) << "the progress window is gone";
 
     ASSERT_EQ(answers.Messages(), (std::vector<wxString>{kAsk, "Zero level calibration ready"}));
     EXPECT_EQ(answers.seen[0].caption, "Quarvix");
