@@ -34,6 +34,12 @@ void OrvelFrame::RunAcquisitionCycle() {
     // A real test-and-set: the pump and the GUI thread (zero-level
     // calibration, Start, the port search) never own the port together.
     if (m_cycleBusy.exchange(true)) return;
+    // A recording being started or stopped is waiting for the port: it gets
+    // it now, before another cycle (a block after the stop would be logged).
+    if (m_recordWantsPort) {
+        m_cycleBusy = false;
+        return;
+    }
     AcquisitionCycle();
     m_cycleBusy = false;
 }
@@ -103,6 +109,10 @@ void OrvelFrame::ReadStreamSlice() {
     // A slice is an exchange on the port like a cycle; when the port is taken
     // (a recording being stopped) this slice is skipped.
     if (m_cycleBusy.exchange(true)) return;
+    if (m_recordWantsPort) {
+        m_cycleBusy = false;
+        return;
+    }
     m_rawReadBusy = true;
     // The recording may have ended between the pump's check and here.
     if (m_portHandle && m_isRecording && !m_recordScanMode) {

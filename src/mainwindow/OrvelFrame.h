@@ -275,7 +275,7 @@ public:
     void StartRecording();
     void EndRecording();
     bool WaitYielding(const std::function<bool()>& done, int timeoutMs);
-    bool TakePortForRecording();
+    bool TakePortForRecording(int timeoutMs);
     void DrainStreamTailIntoLog();
     void OnLogWriteFailed(unsigned serial);  // posted by WriteLogBytes
     void ReportLogWriteFailure(int error);
@@ -508,6 +508,10 @@ public:
     std::atomic<bool> m_logFailurePosted{false};    // pump: one report per recording
     bool m_logFailureReported = false;              // GUI
     bool m_recordTransition = false;                // GUI: a start or stop is under way
+    // GUI sets while a recording's start or stop waits for the port; the pump
+    // then starts no exchange, so the wait cannot be overtaken by a cycle
+    // however slowly the event loop yields.
+    std::atomic<bool> m_recordWantsPort{false};
     std::atomic<int> m_recordTimeStep{0};  // pump (settings refresh) writes; renderer reads
     std::atomic<int> m_recordedTime{0};
 

@@ -89,8 +89,14 @@ void OrvelFrame::StopRecording() {
     EndRecording();
 }
 
-bool OrvelFrame::TakePortForRecording() {
-    return WaitYielding([this] { return !m_cycleBusy.exchange(true); }, kStopPortWaitMs);
+bool OrvelFrame::TakePortForRecording(int timeoutMs) {
+    // Between two cycles the pump sleeps only 100 ms, and one yield to the
+    // event loop can take longer than that (a slow window system): without
+    // the request a cycle that starts after the stop could slip in first.
+    m_recordWantsPort = true;
+    const bool owned = WaitYielding([this] { return !m_cycleBusy.exchange(true); }, timeoutMs);
+    m_recordWantsPort = false;
+    return owned;
 }
 
 void OrvelFrame::StartRecording() {
@@ -123,10 +129,10 @@ void OrvelFrame::StartRecording() {
     bool owned;
     {
         wxWindowDisabler noInput;
-        owned = WaitYielding([this] { return !m_cycleBusy.exchange(true); }, kStartPortWaitMs);
+        owned = TakePortForRecording(kStartPortWaitMs);
         if (!owned) {
             m_timeoutTicks = 0;
-            owned = TakePortForRecording();
+            owned = TakePortForRecording(kStopPortWaitMs);
         }
     }
     if (!owned) {
@@ -246,7 +252,7 @@ void OrvelFrame::EndRecording() {
         if (stream) SendStreamStop();
         // A scan cycle in flight finishes and logs its block; a stream slice
         // in flight reads on until the stream stops.
-        const bool owned = TakePortForRecording();
+        const bool owned = TakePortForRecording(kStopPortWaitMs);
         m_isRecording = false;
         WaitYielding([this] { return !m_rawReadBusy.load(); }, kStopPortWaitMs);
         if (stream && owned) DrainStreamTailIntoLog();

@@ -1,0 +1,380 @@
+// Recording end to end: the real pump thread against the instrument
+// simulator on a pseudo-terminal. A log's body must be exactly what the
+// instrument sent while the recording ran (stream: every byte, scaled; scan:
+// every measured pair of every roll block), however the recording ends and
+// however busy the machine is; and the log plays back.
+#include <gtest/gtest.h>
+
+#include <wx/image.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dsp/Decoding.h"
+#include "gui/panel/SimFixture.h"
+#include "gui/recording/RecordingGuiSupport.h"
+#include "gui/recording/SimRecordingSupport.h"
+#include "recording/LogFormat.h"
+#include "settings/SettingsRecord.h"
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+using qvtest::Click;
+using qvtest::PumpFor;
+using qvtest::PumpUntil;
+using qvtest::Select;
+
+// Signals that are never flat over a roll block (so no squeeze changes the
+// pairs) and do not alias to a constant at 4 ms per pair.
+const std::vector<std::string> kSignals = {"--ch1=sine",    "--ch1-freq=23.7",  "--ch1-amp=1",
+                                           "--ch1-noise=0.05", "--ch2=triangle", "--ch2-freq=11.3",
+                                           "--ch2-amp=1.5"};
+// The simulator's instrument and the calibration file named after it.
+const char* const kCalName = "QV20417-98D3-31-F5A2B4.cal";
+const char* const kIdText = "Quarvix 2.01";
+const int kCh1Zero[6] = {3, -1, 4, -1, 5, -9};
+const int kCh2Zero[6] = {-2, 6, -5, 3, -5, 8};
+constexpr int kCh1Volts = 2;  // "1 V/div"
+constexpr int kCh2Volts = 1;  // "2 V/div"
+
+enum class StopBy { Record, Stop, TimeBase };
+
+struct RecordingCase {
+    const char* name;
+    int timeBase;  // 14 "10 ms/div" streams, 17 "100 ms/div" scans
+    StopBy stop;
+    bool loaded;
+};
+
+std::string CaseName(const ::testing::TestParamInfo<RecordingCase>& info) { return info.param.name; }
+
+// Where two byte runs first differ, for a readable failure.
+std::string FirstDifference(const Bytes& got, const Bytes& want) {
+    const std::size_t n = std::min(got.size(), want.size());
+    std::size_t i = 0;
+    while (i < n && got[i] == want[i]) ++i;
+    return "log body " + std::to_string(got.size()) + " bytes, expected " + std::to_string(want.size()) +
+           ", first difference at byte " + std::to_string(i);
+}
+
+class RecordingSimTest : public qvtest::SimFrameTest {
+protected:
+    void SetUp() override {
+        std::ofstream cal(dir.File(kCalName));
+        for (int v : kCh1Zero) cal << v << "\r\n";
+        for (int v : kCh2Zero) cal << v << "\r\n";
+    }
+    void TearDown() override {
+        script.reset();
+        if (frame) frame->m_isRunning = false;
+        qvtest::SimFrameTest::TearDown();
+    }
+
+    std::vector<qvtest::LineEntry> Entries() const { return qvtest::ReadLineEntries(RecordPath()); }
+
+    // Connected, both channels on the chosen ranges, acquiring at timeBase,
+    // with the save dialog answered by the script.
+    void StartAcquiring(int timeBase) {
+        Connect(kSignals);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_EQ(frame->m_firmwareVersion, 201);
+        ASSERT_EQ(frame->m_ch1ZeroOffsets[5], kCh1Zero[5]) << "the calibration file was read";
+        Select(frame->m_ch1VoltsChoice, kCh1Volts);
+        Select(frame->m_ch2VoltsChoice, kCh2Volts);
+        Select(frame->m_timeBaseChoice, timeBase);
+        ASSERT_TRUE(frame->m_recordToggle->IsEnabled());
+        frame->m_saveFileDialog->Destroy();
+        frame->m_saveFileDialog =
+            new qvtest::ScriptedFileDialog(frame, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+        script = std::make_unique<qvtest::DialogScript>();
+        Click(frame->m_startButton);
+        ASSERT_TRUE(frame->m_isRunning);
+        ASSERT_TRUE(WaitForSent(timeBase > 16 ? "SCN\r\n" : "CAP\r\n", 2, 10000));
+    }
+
+    // Takes the line from the pump between two exchanges: the exchange in
+    // flight ends first, and no other starts until ReleasePort.
+    void HoldPort() {
+        ASSERT_TRUE(PumpUntil([this] { return !frame->m_cycleBusy.exchange(true); }, 15000));
+        PumpFor(30);  // the simulator's record catches up with the line
+    }
+    void ReleasePort() { frame->m_cycleBusy = false; }
+
+    // Scan answers the simulator has sent so far, taken while the line is
+    // quiet so that none is half sent.
+    std::size_t ScanAnswersNow() {
+        HoldPort();
+        const std::size_t n = qvtest::ScanAnswers(Entries()).size();
+        ReleasePort();
+        return n;
+    }
+
+    void StartRecording(const std::string& path) {
+        script->path = path;
+        qvtest::ToggleClick(frame->m_recordToggle, true);
+        ASSERT_TRUE(frame->m_isRecording);
+        ASSERT_TRUE(script->messages.empty());
+        // Before any settings frame can refresh it: the full save of the start.
+        cfgAtStart = qvtest::ReadFileBytes(dir.File("Quarvix.cfg"));
+    }
+
+    void StopRecording(StopBy how, int timeBase) {
+        switch (how) {
+        case StopBy::Record:
+            qvtest::ToggleClick(frame->m_recordToggle, false);
+            break;
+        case StopBy::Stop:
+            Click(frame->m_startButton);
+            EXPECT_FALSE(frame->m_isRunning);
+            break;
+        case StopBy::TimeBase:
+            // The choice is disabled while recording: only code changes it.
+            Select(frame->m_timeBaseChoice, timeBase == 14 ? 15 : 18);
+            break;
+        }
+        EXPECT_FALSE(frame->m_isRecording);
+        EXPECT_FALSE(frame->m_recordToggle->GetValue());
+        EXPECT_TRUE(frame->m_openLogToggle->IsEnabled());
+        EXPECT_TRUE(frame->m_ch1VoltsChoice->IsEnabled());
+        EXPECT_TRUE(frame->m_ch2VoltsChoice->IsEnabled());
+        EXPECT_TRUE(frame->m_timeBaseChoice->IsEnabled());
+        EXPECT_TRUE(script->messages.empty());
+    }
+
+    // The header, byte for byte, against literal offsets: the record saved in
+    // full at the start, the instrument's zero offsets, calibration file
+    // name and identification text.
+    void ExpectHeader(const Bytes& log, int timeBase) {
+        ASSERT_GE(log.size(), 356u);
+        ASSERT_EQ(cfgAtStart.size(), 224u);
+        const auto record = qv::DecodeSettingsRecord(cfgAtStart.data(), cfgAtStart.size());
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->timeBase, timeBase);
+        EXPECT_EQ(record->ch1Volts, kCh1Volts);
+        EXPECT_EQ(record->ch2Volts, kCh2Volts);
+        EXPECT_TRUE(std::equal(cfgAtStart.begin(), cfgAtStart.end(), log.begin() + 12));
+        const Bytes expected = qvtest::LiteralLogHeader(*record, kCh1Zero, kCh2Zero, kCalName, kIdText);
+        int wrong = 0;
+        for (std::size_t i = 0; i < 356; ++i) {
+            if (log[i] != expected[i] && wrong++ < 5) ADD_FAILURE() << "header byte " << i;
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+
+    std::unique_ptr<qvtest::DialogScript> script;
+    Bytes cfgAtStart;
+};
+
+class RecordingBody : public RecordingSimTest, public ::testing::WithParamInterface<RecordingCase> {};
+
+TEST_P(RecordingBody, IsExactlyWhatTheInstrumentSent) {
+    const RecordingCase c = GetParam();
+    const bool scan = c.timeBase > 16;
+    std::unique_ptr<qvtest::CpuLoad> load;
+    if (c.loaded) load = std::make_unique<qvtest::CpuLoad>(qvtest::CoresTimesTwo());
+    StartAcquiring(c.timeBase);
+    if (HasFatalFailure()) return;
+
+    const std::size_t answeredBefore = scan ? ScanAnswersNow() : 0;
+    const std::string path = dir.File("body.log");
+    StartRecording(path);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(frame->m_recordScanMode.load(), scan);
+    EXPECT_TRUE(PumpUntil([this] { return frame->m_recordedTime > 0; }, 5000)) << "nothing recorded";
+    PumpFor(1500);
+    // Scan: the stop comes while a block is on the line. With the line held
+    // for 3 s the instrument gathers about 750 pairs, whose block takes some
+    // 130 ms to arrive; the stop is made as soon as the instrument has been
+    // asked for it. Whether the stop catches it in flight or just after, it
+    // is the last block of the log.
+    std::size_t lastBlock = 0;
+    bool stoppedInFlight = false;
+    if (scan) {
+        HoldPort();
+        PumpFor(3000);
+        lastBlock = qvtest::ScanAnswers(Entries()).size();
+        ReleasePort();
+        ASSERT_TRUE(PumpUntil([&] { return qvtest::CountCommands(Entries(), "SCN") > static_cast<int>(lastBlock); },
+                              5000));
+        stoppedInFlight = frame->m_cycleBusy;
+    }
+    StopRecording(c.stop, c.timeBase);
+    const int recordedTime = frame->m_recordedTime;
+    load.reset();
+    PumpFor(300);  // whatever the line does after the stop is in the record
+
+    const Bytes log = qvtest::ReadFileBytes(path);
+    ExpectHeader(log, c.timeBase);
+    if (log.size() < 356) return;
+    const Bytes body(log.begin() + 356, log.end());
+    const auto entries = Entries();
+
+    if (!scan) {
+        // Every byte the stream delivered, tail included, scaled once.
+        EXPECT_EQ(qvtest::CountCommands(entries, "REC"), 1);
+        EXPECT_EQ(qvtest::CountCommands(entries, "#SP"), 1);
+        const qvtest::Streamed streamed = qvtest::StreamedBytes(entries);
+        EXPECT_EQ(streamed.starts, 1);
+        EXPECT_TRUE(streamed.stopped);
+        Bytes expected;
+        for (unsigned char v : streamed.bytes) expected.push_back(qv::ScaleStreamByte(v));
+        EXPECT_GT(expected.size(), 3000u) << "about 1.5 s of stream at 5000 bytes per second";
+        EXPECT_TRUE(body == expected) << FirstDifference(body, expected);
+        EXPECT_EQ(recordedTime, static_cast<int>(body.size()) * 200) << "200 us per streamed byte";
+        return;
+    }
+
+    // Scan: the measured pairs of consecutive whole roll blocks, none
+    // missing, none twice, ending with the block asked for before the stop.
+    // The first is one of the first two blocks asked for after the press
+    // (the pump may slip one cycle in before the start owns the line).
+    RecordProperty("stopped_in_flight", stoppedInFlight ? "yes" : "no");
+    EXPECT_EQ(qvtest::CountCommands(entries, "REC"), 0);
+    const std::vector<qvtest::ScanAnswer> answers = qvtest::ScanAnswers(entries);
+    ASSERT_GT(answers.size(), lastBlock);
+    EXPECT_GT(answers[lastBlock].pairs.size(), 2u * 500) << "the block the stop waited for is a long one";
+    bool matched = false;
+    std::size_t blocks = 0;
+    for (std::size_t first = answeredBefore; first <= answeredBefore + 1 && !matched; ++first) {
+        const std::size_t end = lastBlock + 1;
+        if (first >= end) continue;
+        Bytes expected;
+        bool usable = true;
+        for (std::size_t k = first; k < end; ++k) {
+            usable = usable && answers[k].whole && (k == first || !answers[k].afterSettings);
+            expected.insert(expected.end(), answers[k].pairs.begin(), answers[k].pairs.end());
+        }
+        if (usable && body == expected) {
+            matched = true;
+            blocks = end - first;
+        }
+    }
+    if (!matched) {
+        std::string sizes;
+        for (const auto& a : answers) sizes += std::to_string(a.pairs.size()) + (a.whole ? "" : "!") + (a.afterSettings ? "S " : " ");
+        Bytes all;
+        for (std::size_t k = answeredBefore; k < answers.size(); ++k) all.insert(all.end(), answers[k].pairs.begin(), answers[k].pairs.end());
+        ADD_FAILURE() << "blocks: " << sizes << "; " << FirstDifference(body, all);
+    }
+    EXPECT_TRUE(matched) << "log body " << body.size() << " bytes; blocks answered before the press "
+                         << answeredBefore << ", last block expected " << lastBlock << " ("
+                         << answers[lastBlock].pairs.size() << " bytes), blocks in all " << answers.size();
+    EXPECT_GE(blocks, 5u) << "a block about every 105 ms for 1.5 s";
+    EXPECT_EQ(recordedTime, static_cast<int>(body.size() / 2) * 4000) << "4000 us per pair";
+}
+
+const RecordingCase kRecordingCases[] = {
+    {"Stream_StoppedByRecord", 14, StopBy::Record, false},
+    {"Stream_StoppedByStop", 14, StopBy::Stop, false},
+    {"Stream_StoppedByTimeBase", 14, StopBy::TimeBase, false},
+    {"Stream_StoppedByRecord_MachineLoaded", 14, StopBy::Record, true},
+    {"Scan_StoppedByRecord", 17, StopBy::Record, false},
+    {"Scan_StoppedByStop", 17, StopBy::Stop, false},
+    {"Scan_StoppedByTimeBase", 17, StopBy::TimeBase, false},
+    {"Scan_StoppedByRecord_MachineLoaded", 17, StopBy::Record, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sim, RecordingBody, ::testing::ValuesIn(kRecordingCases), CaseName);
+
+// The trace area of the back buffer.
+wxImage TraceArea(OrvelFrame* f) {
+    f->m_screenDC.SelectObject(wxNullBitmap);
+    const wxImage image = f->m_screenBitmap->ConvertToImage();
+    f->m_screenDC.SelectObject(*f->m_screenBitmap);
+    return image.GetSubImage(wxRect(10, 30, 501, 301));
+}
+
+bool SamePicture(const wxImage& a, const wxImage& b) {
+    return a.GetWidth() == b.GetWidth() && a.GetHeight() == b.GetHeight() &&
+           std::memcmp(a.GetData(), b.GetData(), static_cast<std::size_t>(a.GetWidth()) * a.GetHeight() * 3) == 0;
+}
+
+int PixelsOf(const wxImage& image, const wxColour& colour) {
+    int n = 0;
+    const unsigned char* p = image.GetData();
+    for (int i = 0; i < image.GetWidth() * image.GetHeight(); ++i, p += 3)
+        n += p[0] == colour.Red() && p[1] == colour.Green() && p[2] == colour.Blue();
+    return n;
+}
+
+// A stream log recorded from the simulator loads back with the settings it
+// was recorded with, converted as the live decoder would, and pages.
+TEST_F(RecordingSimTest, RecordedLogPlaysBack) {
+    StartAcquiring(14);
+    if (HasFatalFailure()) return;
+    qvtest::Toggle(frame->m_mathOnToggle, true);
+    const std::string path = dir.File("played.log");
+    StartRecording(path);
+    if (HasFatalFailure()) return;
+    PumpFor(1500);
+    StopRecording(StopBy::Record, 14);
+    Click(frame->m_startButton);  // playback only while acquisition is stopped
+    ASSERT_FALSE(frame->m_isRunning);
+
+    // The panel moves away from what the log holds.
+    Select(frame->m_ch1VoltsChoice, 4);
+    Select(frame->m_ch2VoltsChoice, 3);
+    Select(frame->m_timeBaseChoice, 9);
+    qvtest::Toggle(frame->m_mathOnToggle, false);
+    frame->m_recordTimeStep = 0;  // the log's time base sets it again
+
+    frame->m_openFileDialog->Destroy();
+    frame->m_openFileDialog = new qvtest::ScriptedFileDialog(frame, wxFD_OPEN);
+    script->path = path;
+    qvtest::ToggleClick(frame->m_openLogToggle, true);
+    EXPECT_TRUE(script->messages.empty());
+    ASSERT_TRUE(frame->m_isPlayingBack);
+
+    const Bytes log = qvtest::ReadFileBytes(path);
+    ASSERT_GT(log.size(), 356u + 2000u);
+    EXPECT_EQ(frame->m_logSampleCount, static_cast<int>((log.size() - 356) / 2));
+    EXPECT_EQ(frame->m_ch1VoltsChoice->GetSelection(), kCh1Volts);
+    EXPECT_EQ(frame->m_ch2VoltsChoice->GetSelection(), kCh2Volts);
+    EXPECT_EQ(frame->m_timeBaseChoice->GetSelection(), 14);
+    EXPECT_EQ(frame->m_recordTimeStep, 400);
+    EXPECT_TRUE(frame->m_mathOnToggle->GetValue());
+    EXPECT_EQ(frame->m_mathOnToggle->GetLabel(), "ON");
+
+    // The instrument is identified (centre 112) and its zero offsets are
+    // held now; the signals are not flat, so nothing is squeezed.
+    const qv::ChannelConversion c1 = qv::MakeChannelConversion(kCh1Volts, 201, frame->m_ch1ZeroOffsets, true);
+    const qv::ChannelConversion c2 = qv::MakeChannelConversion(kCh2Volts, 201, frame->m_ch2ZeroOffsets, true);
+    int wrong = 0;
+    for (int i = 0; i < frame->m_logSampleCount; ++i) {
+        wrong += frame->m_playbackCh1[i] != qv::ConvertSample(c1, log[356 + 2 * i]);
+        wrong += frame->m_playbackCh2[i] != qv::ConvertSample(c2, log[357 + 2 * i]);
+    }
+    EXPECT_EQ(wrong, 0);
+
+    // On the screen: the log's traces, moved by the page arrows.
+    frame->RenderScreen();
+    const wxImage start = TraceArea(frame);
+    EXPECT_GT(PixelsOf(start, frame->m_ch1Tab->GetBackgroundColour()), 200) << "CH1 of the log is drawn";
+    ASSERT_GT(frame->m_pageRightRect.width, 0) << "the playback view draws its page arrows";
+    const int step = frame->m_pixelsPerSample == 2 ? 125 : 50;
+    auto click = [this](const ScreenRect& rect) {
+        wxMouseEvent down(wxEVT_LEFT_DOWN), up(wxEVT_LEFT_UP);
+        down.m_x = up.m_x = rect.x + rect.width / 2;
+        down.m_y = up.m_y = rect.y + rect.height / 2;
+        frame->OnScreenLeftDown(down);
+        frame->OnScreenLeftUp(up);
+        frame->RenderScreen();
+    };
+    click(frame->m_pageRightRect);
+    EXPECT_EQ(frame->m_hOffsetFine, step);
+    const wxImage paged = TraceArea(frame);
+    EXPECT_FALSE(SamePicture(start, paged)) << "a page on, the screen shows other samples";
+    click(frame->m_pageLeftRect);
+    EXPECT_EQ(frame->m_hOffsetFine, 0);
+    EXPECT_TRUE(SamePicture(start, TraceArea(frame))) << "a page back, the first samples again";
+
+    qvtest::ToggleClick(frame->m_openLogToggle, false);
+    EXPECT_FALSE(frame->m_isPlayingBack);
+}
+
+}  // namespace
