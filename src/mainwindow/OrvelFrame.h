@@ -209,6 +209,10 @@ public:
     // acquisition cycle
     void RunAcquisitionCycle();
     void AcquisitionCycle();
+    // Pump thread, during a stream recording: an exchange on the port like a
+    // cycle (it wins m_cycleBusy, and returns at once when the port is taken
+    // or m_recordWantsPort is set) that holds m_rawReadBusy while it reads,
+    // so stopping a recording takes the port between two slices.
     void ReadStreamSlice();
     // Pump thread: acquisition stops after a delivered single capture; the
     // run-control controls follow on the GUI thread.
@@ -258,18 +262,17 @@ public:
     // block's pairs in one call; they are in the file when it returns. False
     // when they could not be written: the recording is then ended on the GUI
     // thread as if RECORD were released, and the user is told.
-    // A stream slice is an exchange on the port like a cycle: it wins
-    // m_cycleBusy for its reads (returns at once when it is taken) and holds
-    // m_rawReadBusy while it reads, so stopping a recording can take the port
-    // between two slices.
     bool WriteLogBytes(const unsigned char* data, std::size_t n);
     // Playback: the header checks and the body load of the log being read.
     bool SkipLogHeader(qv::LogReader& log);
     bool LoadLogBody(qv::LogReader& log, const qv::SettingsRecord& record);
-    // Ends a running recording as releasing RECORD does: closes the log and
-    // leaves m_isRecording clear. GUI thread; does nothing when no recording
-    // runs. Called by Stop, a switch to Single and a time-base change
-    // (panel/).
+    // GUI thread: releases RECORD and ends a running recording as releasing
+    // it does. The stop takes the port once the exchange in flight has ended
+    // (that block, or the stream up to "#SP" and its tail, is logged), then
+    // closes the log and clears m_isRecording; acquisition resumes after.
+    // With no recording running it only releases RECORD; during a start or
+    // stop under way it does nothing. Called by Stop, a switch to Single and
+    // a time-base change (panel/), and by a failed log write (posted).
     void StopRecording();
     // Recording internals (GUI thread unless noted).
     void StartRecording();

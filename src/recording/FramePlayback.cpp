@@ -60,7 +60,7 @@ void OrvelFrame::OnOpenLogToggle(wxCommandEvent&) {
     }
 
     m_openFileDialog->SetWildcard(kLogWildcard);
-    if (m_openFileDialog->ShowModal() != wxID_OK) {
+    if (ShowModalDialog(*m_openFileDialog) != wxID_OK) {
         m_openLogToggle->SetValue(false);
         m_startButton->Enable();
         m_ch1VoltsChoice->Enable();
@@ -95,10 +95,7 @@ void OrvelFrame::OnOpenLogToggle(wxCommandEvent&) {
     const std::optional<qv::SettingsRecord> record = qv::DecodeSettingsRecord(image.data(), image.size());
     if (!record || !LoadLogBody(log, *record)) return;
 
-    {
-        std::lock_guard<std::mutex> lock(m_settingsFileMutex);
-        m_savedSettings = *record;
-    }
+    ReplaceSavedSettings(*record);
     ApplyLogSettings(*record);
     m_hOffsetFine = 0;
     m_isPlayingBack = true;

@@ -54,7 +54,7 @@ bool OrvelFrame::WaitYielding(const std::function<bool()>& done, int timeoutMs) 
 
 void OrvelFrame::ShowRecordingMessage(const wxString& text) {
     wxMessageDialog box(this, text, wxT("Quarvix"), wxOK | wxCENTRE);
-    box.ShowModal();
+    ShowModalDialog(box);
 }
 
 void OrvelFrame::EnableRecordingControls(bool enable) {
@@ -102,7 +102,7 @@ bool OrvelFrame::TakePortForRecording(int timeoutMs) {
 void OrvelFrame::StartRecording() {
     m_recordTransition = true;
     m_saveFileDialog->SetWildcard(kLogWildcard);
-    const bool confirmed = m_saveFileDialog->ShowModal() == wxID_OK;
+    const bool confirmed = ShowModalDialog(*m_saveFileDialog) == wxID_OK;
     const wxString path = m_saveFileDialog->GetPath();
     m_saveFileDialog->SetWildcard(kPlainWildcard);
     auto giveUp = [this] {
@@ -157,11 +157,8 @@ void OrvelFrame::StartRecording() {
     // The header carries the settings as they stand after a full save.
     SaveSettings();
     qv::LogHeader header;
-    {
-        // The pump's partial refresh writes the record under this lock.
-        std::lock_guard<std::mutex> lock(m_settingsFileMutex);
-        header.settings = qv::EncodeSettingsRecord(m_savedSettings);
-    }
+    // A copy under the settings lock: the pump's partial refresh writes it.
+    header.settings = qv::EncodeSettingsRecord(SavedSettings());
     for (std::size_t i = 0; i < qv::kLogZeroOffsetCount; ++i) {
         header.ch1ZeroOffsets[i] = m_ch1ZeroOffsets[i];
         header.ch2ZeroOffsets[i] = m_ch2ZeroOffsets[i];

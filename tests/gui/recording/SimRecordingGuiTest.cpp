@@ -254,16 +254,13 @@ TEST_P(RecordingBody, IsExactlyWhatTheInstrumentSent) {
             blocks = end - first;
         }
     }
-    if (!matched) {
-        std::string sizes;
-        for (const auto& a : answers) sizes += std::to_string(a.pairs.size()) + (a.whole ? "" : "!") + (a.afterSettings ? "S " : " ");
-        Bytes all;
-        for (std::size_t k = answeredBefore; k < answers.size(); ++k) all.insert(all.end(), answers[k].pairs.begin(), answers[k].pairs.end());
-        ADD_FAILURE() << "blocks: " << sizes << "; " << FirstDifference(body, all);
-    }
+    // Measured bytes of every block sent ("!" not whole, "S" after a
+    // settings frame), to tell a lost block from a doubled one.
+    std::string sizes;
+    for (const qvtest::ScanAnswer& a : answers)
+        sizes += " " + std::to_string(a.pairs.size()) + (a.whole ? "" : "!") + (a.afterSettings ? "S" : "");
     EXPECT_TRUE(matched) << "log body " << body.size() << " bytes; blocks answered before the press "
-                         << answeredBefore << ", last block expected " << lastBlock << " ("
-                         << answers[lastBlock].pairs.size() << " bytes), blocks in all " << answers.size();
+                         << answeredBefore << ", the stop waited for block " << lastBlock << "; blocks:" << sizes;
     EXPECT_GE(blocks, 5u) << "a block about every 105 ms for 1.5 s";
     EXPECT_EQ(recordedTime, static_cast<int>(body.size() / 2) * 4000) << "4000 us per pair";
 }
