@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,7 @@ struct RecordingCase {
 };
 
 std::string CaseName(const ::testing::TestParamInfo<RecordingCase>& info) { return info.param.name; }
+void PrintTo(const RecordingCase& c, std::ostream* out) { *out << c.name; }
 
 // Where two byte runs first differ, for a readable failure.
 std::string FirstDifference(const Bytes& got, const Bytes& want) {
@@ -176,7 +178,10 @@ TEST_P(RecordingBody, IsExactlyWhatTheInstrumentSent) {
     const RecordingCase c = GetParam();
     const bool scan = c.timeBase > 16;
     std::unique_ptr<qvtest::CpuLoad> load;
-    if (c.loaded) load = std::make_unique<qvtest::CpuLoad>(qvtest::CoresTimesTwo());
+    if (c.loaded) {
+        load = std::make_unique<qvtest::CpuLoad>(qvtest::BusyProcessesForEveryCore());
+        ASSERT_EQ(load->Count(), qvtest::BusyProcessesForEveryCore());
+    }
     StartAcquiring(c.timeBase);
     if (HasFatalFailure()) return;
 

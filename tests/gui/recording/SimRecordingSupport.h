@@ -154,9 +154,12 @@ private:
     std::vector<pid_t> m_pids;
 };
 
-inline unsigned CoresTimesTwo() {
+// One busy process per core: every thread of the program and the simulator
+// then waits for a core now and then. Not more, as other tests may be
+// running beside this one.
+inline unsigned BusyProcessesForEveryCore() {
     const unsigned n = std::thread::hardware_concurrency();
-    return 2 * (n == 0 ? 2 : n);
+    return n == 0 ? 2 : n;
 }
 
 }  // namespace qvtest
