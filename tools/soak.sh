@@ -15,7 +15,9 @@ if [ ! -x "$dir/tests/gui_reliability" ]; then
         -DQUARVIX_BENCH=OFF >/dev/null
 fi
 cmake --build "$dir" -j "$(nproc)" --target gui_reliability quarvix-sim >/dev/null
-export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
+# A small quarantine: the default 256 MB fills over the first minutes and
+# reads as growth.
+export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:quarantine_size_mb=16"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QV_SOAK_SECONDS=$((minutes * 60))
 echo "=== soak for $minutes minutes in $dir"
