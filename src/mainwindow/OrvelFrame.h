@@ -516,7 +516,8 @@ public:
     // however slowly the event loop yields.
     std::atomic<bool> m_recordWantsPort{false};
     std::atomic<int> m_recordTimeStep{0};  // pump (settings refresh) writes; renderer reads
-    std::atomic<int> m_recordedTime{0};
+    // Microseconds recorded: 64 bits, since an int wraps after 35 minutes.
+    std::atomic<std::int64_t> m_recordedTime{0};
 
     // Playback arrays (GUI thread): allocated by playback, released by the
     // renderer once playback has ended.

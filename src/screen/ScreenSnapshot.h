@@ -2,6 +2,7 @@
 // Everything one render of the scope screen reads, copied on the GUI thread
 // at the start of the render, and what the render hands back to the window.
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -52,7 +53,7 @@ struct ScreenSnapshot {
     bool isRecording = false;
     bool isPlayingBack = false;
     int recordTimeStep = 0;           // microseconds per log sample
-    int recordedTime = 0;             // microseconds recorded so far
+    std::int64_t recordedTime = 0;    // microseconds recorded so far
     int rollPos = 0;
     bool zeroCalValid = true;
     int hintCountdown = 0;

@@ -144,6 +144,16 @@ TEST(RecordingTime, ShownWhileRecording) {
     EXPECT_TRUE(TextsAt(Render(s).all(), 30, 30).empty());
 }
 
+TEST(RecordingTime, AnHourLongRecordingDoesNotWrap) {
+    // Past 2^31 microseconds (35.8 minutes) a 32-bit count went negative.
+    ScreenSnapshot s = Distinct(Quiet());
+    s.isRecording = true;
+    s.recordedTime = 3600000000LL;
+    const auto texts = TextsAt(Render(s).all(), 30, 30);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, "3600.000000s");
+}
+
 TEST(StatusStrip, BoxTexts) {
     ScreenSnapshot s;
     s.ch1VoltsText = "500 mV/div";
