@@ -8,6 +8,7 @@
 #include <wx/image.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -209,7 +210,7 @@ TEST_P(RecordingBody, IsExactlyWhatTheInstrumentSent) {
         stoppedInFlight = frame->m_cycleBusy;
     }
     StopRecording(c.stop, c.timeBase);
-    const int recordedTime = frame->m_recordedTime;
+    const std::int64_t recordedTime = frame->m_recordedTime;
     load.reset();
     PumpFor(300);  // whatever the line does after the stop is in the record
 
@@ -230,7 +231,7 @@ TEST_P(RecordingBody, IsExactlyWhatTheInstrumentSent) {
         for (unsigned char v : streamed.bytes) expected.push_back(qv::ScaleStreamByte(v));
         EXPECT_GT(expected.size(), 3000u) << "about 1.5 s of stream at 5000 bytes per second";
         EXPECT_TRUE(body == expected) << FirstDifference(body, expected);
-        EXPECT_EQ(recordedTime, static_cast<int>(body.size()) * 200) << "200 us per streamed byte";
+        EXPECT_EQ(recordedTime, static_cast<std::int64_t>(body.size()) * 200) << "200 us per streamed byte";
         return;
     }
 
@@ -267,7 +268,7 @@ TEST_P(RecordingBody, IsExactlyWhatTheInstrumentSent) {
     EXPECT_TRUE(matched) << "log body " << body.size() << " bytes; blocks answered before the press "
                          << answeredBefore << ", the stop waited for block " << lastBlock << "; blocks:" << sizes;
     EXPECT_GE(blocks, 5u) << "a block about every 105 ms for 1.5 s";
-    EXPECT_EQ(recordedTime, static_cast<int>(body.size() / 2) * 4000) << "4000 us per pair";
+    EXPECT_EQ(recordedTime, static_cast<std::int64_t>(body.size() / 2) * 4000) << "4000 us per pair";
 }
 
 const RecordingCase kRecordingCases[] = {
