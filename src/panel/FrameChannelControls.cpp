@@ -57,10 +57,12 @@ void OrvelFrame::OnMathFunctionClick(wxCommandEvent&) {
 
 void OrvelFrame::OnTimeBaseSelect(wxCommandEvent&) {
     UpdateTimeBaseValue();
-    MarkSettingsChanged();
     // The choice is disabled while a recording runs, so this matters when
     // the selection comes from code: a recording never outlives its time base.
+    // It ends before the change is marked, so no cycle can log a block taken
+    // at the new time base into the old recording.
     if (m_isRecording) StopRecording();
+    MarkSettingsChanged();
     if (m_recordToggle && m_timeBaseChoice)
         m_recordToggle->Enable(qv::RecordingAllowed(m_timeBaseChoice->GetSelection()));
     PublishPanelState();
