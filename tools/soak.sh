@@ -10,7 +10,9 @@ set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
 minutes="${1:-30}"
 dir="${2:-$here/build-soak}"
-if [ ! -x "$dir/tests/gui_reliability" ]; then
+# A folder configured already keeps its own flavour (a plain build measures
+# memory without the sanitizer's quarantine and shadow).
+if [ ! -f "$dir/CMakeCache.txt" ]; then
     cmake -S "$here" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARVIX_SANITIZE=address \
         -DQUARVIX_BENCH=OFF >/dev/null
 fi

@@ -76,6 +76,12 @@ protected:
         }
     }
 
+    // Where memory goes: the resident size at the end of each phase.
+    void ReportPhase(const char* name) {
+        std::printf("soak: after %s, RSS %ld KiB\n", name, ResidentKiB());
+        std::fflush(stdout);
+    }
+
     std::size_t blocksSeen = 0;
     std::vector<long> rss;
     Clock::time_point nextSample;
@@ -100,6 +106,7 @@ TEST_F(Soak, LongRunKeepsMemoryAndDecodesEveryBlock) {
     Click(frame->m_startButton);
     ASSERT_TRUE(frame->m_isRunning);
     RunFor(start + phase);
+    ReportPhase("normal");
     const std::size_t normalBlocks = blocksSeen;
     const int normalCaptures = qvtest::Count(qvtest::ReadTraffic(RecordPath()).rx, "CAP\r\n");
     Click(frame->m_startButton);
@@ -116,6 +123,7 @@ TEST_F(Soak, LongRunKeepsMemoryAndDecodesEveryBlock) {
             Click(frame->m_startButton);
         }
     });
+    ReportPhase("single");
     if (frame->m_isRunning) Click(frame->m_startButton);
     ASSERT_TRUE(PumpUntil([this] { return !frame->m_isRunning.load(); }, 5000));
     Click(frame->m_triggerModeButton);
@@ -125,6 +133,7 @@ TEST_F(Soak, LongRunKeepsMemoryAndDecodesEveryBlock) {
     Select(frame->m_timeBaseChoice, 17);
     Click(frame->m_startButton);
     RunFor(start + 3 * phase);
+    ReportPhase("roll");
 
     // A stream recording at "10 ms/div".
     Click(frame->m_startButton);
@@ -138,6 +147,7 @@ TEST_F(Soak, LongRunKeepsMemoryAndDecodesEveryBlock) {
         ASSERT_TRUE(frame->m_isRecording);
         RunFor(start + 4 * phase);
         qvtest::ToggleClick(frame->m_recordToggle, false);
+        ReportPhase("stream recording");
     }
     const auto logBytes = qvtest::ReadFileBytes(dir.File("soak.log")).size();
     Click(frame->m_startButton);
