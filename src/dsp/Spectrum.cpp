@@ -141,8 +141,8 @@ int Log2(int n) {
     return bits;
 }
 
-// Puts in[j] at out[rev(j)] for both parts; when the arrays coincide the
-// entries are swapped in place.
+// Puts in[j] at out[rev(j)] for the real and the imaginary array; when the
+// arrays coincide the entries are swapped in place.
 void Permute(int n, int bits, const float* realIn, const float* imagIn, float* realOut, float* imagOut) {
     const FftTables& tables = Tables();
     const std::uint16_t* table = bits <= kMaxTableBits ? tables.reversed.data() + tables.reversedAt[bits] : nullptr;
@@ -384,7 +384,7 @@ int ComputeSpectrum(int n, const int* samples, float* spectrum) {
         xi = xr + half;
     }
 
-    // Even samples as the real part, odd samples as the imaginary part.
+    // Even samples go to the real input, odd samples to the imaginary input.
     Pack(samples, half, zr, zi);
     ComplexFft(half, false, zr, zi, xr, xi);
 

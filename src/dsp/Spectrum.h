@@ -1,5 +1,5 @@
 #pragma once
-// Magnitude spectrum of a decoded block: a radix-2 complex transform and the
+// Frequency content of a decoded block: a radix-2 complex transform and the
 // real-input spectrum built on it (a 512-sample block through a 256-point
 // complex transform). Toolkit-free; safe to call from any thread.
 

@@ -9,7 +9,7 @@
 #include "screen/Readouts.h"
 #include "screen/ScreenTables.h"
 #include "screen/ScreenWindow.h"
-#include "screen/SpectrumView.h"
+#include "screen/SpectrumPlot.h"
 #include "screen/TraceDrawing.h"
 
 namespace qv {

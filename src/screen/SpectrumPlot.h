@@ -1,5 +1,5 @@
 #pragma once
-// The magnitude spectrum of a channel over one half of the graticule: CH1 in
+// A channel's frequency plot over one half of the graticule: CH1 in
 // x 10..250, CH2 in x 260..500, standing on y = 330 with the strongest bin
 // two divisions high, a frequency axis and the frequency of the peak.
 #include <array>

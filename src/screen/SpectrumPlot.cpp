@@ -1,4 +1,4 @@
-#include "screen/SpectrumView.h"
+#include "screen/SpectrumPlot.h"
 
 #include <cmath>
 

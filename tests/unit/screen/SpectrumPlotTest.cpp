@@ -20,7 +20,7 @@ std::vector<Primitive> SpectrumLines(const Recorded& r, Rgb colour) {
     return OfColour(r.all(), Kind::Line, colour, 1);
 }
 
-TEST(SpectrumView, AxisLabelsAndPeakLabel) {
+TEST(SpectrumPlot, AxisLabelsAndPeakLabel) {
     struct Case { int timeBase; int peak; std::vector<std::string> axis; const char* peakText; };
     const Case cases[] = {
         {9, 10, {"2.5k", "5.0k", "7.5k"}, "2.0kHz"},  // 250 us/div, 2 px per sample
@@ -52,7 +52,7 @@ TEST(SpectrumView, AxisLabelsAndPeakLabel) {
     }
 }
 
-TEST(SpectrumView, PeakLabelOnlyInsideTheDrawnBins) {
+TEST(SpectrumPlot, PeakLabelOnlyInsideTheDrawnBins) {
     struct Case { int peak; bool label; };
     for (const Case c : {Case{59, true}, Case{60, false}, Case{200, false}, Case{-1, false}, Case{256, false}}) {
         ScreenSnapshot s = WithSpectra(9);
@@ -70,7 +70,7 @@ TEST(SpectrumView, PeakLabelOnlyInsideTheDrawnBins) {
     }
 }
 
-TEST(SpectrumView, ScaledToTheStrongestBin) {
+TEST(SpectrumPlot, ScaledToTheStrongestBin) {
     ScreenSnapshot s = WithSpectra(9);
     s.ch1FftPeak = 20;
     s.ch1Spectrum[20] = 10.0f;
@@ -96,7 +96,7 @@ TEST(SpectrumView, ScaledToTheStrongestBin) {
     EXPECT_EQ(ch2[1].y2, 305);
 }
 
-TEST(SpectrumView, FlatRecordLiesOnTheBottomEdge) {
+TEST(SpectrumPlot, FlatRecordLiesOnTheBottomEdge) {
     ScreenSnapshot s = WithSpectra(9);
     s.ch1Spectrum.fill(0.0f);
     s.ch1FftPeak = 0;
@@ -114,7 +114,7 @@ TEST(SpectrumView, FlatRecordLiesOnTheBottomEdge) {
     }
 }
 
-TEST(SpectrumView, OnlyInTheNormalView) {
+TEST(SpectrumPlot, OnlyInTheNormalView) {
     struct Case { int timeBase; bool playback; bool ch1On; bool shown; };
     const Case cases[] = {{16, false, true, true}, {17, false, true, false}, {18, false, true, false},
                           {9, true, true, false}, {9, false, false, false}};
