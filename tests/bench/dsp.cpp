@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "dsp/Decoding.h"
+#include "dsp/Measurements.h"
 #include "dsp/Reconstruction.h"
 #include "dsp/Spectrum.h"
 
@@ -105,6 +106,42 @@ void BM_DecodeBlock(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeBlock)->Arg(0)->Arg(3)->Arg(9)->ArgName("timeBase")->Unit(benchmark::kMicrosecond);
 
+// All measurements of both channels of one block, as the measurement panel
+// takes them: a 1 kHz-like sine on CH1 and a square with 30 % duty on CH2 in
+// volts, 512 samples each.
+void BM_MeasureBothChannels(benchmark::State& state) {
+    std::vector<float> ch1(512), ch2(512);
+    for (int i = 0; i < 512; ++i) {
+        ch1[i] = static_cast<float>(1.2 * std::sin(2 * kPi * 9.3 * i / 512) + 0.4);
+        const double phase = 12.7 * i / 512 - std::floor(12.7 * i / 512);
+        ch2[i] = phase < 0.3 ? 3.0f : 1.0f;
+    }
+    for (auto _ : state) {
+        auto a = qv::MeasureChannel(ch1.data(), ch1.size(), 10e-6, false, 0.02);
+        auto b = qv::MeasureChannel(ch2.data(), ch2.size(), 10e-6, false, 0.02);
+        benchmark::DoNotOptimize(a);
+        benchmark::DoNotOptimize(b);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_MeasureBothChannels);
+
+// The reference the measurement time is compared with in the same run: one
+// plain pass over both channels (sum of squares), the least any
+// measurement of the block can cost.
+void BM_SumOfSquaresBothChannels(benchmark::State& state) {
+    std::vector<float> ch1(512, 0.5f), ch2(512, 1.5f);
+    for (int i = 0; i < 512; ++i) ch1[i] = static_cast<float>(std::sin(i * 0.1));
+    for (auto _ : state) {
+        double s = 0;
+        for (int i = 0; i < 512; ++i) s += static_cast<double>(ch1[i]) * ch1[i];
+        for (int i = 0; i < 512; ++i) s += static_cast<double>(ch2[i]) * ch2[i];
+        benchmark::DoNotOptimize(s);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_SumOfSquaresBothChannels);
+
 // Keeps the fastest repetition of each benchmark (the least disturbed by
 // other work on the machine) so the ratios can be printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -143,6 +180,12 @@ int main(int argc, char** argv) {
         std::printf("ComputeSpectrum / FFTW r2c transform:       %.2f (target <= 4)\n", ours / fftwTransform);
     if (ours > 0 && fftwSpectrum > 0)
         std::printf("ComputeSpectrum / FFTW r2c + magnitudes:    %.2f (target <= 4)\n", ours / fftwSpectrum);
+    const double measure = find("BM_MeasureBothChannels");
+    const double sumSquares = find("BM_SumOfSquaresBothChannels");
+    if (measure > 0 && sumSquares > 0)
+        std::printf("Measurements of both channels: %.2f us (target <= 5 us) = %.1f x one sum-of-squares pass, "
+                    "%.2f x one ComputeSpectrum\n",
+                    measure / 1000.0, measure / sumSquares, ours > 0 ? measure / ours : 0.0);
     if (decodeFastest > 0)
         std::printf("DecodeBlock at \"250 ns/div\": %.1f us = %.3f %% of the 100 ms period (target < 200 us)\n",
                     decodeFastest / 1000.0, decodeFastest / 1e6);
