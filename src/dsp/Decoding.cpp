@@ -1,10 +1,12 @@
 #include "dsp/Decoding.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
+#include "dsp/BlockMeasurements.h"
 #include "dsp/Spectrum.h"
 
 namespace qv {
@@ -117,6 +119,14 @@ void DecodeBlock(const unsigned char* raw, const DecodeSettings& settings, Recon
         out.ch2[i] = ConvertSample(ch2, raw[2 * i + 1]);
     }
 
+    out.ch1OverRange = ReachesConverterEnds(raw, kBlockPairs, 0);
+    out.ch2OverRange = ReachesConverterEnds(raw, kBlockPairs, 1);
+    const double interval = CaptureSampleInterval(settings.timeBaseIndex);
+    out.ch1Measurements = MeasurePixels(out.ch1 + kFirstShownPair, kBlockPairs - kFirstShownPair,
+                                        settings.ch1VoltsIndex, interval, out.ch1OverRange);
+    out.ch2Measurements = MeasurePixels(out.ch2 + kFirstShownPair, kBlockPairs - kFirstShownPair,
+                                        settings.ch2VoltsIndex, interval, out.ch2OverRange);
+
     if (settings.timeBaseIndex >= 0 && settings.timeBaseIndex <= 3) {
         std::memcpy(arrays.ch1Work, out.ch1, sizeof out.ch1);
         std::memcpy(arrays.ch2Work, out.ch2, sizeof out.ch2);
@@ -128,6 +138,14 @@ void DecodeBlock(const unsigned char* raw, const DecodeSettings& settings, Recon
 
     out.ch1Peak = ComputeSpectrum(kBlockPairs, out.ch1, out.ch1Spectrum);
     out.ch2Peak = ComputeSpectrum(kBlockPairs, out.ch2, out.ch2Spectrum);
+}
+
+bool ReachesConverterEnds(const unsigned char* raw, int pairs, int channel, int first) {
+    for (int i = std::max(first, 0); i < pairs; ++i) {
+        const unsigned char b = raw[2 * i + channel];
+        if (b == 0 || b == 255) return true;
+    }
+    return false;
 }
 
 int RollLimit(int timeBaseIndex) { return timeBaseIndex == 18 ? 500 : 250; }

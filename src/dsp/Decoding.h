@@ -7,6 +7,7 @@
 
 #include <cstddef>
 
+#include "dsp/Measurements.h"
 #include "dsp/Reconstruction.h"
 
 namespace qv {
@@ -70,7 +71,21 @@ struct DecodedBlock {
     float ch2Spectrum[256] = {};
     int ch1Peak = 0;
     int ch2Peak = 0;
+    // A sample of the channel at the converter's ends (raw 0 or 255).
+    bool ch1OverRange = false;
+    bool ch2OverRange = false;
+    // Taken from the received samples (before any stretch) in volts.
+    ChannelMeasurements ch1Measurements;
+    ChannelMeasurements ch2Measurements;
 };
+
+// The first pair a measurement or over-range check reads: pair 0 of a
+// capture block holds its length bytes and the screen starts at pair 2.
+constexpr int kFirstShownPair = 2;
+
+// Whether any of the channel's bytes from pair first on (bytes 2i + channel,
+// i < pairs) is at the converter's ends.
+bool ReachesConverterEnds(const unsigned char* raw, int pairs, int channel, int first = kFirstShownPair);
 
 // Working arrays of the reconstruction, kept by the caller so a decode
 // allocates nothing.
@@ -81,8 +96,8 @@ struct ReconstructionArrays {
 };
 
 // Decodes raw[0 .. 1023] (pair i = bytes 2i, 2i+1, so a capture block's two
-// length bytes become pair 0), stretches at time bases 0..3, and computes
-// both spectra.
+// length bytes become pair 0), measures both channels, stretches at time
+// bases 0..3, and computes both spectra.
 void DecodeBlock(const unsigned char* raw, const DecodeSettings& settings, ReconstructionArrays arrays,
                  DecodedBlock& out);
 

@@ -1,0 +1,44 @@
+#include "dsp/BlockMeasurements.h"
+
+#include <algorithm>
+
+#include "dsp/Decoding.h"
+#include "screen/ScreenTables.h"
+
+namespace qv {
+namespace {
+
+// The instrument's rate at time code 17, used at both roll time bases.
+constexpr double kRollPairSeconds = 0.004;
+// Converter steps a flat input still spreads over.
+constexpr double kFlatSteps = 3.0;
+constexpr std::size_t kMaxMeasured = 1024;
+
+}  // namespace
+
+double CaptureSampleInterval(int timeBaseIndex) {
+    if (timeBaseIndex >= 0 && timeBaseIndex <= 3) return CaptureSampleInterval(4);
+    if (timeBaseIndex == 17 || timeBaseIndex == 18) return kRollPairSeconds;
+    // TimeBaseValue is in 10 ns units per division of 50 pixels.
+    const double secondsPerDivision = TimeBaseValue(timeBaseIndex) * 10e-9;
+    return secondsPerDivision * PixelsPerSample(timeBaseIndex, false) / 50.0;
+}
+
+double VoltsPerPixel(int voltsIndex) { return VoltsPerDiv(voltsIndex) / 50.0; }
+
+ChannelMeasurements MeasurePixels(const int* pixels, std::size_t count, int voltsIndex, double sampleInterval,
+                                  bool overRange) {
+    const double scale = VoltsPerPixel(voltsIndex);
+    if (pixels == nullptr || !(scale > 0)) {
+        ChannelMeasurements none;
+        none.overRange = overRange;
+        return none;
+    }
+    count = std::min(count, kMaxMeasured);
+    float volts[kMaxMeasured];
+    for (std::size_t i = 0; i < count; ++i) volts[i] = static_cast<float>(pixels[i] * scale);
+    const double flatSpan = kFlatSteps * ScaleFactor(voltsIndex) * scale;
+    return MeasureChannel(volts, count, sampleInterval, overRange, flatSpan);
+}
+
+}  // namespace qv

@@ -1,0 +1,102 @@
+#include "settings/ViewOptions.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+#include "settings/ReplaceFile.h"
+
+namespace qv {
+namespace {
+
+constexpr std::size_t kMaxFileBytes = 4096;
+constexpr int kWindowCount = 4;
+
+// A whole decimal number in [low, high], or nothing.
+std::optional<int> ParseInt(const std::string& text, int low, int high) {
+    if (text.empty() || text.size() > 6) return std::nullopt;
+    for (char c : text)
+        if (c < '0' || c > '9') return std::nullopt;
+    const int v = std::atoi(text.c_str());
+    if (v < low || v > high) return std::nullopt;
+    return v;
+}
+
+bool IsAveragingChoice(int n) {
+    for (int c : kSpectrumAveragingChoices)
+        if (c == n) return true;
+    return false;
+}
+
+// Applies one "key=value" line; false when the line is bad.
+bool ApplyLine(const std::string& line, ViewOptions& o) {
+    const std::size_t eq = line.find('=');
+    if (eq == std::string::npos) return false;
+    const std::string key = line.substr(0, eq);
+    const std::string value = line.substr(eq + 1);
+    if (key == "measurements") {
+        const auto v = ParseInt(value, 0, 1);
+        if (!v) return false;
+        o.measurements = *v == 1;
+    } else if (key == "spectrum.band") {
+        const auto v = ParseInt(value, 0, kSpectrumBandCount - 1);
+        if (!v) return false;
+        o.spectrumBand = static_cast<SpectrumBandOption>(*v);
+    } else if (key == "spectrum.dbv") {
+        const auto v = ParseInt(value, 0, 1);
+        if (!v) return false;
+        o.spectrumDecibels = *v == 1;
+    } else if (key == "spectrum.window") {
+        const auto v = ParseInt(value, 0, kWindowCount - 1);
+        if (!v) return false;
+        o.spectrumWindow = *v;
+    } else if (key == "spectrum.averaging") {
+        const auto v = ParseInt(value, 1, 16);
+        if (!v || !IsAveragingChoice(*v)) return false;
+        o.spectrumAveraging = *v;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string EncodeViewOptions(const ViewOptions& o) {
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "measurements=%d\nspectrum.band=%d\nspectrum.dbv=%d\nspectrum.window=%d\nspectrum.averaging=%d\n",
+                  o.measurements ? 1 : 0, static_cast<int>(o.spectrumBand), o.spectrumDecibels ? 1 : 0,
+                  o.spectrumWindow, o.spectrumAveraging);
+    return text;
+}
+
+ViewOptions DecodeViewOptions(const std::string& text) {
+    if (text.size() > kMaxFileBytes) return ViewOptions{};
+    ViewOptions o;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && !ApplyLine(line, o)) return ViewOptions{};
+        at = end + 1;
+    }
+    return o;
+}
+
+ViewOptions ReadViewOptionsFile(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return ViewOptions{};
+    std::string text(kMaxFileBytes + 1, '\0');
+    const std::size_t got = std::fread(&text[0], 1, text.size(), file);
+    std::fclose(file);
+    text.resize(got);
+    return DecodeViewOptions(text);
+}
+
+bool WriteViewOptionsFile(const std::string& path, const ViewOptions& options) {
+    const std::string text = EncodeViewOptions(options);
+    return ReplaceFileContent(path, text.data(), text.size());
+}
+
+}  // namespace qv

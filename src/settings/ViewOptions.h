@@ -1,0 +1,47 @@
+#pragma once
+// The screen's view options that the settings record has no field for (the
+// measurement panel, the spectrum's band, scale, window and averaging), kept
+// in a small text file of their own beside "Quarvix.cfg" so that the
+// record's 224 bytes stay exactly as users' files have them.
+#include <string>
+
+namespace qv {
+
+constexpr const char* kViewOptionsFileName = "Quarvix.view";
+
+// Spectrum bands: the low 60 bins (the classic view), the lower half, all 255.
+enum class SpectrumBandOption { Low = 0, Half = 1, Whole = 2 };
+constexpr int kSpectrumBandCount = 3;
+// Blocks a spectrum is averaged over.
+constexpr int kSpectrumAveragingChoices[] = {1, 2, 4, 8, 16};
+
+struct ViewOptions {
+    bool measurements = false;  // the measurement panel is shown
+    SpectrumBandOption spectrumBand = SpectrumBandOption::Low;
+    bool spectrumDecibels = false;  // dBV with a grid instead of the linear view
+    int spectrumWindow = 0;         // index of dsp's SpectrumWindow: 0 rectangular
+    int spectrumAveraging = 1;      // one of kSpectrumAveragingChoices
+
+    bool operator==(const ViewOptions& o) const {
+        return measurements == o.measurements && spectrumBand == o.spectrumBand &&
+               spectrumDecibels == o.spectrumDecibels && spectrumWindow == o.spectrumWindow &&
+               spectrumAveraging == o.spectrumAveraging;
+    }
+    bool operator!=(const ViewOptions& o) const { return !(*this == o); }
+};
+
+// "key=value" lines, one per option.
+std::string EncodeViewOptions(const ViewOptions& options);
+// The options a text names. Lines with unknown keys are skipped (a later
+// version may add some); a known key with a value outside its range, a
+// line that is not "key=value", or text longer than a few kilobytes gives
+// the defaults, whole.
+ViewOptions DecodeViewOptions(const std::string& text);
+
+// The defaults when the file is missing or unreadable.
+ViewOptions ReadViewOptionsFile(const std::string& path);
+// Replaces the file whole (temporary file, then rename); false on failure,
+// the old file then left as it was.
+bool WriteViewOptionsFile(const std::string& path, const ViewOptions& options);
+
+}  // namespace qv

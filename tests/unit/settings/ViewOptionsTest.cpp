@@ -1,0 +1,77 @@
+// The view options file: round trip, defaults for any bad content, and a
+// file written whole beside the settings file.
+#include "settings/ViewOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using qv::DecodeViewOptions;
+using qv::EncodeViewOptions;
+using qv::SpectrumBandOption;
+using qv::ViewOptions;
+
+ViewOptions Changed() {
+    ViewOptions o;
+    o.measurements = true;
+    o.spectrumBand = SpectrumBandOption::Whole;
+    o.spectrumDecibels = true;
+    o.spectrumWindow = 3;
+    o.spectrumAveraging = 8;
+    return o;
+}
+
+TEST(ViewOptions, RoundTripAndDefaults) {
+    EXPECT_EQ(DecodeViewOptions(EncodeViewOptions(Changed())), Changed());
+    EXPECT_EQ(DecodeViewOptions(EncodeViewOptions(ViewOptions{})), ViewOptions{});
+    EXPECT_EQ(DecodeViewOptions(""), ViewOptions{});
+    // Unknown keys from a later version are passed over; Windows line ends too.
+    EXPECT_EQ(DecodeViewOptions("colour.theme=7\r\nmeasurements=1\r\n").measurements, true);
+}
+
+TEST(ViewOptions, AnyBadContentGivesTheDefaultsWhole) {
+    const std::string good = "measurements=1\nspectrum.window=2\n";
+    ASSERT_TRUE(DecodeViewOptions(good).measurements);
+    const char* const bad[] = {
+        "measurements=1\nspectrum.window=4\n",     // no fifth window
+        "measurements=1\nspectrum.averaging=3\n",  // not a choice
+        "measurements=1\nspectrum.band=-1\n",
+        "measurements=2\n",
+        "measurements=1\nspectrum.dbv=yes\n",
+        "measurements=1\ngarbage line\n",
+        "measurements=1\nspectrum.window=99999999999\n",
+        "measurements=1\nspectrum.window=\n",
+    };
+    for (const char* text : bad) EXPECT_EQ(DecodeViewOptions(text), ViewOptions{}) << text;
+    std::string huge(5000, 'x');
+    EXPECT_EQ(DecodeViewOptions("measurements=1\n" + huge), ViewOptions{});
+    EXPECT_EQ(DecodeViewOptions(std::string("measurements=1\0\n", 16)), ViewOptions{});
+}
+
+TEST(ViewOptions, FileRoundTripMissingFileAndBinaryGarbage) {
+    std::string pattern = (fs::temp_directory_path() / "qv-view-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern;
+    const std::string path = (dir / qv::kViewOptionsFileName).string();
+    EXPECT_EQ(qv::ReadViewOptionsFile(path), ViewOptions{});
+    ASSERT_TRUE(qv::WriteViewOptionsFile(path, Changed()));
+    EXPECT_EQ(qv::ReadViewOptionsFile(path), Changed());
+    // Nothing but the file itself stays behind.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        for (int i = 0; i < 300; ++i) out.put(static_cast<char>(i * 37));
+    }
+    EXPECT_EQ(qv::ReadViewOptionsFile(path), ViewOptions{});
+    fs::remove_all(dir);
+}
+
+}  // namespace
