@@ -1,5 +1,7 @@
 #include "screen/ScreenTables.h"
 
+#include <cmath>
+
 namespace qv {
 
 double TimeBaseValue(int timeBaseIndex) {
@@ -15,6 +17,10 @@ double VoltsPerDiv(int voltsIndex) {
     static const double kValues[6] = {5, 2, 1, 0.5, 0.2, 0.1};
     if (voltsIndex < 0 || voltsIndex > 5) return 0;
     return kValues[voltsIndex];
+}
+
+int MillivoltsPerScreenUnit(int voltsIndex) {
+    return static_cast<int>(std::lround(VoltsPerDiv(voltsIndex) * 1000.0 / kScreenUnitsPerDivision));
 }
 
 int PixelsPerSample(int timeBaseIndex, bool recordingOrPlayingBack) {

@@ -11,6 +11,14 @@ double TimeBaseValue(int timeBaseIndex);
 // "GND" (6) and no selection give 0.
 double VoltsPerDiv(int voltsIndex);
 
+// Screen units (pixels above a channel's zero line) per vertical division.
+constexpr int kScreenUnitsPerDivision = 50;
+
+// Millivolts of one screen unit at a V/div index: 100, 40, 20, 10, 4, 2 for
+// 0..5; 0 for "GND" and no selection. Whole numbers, so a value exported in
+// volts is exact.
+int MillivoltsPerScreenUnit(int voltsIndex);
+
 // Horizontal pixels per sample of the screen at a time-base index. A log
 // (recorded or played back) is drawn at 5 also at indices 12 and 13.
 int PixelsPerSample(int timeBaseIndex, bool recordingOrPlayingBack);

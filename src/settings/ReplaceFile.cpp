@@ -35,19 +35,51 @@ bool WriteAll(int fd, const unsigned char* bytes, std::size_t size) {
 
 }  // namespace
 
-bool ReplaceFileContent(const std::string& path, const void* data, std::size_t size) {
+FileReplacement::~FileReplacement() { Discard(); }
+
+bool FileReplacement::Open(const std::string& path) {
+    Discard();
     if (path.empty()) return false;
-    const std::string temporary = TemporaryNameBeside(path);
+    m_temporary = TemporaryNameBeside(path);
     // 0666 lets the user's umask decide the mode, as for any newly created file.
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    bool ok = WriteAll(fd, static_cast<const unsigned char*>(data), size);
+    m_fd = ::open(m_temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (m_fd < 0) return false;
+    m_path = path;
+    m_ok = true;
+    return true;
+}
+
+bool FileReplacement::Write(const void* data, std::size_t size) {
+    if (m_fd < 0 || !m_ok) return false;
+    m_ok = WriteAll(m_fd, static_cast<const unsigned char*>(data), size);
+    return m_ok;
+}
+
+bool FileReplacement::Commit() {
+    if (m_fd < 0) return false;
     // The data must be on disk before the rename makes it the file's content.
-    ok = ok && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok) ::unlink(temporary.c_str());
+    bool ok = m_ok && ::fsync(m_fd) == 0;
+    ok = ::close(m_fd) == 0 && ok;
+    m_fd = -1;
+    ok = ok && ::rename(m_temporary.c_str(), m_path.c_str()) == 0;
+    if (!ok) ::unlink(m_temporary.c_str());
+    m_temporary.clear();
+    m_ok = false;
     return ok;
+}
+
+void FileReplacement::Discard() {
+    if (m_fd < 0) return;
+    ::close(m_fd);
+    ::unlink(m_temporary.c_str());
+    m_fd = -1;
+    m_temporary.clear();
+    m_ok = false;
+}
+
+bool ReplaceFileContent(const std::string& path, const void* data, std::size_t size) {
+    FileReplacement file;
+    return file.Open(path) && file.Write(data, size) && file.Commit();
 }
 
 }  // namespace qv

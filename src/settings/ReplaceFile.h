@@ -12,4 +12,30 @@ namespace qv {
 // old file (if any) is left as it was and no temporary file stays behind.
 bool ReplaceFileContent(const std::string& path, const void* data, std::size_t size);
 
+// The same replacement written piece by piece, for content too large to
+// hold: the pieces go to the temporary file, and Commit renames it over the
+// target. Until Commit succeeds the target is untouched; a replacement
+// destroyed without Commit (a failed export, a bad input found half-way)
+// removes its temporary file, so nothing of it is left.
+class FileReplacement {
+public:
+    FileReplacement() = default;
+    ~FileReplacement();
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+
+    // False when the temporary file cannot be created beside path.
+    bool Open(const std::string& path);
+    bool Write(const void* data, std::size_t size);
+    // Data on disk, then the rename. False (and nothing left) on any failure.
+    bool Commit();
+    void Discard();
+
+private:
+    int m_fd = -1;
+    std::string m_path;
+    std::string m_temporary;
+    bool m_ok = false;
+};
+
 }  // namespace qv

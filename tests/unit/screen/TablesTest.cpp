@@ -20,6 +20,13 @@ TEST(VoltsPerDiv, EntriesGndAndNoSelection) {
     for (int i = 0; i < 8; ++i) EXPECT_DOUBLE_EQ(VoltsPerDiv(index[i]), expected[i]) << "index " << index[i];
 }
 
+// One division is 50 screen units, so a unit is a fiftieth of the V/div.
+TEST(MillivoltsPerScreenUnit, AFiftiethOfEachDivision) {
+    const int expected[] = {100, 40, 20, 10, 4, 2, 0, 0};
+    const int index[] = {0, 1, 2, 3, 4, 5, 6, -1};
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(MillivoltsPerScreenUnit(index[i]), expected[i]) << "index " << index[i];
+}
+
 TEST(PixelsPerSample, LiveAndLogRules) {
     struct Case { int index; bool log; int step; };
     const Case cases[] = {{0, false, 5}, {5, false, 5}, {6, false, 2}, {12, false, 2}, {13, false, 2},

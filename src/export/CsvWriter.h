@@ -1,0 +1,64 @@
+#pragma once
+// Streaming CSV of the two channels: one row per sample pair, time in
+// seconds, CH1 and CH2 in volts, after any number of comment lines ("# "
+// and the text) and the column names. Rows are formatted from integers
+// (microseconds, millivolts), so every value is exact and a long log writes
+// at disk speed; memory stays at one output buffer whatever the length.
+//
+//     qv::CsvWriter csv(sink, qv::CsvScale{250, 20, 20});
+//     csv.WriteComment("time base: 2,5 ms/div");
+//     csv.WriteColumnNames();
+//     csv.WritePairs(firstPairIndex, ch1, ch2, count);  // screen values
+//     csv.Finish();                                     // false: the sink failed
+//
+// Toolkit-free. Thread-compatible: one writer per thread.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "export/ByteSink.h"
+
+namespace qv {
+
+struct CsvScale {
+    std::int64_t microsecondsPerPair = 0;  // pair index to time
+    std::int32_t ch1MillivoltsPerUnit = 0;  // screen value to volts (0 for "GND")
+    std::int32_t ch2MillivoltsPerUnit = 0;
+};
+
+// The header row written by WriteColumnNames.
+constexpr const char* kCsvColumnNames = "time_s,ch1_V,ch2_V";
+
+class CsvWriter {
+public:
+    CsvWriter(ByteSink& sink, const CsvScale& scale);
+    CsvWriter(const CsvWriter&) = delete;
+    CsvWriter& operator=(const CsvWriter&) = delete;
+
+    // "# " + text + "\n"; a line break inside text starts a new comment line.
+    bool WriteComment(const std::string& text);
+    bool WriteColumnNames();
+    // count rows for pairs firstIndex .. firstIndex + count - 1; ch1[k] and
+    // ch2[k] are the screen values (pixels above the zero line) of pair
+    // firstIndex + k.
+    bool WritePairs(std::uint64_t firstIndex, const int* ch1, const int* ch2, std::size_t count);
+    // Hands the buffered rest to the sink. False when any write failed.
+    bool Finish();
+
+private:
+    bool Flush();
+    void Reserve(std::size_t bytes);
+
+    ByteSink& m_sink;
+    CsvScale m_scale;
+    std::vector<char> m_buffer;
+    std::size_t m_used = 0;
+    bool m_ok = true;
+};
+
+// Decimal text of value / 10^decimals with exactly that many decimals
+// ("-0.040" for -40 and 3). Exposed for the tests of the writer.
+std::string FixedPointText(std::int64_t value, int decimals);
+
+}  // namespace qv

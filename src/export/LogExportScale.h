@@ -1,0 +1,17 @@
+#pragma once
+// The CSV and WAV scales of a log, from the settings record embedded in it:
+// the time per pair of its time base and the volts per screen unit of each
+// channel's V/div. One place for both, so every export of a log (the
+// converter, the analyser) gives the same numbers.
+#include <cstdint>
+
+#include "export/CsvWriter.h"
+#include "settings/SettingsRecord.h"
+
+namespace qv {
+
+CsvScale CsvScaleOf(const SettingsRecord& record);
+// The WAV's frames per second: the log's pairs per second.
+std::uint32_t WavSampleRateOf(const SettingsRecord& record);
+
+}  // namespace qv
