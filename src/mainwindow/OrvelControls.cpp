@@ -7,6 +7,7 @@
 
 #include "mainwindow/OrvelIds.h"
 #include "mainwindow/OrvelLook.h"
+#include "screen/ScreenTables.h"
 
 namespace {
 
@@ -18,22 +19,13 @@ const wxColour kMathColour(0, 192, 0);
 const wxColour kTriggerCursorColour(100, 180, 180);
 const wxColour kFixedTabColour(64, 128, 128);
 
-// Items of the volts-per-division choices, in index order.
-const char* const kVoltsItems[] = {
-    wxTRANSLATE("5 V/div"),    wxTRANSLATE("2 V/div"),    wxTRANSLATE("1 V/div"),
-    wxTRANSLATE("500 mV/div"), wxTRANSLATE("200 mV/div"), wxTRANSLATE("100 mV/div"),
-    wxTRANSLATE("GND")};
+// Items of the volts-per-division choices, in index order (the names the
+// exports write too).
+const auto& kVoltsItems = qv::kVoltsNames;
 const int kVoltsDefault = 1;
 
 // Items of the time-base choice, in index order.
-const char* const kTimeBaseItems[] = {
-    wxTRANSLATE("250 ns/div"), wxTRANSLATE("500 ns/div"), wxTRANSLATE("1 us/div"),
-    wxTRANSLATE("2,5 us/div"), wxTRANSLATE("5 us/div"),   wxTRANSLATE("10 us/div"),
-    wxTRANSLATE("25 us/div"),  wxTRANSLATE("50 us/div"),  wxTRANSLATE("100 us/div"),
-    wxTRANSLATE("250 us/div"), wxTRANSLATE("500 us/div"), wxTRANSLATE("1 ms/div"),
-    wxTRANSLATE("2,5 ms/div"), wxTRANSLATE("5 ms/div"),   wxTRANSLATE("10 ms/div"),
-    wxTRANSLATE("25 ms/div"),  wxTRANSLATE("50 ms/div"),  wxTRANSLATE("100 ms/div"),
-    wxTRANSLATE("250 ms/div")};
+const auto& kTimeBaseItems = qv::kTimeBaseNames;
 const int kTimeBaseDefault = 9;
 
 const char* const kSingleTimeoutItems[] = {

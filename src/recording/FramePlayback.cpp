@@ -26,13 +26,6 @@ void SetLabelledToggle(wxToggleButton* toggle, bool pressed, const wxString& on,
     toggle->SetLabel(pressed ? on : off);
 }
 
-std::array<int, 256> ConversionTable(int voltsIndex, int firmwareVersion, const int* zeroOffsets) {
-    const qv::ChannelConversion c = qv::MakeChannelConversion(voltsIndex, firmwareVersion, zeroOffsets, true);
-    std::array<int, 256> table{};
-    for (int b = 0; b < 256; ++b) table[b] = qv::ConvertSample(c, static_cast<unsigned char>(b));
-    return table;
-}
-
 }  // namespace
 
 void OrvelFrame::OnOpenLogToggle(wxCommandEvent&) {
@@ -115,11 +108,8 @@ bool OrvelFrame::LoadLogBody(qv::LogReader& log, const qv::SettingsRecord& recor
     // Converted as the live decoder would now: the centre of the identified
     // instrument (112 before any), the scale of the volts indices stored in
     // the log, the zero offsets held now (not those stored in the log).
-    qv::LogConversion conversion;
-    conversion.ch1Table = ConversionTable(record.ch1Volts, m_firmwareVersion, m_ch1ZeroOffsets);
-    conversion.ch2Table = ConversionTable(record.ch2Volts, m_firmwareVersion, m_ch2ZeroOffsets);
-    conversion.ch1SqueezeThreshold = qv::SqueezeThreshold(record.ch1Volts);
-    conversion.ch2SqueezeThreshold = qv::SqueezeThreshold(record.ch2Volts);
+    const qv::LogConversion conversion =
+        qv::MakeLogConversion(record, m_firmwareVersion, m_ch1ZeroOffsets, m_ch2ZeroOffsets);
 
     qv::LogSamples samples;
     switch (qv::LoadLogBody(log, static_cast<std::size_t>(pairs), conversion, samples)) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <new>
 #include <vector>
+
+#include "dsp/Decoding.h"
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
@@ -81,6 +83,22 @@ std::array<int, 256> SqueezedTable(const std::array<int, 256>& table, const LogS
 }
 
 }  // namespace
+
+LogConversion MakeLogConversion(const SettingsRecord& record, int firmwareVersion, const int* ch1ZeroOffsets,
+                                const int* ch2ZeroOffsets) {
+    const auto table = [firmwareVersion](int voltsIndex, const int* offsets) {
+        const ChannelConversion c = MakeChannelConversion(voltsIndex, firmwareVersion, offsets, true);
+        std::array<int, 256> t{};
+        for (int b = 0; b < 256; ++b) t[b] = ConvertSample(c, static_cast<unsigned char>(b));
+        return t;
+    };
+    LogConversion conversion;
+    conversion.ch1Table = table(record.ch1Volts, ch1ZeroOffsets);
+    conversion.ch2Table = table(record.ch2Volts, ch2ZeroOffsets);
+    conversion.ch1SqueezeThreshold = SqueezeThreshold(record.ch1Volts);
+    conversion.ch2SqueezeThreshold = SqueezeThreshold(record.ch2Volts);
+    return conversion;
+}
 
 LogSqueeze DecideLogSqueeze(const LogChannelStats& stats, std::size_t count, int threshold) {
     if (count <= kLogSqueezeSkip) return {};

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "recording/LogReader.h"
+#include "settings/SettingsRecord.h"
 
 namespace qv {
 
@@ -26,6 +27,22 @@ struct LogConversion {
     int ch1SqueezeThreshold = 2;  // on the channel's raw peak-to-peak span
     int ch2SqueezeThreshold = 2;
 };
+
+// The conversion of a log's body as the live decoder converts a block: the
+// centre of firmwareVersion (112 before any instrument is identified, -1),
+// the scale and squeeze threshold of the record's V/div, the given zero
+// offsets (six per channel) always subtracted.
+LogConversion MakeLogConversion(const SettingsRecord& record, int firmwareVersion, const int* ch1ZeroOffsets,
+                                const int* ch2ZeroOffsets);
+
+// n raw pairs (CH1 byte, CH2 byte) through the tables, unsqueezed.
+inline void ConvertLogPairs(const std::uint8_t* raw, std::size_t n, const LogConversion& conversion, int* ch1,
+                            int* ch2) {
+    for (std::size_t k = 0; k < n; ++k) {
+        ch1[k] = conversion.ch1Table[raw[2 * k]];
+        ch2[k] = conversion.ch2Table[raw[2 * k + 1]];
+    }
+}
 
 // Raw statistics of one channel over samples kLogSqueezeSkip.. of a log.
 struct LogChannelStats {

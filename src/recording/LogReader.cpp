@@ -1,5 +1,6 @@
 #include "recording/LogReader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,13 +12,17 @@ LogReader::~LogReader() { Close(); }
 
 bool LogReader::Open(const std::string& path) {
     Close();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return false;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) {
         ::close(fd);
         return false;
     }
+    // Reads of a regular file never wait anyway; clearing the flag keeps the
+    // descriptor plain for whoever reads it.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     m_fd = fd;
     m_size = static_cast<std::uint64_t>(st.st_size);
     m_pos = 0;
@@ -66,27 +71,42 @@ bool LogReader::Skip(std::uint64_t n) {
 
 namespace {
 
-bool SkipSizedField(LogReader& log) {
+// A sized field honoured as written: its text up to the first NUL (at most
+// kLogTextLimit bytes of it are read), the rest skipped.
+bool ReadSizedText(LogReader& log, std::string& text) {
     std::int32_t size = 0;
-    if (!log.ReadInt32(size) || size < 0) return false;
-    return log.Skip(static_cast<std::uint64_t>(size));
+    if (!log.ReadInt32(size) || size < 0 || static_cast<std::uint64_t>(size) > log.Remaining()) return false;
+    const std::size_t kept = std::min<std::size_t>(static_cast<std::size_t>(size), kLogTextLimit);
+    char bytes[kLogTextLimit];
+    if (!log.ReadExact(bytes, kept)) return false;
+    text.assign(bytes, std::find(bytes, bytes + kept, '\0'));
+    return log.Skip(static_cast<std::uint64_t>(size) - kept);
+}
+
+// Everything after the settings record.
+bool ReadHeaderTail(LogReader& log, LogHeaderInfo& info) {
+    std::int32_t marker = 0;
+    if (!log.ReadInt32(marker) || marker != kLogMarker) return false;
+    if (!log.ReadInt32(marker) || marker != kLogMarker) return false;
+    for (std::int32_t& v : info.ch1ZeroOffsets)
+        if (!log.ReadInt32(v)) return false;
+    for (std::int32_t& v : info.ch2ZeroOffsets)
+        if (!log.ReadInt32(v)) return false;
+    return ReadSizedText(log, info.calFileName) && ReadSizedText(log, info.idText);
 }
 
 }  // namespace
 
 bool SkipLogHeader(LogReader& log) {
-    std::int32_t marker = 0;
-    if (!log.ReadInt32(marker) || marker != kLogMarker) return false;
-    if (!log.ReadInt32(marker) || marker != kLogMarker) return false;
-    if (!log.Skip(2 * kLogZeroOffsetCount * 4)) return false;
-    return SkipSizedField(log) && SkipSizedField(log);
+    LogHeaderInfo ignored;
+    return ReadHeaderTail(log, ignored);
 }
 
 bool ReadLogHeader(LogReader& log, LogHeaderInfo& info) {
     std::uint8_t magic[kLogMagicSize];
     if (!log.ReadExact(magic, sizeof magic) || !HasLogMagic(magic, sizeof magic)) return false;
     if (!log.ReadExact(info.settings.data(), info.settings.size())) return false;
-    if (!SkipLogHeader(log)) return false;
+    if (!ReadHeaderTail(log, info)) return false;
     info.bodyOffset = log.Position();
     info.pairCount = log.Remaining() / 2;
     return true;

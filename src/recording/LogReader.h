@@ -19,7 +19,9 @@ public:
     LogReader(const LogReader&) = delete;
     LogReader& operator=(const LogReader&) = delete;
 
-    // False when path cannot be opened or is not a regular file.
+    // False when path cannot be opened or is not a regular file. The open
+    // does not wait: a named pipe or a device in place of a log is refused
+    // at once rather than blocking until a writer appears.
     bool Open(const std::string& path);
     void Close();
     bool IsOpen() const { return m_fd >= 0; }
@@ -47,15 +49,26 @@ private:
 // is negative or points past the end of the file, or a header cut short.
 bool SkipLogHeader(LogReader& log);
 
-// What a valid header gives the player.
+constexpr std::size_t kLogTextLimit = 256;
+
+// What a valid header gives the player and the exports.
 struct LogHeaderInfo {
     SettingsImage settings{};
+    // As the recording held them; playback converts with the offsets held
+    // now, an export (no instrument at hand) with these.
+    std::int32_t ch1ZeroOffsets[kLogZeroOffsetCount] = {};
+    std::int32_t ch2ZeroOffsets[kLogZeroOffsetCount] = {};
+    // The two sized text fields up to their first NUL (at most
+    // kLogTextLimit characters of each are kept).
+    std::string calFileName;
+    std::string idText;
     std::uint64_t bodyOffset = 0;  // kLogHeaderSize for a log this program wrote
     std::uint64_t pairCount = 0;   // a final odd byte is not a pair
 };
 
-// Reads the magic and the settings record, then SkipLogHeader. False when
-// the file is not a log or its header is invalid.
+// Reads the magic and the settings record, then the rest of the header with
+// the checks of SkipLogHeader. False when the file is not a log or its
+// header is invalid.
 bool ReadLogHeader(LogReader& log, LogHeaderInfo& info);
 
 }  // namespace qv

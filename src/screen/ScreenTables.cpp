@@ -4,6 +4,14 @@
 
 namespace qv {
 
+const char* const kVoltsNames[7] = {"5 V/div",    "2 V/div",    "1 V/div", "500 mV/div",
+                                    "200 mV/div", "100 mV/div", "GND"};
+
+const char* const kTimeBaseNames[19] = {
+    "250 ns/div", "500 ns/div", "1 us/div",  "2,5 us/div", "5 us/div",  "10 us/div", "25 us/div",
+    "50 us/div",  "100 us/div", "250 us/div", "500 us/div", "1 ms/div", "2,5 ms/div", "5 ms/div",
+    "10 ms/div",  "25 ms/div",  "50 ms/div", "100 ms/div", "250 ms/div"};
+
 double TimeBaseValue(int timeBaseIndex) {
     static const double kValues[19] = {
         25,      50,      100,     250,      500,      1000,    2500,

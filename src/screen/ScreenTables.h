@@ -3,6 +3,11 @@
 
 namespace qv {
 
+// The front panel's names of the V/div indices 0 ("5 V/div") .. 6 ("GND")
+// and of the time-base indices 0 ("250 ns/div") .. 18 ("250 ms/div").
+extern const char* const kVoltsNames[7];
+extern const char* const kTimeBaseNames[19];
+
 // Time per division in units of 10 ns for time-base index 0 ("250 ns/div")
 // .. 18 ("250 ms/div"); any other index (no selection) gives 250000.
 double TimeBaseValue(int timeBaseIndex);

@@ -1,0 +1,183 @@
+#include "export/LogExport.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#include "device/Protocol.h"
+#include "export/ByteSink.h"
+#include "export/CsvWriter.h"
+#include "export/LogExportScale.h"
+#include "export/WavWriter.h"
+#include "recording/LogBody.h"
+#include "screen/ScreenTables.h"
+#include "settings/SettingsRefresh.h"
+
+namespace qv {
+
+namespace {
+
+// Pairs read and converted at a time: large enough that reads and calls do
+// not matter, small enough to stay in the cache.
+constexpr std::size_t kBlockPairs = 32 * 1024;
+
+const char kInvalidLog[] = "Invalid log data.";
+
+std::string Printable(const std::string& text) {
+    std::string out = text;
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    return out;
+}
+
+const char* NameOf(const char* const* names, int count, int index) {
+    return index >= 0 && index < count ? names[index] : "?";
+}
+
+std::string ChannelText(bool on, bool ac, bool invert, int volts) {
+    std::string s = std::string(on ? "ON" : "OFF") + ", " + (ac ? "AC" : "DC") + ", " +
+                    NameOf(kVoltsNames, 7, volts);
+    if (invert) s += ", inverted on screen";
+    return s;
+}
+
+std::string OffsetsText(const std::int32_t* offsets) {
+    std::string s;
+    for (std::size_t i = 0; i < kLogZeroOffsetCount; ++i) s += (i ? " " : "") + std::to_string(offsets[i]);
+    return s;
+}
+
+// Seconds to a pair index, rounded up: the first pair at or after the time.
+std::uint64_t PairAtOrAfter(double seconds, std::int64_t step, std::uint64_t pairCount) {
+    if (!(seconds > 0)) return 0;  // also NaN
+    const double pairs = std::ceil(seconds * 1e6 / static_cast<double>(step) - 1e-9);
+    if (!(pairs < static_cast<double>(pairCount))) return pairCount;
+    return static_cast<std::uint64_t>(pairs);
+}
+
+ExportOutcome Failure(ExportStatus status, std::string message) {
+    ExportOutcome o;
+    o.status = status;
+    o.message = std::move(message);
+    return o;
+}
+
+std::string BaseName(const std::string& path) {
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+void RangePairs(const ExportRange& range, std::int64_t microsecondsPerPair, std::uint64_t pairCount,
+                std::uint64_t& first, std::uint64_t& end) {
+    if (microsecondsPerPair <= 0) {
+        first = 0;
+        end = pairCount;
+        return;
+    }
+    first = PairAtOrAfter(range.startSeconds, microsecondsPerPair, pairCount);
+    end = range.endSeconds < 0 ? pairCount : PairAtOrAfter(range.endSeconds, microsecondsPerPair, pairCount);
+    end = std::max(end, first);
+}
+
+std::vector<std::string> LogSettingsComments(const std::string& logName, const LogHeaderInfo& info,
+                                             const SettingsRecord& r, std::uint64_t firstPair, std::uint64_t pairs) {
+    const std::int64_t step = RecordTimeStep(r.timeBase);
+    std::vector<std::string> lines;
+    lines.push_back("Quarvix log: " + Printable(logName));
+    lines.push_back(std::string("time base: ") + NameOf(kTimeBaseNames, 19, r.timeBase) + ", " +
+                    std::to_string(step) + " us per sample pair");
+    lines.push_back("CH1: " + ChannelText(r.ch1On, r.ch1Ac, r.ch1Invert, r.ch1Volts));
+    lines.push_back("CH2: " + ChannelText(r.ch2On, r.ch2Ac, r.ch2Invert, r.ch2Volts));
+    lines.push_back(std::string("trigger: ") + (r.triggerSource == 0   ? "CH1"
+                                                : r.triggerSource == 1 ? "CH2"
+                                                                       : "Line") +
+                    ", " + (r.triggerRising ? "Rising" : "Falling"));
+    lines.push_back("instrument: " + Printable(info.idText));
+    lines.push_back("calibration file: " + Printable(info.calFileName));
+    lines.push_back("zero offsets CH1: " + OffsetsText(info.ch1ZeroOffsets));
+    lines.push_back("zero offsets CH2: " + OffsetsText(info.ch2ZeroOffsets));
+    lines.push_back("sample pairs: " + std::to_string(pairs) + " from pair " + std::to_string(firstPair) + " of " +
+                    std::to_string(info.pairCount));
+    return lines;
+}
+
+ExportOutcome ExportLog(const ExportRequest& request) {
+    LogReader log;
+    if (!log.Open(request.logPath)) {
+        const int error = errno;
+        return Failure(ExportStatus::CannotOpen,
+                       request.logPath + ": cannot be opened as a log file" +
+                           (error != 0 ? std::string(" (") + std::strerror(error) + ")" : std::string()));
+    }
+    LogHeaderInfo info;
+    if (!ReadLogHeader(log, info)) return Failure(ExportStatus::InvalidLog, request.logPath + ": " + kInvalidLog);
+    const std::optional<SettingsRecord> decoded = DecodeSettingsRecord(info.settings.data(), info.settings.size());
+    if (!decoded) return Failure(ExportStatus::InvalidLog, request.logPath + ": " + kInvalidLog);
+    const SettingsRecord& record = *decoded;
+
+    const CsvScale scale = CsvScaleOf(record);
+    std::uint64_t first = 0, end = 0;
+    RangePairs(request.range, scale.microsecondsPerPair, info.pairCount, first, end);
+    const std::uint64_t count = end - first;
+    if (!request.wavPath.empty() && count > kWavMaxPairs)
+        return Failure(ExportStatus::TooLongForWav, request.wavPath + ": too many samples for a WAV file");
+
+    const LogConversion conversion =
+        MakeLogConversion(record, VersionCodeFromId(info.idText.c_str()), info.ch1ZeroOffsets, info.ch2ZeroOffsets);
+
+    std::unique_ptr<FileSink> csvFile, wavFile;
+    std::unique_ptr<CsvWriter> csv;
+    std::unique_ptr<WavWriter> wav;
+    const auto cannotWrite = [](const std::string& path) {
+        return Failure(ExportStatus::CannotWrite,
+                       path + ": cannot be written" + (errno != 0 ? std::string(" (") + std::strerror(errno) + ")"
+                                                                 : std::string()));
+    };
+    if (!request.csvPath.empty()) {
+        csvFile = std::make_unique<FileSink>();
+        errno = 0;
+        if (!csvFile->Open(request.csvPath)) return cannotWrite(request.csvPath);
+        csv = std::make_unique<CsvWriter>(*csvFile, scale);
+        for (const std::string& line :
+             LogSettingsComments(BaseName(request.logPath), info, record, first, count))
+            csv->WriteComment(line);
+        csv->WriteColumnNames();
+    }
+    if (!request.wavPath.empty()) {
+        wavFile = std::make_unique<FileSink>();
+        errno = 0;
+        if (!wavFile->Open(request.wavPath)) return cannotWrite(request.wavPath);
+        wav = std::make_unique<WavWriter>(*wavFile, WavSampleRateOf(record), count);
+        if (!wav->Begin()) return cannotWrite(request.wavPath);
+    }
+
+    if (!log.Seek(info.bodyOffset + 2 * first))
+        return Failure(ExportStatus::InvalidLog, request.logPath + ": " + kInvalidLog);
+    std::vector<std::uint8_t> raw(2 * kBlockPairs);
+    std::vector<int> ch1(kBlockPairs), ch2(kBlockPairs);
+    for (std::uint64_t done = 0; done < count;) {
+        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(count - done, kBlockPairs));
+        // The file may shrink while it is read: the pairs promised are no
+        // longer there.
+        if (!log.ReadExact(raw.data(), 2 * n))
+            return Failure(ExportStatus::InvalidLog, request.logPath + ": " + kInvalidLog);
+        ConvertLogPairs(raw.data(), n, conversion, ch1.data(), ch2.data());
+        errno = 0;
+        if (csv && !csv->WritePairs(first + done, ch1.data(), ch2.data(), n)) return cannotWrite(request.csvPath);
+        if (wav && !wav->WritePairs(ch1.data(), ch2.data(), n)) return cannotWrite(request.wavPath);
+        done += n;
+    }
+    errno = 0;
+    if (csv && !(csv->Finish() && csvFile->Commit())) return cannotWrite(request.csvPath);
+    if (wav && !(wav->Finish() && wavFile->Commit())) return cannotWrite(request.wavPath);
+    ExportOutcome ok;
+    ok.firstPair = first;
+    ok.pairs = count;
+    return ok;
+}
+
+}  // namespace qv

@@ -1,0 +1,65 @@
+#pragma once
+// Exporting a log file: the log read through the log reader with its checks,
+// its body streamed block by block through the log conversion into the CSV
+// and WAV writers. Memory stays at a few blocks whatever the log's length.
+// Nothing is written unless the whole export succeeds: outputs are replaced
+// only at the end (see FileSink), so a bad log leaves no file behind.
+//
+// The values are those a playback of the log shows, converted with what the
+// log recorded (the zero offsets in its header, the centre of the instrument
+// it names), so they do not depend on the instrument connected now; the
+// flat-signal squeeze, which calms the trace on screen, is not applied to
+// numbers meant for measurement.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "recording/LogReader.h"
+#include "settings/SettingsRecord.h"
+
+namespace qv {
+
+// Pairs whose time t = index * time per pair satisfies start <= t < end.
+struct ExportRange {
+    double startSeconds = 0;
+    double endSeconds = -1;  // negative: to the end of the log
+};
+
+struct ExportRequest {
+    std::string logPath;
+    std::string csvPath;  // empty: no CSV
+    std::string wavPath;  // empty: no WAV
+    ExportRange range;
+};
+
+enum class ExportStatus {
+    Ok,
+    CannotOpen,    // the log cannot be opened or is not a regular file
+    InvalidLog,    // "Invalid log data."
+    CannotWrite,   // an output could not be created or written
+    TooLongForWav,
+};
+
+struct ExportOutcome {
+    ExportStatus status = ExportStatus::Ok;
+    std::string message;  // for the user; empty when Ok
+    std::uint64_t firstPair = 0;
+    std::uint64_t pairs = 0;  // pairs written to each output
+};
+
+ExportOutcome ExportLog(const ExportRequest& request);
+
+// The pair indices [first, end) of a range in a log of pairCount pairs at
+// microsecondsPerPair; a log whose time base records no time (0) has every
+// pair at time 0.
+void RangePairs(const ExportRange& range, std::int64_t microsecondsPerPair, std::uint64_t pairCount,
+                std::uint64_t& first, std::uint64_t& end);
+
+// The commented header of a CSV: the log's name and settings, the instrument
+// and calibration it was recorded with, and the pairs exported. Texts from
+// the file are shown with control characters replaced.
+std::vector<std::string> LogSettingsComments(const std::string& logName, const LogHeaderInfo& info,
+                                             const SettingsRecord& record, std::uint64_t firstPair,
+                                             std::uint64_t pairs);
+
+}  // namespace qv
