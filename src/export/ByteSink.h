@@ -28,12 +28,14 @@ public:
 
 // Bytes into a file that appears only when Commit succeeds (see
 // FileReplacement): an export that fails half-way leaves no file, and an
-// older file of that name stays as it was.
+// older file of that name stays as it was. An export is made again from its
+// log at will, so it is not flushed to disk before the rename: a CSV of an
+// hour is some 340 MB, whose flush would take longer than the whole export.
 class FileSink : public ByteSink {
 public:
     bool Open(const std::string& path) { return m_file.Open(path); }
     bool Write(const void* data, std::size_t size) override { return m_file.Write(data, size); }
-    bool Commit() { return m_file.Commit(); }
+    bool Commit() { return m_file.Commit(false); }
 
 private:
     FileReplacement m_file;

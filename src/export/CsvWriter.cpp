@@ -1,5 +1,6 @@
 #include "export/CsvWriter.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace qv {
@@ -8,7 +9,8 @@ namespace {
 
 // Output is handed to the sink in pieces of this size.
 constexpr std::size_t kBufferBytes = 256 * 1024;
-// Longest row: two 64-bit fixed-point numbers and one more, separators, a line end.
+// Longest row: three 64-bit fixed-point numbers (a cached volts text is
+// copied as its whole 8-byte slot), separators, a line end.
 constexpr std::size_t kMaxRowBytes = 3 * 24;
 
 // Writes value / 10^decimals at out; returns the end. value may be negative.
@@ -29,6 +31,34 @@ char* PutFixed(char* out, std::int64_t value, int decimals) {
     return out;
 }
 
+constexpr char kTwoDigits[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+char* PutTwo(char* out, unsigned v) {
+    std::memcpy(out, kTwoDigits + 2 * v, 2);
+    return out + 2;
+}
+
+// Microseconds as seconds with six decimals: the time column, the widest and
+// most frequent number, formatted without a division per digit.
+char* PutMicroseconds(char* out, std::uint64_t micros) {
+    std::uint64_t seconds = micros / 1000000;
+    const auto fraction = static_cast<unsigned>(micros % 1000000);
+    char digits[20];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + seconds % 10);
+        seconds /= 10;
+    } while (seconds != 0);
+    while (n > 0) *out++ = digits[--n];
+    *out++ = '.';
+    out = PutTwo(out, fraction / 10000);
+    out = PutTwo(out, fraction / 100 % 100);
+    return PutTwo(out, fraction % 100);
+}
+
 }  // namespace
 
 std::string FixedPointText(std::int64_t value, int decimals) {
@@ -36,7 +66,33 @@ std::string FixedPointText(std::int64_t value, int decimals) {
     return std::string(text, PutFixed(text, value, decimals));
 }
 
-CsvWriter::CsvWriter(ByteSink& sink, const CsvScale& scale) : m_sink(sink), m_scale(scale), m_buffer(kBufferBytes) {}
+CsvWriter::CsvWriter(ByteSink& sink, const CsvScale& scale) : m_sink(sink), m_scale(scale), m_buffer(kBufferBytes) {
+    const std::int64_t scales[2] = {scale.ch1MillivoltsPerUnit, scale.ch2MillivoltsPerUnit};
+    for (int c = 0; c < 2; ++c) {
+        for (int v = 0; v < kCachedValues; ++v) {
+            VoltsText& t = m_voltsText[c][static_cast<std::size_t>(v)];
+            char text[32];
+            const char* end = PutFixed(text, (v - kCachedValues / 2) * scales[c], 3);
+            // A text too long for its slot (no V/div gives one) stays uncached.
+            const auto length = static_cast<std::size_t>(end - text);
+            t.length = static_cast<std::uint8_t>(length <= sizeof t.text ? length : 0);
+            std::memcpy(t.text, text, std::min(length, sizeof t.text));
+        }
+    }
+}
+
+char* CsvWriter::PutVolts(char* out, int channel, int value) const {
+    const int slot = value + kCachedValues / 2;
+    if (slot >= 0 && slot < kCachedValues) {
+        const VoltsText& t = m_voltsText[channel][static_cast<std::size_t>(slot)];
+        if (t.length != 0) {
+            std::memcpy(out, t.text, sizeof t.text);  // whole slot: one fixed-size copy
+            return out + t.length;
+        }
+    }
+    const std::int64_t mv = channel == 0 ? m_scale.ch1MillivoltsPerUnit : m_scale.ch2MillivoltsPerUnit;
+    return PutFixed(out, value * mv, 3);
+}
 
 void CsvWriter::Reserve(std::size_t bytes) {
     if (m_used + bytes > m_buffer.size()) Flush();
@@ -76,17 +132,15 @@ bool CsvWriter::WriteColumnNames() {
 
 bool CsvWriter::WritePairs(std::uint64_t firstIndex, const int* ch1, const int* ch2, std::size_t count) {
     const auto step = static_cast<std::uint64_t>(m_scale.microsecondsPerPair);
-    const std::int64_t mv1 = m_scale.ch1MillivoltsPerUnit;
-    const std::int64_t mv2 = m_scale.ch2MillivoltsPerUnit;
     for (std::size_t k = 0; k < count && m_ok; ++k) {
         if (m_used + kMaxRowBytes > m_buffer.size()) Flush();
         char* out = m_buffer.data() + m_used;
-        // Unsigned: a time past the int64 range wraps rather than overflowing.
-        out = PutFixed(out, static_cast<std::int64_t>((firstIndex + k) * step), 6);
+        // Unsigned: a time past the 64-bit range wraps rather than overflowing.
+        out = PutMicroseconds(out, (firstIndex + k) * step);
         *out++ = ',';
-        out = PutFixed(out, ch1[k] * mv1, 3);
+        out = PutVolts(out, 0, ch1[k]);
         *out++ = ',';
-        out = PutFixed(out, ch2[k] * mv2, 3);
+        out = PutVolts(out, 1, ch2[k]);
         *out++ = '\n';
         m_used = static_cast<std::size_t>(out - m_buffer.data());
     }

@@ -49,12 +49,22 @@ public:
 private:
     bool Flush();
     void Reserve(std::size_t bytes);
+    char* PutVolts(char* out, int channel, int value) const;
+
+    // The volts text of every screen value a raw level converts to, made
+    // once: a row then costs two copies rather than two conversions.
+    static constexpr int kCachedValues = 1024;  // screen values -512 .. 511
+    struct VoltsText {
+        char text[8];
+        std::uint8_t length;
+    };
 
     ByteSink& m_sink;
     CsvScale m_scale;
     std::vector<char> m_buffer;
     std::size_t m_used = 0;
     bool m_ok = true;
+    VoltsText m_voltsText[2][kCachedValues];
 };
 
 // Decimal text of value / 10^decimals with exactly that many decimals

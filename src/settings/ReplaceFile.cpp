@@ -55,10 +55,10 @@ bool FileReplacement::Write(const void* data, std::size_t size) {
     return m_ok;
 }
 
-bool FileReplacement::Commit() {
+bool FileReplacement::Commit(bool flushToDisk) {
     if (m_fd < 0) return false;
     // The data must be on disk before the rename makes it the file's content.
-    bool ok = m_ok && ::fsync(m_fd) == 0;
+    bool ok = m_ok && (!flushToDisk || ::fsync(m_fd) == 0);
     ok = ::close(m_fd) == 0 && ok;
     m_fd = -1;
     ok = ok && ::rename(m_temporary.c_str(), m_path.c_str()) == 0;

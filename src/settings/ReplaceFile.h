@@ -27,8 +27,11 @@ public:
     // False when the temporary file cannot be created beside path.
     bool Open(const std::string& path);
     bool Write(const void* data, std::size_t size);
-    // Data on disk, then the rename. False (and nothing left) on any failure.
-    bool Commit();
+    // Data on disk (unless flushToDisk is false), then the rename. False
+    // (and nothing left) on any failure. Without the flush, a crash soon
+    // after may leave the new file empty or cut: good enough for files that
+    // are made again from their source, and much faster for large ones.
+    bool Commit(bool flushToDisk = true);
     void Discard();
 
 private:

@@ -26,40 +26,22 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include "bench/HourLog.h"
 #include "recording/LogBody.h"
 #include "recording/LogFormat.h"
 #include "recording/LogReader.h"
 
 namespace {
 
-constexpr std::size_t kPairs = 14400000;  // 3600 s / 250 us
+using qvbench::kPairs;
+using qvbench::ReadStatusKb;
+using qvbench::ResetPeakMemory;
+using qvbench::Seconds;
 
+// The hour log with the conversion the loader is measured with.
 class LogFixture {
 public:
     LogFixture() {
-        char dir[] = "/tmp/qv_logload_XXXXXX";
-        if (::mkdtemp(dir) == nullptr) std::abort();
-        m_dir = dir;
-        m_path = m_dir + "/hour.log";
-        std::vector<std::uint8_t> file;
-        const qv::LogHeaderImage header = qv::EncodeLogHeader(qv::LogHeader{});
-        file.assign(header.begin(), header.end());
-        file.reserve(file.size() + 2 * kPairs);
-        unsigned noise = 1;
-        for (std::size_t i = 0; i < kPairs; ++i) {
-            noise = noise * 1103515245u + 12345u;
-            // CH1 a 50 Hz sine with a little noise, CH2 a 1 kHz square: what a
-            // stream recording of the calibrator and a mains probe holds.
-            const double t = static_cast<double>(i) * 250e-6;
-            const int sine = 112 + static_cast<int>(60.0 * std::sin(2 * M_PI * 50.0 * t)) + static_cast<int>(noise >> 29);
-            const int square = (i / 2) % 2 ? 150 : 70;
-            file.push_back(static_cast<std::uint8_t>(sine));
-            file.push_back(static_cast<std::uint8_t>(square));
-        }
-        std::FILE* f = std::fopen(m_path.c_str(), "wb");
-        if (f == nullptr || std::fwrite(file.data(), 1, file.size(), f) != file.size() || std::fclose(f) != 0)
-            std::abort();
-        m_size = file.size();
         for (int b = 0; b < 256; ++b) {
             m_conversion.ch1Table[b] = static_cast<int>(1.7636493f * static_cast<float>(b - 112));
             m_conversion.ch2Table[b] = static_cast<int>(2.2045617f * static_cast<float>(b - 112));
@@ -67,17 +49,12 @@ public:
         m_conversion.ch1SqueezeThreshold = 2;
         m_conversion.ch2SqueezeThreshold = 6;
     }
-    ~LogFixture() {
-        ::unlink(m_path.c_str());
-        ::rmdir(m_dir.c_str());
-    }
-    const std::string& Path() const { return m_path; }
-    std::size_t Size() const { return m_size; }
+    const std::string& Path() const { return m_log.Path(); }
+    std::size_t Size() const { return m_log.Size(); }
     const qv::LogConversion& Conversion() const { return m_conversion; }
 
 private:
-    std::string m_dir, m_path;
-    std::size_t m_size = 0;
+    qvbench::HourLog m_log;
     qv::LogConversion m_conversion;
 };
 
@@ -103,25 +80,6 @@ qv::LogSamples LoadWholeLog(const std::string& path, const qv::LogConversion& co
         samples.count != kPairs)
         std::abort();
     return samples;
-}
-
-// Peak resident memory, reset and read through /proc (Linux 4.0 and later).
-long ReadStatusKb(const char* field) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const std::size_t n = std::strlen(field);
-    while (std::getline(in, line))
-        if (line.compare(0, n, field) == 0) return std::atol(line.c_str() + n + 1);
-    return -1;
-}
-bool ResetPeakMemory() {
-    std::ofstream out("/proc/self/clear_refs");
-    out << "5";
-    return static_cast<bool>(out);
-}
-
-double Seconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
 void BM_ReadFileIntoMemory(benchmark::State& state) {

@@ -17,6 +17,11 @@
 #include <vector>
 
 #include "dsp/Decoding.h"
+#include "export/CsvWriter.h"
+#include "export/LogExport.h"
+#include "export/WavWriter.h"
+#include "screen/ScreenTables.h"
+#include "settings/SettingsRefresh.h"
 #include "gui/panel/SimFixture.h"
 #include "gui/recording/RecordingGuiSupport.h"
 #include "gui/recording/SimRecordingSupport.h"
@@ -63,6 +68,33 @@ std::string FirstDifference(const Bytes& got, const Bytes& want) {
     while (i < n && got[i] == want[i]) ++i;
     return "log body " + std::to_string(got.size()) + " bytes, expected " + std::to_string(want.size()) +
            ", first difference at byte " + std::to_string(i);
+}
+
+// What a scan log's body may be: the measured pairs of consecutive whole
+// roll blocks up to lastBlock, starting with one of the first two blocks
+// asked for after the press (the pump may slip one cycle in before the start
+// owns the line), none of them after a settings frame but the first.
+struct ScanCandidate {
+    Bytes bytes;
+    std::size_t blocks = 0;
+};
+
+std::vector<ScanCandidate> ScanBodyCandidates(const std::vector<qvtest::ScanAnswer>& answers,
+                                              std::size_t answeredBefore, std::size_t lastBlock) {
+    std::vector<ScanCandidate> candidates;
+    const std::size_t end = lastBlock + 1;
+    for (std::size_t first = answeredBefore; first <= answeredBefore + 1 && first < end && end <= answers.size();
+         ++first) {
+        ScanCandidate c;
+        bool usable = true;
+        for (std::size_t k = first; k < end; ++k) {
+            usable = usable && answers[k].whole && (k == first || !answers[k].afterSettings);
+            c.bytes.insert(c.bytes.end(), answers[k].pairs.begin(), answers[k].pairs.end());
+        }
+        c.blocks = end - first;
+        if (usable) candidates.push_back(std::move(c));
+    }
+    return candidates;
 }
 
 class RecordingSimTest : public qvtest::SimFrameTest {
@@ -246,18 +278,10 @@ TEST_P(RecordingBody, IsExactlyWhatTheInstrumentSent) {
     EXPECT_GT(answers[lastBlock].pairs.size(), 2u * 500) << "the block the stop waited for is a long one";
     bool matched = false;
     std::size_t blocks = 0;
-    for (std::size_t first = answeredBefore; first <= answeredBefore + 1 && !matched; ++first) {
-        const std::size_t end = lastBlock + 1;
-        if (first >= end) continue;
-        Bytes expected;
-        bool usable = true;
-        for (std::size_t k = first; k < end; ++k) {
-            usable = usable && answers[k].whole && (k == first || !answers[k].afterSettings);
-            expected.insert(expected.end(), answers[k].pairs.begin(), answers[k].pairs.end());
-        }
-        if (usable && body == expected) {
+    for (const ScanCandidate& candidate : ScanBodyCandidates(answers, answeredBefore, lastBlock)) {
+        if (!matched && body == candidate.bytes) {
             matched = true;
-            blocks = end - first;
+            blocks = candidate.blocks;
         }
     }
     // Measured bytes of every block sent ("!" not whole, "S" after a
@@ -379,5 +403,109 @@ TEST_F(RecordingSimTest, RecordedLogPlaysBack) {
     qvtest::ToggleClick(frame->m_openLogToggle, false);
     EXPECT_FALSE(frame->m_isPlayingBack);
 }
+
+// Exports of logs recorded from the simulator, in both recording modes: the
+// CSV's rows and the WAV's frames are the instrument's samples in the order
+// it sent them, each converted with the recording's calibration and the
+// identified instrument's centre, at the time base's time per pair.
+class RecordingExport : public RecordingSimTest, public ::testing::WithParamInterface<int> {};
+
+std::string ExpectedRows(const Bytes& raw, int timeBase) {
+    const qv::ChannelConversion c1 = qv::MakeChannelConversion(kCh1Volts, 201, kCh1Zero, true);
+    const qv::ChannelConversion c2 = qv::MakeChannelConversion(kCh2Volts, 201, kCh2Zero, true);
+    const std::int64_t step = qv::RecordTimeStep(timeBase);
+    std::string rows = std::string(qv::kCsvColumnNames) + "\n";
+    for (std::size_t i = 0; i + 1 < raw.size(); i += 2) {
+        rows += qv::FixedPointText(static_cast<std::int64_t>(i / 2) * step, 6) + ",";
+        rows += qv::FixedPointText(qv::ConvertSample(c1, raw[i]) * qv::MillivoltsPerScreenUnit(kCh1Volts), 3) + ",";
+        rows += qv::FixedPointText(qv::ConvertSample(c2, raw[i + 1]) * qv::MillivoltsPerScreenUnit(kCh2Volts), 3);
+        rows += "\n";
+    }
+    return rows;
+}
+
+Bytes ExpectedFrames(const Bytes& raw) {
+    const qv::ChannelConversion c1 = qv::MakeChannelConversion(kCh1Volts, 201, kCh1Zero, true);
+    const qv::ChannelConversion c2 = qv::MakeChannelConversion(kCh2Volts, 201, kCh2Zero, true);
+    Bytes frames;
+    for (std::size_t i = 0; i + 1 < raw.size(); i += 2) {
+        for (const std::int16_t level : {qv::WavLevel(qv::ConvertSample(c1, raw[i])),
+                                         qv::WavLevel(qv::ConvertSample(c2, raw[i + 1]))}) {
+            frames.push_back(static_cast<unsigned char>(level & 0xFF));
+            frames.push_back(static_cast<unsigned char>((level >> 8) & 0xFF));
+        }
+    }
+    return frames;
+}
+
+TEST_P(RecordingExport, CsvAndWavAreWhatTheInstrumentSent) {
+    const int timeBase = GetParam();
+    const bool scan = timeBase > 16;
+    StartAcquiring(timeBase);
+    if (HasFatalFailure()) return;
+    const std::size_t answeredBefore = scan ? ScanAnswersNow() : 0;
+    const std::string path = dir.File("exported.log");
+    StartRecording(path);
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(PumpUntil([this] { return frame->m_recordedTime > 0; }, 5000)) << "nothing recorded";
+    PumpFor(1500);
+    std::size_t lastBlock = 0;
+    if (scan) {
+        // As in the body test: the stop waits for a block asked for while the
+        // line was held, so the log's last block is known.
+        HoldPort();
+        PumpFor(1000);
+        lastBlock = qvtest::ScanAnswers(Entries()).size();
+        ReleasePort();
+        ASSERT_TRUE(PumpUntil([&] { return qvtest::CountCommands(Entries(), "SCN") > static_cast<int>(lastBlock); },
+                              5000));
+    }
+    StopRecording(StopBy::Record, timeBase);
+    PumpFor(300);
+    const auto entries = Entries();
+
+    std::vector<Bytes> sent;  // what the log may hold, from the traffic alone
+    if (!scan) {
+        Bytes scaled;
+        for (unsigned char v : qvtest::StreamedBytes(entries).bytes) scaled.push_back(qv::ScaleStreamByte(v));
+        sent.push_back(scaled);
+    } else {
+        for (ScanCandidate& c : ScanBodyCandidates(qvtest::ScanAnswers(entries), answeredBefore, lastBlock))
+            sent.push_back(std::move(c.bytes));
+    }
+    ASSERT_FALSE(sent.empty());
+
+    qv::ExportRequest request;
+    request.logPath = path;
+    request.csvPath = dir.File("exported.csv");
+    request.wavPath = dir.File("exported.wav");
+    const qv::ExportOutcome outcome = qv::ExportLog(request);
+    ASSERT_EQ(outcome.status, qv::ExportStatus::Ok) << outcome.message;
+    EXPECT_GT(outcome.pairs, 500u);
+
+    const Bytes csvBytes = qvtest::ReadFileBytes(request.csvPath);
+    const std::string csv(csvBytes.begin(), csvBytes.end());
+    const std::size_t names = csv.find(qv::kCsvColumnNames);
+    ASSERT_NE(names, std::string::npos);
+    EXPECT_NE(csv.find("# instrument: Quarvix 2.01\n"), std::string::npos) << csv.substr(0, names);
+    const std::string rows = csv.substr(names);
+    const Bytes wav = qvtest::ReadFileBytes(request.wavPath);
+    ASSERT_GE(wav.size(), qv::kWavHeaderSize);
+    const Bytes frames(wav.begin() + qv::kWavHeaderSize, wav.end());
+    int matches = 0;
+    for (const Bytes& raw : sent) {
+        if (rows != ExpectedRows(raw, timeBase)) continue;
+        ++matches;
+        EXPECT_TRUE(frames == ExpectedFrames(raw)) << "WAV frames differ from the CSV's samples";
+        EXPECT_EQ(outcome.pairs, raw.size() / 2);
+    }
+    EXPECT_EQ(matches, 1) << "CSV of " << outcome.pairs << " rows matches none of " << sent.size()
+                          << " runs of what the instrument sent";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sim, RecordingExport, ::testing::Values(14, 17),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == 14 ? "Stream" : "Scan");
+                         });
 
 }  // namespace

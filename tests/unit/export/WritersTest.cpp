@@ -178,3 +178,24 @@ TEST(LogExportScale, FromTheEmbeddedSettings) {
 }
 
 }  // namespace
+
+namespace {
+
+// Values beyond the writer's table of texts, and scales whose texts do not
+// fit it, are formatted all the same.
+TEST(CsvWriter, ValuesAndScalesBeyondItsTextTable) {
+    qv::StringSink sink;
+    qv::CsvWriter csv(sink, qv::CsvScale{1, 100, 1000000});
+    const int ch1[] = {-512, 511, -513, 512, 2000000};
+    const int ch2[] = {1, -1, 0, 511, 3};
+    ASSERT_TRUE(csv.WritePairs(999999, ch1, ch2, 5));
+    ASSERT_TRUE(csv.Finish());
+    EXPECT_EQ(sink.text,
+              "0.999999,-51.200,1000.000\n"
+              "1.000000,51.100,-1000.000\n"
+              "1.000001,-51.300,0.000\n"
+              "1.000002,51.200,511000.000\n"
+              "1.000003,200000.000,3000.000\n");
+}
+
+}  // namespace

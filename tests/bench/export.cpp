@@ -1,0 +1,112 @@
+// Exporting the one-hour "2,5 ms/div" log (14.4 million sample pairs) to CSV
+// and to WAV through the converter's own code, against reading the same file
+// into memory in the same run.
+//
+// Target: the CSV export runs at 20 million samples (pairs: one row each) a
+// second or more, with memory flat: its peak resident growth stays at a few
+// buffers, whatever the log's length, while the plain read grows by the
+// whole file. BM_ExportVsRead reports pairs_per_s, time_ratio against the
+// read, and both peak growths; the outputs go to the log's scratch folder
+// and are removed after each iteration.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <malloc.h>
+#include <unistd.h>
+
+#include "bench/HourLog.h"
+#include "export/LogExport.h"
+
+namespace {
+
+using qvbench::kPairs;
+
+qvbench::HourLog& Log() {
+    static qvbench::HourLog log;
+    return log;
+}
+
+std::unique_ptr<std::uint8_t[]> ReadWholeFile(const std::string& path, std::size_t size) {
+    std::unique_ptr<std::uint8_t[]> data(new std::uint8_t[size]);
+    std::ifstream in(path, std::ios::binary);
+    in.read(reinterpret_cast<char*>(data.get()), static_cast<std::streamsize>(size));
+    if (static_cast<std::size_t>(in.gcount()) != size) std::abort();
+    return data;
+}
+
+void Export(const std::string& csv, const std::string& wav) {
+    qv::ExportRequest request;
+    request.logPath = Log().Path();
+    request.csvPath = csv;
+    request.wavPath = wav;
+    const qv::ExportOutcome outcome = qv::ExportLog(request);
+    if (outcome.status != qv::ExportStatus::Ok || outcome.pairs != kPairs) std::abort();
+}
+
+// Peak resident growth in KiB while f runs, and its time.
+template <typename F>
+long PeakGrowthKb(F&& f, double& seconds) {
+    const bool known = qvbench::ResetPeakMemory();
+    const long before = qvbench::ReadStatusKb("VmRSS:");
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    seconds = qvbench::Seconds(t0);
+    const long peak = qvbench::ReadStatusKb("VmHWM:");
+    return known && before >= 0 && peak >= 0 ? peak - before : -1;
+}
+
+void Compare(benchmark::State& state, bool csv) {
+    qvbench::HourLog& log = Log();
+    const std::string out = log.Dir() + (csv ? "/hour.csv" : "/hour.wav");
+    double readTotal = 0, exportTotal = 0;
+    long readPeak = 0, exportPeak = 0;
+    std::uint64_t outBytes = 0;
+    for (auto _ : state) {
+        double t = 0;
+        readPeak = std::max(readPeak, PeakGrowthKb(
+                                          [&] {
+                                              auto data = ReadWholeFile(log.Path(), log.Size());
+                                              benchmark::DoNotOptimize(data.get());
+                                          },
+                                          t));
+        readTotal += t;
+        exportPeak = std::max(exportPeak, PeakGrowthKb([&] { Export(csv ? out : "", csv ? "" : out); }, t));
+        exportTotal += t;
+        state.SetIterationTime(t);
+        std::ifstream sized(out, std::ios::binary | std::ios::ate);
+        outBytes = static_cast<std::uint64_t>(sized.tellg());
+        ::unlink(out.c_str());
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["read_ms"] = 1e3 * readTotal / n;
+    state.counters["export_ms"] = 1e3 * exportTotal / n;
+    state.counters["pairs_per_s"] = kPairs * n / exportTotal;  // target: 20e6 or more
+    state.counters["time_ratio"] = exportTotal / readTotal;
+    state.counters["read_peak_MiB"] = readPeak / 1024.0;
+    state.counters["export_peak_MiB"] = exportPeak / 1024.0;  // target: flat, a few MiB
+    state.counters["peak_ratio"] = readPeak > 0 ? static_cast<double>(exportPeak) / readPeak : 0;
+    state.counters["output_MiB"] = static_cast<double>(outBytes) / (1024.0 * 1024.0);
+}
+
+void BM_CsvExportVsRead(benchmark::State& state) { Compare(state, true); }
+void BM_WavExportVsRead(benchmark::State& state) { Compare(state, false); }
+
+BENCHMARK(BM_CsvExportVsRead)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_WavExportVsRead)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::mallopt(M_MMAP_THRESHOLD, 128 * 1024);  // glibc's start-up value, kept fixed
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    Log();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
