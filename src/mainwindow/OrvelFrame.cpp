@@ -7,6 +7,8 @@
 #include "device/ByteLine.h"
 #include "mainwindow/HelpViewer.h"
 #include "mainwindow/OrvelIds.h"
+#include "recording/LogFormat.h"
+#include "settings/SnapshotType.h"
 
 OrvelFrame::OrvelFrame(wxWindow* parent, wxWindowID /*id: always wxID_ANY*/) {
     // 1. Members are constructed above: timers, DCs, the settings record with
@@ -34,13 +36,18 @@ OrvelFrame::OrvelFrame(wxWindow* parent, wxWindowID /*id: always wxID_ANY*/) {
 
     // 6. Reusable dialogs.
     m_colourDialog = new wxColourDialog(this);
+    // Each file dialog has its filters for good, so the one the user picked
+    // stays picked.
     m_saveFileDialog = new wxFileDialog(this, _("Select file"), wxEmptyString, wxEmptyString,
-                                        wxFileSelectorDefaultWildcardStr,
-                                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition,
+                                        wxString::FromUTF8(qv::kLogWildcard), wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition,
                                         wxDefaultSize, "wxFileDialog");
     m_openFileDialog = new wxFileDialog(this, _("Select file"), wxEmptyString, wxEmptyString,
-                                        wxFileSelectorDefaultWildcardStr, wxFD_OPEN,
-                                        wxDefaultPosition, wxDefaultSize, "wxFileDialog");
+                                        wxString::FromUTF8(qv::kLogWildcard), wxFD_OPEN, wxDefaultPosition, wxDefaultSize, "wxFileDialog");
+    m_snapshotFileDialog = new wxFileDialog(this, _("Select file"), wxEmptyString, wxEmptyString,
+                                            wxString::FromUTF8(qv::kSnapshotWildcard),
+                                            wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize,
+                                            "wxFileDialog");
+    m_snapshotFileDialog->SetFilterIndex(0);  // JPEG preselected
 
     // 7. Events. Closing also stops and joins the worker threads.
     ConnectEvents();

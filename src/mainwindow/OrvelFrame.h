@@ -393,8 +393,11 @@ public:
 
     // Dialogs and help, created once, owned by the frame.
     wxColourDialog* m_colourDialog = nullptr;
+    // One file dialog per kind of file, so each keeps its own folder, name
+    // and filter: logs to record, logs to open, snapshots.
     wxFileDialog* m_saveFileDialog = nullptr;
     wxFileDialog* m_openFileDialog = nullptr;
+    wxFileDialog* m_snapshotFileDialog = nullptr;
     std::unique_ptr<qv::HelpViewer> m_helpController;
 
     // Timers: display hint (ID_TIMER1) and block-read countdown (ID_TIMER2).

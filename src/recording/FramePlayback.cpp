@@ -16,8 +16,6 @@
 
 namespace {
 
-const wxString kLogWildcard = wxT("Quarvix log data|*.log|All files|*.*");
-const wxString kPlainWildcard = wxT("All files|*.*");
 constexpr int kRecordFirstIndex = 12;  // "2,5 ms/div"
 
 void SetLabelledToggle(wxToggleButton* toggle, bool pressed, const wxString& on, const wxString& off) {
@@ -52,7 +50,6 @@ void OrvelFrame::OnOpenLogToggle(wxCommandEvent&) {
         return;
     }
 
-    m_openFileDialog->SetWildcard(kLogWildcard);
     if (ShowModalDialog(*m_openFileDialog) != wxID_OK) {
         m_openLogToggle->SetValue(false);
         m_startButton->Enable();
@@ -60,7 +57,6 @@ void OrvelFrame::OnOpenLogToggle(wxCommandEvent&) {
         m_ch2VoltsChoice->Enable();
         m_timeBaseChoice->Enable();
         m_recordToggle->Enable(timeBase >= kRecordFirstIndex);
-        m_openFileDialog->SetWildcard(kPlainWildcard);
         PublishPanelState();
         return;
     }
@@ -72,7 +68,6 @@ void OrvelFrame::OnOpenLogToggle(wxCommandEvent&) {
     m_ch2VoltsChoice->Disable();
     m_timeBaseChoice->Disable();
     m_logPath = m_openFileDialog->GetPath();
-    m_openFileDialog->SetWildcard(kPlainWildcard);
 
     qv::LogReader log;
     if (!log.Open(std::string(m_logPath.utf8_str()))) return;  // nothing to show, nothing reported

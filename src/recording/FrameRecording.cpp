@@ -20,11 +20,10 @@
 #include "device/ByteLine.h"
 #include "recording/LogFormat.h"
 #include "settings/SettingsRecord.h"
+#include "settings/SnapshotType.h"
 
 namespace {
 
-const wxString kLogWildcard = wxT("Quarvix log data|*.log|All files|*.*");
-const wxString kPlainWildcard = wxT("All files|*.*");
 
 // Time-base indices: recording needs 12 ("2,5 ms/div") or more; 17 and 18
 // keep roll acquisition running (scan mode).
@@ -101,10 +100,9 @@ bool OrvelFrame::TakePortForRecording(int timeoutMs) {
 
 void OrvelFrame::StartRecording() {
     m_recordTransition = true;
-    m_saveFileDialog->SetWildcard(kLogWildcard);
     const bool confirmed = ShowModalDialog(*m_saveFileDialog) == wxID_OK;
-    const wxString path = m_saveFileDialog->GetPath();
-    m_saveFileDialog->SetWildcard(kPlainWildcard);
+    // Whatever was typed, a log is named "*.log", so Open Log's filter shows it.
+    const wxString path = wxString::FromUTF8(qv::LogPathFor(m_saveFileDialog->GetPath().utf8_string()));
     auto giveUp = [this] {
         m_recordToggle->SetValue(false);
         EnableRecordingControls(true);

@@ -34,6 +34,9 @@ constexpr std::size_t kLogIdOffset = 340;
 
 extern const char kLogMagicText[kLogMagicTextSize + 1];  // "Quarvix log"
 
+// The filters of the file dialogs that record and open logs.
+constexpr const char* kLogWildcard = "Quarvix log data|*.log|All files|*.*";
+
 using LogHeaderImage = std::array<std::uint8_t, kLogHeaderSize>;
 
 // What a recording puts into its header.

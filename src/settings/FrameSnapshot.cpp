@@ -10,22 +10,29 @@
 
 namespace {
 
-const wxString kSnapshotWildcard = wxT("Jpeg format|*.jpg|Windows bitmap|*.bmp|All files|*.*");
-const wxString kPlainWildcard = wxT("All files|*.*");
+wxBitmapType BitmapType(unsigned char snapshotType) {
+    switch (snapshotType) {
+        case qv::kSnapshotJpeg: return wxBITMAP_TYPE_JPEG;
+        case qv::kSnapshotPng: return wxBITMAP_TYPE_PNG;
+        default: return wxBITMAP_TYPE_BMP;
+    }
+}
 
 }  // namespace
 
 void OrvelFrame::OnSnapshotClick(wxCommandEvent&) {
-    if (!m_saveFileDialog) return;
-    m_saveFileDialog->SetWildcard(kSnapshotWildcard);
-    m_saveFileDialog->SetFilterIndex(0);  // JPEG preselected
-    if (ShowModalDialog(*m_saveFileDialog) == wxID_OK) {
+    if (!m_snapshotFileDialog) return;
+    if (ShowModalDialog(*m_snapshotFileDialog) == wxID_OK) {
+        // The name decides the format; a name that names none gets the
+        // chosen filter's extension and format.
+        const qv::SnapshotTarget target =
+            qv::SnapshotTargetFor(m_snapshotFileDialog->GetPath().utf8_string(),
+                                  qv::SnapshotTypeForFilter(m_snapshotFileDialog->GetFilterIndex()));
         // Path and type first: the request is complete once it is pending.
-        m_snapshotFile = m_saveFileDialog->GetPath();
-        m_snapshotType = qv::SnapshotTypeForPath(m_snapshotFile.utf8_string());
+        m_snapshotFile = wxString::FromUTF8(target.path);
+        m_snapshotType = target.type;
         m_snapshotPending = true;
     }
-    m_saveFileDialog->SetWildcard(kPlainWildcard);
 }
 
 void OrvelFrame::SavePendingSnapshot() {
@@ -39,8 +46,7 @@ void OrvelFrame::SavePendingSnapshot() {
         // in the bitmap when it is read.
         const bool selected = m_screenDC.GetSelectedBitmap().IsSameAs(*m_screenBitmap);
         if (selected) m_screenDC.SelectObject(wxNullBitmap);
-        const wxBitmapType type = qv::SnapshotIsJpeg(m_snapshotType) ? wxBITMAP_TYPE_JPEG : wxBITMAP_TYPE_BMP;
-        saved = m_screenBitmap->SaveFile(path, type);
+        saved = m_screenBitmap->SaveFile(path, BitmapType(m_snapshotType));
         if (selected) m_screenDC.SelectObject(*m_screenBitmap);
     }
     if (saved) return;

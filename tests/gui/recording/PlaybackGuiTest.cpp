@@ -107,7 +107,7 @@ TEST_F(PlaybackGui, LogLoadsWithItsSettingsAppliedAndConverted) {
 
     EXPECT_TRUE(script->messages.empty());
     EXPECT_EQ(script->offeredWildcard, "Quarvix log data|*.log|All files|*.*");
-    EXPECT_EQ(frame->m_openFileDialog->GetWildcard(), "All files|*.*");
+    EXPECT_EQ(frame->m_openFileDialog->GetWildcard(), "Quarvix log data|*.log|All files|*.*");
     ASSERT_TRUE(frame->m_isPlayingBack);
     EXPECT_EQ(frame->m_logSampleCount, 3000);
     EXPECT_EQ(frame->m_hOffsetFine, 0);

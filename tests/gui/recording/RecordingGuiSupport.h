@@ -33,7 +33,8 @@ inline void ToggleClick(wxToggleButton* toggle, bool pressed) {
 class ScriptedFileDialog : public wxFileDialog {
 public:
     ScriptedFileDialog(wxWindow* parent, long style)
-        : wxFileDialog(parent, wxT("Select file"), wxEmptyString, wxEmptyString, wxT("All files|*.*"), style) {}
+        : wxFileDialog(parent, wxT("Select file"), wxEmptyString, wxEmptyString,
+                       wxT("Quarvix log data|*.log|All files|*.*"), style) {}
     wxString GetPath() const override { return answer; }
     wxString answer;
 };

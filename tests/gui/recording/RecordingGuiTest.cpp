@@ -65,9 +65,31 @@ TEST_F(RecordingGui, CancelledDialogLeavesEverythingAsItWas) {
     qvtest::ToggleClick(frame->m_recordToggle, true);
     EXPECT_EQ(script->fileDialogs, 1);
     EXPECT_EQ(script->offeredWildcard, "Quarvix log data|*.log|All files|*.*");
-    EXPECT_EQ(frame->m_saveFileDialog->GetWildcard(), "All files|*.*");
+    EXPECT_EQ(frame->m_saveFileDialog->GetWildcard(), "Quarvix log data|*.log|All files|*.*");
     EXPECT_TRUE(script->messages.empty());
     ExpectIdleControls();
+}
+
+// Whatever name is typed, the recording is a "*.log" file that Open Log's
+// filter shows; a name ending in ".log" in any case is kept.
+TEST_F(RecordingGui, ARecordedLogIsAlwaysNamedLog) {
+    const struct {
+        const char* typed;
+        const char* written;
+    } cases[] = {{"rec1", "rec1.log"}, {"rec2.log", "rec2.log"}, {"rec3.LOG", "rec3.LOG"}, {"rec4.jpg", "rec4.jpg.log"}};
+    RunAt(17);
+    for (const auto& c : cases) {
+        script->path = dir.File(c.typed);
+        qvtest::ToggleClick(frame->m_recordToggle, true);
+        ASSERT_TRUE(frame->m_isRecording) << c.typed;
+        qvtest::ToggleClick(frame->m_recordToggle, false);
+        EXPECT_EQ(frame->m_logPath, wxString::FromUTF8(dir.File(c.written))) << c.typed;
+        EXPECT_EQ(qvtest::ReadFileBytes(dir.File(c.written)).size(), 356u) << c.typed;
+        if (std::string(c.typed) != c.written) {
+            EXPECT_TRUE(qvtest::ReadFileBytes(dir.File(c.typed)).empty()) << c.typed;
+        }
+    }
+    EXPECT_TRUE(script->messages.empty());
 }
 
 // Nothing releases a toggle the user pressed when the file cannot be made;
@@ -222,7 +244,10 @@ TEST_F(RecordingGui, WriteFailureEndsTheRecordingKeepsTheBytesAndTellsTheUser) {
 
 TEST_F(RecordingGui, HeaderThatCannotBeWrittenIsReportedAndReleasesRecord) {
     RunAt(17);
-    script->path = "/dev/full";
+    // A log name that leads to the full device: every write fails.
+    const std::string full = dir.File("full.log");
+    ASSERT_EQ(::symlink("/dev/full", full.c_str()), 0);
+    script->path = full;
     qvtest::ToggleClick(frame->m_recordToggle, true);
     ExpectIdleControls();
     ASSERT_EQ(script->messages.size(), 1u);

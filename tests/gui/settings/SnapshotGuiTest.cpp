@@ -1,5 +1,6 @@
 // Snapshots: the button records the request, the save writes the back buffer
-// as JPEG or BMP by the path's name.
+// as JPEG, BMP or PNG: the format the name's extension asks for, in any case,
+// or the chosen filter's for a name without one, whose extension is added.
 #include <gtest/gtest.h>
 
 #include <wx/dcmemory.h>
@@ -16,10 +17,11 @@
 #include "gui/harness/GuiHarness.h"
 #include "gui/settings/SettingsGuiSupport.h"
 #include "mainwindow/OrvelFrame.h"
+#include "settings/SnapshotType.h"
 
 namespace {
 
-const char* const kSnapshotWildcard = "Jpeg format|*.jpg|Windows bitmap|*.bmp|All files|*.*";
+const char* const kSnapshotWildcard = "Jpeg format|*.jpg;*.jpeg|Windows bitmap|*.bmp|PNG image|*.png|All files|*.*";
 
 // The toolkit's file chooser keeps watching the folders it was pointed at
 // for a while after it is gone, and complains in a dialog of its own when one
@@ -55,15 +57,17 @@ protected:
     void TearDown() override { qvtest::CloseFrame(frame); }
     std::string File(const std::string& name) const { return folder + "/" + name; }
 
-    // Answers the save dialog with path (OK) or cancels it; records what the
-    // dialog offered while it was open.
-    void AnswerFileDialog(const std::string& path, bool ok = true) {
-        frame->m_modalAnswer = [this, path, ok](wxDialog& dialog) {
+    // Answers the snapshot dialog with path (OK) and, unless filter is -1,
+    // that filter chosen, or cancels it; records what the dialog offered
+    // while it was open.
+    void AnswerFileDialog(const std::string& path, bool ok = true, int filter = -1) {
+        frame->m_modalAnswer = [this, path, ok, filter](wxDialog& dialog) {
             auto* files = dynamic_cast<wxFileDialog*>(&dialog);
-            if (files != frame->m_saveFileDialog) return static_cast<int>(wxID_CANCEL);
+            if (files != frame->m_snapshotFileDialog) return static_cast<int>(wxID_CANCEL);
             offeredWildcard = files->GetWildcard();
             offeredFilter = files->GetFilterIndex();
             if (!ok) return static_cast<int>(wxID_CANCEL);
+            if (filter >= 0) files->SetFilterIndex(filter);
             files->SetPath(path);
             // The toolkit's chooser takes the path over in its own time.
             EXPECT_TRUE(qvtest::PumpUntil([files, path] { return files->GetPath() == path; }, 20000))
@@ -104,9 +108,9 @@ protected:
     int offeredFilter = -1;
 };
 
-std::vector<unsigned char> Head(const std::string& path) {
+std::vector<unsigned char> Head(const std::string& path, std::size_t n) {
     auto bytes = qvtest::ReadFileBytes(path);
-    bytes.resize(std::min<std::size_t>(bytes.size(), 3));
+    bytes.resize(std::min<std::size_t>(bytes.size(), n));
     return bytes;
 }
 
@@ -122,22 +126,22 @@ double MeanDifference(const wxImage& a, const wxImage& b) {
 
 struct PathCase {
     const char* name;
-    const char* file;
+    const char* typed;  // the name given in the dialog
+    int filter;         // the filter chosen there, -1 the one offered
+    const char* saved;  // the file written
     unsigned char type;
-    bool jpeg;
 };
 
 class SnapshotByPath : public SnapshotGui, public ::testing::WithParamInterface<PathCase> {};
 
-TEST_P(SnapshotByPath, SavedUnderTheGivenNameInTheFormatItsNameAsksFor) {
+TEST_P(SnapshotByPath, SavedInTheFormatItsNameSays) {
     const PathCase& c = GetParam();
-    const std::string path = File(c.file);
-    AnswerFileDialog(path);
+    const std::string path = File(c.saved);
+    AnswerFileDialog(File(c.typed), true, c.filter);
     qvtest::Click(frame->m_snapshotButton);
 
     EXPECT_EQ(offeredWildcard, kSnapshotWildcard);
-    EXPECT_EQ(offeredFilter, 0);
-    EXPECT_EQ(frame->m_saveFileDialog->GetWildcard(), "All files|*.*");
+    EXPECT_EQ(offeredFilter, 0) << "JPEG preselected";
     EXPECT_TRUE(frame->m_snapshotPending);
     EXPECT_EQ(frame->m_snapshotType, c.type);
     EXPECT_EQ(frame->m_snapshotFile, path);
@@ -149,34 +153,65 @@ TEST_P(SnapshotByPath, SavedUnderTheGivenNameInTheFormatItsNameAsksFor) {
 
     const std::vector<unsigned char> jpegMagic = {0xFF, 0xD8, 0xFF};
     const std::vector<unsigned char> bmpMagic = {'B', 'M'};
-    std::vector<unsigned char> head = Head(path);
-    if (c.jpeg) {
-        EXPECT_EQ(head, jpegMagic);
-    } else {
-        head.resize(std::min<std::size_t>(head.size(), 2));
-        EXPECT_EQ(head, bmpMagic);
-    }
+    const std::vector<unsigned char> pngMagic = {0x89, 'P', 'N', 'G'};
+    const std::vector<unsigned char>& magic =
+        c.type == qv::kSnapshotJpeg ? jpegMagic : c.type == qv::kSnapshotPng ? pngMagic : bmpMagic;
+    EXPECT_EQ(Head(path, magic.size()), magic);
 
     wxImage saved;
-    ASSERT_TRUE(saved.LoadFile(path, c.jpeg ? wxBITMAP_TYPE_JPEG : wxBITMAP_TYPE_BMP));
+    const wxBitmapType type = c.type == qv::kSnapshotJpeg  ? wxBITMAP_TYPE_JPEG
+                              : c.type == qv::kSnapshotPng ? wxBITMAP_TYPE_PNG
+                                                           : wxBITMAP_TYPE_BMP;
+    ASSERT_TRUE(saved.LoadFile(path, type));
     const wxImage buffer = BackBuffer();
     ASSERT_EQ(saved.GetSize(), wxSize(600, 400));
     ASSERT_EQ(buffer.GetSize(), wxSize(600, 400));
-    if (c.jpeg) {
+    if (c.type == qv::kSnapshotJpeg) {
         EXPECT_LT(MeanDifference(saved, buffer), 3.0);
     } else {
         EXPECT_EQ(MeanDifference(saved, buffer), 0.0);
         EXPECT_EQ(saved.GetRed(10, 10), 255);
         EXPECT_EQ(saved.GetBlue(300, 300), 255);
     }
+    // Only the file named: no second file under another name.
+    EXPECT_TRUE(c.saved == std::string(c.typed) || qvtest::ReadFileBytes(File(c.typed)).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, SnapshotByPath,
-    ::testing::Values(PathCase{"Jpg", "scope.jpg", 2, true}, PathCase{"Bmp", "scope.bmp", 1, false},
-                      PathCase{"UpperCaseJpg", "scope.JPG", 0, false}, PathCase{"Png", "scope.png", 0, false},
-                      PathCase{"JpgThenBmp", "a.jpg.bmp", 1, false}),
+    ::testing::Values(PathCase{"Jpg", "scope.jpg", -1, "scope.jpg", qv::kSnapshotJpeg},
+                      PathCase{"Bmp", "scope.bmp", -1, "scope.bmp", qv::kSnapshotBmp},
+                      PathCase{"Png", "scope.png", -1, "scope.png", qv::kSnapshotPng},
+                      PathCase{"UpperCaseJpg", "scope.JPG", 1, "scope.JPG", qv::kSnapshotJpeg},
+                      PathCase{"UpperCasePng", "scope.PNG", 0, "scope.PNG", qv::kSnapshotPng},
+                      PathCase{"Jpeg", "scope.jpeg", 2, "scope.jpeg", qv::kSnapshotJpeg},
+                      PathCase{"JpgThenBmp", "a.jpg.bmp", -1, "a.jpg.bmp", qv::kSnapshotBmp},
+                      PathCase{"NoExtensionJpegFilter", "scope", -1, "scope.jpg", qv::kSnapshotJpeg},
+                      PathCase{"NoExtensionBmpFilter", "scope", 1, "scope.bmp", qv::kSnapshotBmp},
+                      PathCase{"NoExtensionPngFilter", "scope", 2, "scope.png", qv::kSnapshotPng},
+                      PathCase{"NoExtensionAllFiles", "scope", 3, "scope.jpg", qv::kSnapshotJpeg},
+                      PathCase{"OtherExtensionPngFilter", "scope.txt", 2, "scope.txt.png", qv::kSnapshotPng}),
     [](const ::testing::TestParamInfo<PathCase>& info) { return std::string(info.param.name); });
+
+// The snapshot dialog is its own: the filter and folder chosen stay for the
+// next snapshot, and neither the record nor the open dialog takes them over.
+TEST_F(SnapshotGui, TheDialogKeepsItsFilterAndFolder) {
+    AnswerFileDialog(File("first"), true, 2);
+    qvtest::Click(frame->m_snapshotButton);
+    EXPECT_EQ(frame->m_snapshotFile, File("first.png"));
+    EXPECT_EQ(frame->m_snapshotFileDialog->GetFilterIndex(), 2);
+    EXPECT_EQ(frame->m_snapshotFileDialog->GetWildcard(), kSnapshotWildcard);
+    AnswerFileDialog(File("second"));
+    qvtest::Click(frame->m_snapshotButton);
+    EXPECT_EQ(offeredFilter, 2) << "PNG still chosen";
+    EXPECT_EQ(frame->m_snapshotFile, File("second.png"));
+    EXPECT_EQ(frame->m_snapshotFileDialog->GetDirectory(), folder);
+    EXPECT_NE(frame->m_saveFileDialog, frame->m_snapshotFileDialog);
+    EXPECT_NE(frame->m_openFileDialog, frame->m_snapshotFileDialog);
+    EXPECT_EQ(frame->m_saveFileDialog->GetWildcard(), "Quarvix log data|*.log|All files|*.*");
+    EXPECT_EQ(frame->m_openFileDialog->GetWildcard(), "Quarvix log data|*.log|All files|*.*");
+    EXPECT_NE(frame->m_saveFileDialog->GetDirectory(), folder);
+}
 
 // The whole road: the button, then the redraw thread's next render saves
 // exactly the screen it has just shown.
@@ -203,7 +238,7 @@ TEST_F(SnapshotGui, CancelLeavesNoRequest) {
     qvtest::Click(frame->m_snapshotButton);
     EXPECT_EQ(offeredWildcard, kSnapshotWildcard);
     EXPECT_FALSE(frame->m_snapshotPending);
-    EXPECT_EQ(frame->m_saveFileDialog->GetWildcard(), "All files|*.*");
+    EXPECT_EQ(frame->m_snapshotFileDialog->GetWildcard(), kSnapshotWildcard);
     frame->SavePendingSnapshot();
     EXPECT_TRUE(qvtest::ReadFileBytes(File("scope.jpg")).empty());
 }
@@ -218,7 +253,7 @@ TEST_F(SnapshotGui, SecondRequestBeforeTheSaveReplacesTheFirst) {
     frame->m_modalAnswer = nullptr;
     frame->SavePendingSnapshot();
     EXPECT_TRUE(qvtest::ReadFileBytes(File("first.jpg")).empty());
-    const std::vector<unsigned char> head = Head(File("second.bmp"));
+    const std::vector<unsigned char> head = Head(File("second.bmp"), 2);
     ASSERT_FALSE(head.empty());
     EXPECT_EQ(head[0], 'B');
 }
