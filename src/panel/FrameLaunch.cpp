@@ -2,10 +2,24 @@
 // program and leave it to itself.
 #include "mainwindow/OrvelFrame.h"
 
+#include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/stdpaths.h>
 #include <wx/utils.h>
 
+#include <string>
+
 #include "mainwindow/HelpViewer.h"
+#include "panel/AnalyserLaunch.h"
+
+namespace {
+
+std::string AnalyserProgram(const char* name) {
+    const wxString dir = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath();
+    return qv::AnalyserCommand(std::string(dir.fn_str()), name);
+}
+
+}  // namespace
 
 void OrvelFrame::OnHelpClick(wxCommandEvent&) {
     if (m_helpController) m_helpController->DisplayContents();
@@ -14,13 +28,16 @@ void OrvelFrame::OnHelpClick(wxCommandEvent&) {
 void OrvelFrame::OnAnalyserButtonClick(wxCommandEvent&) {
     if (wxMessageBox(_("Sart Quarvix log data analizer"), "Quarvix", wxYES_NO | wxCANCEL, nullptr) != wxYES)
         return;
-    // Started by bare name, so the system's search for programs applies; no
-    // arguments, not waited for, and a missing analyser is not reported.
+    // The analyser beside this program, else by bare name, so the system's
+    // search for programs applies; no arguments, not waited for, and a
+    // missing analyser is not reported.
     wxLogNull quiet;
 #ifdef __WINDOWS__
-    wxExecute("Quarvix_Data_Analizer.exe", wxEXEC_ASYNC);
+    // Quoted: the program's folder may hold spaces.
+    wxExecute(wxT("\"") + wxString(AnalyserProgram("Quarvix_Data_Analizer.exe")) + wxT("\""), wxEXEC_ASYNC);
 #else
-    const char* argv[] = {"Quarvix_Data_Analizer", nullptr};
+    const std::string program = AnalyserProgram("Quarvix_Data_Analizer");
+    const char* argv[] = {program.c_str(), nullptr};
     wxExecute(const_cast<char**>(argv), wxEXEC_ASYNC);
 #endif
 }

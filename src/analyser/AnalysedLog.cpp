@@ -1,0 +1,77 @@
+#include "analyser/AnalysedLog.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "device/Protocol.h"
+#include "recording/LogReader.h"
+#include "screen/ScreenTables.h"
+#include "settings/SettingsRefresh.h"
+#include "screen/ScreenTables.h"
+
+namespace qv {
+
+namespace {
+
+// Seconds between two recorded pairs. A log of a time base that cannot
+// record (a file from elsewhere) is given one pair per screen pixel of that
+// time base, so that it still has a time axis.
+double LogSampleInterval(int timeBaseIndex) {
+    const std::int32_t micros = RecordTimeStep(timeBaseIndex);
+    if (micros > 0) return micros * 1e-6;
+    // TimeBaseValue is in units of 10 ns per division of 50 pixels.
+    return TimeBaseValue(timeBaseIndex) * 1e-8 / 50;
+}
+constexpr double kScreenUnitsPerDivision = 50;
+
+}  // namespace
+
+AnalysedLogResult AnalysedLog::Load(const std::string& path) {
+    LogReader log;
+    if (!log.Open(path)) return AnalysedLogResult::CannotOpen;
+    LogHeaderInfo info;
+    if (!ReadLogHeader(log, info)) return AnalysedLogResult::Invalid;
+    const std::optional<SettingsRecord> record = DecodeSettingsRecord(info.settings.data(), info.settings.size());
+    if (!record) return AnalysedLogResult::Invalid;
+    if (info.pairCount > static_cast<std::uint64_t>(SIZE_MAX / (2 * sizeof(int))))
+        return AnalysedLogResult::TooLarge;
+
+    // As the exports convert: with what the log recorded (its zero offsets,
+    // the centre of the instrument it names), since the analyser has no
+    // instrument of its own whose calibration could stand in for them.
+    const LogConversion conversion = MakeLogConversion(*record, VersionCodeFromId(info.idText.c_str()),
+                                                       info.ch1ZeroOffsets, info.ch2ZeroOffsets);
+    LogSamples samples;
+    switch (LoadLogBody(log, static_cast<std::size_t>(info.pairCount), conversion, samples)) {
+        case LogLoadResult::Ok:
+            break;
+        case LogLoadResult::OutOfMemory:
+            return AnalysedLogResult::TooLarge;
+        case LogLoadResult::ReadFailed:
+        default:
+            return AnalysedLogResult::Invalid;
+    }
+
+    m_path = path;
+    m_settings = *record;
+    m_samples = std::move(samples);
+    m_sampleInterval = LogSampleInterval(record->timeBase);
+    const std::array<int, 256>* tables[2] = {&conversion.ch1Table, &conversion.ch2Table};
+    for (int c = 0; c < 2; ++c) {
+        // A table is monotonic (a positive scale), but a scale of zero or a
+        // large offset must still give low <= high.
+        m_rangeLow[c] = std::min((*tables[c])[0], (*tables[c])[255]);
+        m_rangeHigh[c] = std::max((*tables[c])[0], (*tables[c])[255]);
+    }
+    std::copy(info.ch1ZeroOffsets, info.ch1ZeroOffsets + kLogZeroOffsetCount, m_ch1Zero);
+    std::copy(info.ch2ZeroOffsets, info.ch2ZeroOffsets + kLogZeroOffsetCount, m_ch2Zero);
+    return AnalysedLogResult::Ok;
+}
+
+double AnalysedLog::ValueVolts(int channel, double value) const {
+    return value * VoltsPerDiv(VoltsIndex(channel)) / kScreenUnitsPerDivision;
+}
+
+double AnalysedLog::Volts(int channel, std::size_t i) const { return ValueVolts(channel, Channel(channel)[i]); }
+
+}  // namespace qv

@@ -1,0 +1,289 @@
+#include "analyser/AnalyserFrame.h"
+
+#include <wx/busyinfo.h>
+#include <wx/dnd.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/fileconf.h>
+#include <wx/listctrl.h>
+#include <wx/log.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
+#include <wx/splitter.h>
+#include <wx/stattext.h>
+#include <wx/statusbr.h>
+#include <wx/utils.h>
+
+#include "analyser/AnalyserCanvas.h"
+#include "analyser/PlotText.h"
+
+namespace {
+
+const wxString kTitle = wxT("Quarvix Data Analizer");
+const wxString kLogWildcard = wxT("Quarvix log data|*.log|All files|*.*");
+const wxString kPngWildcard = wxT("PNG picture|*.png");
+
+enum {
+    ID_SAVE_PICTURE = wxID_HIGHEST + 1,
+    ID_WHOLE_LOG,
+    ID_ZOOM_IN,
+    ID_ZOOM_OUT,
+    ID_ZOOM_CURSORS,
+    ID_CLEAR_CURSORS,
+};
+
+class LogDropTarget : public wxFileDropTarget {
+public:
+    explicit LogDropTarget(AnalyserFrame* frame) : m_frame(frame) {}
+    bool OnDropFiles(wxCoord, wxCoord, const wxArrayString& names) override {
+        if (names.empty()) return false;
+        // After the drop has finished: a message box inside the drag would
+        // leave the drag source waiting.
+        const wxString name = names[0];
+        m_frame->CallAfter([frame = m_frame, name] { frame->OpenLog(name); });
+        return true;
+    }
+
+private:
+    AnalyserFrame* m_frame;
+};
+
+}  // namespace
+
+AnalyserFrame::AnalyserFrame(const wxString& configPath)
+    : wxFrame(nullptr, wxID_ANY, kTitle, wxDefaultPosition, wxSize(1000, 620)) {
+    SetName("analyserFrame");
+    if (!configPath.empty()) {
+        // Anything but a regular file (a folder, a pipe) is not read: the
+        // recent logs then live only as long as the window.
+        const wxFileName name(configPath);
+        if (name.FileExists() || !name.Exists(wxFILE_EXISTS_ANY)) {
+            wxFileName::Mkdir(name.GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+            m_config = std::make_unique<wxFileConfig>(wxEmptyString, wxEmptyString, configPath, wxEmptyString,
+                                                      wxCONFIG_USE_LOCAL_FILE);
+        }
+    }
+    BuildMenus();
+    BuildPanels();
+    if (m_config) m_history.Load(*m_config);
+    CreateStatusBar(2);
+    SetDropTarget(new LogDropTarget(this));
+    UpdateStatus();
+    UpdateMeasurements();
+}
+
+AnalyserFrame::~AnalyserFrame() {
+    // The canvas must not paint from a log that is going away.
+    if (m_canvas) m_canvas->SetLog(nullptr, nullptr, nullptr);
+}
+
+void AnalyserFrame::BuildMenus() {
+    auto* file = new wxMenu;
+    file->Append(wxID_OPEN, _("&Open...\tCtrl+O"));
+    auto* recent = new wxMenu;
+    file->AppendSubMenu(recent, _("Open &Recent"));
+    m_history.UseMenu(recent);
+    file->AppendSeparator();
+    file->Append(ID_SAVE_PICTURE, _("Save &Picture as PNG...\tCtrl+P"));
+    file->AppendSeparator();
+    file->Append(wxID_EXIT, _("&Quit\tCtrl+Q"));
+
+    auto* view = new wxMenu;
+    view->Append(ID_WHOLE_LOG, _("&Whole Log\t0"));
+    view->Append(ID_ZOOM_IN, _("Zoom &In\tCtrl++"));
+    view->Append(ID_ZOOM_OUT, _("Zoom &Out\tCtrl+-"));
+    view->Append(ID_ZOOM_CURSORS, _("Zoom to &Cursors"));
+    view->AppendSeparator();
+    view->Append(ID_CLEAR_CURSORS, _("C&lear Cursors"));
+
+    auto* bar = new wxMenuBar;
+    bar->Append(file, _("&File"));
+    bar->Append(view, _("&View"));
+    SetMenuBar(bar);
+
+    Bind(wxEVT_MENU, &AnalyserFrame::OnOpen, this, wxID_OPEN);
+    Bind(wxEVT_MENU, &AnalyserFrame::OnRecent, this, wxID_FILE1, wxID_FILE9);
+    Bind(wxEVT_MENU, &AnalyserFrame::OnSavePicture, this, ID_SAVE_PICTURE);
+    Bind(wxEVT_MENU, &AnalyserFrame::OnQuit, this, wxID_EXIT);
+    Bind(wxEVT_MENU, &AnalyserFrame::OnWholeLog, this, ID_WHOLE_LOG);
+    Bind(wxEVT_MENU, &AnalyserFrame::OnZoomIn, this, ID_ZOOM_IN);
+    Bind(wxEVT_MENU, &AnalyserFrame::OnZoomOut, this, ID_ZOOM_OUT);
+    Bind(wxEVT_MENU, &AnalyserFrame::OnZoomToCursors, this, ID_ZOOM_CURSORS);
+    Bind(wxEVT_MENU, &AnalyserFrame::OnClearCursors, this, ID_CLEAR_CURSORS);
+    for (int id : {ID_SAVE_PICTURE, ID_WHOLE_LOG, ID_ZOOM_IN, ID_ZOOM_OUT, ID_CLEAR_CURSORS})
+        Bind(wxEVT_UPDATE_UI, &AnalyserFrame::OnUpdateNeedsLog, this, id);
+    Bind(wxEVT_UPDATE_UI, &AnalyserFrame::OnUpdateNeedsRange, this, ID_ZOOM_CURSORS);
+}
+
+void AnalyserFrame::BuildPanels() {
+    auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+    m_canvas = new AnalyserCanvas(this);
+    sizer->Add(m_canvas, 1, wxEXPAND);
+
+    auto* side = new wxBoxSizer(wxVERTICAL);
+    m_rangeText = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(250, 48));
+    side->Add(m_rangeText, 0, wxEXPAND | wxALL, 6);
+    m_measurements = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(250, -1), wxLC_REPORT | wxLC_HRULES);
+    m_measurements->SetName("measurements");
+    m_measurements->AppendColumn(_("Measurement"), wxLIST_FORMAT_LEFT, 80);
+    m_measurements->AppendColumn(wxT("CH1"), wxLIST_FORMAT_RIGHT, 80);
+    m_measurements->AppendColumn(wxT("CH2"), wxLIST_FORMAT_RIGHT, 80);
+    side->Add(m_measurements, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 6);
+    sizer->Add(side, 0, wxEXPAND);
+    SetSizer(sizer);
+
+    m_canvas->onViewChanged = [this] { UpdateStatus(); };
+    m_canvas->onCursorsChanged = [this] { UpdateMeasurements(); };
+}
+
+void AnalyserFrame::ShowMessage(const wxString& text) {
+    wxMessageDialog box(this, text, wxT("Quarvix"), wxOK | wxCENTRE);
+    box.ShowModal();
+}
+
+bool AnalyserFrame::OpenLog(const wxString& path) {
+    auto log = std::make_unique<qv::AnalysedLog>();
+    qv::AnalysedLogResult result;
+    {
+        wxBusyCursor busy;
+        result = log->Load(std::string(path.utf8_str()));
+    }
+    switch (result) {
+        case qv::AnalysedLogResult::Ok:
+            break;
+        case qv::AnalysedLogResult::CannotOpen:
+            ShowMessage(wxString::Format(_("The file \"%s\" cannot be opened."), path));
+            return false;
+        case qv::AnalysedLogResult::TooLarge:
+            ShowMessage(_("The log is too large to be loaded."));
+            return false;
+        case qv::AnalysedLogResult::Invalid:
+        default:
+            ShowMessage(_("Invalid log data."));
+            return false;
+    }
+    std::array<std::unique_ptr<qv::MinMaxSummary>, 2> summaries;
+    for (int c = 0; c < 2; ++c) summaries[c] = std::make_unique<qv::MinMaxSummary>(log->Channel(c), log->Count());
+    // The canvas lets go of the old log before it is released.
+    m_canvas->SetLog(log.get(), summaries[0].get(), summaries[1].get());
+    m_log = std::move(log);
+    m_summaries = std::move(summaries);
+
+    const wxFileName name(path);
+    m_lastFolder = name.GetPath();
+    m_history.AddFileToHistory(name.GetFullPath());
+    SaveHistory();
+    UpdateTitle();
+    UpdateStatus();
+    UpdateMeasurements();
+    return true;
+}
+
+void AnalyserFrame::SaveHistory() {
+    if (!m_config) return;
+    m_history.Save(*m_config);
+    m_config->Flush();
+}
+
+void AnalyserFrame::UpdateTitle() {
+    SetTitle(m_log ? wxFileName(wxString::FromUTF8(m_log->Path())).GetFullName() + wxT(" - ") + kTitle : kTitle);
+}
+
+void AnalyserFrame::UpdateStatus() {
+    if (!GetStatusBar()) return;
+    if (!m_log) {
+        SetStatusText(_("No log open"), 0);
+        SetStatusText(wxEmptyString, 1);
+        return;
+    }
+    SetStatusText(wxString::Format(_("%zu pairs, %s, one every %s"), m_log->Count(),
+                                   wxString(qv::DurationText(m_log->Duration())),
+                                   wxString(qv::DurationText(m_log->SampleInterval()))),
+                  0);
+    const qv::ViewWindow& w = m_canvas->Window();
+    const double from = w.First() * m_log->SampleInterval();
+    const double to = std::min(w.SampleAt(w.Width()), static_cast<double>(m_log->Count())) * m_log->SampleInterval();
+    SetStatusText(wxString::Format(_("Showing %s to %s, %.4g samples a pixel"), wxString(qv::PositionText(from)),
+                                   wxString(qv::PositionText(to)), w.SamplesPerPixel()),
+                  1);
+}
+
+void AnalyserFrame::UpdateMeasurements() {
+    m_measurements->DeleteAllItems();
+    const std::optional<qv::SampleRange> range =
+        m_log ? qv::SelectedRange(m_canvas->Cursors(), m_log->Count()) : std::nullopt;
+    if (!range) {
+        m_rangeText->SetLabel(_("Measurements between X1 and X2:\nleft click for X1, right click for X2."));
+        return;
+    }
+    m_rangeText->SetLabel(wxString::Format(_("Measurements of %zu pairs\nfrom %s to %s"), range->Count(),
+                                           wxString(qv::PositionText(range->begin * m_log->SampleInterval())),
+                                           wxString(qv::PositionText((range->end - 1) * m_log->SampleInterval()))));
+}
+
+void AnalyserFrame::OnOpen(wxCommandEvent&) {
+    wxFileDialog dialog(this, _("Open a Quarvix log"), m_lastFolder, wxEmptyString, kLogWildcard,
+                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK) return;
+    OpenLog(dialog.GetPath());
+}
+
+void AnalyserFrame::OnRecent(wxCommandEvent& event) {
+    const size_t index = static_cast<size_t>(event.GetId() - wxID_FILE1);
+    if (index >= m_history.GetCount()) return;
+    const wxString path = m_history.GetHistoryFile(index);
+    if (!OpenLog(path) && !wxFileName::FileExists(path)) {
+        // A log that is gone leaves the list.
+        m_history.RemoveFileFromHistory(index);
+        SaveHistory();
+    }
+}
+
+wxString AnalyserFrame::SavePicture(const wxString& path) {
+    wxFileName name(path);
+    if (name.GetExt().Lower() != wxT("png")) name.SetFullName(name.GetFullName() + wxT(".png"));
+    const wxString target = name.GetFullPath();
+    const wxImage image = m_canvas->Picture().ConvertToImage();
+    bool saved = false;
+    {
+        wxLogNull quiet;  // the message below says it once
+        saved = image.IsOk() && image.SaveFile(target, wxBITMAP_TYPE_PNG);
+    }
+    if (!saved) {
+        ShowMessage(wxString::Format(_("The picture cannot be saved as \"%s\"."), target));
+        return wxEmptyString;
+    }
+    return target;
+}
+
+void AnalyserFrame::OnSavePicture(wxCommandEvent&) {
+    const wxString suggested =
+        m_log ? wxFileName(wxString::FromUTF8(m_log->Path())).GetName() + wxT(".png") : wxString(wxT("analyser.png"));
+    wxFileDialog dialog(this, _("Save the picture"), m_lastFolder, suggested, kPngWildcard,
+                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (dialog.ShowModal() != wxID_OK) return;
+    SavePicture(dialog.GetPath());
+}
+
+void AnalyserFrame::OnQuit(wxCommandEvent&) { Close(); }
+
+void AnalyserFrame::OnWholeLog(wxCommandEvent&) { m_canvas->ShowAll(); }
+
+void AnalyserFrame::OnZoomIn(wxCommandEvent&) { m_canvas->ZoomIn(); }
+
+void AnalyserFrame::OnZoomOut(wxCommandEvent&) { m_canvas->ZoomOut(); }
+
+void AnalyserFrame::OnZoomToCursors(wxCommandEvent&) {
+    if (!m_log) return;
+    if (const std::optional<qv::SampleRange> range = qv::SelectedRange(m_canvas->Cursors(), m_log->Count()))
+        m_canvas->ShowRange(static_cast<double>(range->begin), static_cast<double>(range->end));
+}
+
+void AnalyserFrame::OnClearCursors(wxCommandEvent&) { m_canvas->SetCursors({}); }
+
+void AnalyserFrame::OnUpdateNeedsLog(wxUpdateUIEvent& event) { event.Enable(m_log != nullptr); }
+
+void AnalyserFrame::OnUpdateNeedsRange(wxUpdateUIEvent& event) {
+    event.Enable(m_log && qv::SelectedRange(m_canvas->Cursors(), m_log->Count()).has_value());
+}

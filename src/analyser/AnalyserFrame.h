@@ -1,0 +1,72 @@
+#pragma once
+// The analyser's main window: the plot, the measurements of the selected
+// range beside it, the File menu (open, recent logs, exports, the picture)
+// and the View menu. Logs are read by the program's own log reader; files
+// dropped on the window are opened like File > Open.
+#include <wx/filehistory.h>
+#include <wx/frame.h>
+
+#include <array>
+#include <memory>
+
+#include "analyser/AnalysedLog.h"
+#include "analyser/MinMaxSummary.h"
+
+class AnalyserCanvas;
+class wxFileConfig;
+class wxListCtrl;
+class wxStaticText;
+
+class AnalyserFrame : public wxFrame {
+public:
+    // configPath: the file that keeps the recent logs (created on the first
+    // open); empty for none.
+    explicit AnalyserFrame(const wxString& configPath);
+    ~AnalyserFrame() override;
+
+    // Opens path in place of the current log; a failure says why in a message
+    // box and keeps the current log. Returns whether the log was opened.
+    bool OpenLog(const wxString& path);
+    // The view as a PNG file; ".png" is added to a name without that ending.
+    // Returns the name written, or empty after a failure (reported).
+    wxString SavePicture(const wxString& path);
+
+    AnalyserCanvas* Canvas() const { return m_canvas; }
+    const qv::AnalysedLog* Log() const { return m_log.get(); }
+    wxFileHistory& History() { return m_history; }
+    wxListCtrl* MeasurementList() const { return m_measurements; }
+    wxStaticText* MeasurementRange() const { return m_rangeText; }
+
+    // The default file dialogs' folder follows the last log opened.
+    wxString LastFolder() const { return m_lastFolder; }
+
+private:
+    void BuildMenus();
+    void BuildPanels();
+    void ShowMessage(const wxString& text);
+    void UpdateTitle();
+    void UpdateStatus();
+    void UpdateMeasurements();
+    void SaveHistory();
+
+    void OnOpen(wxCommandEvent& event);
+    void OnRecent(wxCommandEvent& event);
+    void OnSavePicture(wxCommandEvent& event);
+    void OnQuit(wxCommandEvent& event);
+    void OnWholeLog(wxCommandEvent& event);
+    void OnZoomIn(wxCommandEvent& event);
+    void OnZoomOut(wxCommandEvent& event);
+    void OnZoomToCursors(wxCommandEvent& event);
+    void OnClearCursors(wxCommandEvent& event);
+    void OnUpdateNeedsLog(wxUpdateUIEvent& event);
+    void OnUpdateNeedsRange(wxUpdateUIEvent& event);
+
+    AnalyserCanvas* m_canvas = nullptr;
+    wxListCtrl* m_measurements = nullptr;
+    wxStaticText* m_rangeText = nullptr;
+    std::unique_ptr<qv::AnalysedLog> m_log;
+    std::array<std::unique_ptr<qv::MinMaxSummary>, 2> m_summaries;
+    wxFileHistory m_history;
+    std::unique_ptr<wxFileConfig> m_config;
+    wxString m_lastFolder;
+};

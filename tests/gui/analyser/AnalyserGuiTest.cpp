@@ -1,0 +1,276 @@
+// The analyser's window against logs recorded through the simulator: the
+// hour-long log from the whole hour down to single samples and back, pans
+// by keys and drags to both ends, cursors from clicks, bad logs with the
+// program's message, recent logs, dropped files and the PNG picture.
+#include <wx/dnd.h>
+#include <wx/filename.h>
+#include <wx/listctrl.h>
+#include <wx/stattext.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+
+#include "gui/analyser/AnalyserGuiSupport.h"
+#include "gui/panel/PanelGuiSupport.h"
+
+namespace {
+
+// One hour at "2,5 ms/div": 14.4 million pairs, made once per test program.
+const std::string& HourLog() {
+    static const std::string path = [] {
+        const std::string p = "/tmp/qv_analyser_hour_" + std::to_string(::getpid()) + ".log";
+        if (!qvtest::MakeSimLog(p, "--seconds=3600 --time-base=12")) return std::string();
+        return p;
+    }();
+    return path;
+}
+
+class AnalyserTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        frame = new AnalyserFrame(wxString(ConfigPath()));
+        frame->Show();
+        ASSERT_TRUE(qvtest::PumpUntil([&] { return frame->Canvas()->GetClientSize().x > 300; }, 5000));
+    }
+    void TearDown() override {
+        if (frame) frame->Destroy();
+        qvtest::PumpFor(50);
+    }
+    std::string ConfigPath() const { return dir.File("config/quarvix/analyser.conf"); }
+    AnalyserCanvas* Canvas() const { return frame->Canvas(); }
+    const qv::ViewWindow& Window() const { return frame->Canvas()->Window(); }
+
+    qvtest::TempWorkDir dir;
+    AnalyserFrame* frame = nullptr;
+};
+
+TEST_F(AnalyserTest, HourLogZoomsFromTheWholeHourToSingleSamplesAndBack) {
+    ASSERT_FALSE(HourLog().empty());
+    const auto t0 = std::chrono::steady_clock::now();
+    ASSERT_TRUE(frame->OpenLog(HourLog()));
+    Canvas()->Update();
+    RecordProperty("open_and_first_paint_ms",
+                   std::to_string(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                                      .count()));
+    ASSERT_EQ(frame->Log()->Count(), 14400000u);
+    EXPECT_TRUE(Window().ShowsAll());
+    EXPECT_EQ(Window().VisibleEnd(), 14400000u);
+    EXPECT_NE(frame->GetTitle().Find(wxT("Quarvix Data Analizer")), wxNOT_FOUND);
+    qvtest::Screenshot("step-00-whole-hour");
+
+    // Zoom in with the wheel about a point two thirds along, a screenshot at
+    // each step, until single samples stand apart.
+    const int x = qv::PlotLayout::kLeft + Window().Width() * 2 / 3;
+    const double anchor = Window().SampleAt(x - qv::PlotLayout::kLeft);
+    int step = 0;
+    double previous = Window().SamplesPerPixel();
+    while (!Window().AtFinest() && step < 40) {
+        qvtest::Wheel(Canvas(), x, 10);  // ten notches: 1.25^10 = 9.3 times
+        ++step;
+        ASSERT_LT(Window().SamplesPerPixel(), previous);
+        previous = Window().SamplesPerPixel();
+        EXPECT_NEAR(Window().SampleAt(x - qv::PlotLayout::kLeft), anchor, 1.0) << "step " << step;
+        char name[64];
+        std::snprintf(name, sizeof name, "step-%02d-zoom-in-%.3g-samples-a-pixel", step, Window().SamplesPerPixel());
+        qvtest::Screenshot(name);
+    }
+    ASSERT_TRUE(Window().AtFinest());
+    EXPECT_GE(step, 6);  // 14400 samples a pixel down to 1/64 is many steps
+    EXPECT_LE(Window().VisibleEnd() - Window().VisibleBegin(), static_cast<std::size_t>(Window().Width() / 64 + 3));
+
+    // And back out by the wheel, to the whole hour.
+    int out = 0;
+    while (!Window().ShowsAll() && out < 40) {
+        qvtest::Wheel(Canvas(), x, -10);
+        ++out;
+        char name[64];
+        std::snprintf(name, sizeof name, "step-%02d-zoom-out-%.3g-samples-a-pixel", step + out,
+                      Window().SamplesPerPixel());
+        qvtest::Screenshot(name);
+    }
+    EXPECT_TRUE(Window().ShowsAll());
+    EXPECT_DOUBLE_EQ(Window().First(), 0);
+}
+
+TEST_F(AnalyserTest, KeysAndDragsPanToBothEndsAndZeroShowsTheWholeLog) {
+    const std::string path = dir.File("ten.log");
+    ASSERT_TRUE(qvtest::MakeSimLog(path, "--seconds=10 --time-base=14"));
+    ASSERT_TRUE(frame->OpenLog(path));
+    const std::size_t n = frame->Log()->Count();
+    ASSERT_EQ(n, 25000u);  // 10 s at 400 us a pair
+
+    qvtest::Key(Canvas(), '+');
+    qvtest::Key(Canvas(), '+');
+    qvtest::Key(Canvas(), '+');
+    const double span = Window().SamplesPerPixel() * Window().Width();
+    EXPECT_NEAR(span, n / 8.0, 1.0);
+    qvtest::Key(Canvas(), WXK_END);
+    EXPECT_EQ(Window().VisibleEnd(), n);
+    EXPECT_NEAR(Window().First(), n - span, 1e-6);
+    const double atEnd = Window().First();
+    qvtest::Key(Canvas(), WXK_LEFT);
+    EXPECT_NEAR(Window().First(), atEnd - span / 10, 1e-6);
+    qvtest::Key(Canvas(), WXK_PAGEDOWN);  // already at the end: stays
+    EXPECT_NEAR(Window().First(), atEnd, 1e-6);
+    qvtest::Key(Canvas(), WXK_HOME);
+    EXPECT_DOUBLE_EQ(Window().First(), 0);
+
+    // A drag to the left shows later samples; far enough, the end.
+    const int y = Canvas()->GetClientSize().y / 2;
+    qvtest::Mouse(Canvas(), wxEVT_LEFT_DOWN, 600, y, true);
+    qvtest::Mouse(Canvas(), wxEVT_MOTION, 500, y, true);
+    EXPECT_NEAR(Window().First(), 100 * Window().SamplesPerPixel(), 1e-6);
+    for (int k = 1; k <= 60; ++k) qvtest::Mouse(Canvas(), wxEVT_MOTION, 500 - 100 * k, y, true);
+    qvtest::Mouse(Canvas(), wxEVT_LEFT_UP, -5500, y);
+    EXPECT_EQ(Window().VisibleEnd(), n);
+    EXPECT_FALSE(frame->Canvas()->Cursors().x1);  // a drag places no cursor
+    // And back to the start by dragging right.
+    qvtest::Mouse(Canvas(), wxEVT_LEFT_DOWN, 100, y, true);
+    for (int k = 1; k <= 60; ++k) qvtest::Mouse(Canvas(), wxEVT_MOTION, 100 + 100 * k, y, true);
+    qvtest::Mouse(Canvas(), wxEVT_LEFT_UP, 6100, y);
+    EXPECT_DOUBLE_EQ(Window().First(), 0);
+
+    qvtest::Key(Canvas(), '0');
+    EXPECT_TRUE(Window().ShowsAll());
+}
+
+TEST_F(AnalyserTest, ClicksPlaceTheCursorsOnTheSamplesUnderThePointer) {
+    const std::string path = dir.File("c.log");
+    ASSERT_TRUE(qvtest::MakeSimLog(path, "--seconds=2 --time-base=12"));
+    ASSERT_TRUE(frame->OpenLog(path));
+    for (int k = 0; k < 6; ++k) qvtest::Key(Canvas(), '+');  // 64 times: a few samples a pixel or fewer
+    qvtest::Key(Canvas(), WXK_HOME);
+    const int y = Canvas()->GetClientSize().y / 2;
+    const int x1 = qvtest::XOfSample(Canvas(), 20), x2 = qvtest::XOfSample(Canvas(), 60);
+    qvtest::Mouse(Canvas(), wxEVT_LEFT_DOWN, x1, y, true);
+    qvtest::Mouse(Canvas(), wxEVT_LEFT_UP, x1, y);
+    qvtest::Mouse(Canvas(), wxEVT_RIGHT_DOWN, x2, y);
+    ASSERT_TRUE(Canvas()->Cursors().x1 && Canvas()->Cursors().x2);
+    EXPECT_NEAR(static_cast<double>(*Canvas()->Cursors().x1), 20, 1);
+    EXPECT_NEAR(static_cast<double>(*Canvas()->Cursors().x2), 60, 1);
+    EXPECT_NE(frame->MeasurementRange()->GetLabel().Find(wxT("Measurements of")), wxNOT_FOUND);
+    qvtest::Screenshot("cursors");
+
+    // Shift + click moves X2; a click outside the plot moves nothing.
+    const int x3 = qvtest::XOfSample(Canvas(), 90);
+    qvtest::Mouse(Canvas(), wxEVT_LEFT_DOWN, x3, y, true, true);
+    qvtest::Mouse(Canvas(), wxEVT_LEFT_UP, x3, y, false, true);
+    EXPECT_NEAR(static_cast<double>(*Canvas()->Cursors().x2), 90, 1);
+    qvtest::Mouse(Canvas(), wxEVT_RIGHT_DOWN, 5, y);
+    EXPECT_NEAR(static_cast<double>(*Canvas()->Cursors().x2), 90, 1);
+}
+
+TEST_F(AnalyserTest, BadFilesGiveTheProgramsMessageAndKeepTheLogShown) {
+    const std::string good = dir.File("good.log");
+    ASSERT_TRUE(qvtest::MakeSimLog(good, "--seconds=1"));
+    ASSERT_TRUE(frame->OpenLog(good));
+    std::ofstream(dir.File("text.log")) << "Quarvix lag, not a log at all\n";
+    std::vector<unsigned char> badMarker = qvtest::ReadFileBytes(good);
+    badMarker[236] ^= 0x01;
+    qvtest::WriteFileBytes(dir.File("marker.log"), badMarker);
+
+    const struct {
+        std::string file;
+        wxString message;
+    } cases[] = {
+        {dir.File("text.log"), wxT("Invalid log data.")},
+        {dir.File("marker.log"), wxT("Invalid log data.")},
+        {dir.File("missing.log"), wxString::Format(wxT("The file \"%s\" cannot be opened."), dir.File("missing.log"))},
+        {dir.Path(), wxString::Format(wxT("The file \"%s\" cannot be opened."), dir.Path())},
+    };
+    for (const auto& c : cases) {
+        qvtest::DialogAnswers answers;
+        EXPECT_FALSE(frame->OpenLog(c.file)) << c.file;
+        ASSERT_EQ(answers.seen.size(), 1u) << c.file;
+        EXPECT_EQ(answers.seen[0].message, c.message);
+        EXPECT_EQ(answers.seen[0].caption, wxT("Quarvix"));
+        EXPECT_EQ(frame->Log()->Path(), good);
+    }
+}
+
+TEST_F(AnalyserTest, RecentLogsAreRememberedInTheirOwnFileAndAVanishedOneLeavesTheList) {
+    const std::string a = dir.File("a.log"), b = dir.File("b.log");
+    ASSERT_TRUE(qvtest::MakeSimLog(a, "--seconds=1"));
+    ASSERT_TRUE(qvtest::MakeSimLog(b, "--seconds=1"));
+    ASSERT_TRUE(frame->OpenLog(a));
+    ASSERT_TRUE(frame->OpenLog(b));
+    ASSERT_EQ(frame->History().GetCount(), 2u);
+    EXPECT_EQ(frame->History().GetHistoryFile(0), wxString(b));  // the latest first
+    std::ifstream saved(ConfigPath());
+    ASSERT_TRUE(saved.good());
+
+    // A new window (a new start of the program) lists them again and opens
+    // one from the menu.
+    frame->Destroy();
+    frame = new AnalyserFrame(wxString(ConfigPath()));
+    frame->Show();
+    ASSERT_EQ(frame->History().GetCount(), 2u);
+    wxCommandEvent pick(wxEVT_MENU, wxID_FILE2);
+    frame->GetEventHandler()->ProcessEvent(pick);
+    ASSERT_TRUE(frame->Log());
+    EXPECT_EQ(frame->Log()->Path(), a);
+
+    ::unlink(b.c_str());
+    const std::size_t bIndex = frame->History().GetHistoryFile(0) == wxString(b) ? 0 : 1;
+    qvtest::DialogAnswers answers;
+    wxCommandEvent gone(wxEVT_MENU, wxID_FILE1 + static_cast<int>(bIndex));
+    frame->GetEventHandler()->ProcessEvent(gone);
+    EXPECT_EQ(answers.seen.size(), 1u);
+    EXPECT_EQ(frame->History().GetCount(), 1u);
+    EXPECT_EQ(frame->History().GetHistoryFile(0), wxString(a));
+}
+
+TEST_F(AnalyserTest, ConfigPathThatIsNotAFileIsLeftAloneAndTheWindowStillWorks) {
+    ASSERT_EQ(::mkdir(dir.File("cfgdir").c_str(), 0700), 0);
+    ASSERT_EQ(::mkfifo(dir.File("cfgdir/fifo.conf").c_str(), 0600), 0);
+    frame->Destroy();
+    frame = new AnalyserFrame(wxString(dir.File("cfgdir/fifo.conf")));  // must not block on the pipe
+    frame->Show();
+    const std::string a = dir.File("a.log");
+    ASSERT_TRUE(qvtest::MakeSimLog(a, "--seconds=1"));
+    ASSERT_TRUE(frame->OpenLog(a));
+    EXPECT_EQ(frame->History().GetCount(), 1u);
+    struct stat st {};
+    ASSERT_EQ(::stat(dir.File("cfgdir/fifo.conf").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+TEST_F(AnalyserTest, DroppedLogOpens) {
+    const std::string a = dir.File("dropped.log");
+    ASSERT_TRUE(qvtest::MakeSimLog(a, "--seconds=1"));
+    auto* target = dynamic_cast<wxFileDropTarget*>(frame->GetDropTarget());
+    ASSERT_NE(target, nullptr);
+    wxArrayString names;
+    names.Add(wxString(a));
+    EXPECT_TRUE(target->OnDropFiles(10, 10, names));
+    ASSERT_TRUE(qvtest::PumpUntil([&] { return frame->Log() != nullptr; }, 3000));
+    EXPECT_EQ(frame->Log()->Path(), a);
+}
+
+TEST_F(AnalyserTest, PictureIsAPngFileWhoseNameEndsInPng) {
+    const std::string a = dir.File("p.log");
+    ASSERT_TRUE(qvtest::MakeSimLog(a, "--seconds=2"));
+    ASSERT_TRUE(frame->OpenLog(a));
+    const struct {
+        std::string given, written;
+    } cases[] = {
+        {dir.File("view"), dir.File("view.png")},
+        {dir.File("view.PNG"), dir.File("view.PNG")},
+        {dir.File("view.jpg"), dir.File("view.jpg.png")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(frame->SavePicture(c.given), wxString(c.written));
+        const std::vector<unsigned char> bytes = qvtest::ReadFileBytes(c.written);
+        ASSERT_GT(bytes.size(), 8u) << c.written;
+        EXPECT_EQ(std::string(bytes.begin() + 1, bytes.begin() + 4), "PNG") << c.written;
+        wxImage image(wxString(c.written), wxBITMAP_TYPE_PNG);
+        ASSERT_TRUE(image.IsOk());
+        EXPECT_EQ(image.GetSize(), Canvas()->GetClientSize());
+    }
+    qvtest::DialogAnswers answers;
+    EXPECT_EQ(frame->SavePicture(dir.File("no/such/folder/v.png")), wxString());
+    EXPECT_EQ(answers.seen.size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "analyser/AnalysedLog.h"
+#include "analyser/CursorPair.h"
+#include "dsp/Decoding.h"
+#include "recording/LogFormat.h"
+#include "unit/recording/TempFiles.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes LogFile(const qv::SettingsRecord& record, const Bytes& body, int ch1Zero = 0, int ch2Zero = 0) {
+    qv::LogHeader header;
+    header.settings = qv::EncodeSettingsRecord(record);
+    for (std::size_t i = 0; i < qv::kLogZeroOffsetCount; ++i) {
+        header.ch1ZeroOffsets[i] = ch1Zero + static_cast<int>(i);
+        header.ch2ZeroOffsets[i] = ch2Zero + static_cast<int>(i);
+    }
+    const qv::LogHeaderImage image = qv::EncodeLogHeader(header);
+    Bytes file(image.begin(), image.end());
+    for (std::uint8_t b : body) file.push_back(b);
+    return file;
+}
+
+qv::SettingsRecord Record(int ch1Volts, int ch2Volts, int timeBase) {
+    qv::SettingsRecord r;
+    r.ch1Volts = ch1Volts;
+    r.ch2Volts = ch2Volts;
+    r.timeBase = timeBase;
+    return r;
+}
+
+// A body that varies enough not to be squeezed.
+Bytes Ramp(std::size_t pairs) {
+    Bytes body;
+    for (std::size_t i = 0; i < pairs; ++i) {
+        body.push_back(static_cast<std::uint8_t>(60 + (i * 7) % 100));
+        body.push_back(static_cast<std::uint8_t>(200 - (i * 3) % 120));
+    }
+    return body;
+}
+
+TEST(AnalysedLog, SamplesAreTheDecodersScreenValuesWithTheLogsOffsetsAndBecomeVoltsAndSeconds) {
+    qvtest::TempDir dir;
+    const Bytes body = Ramp(500);
+    // "1 V/div" and "200 mV/div" at "10 ms/div" (400 us a pair).
+    ASSERT_TRUE(qvtest::WriteFile(dir.File("a.log"), LogFile(Record(2, 4, 14), body, 3, -2)));
+    qv::AnalysedLog log;
+    ASSERT_EQ(log.Load(dir.File("a.log")), qv::AnalysedLogResult::Ok);
+    ASSERT_EQ(log.Count(), 500u);
+    EXPECT_DOUBLE_EQ(log.SampleInterval(), 400e-6);
+    EXPECT_NEAR(log.Duration(), 0.2, 1e-12);
+
+    const int ch1Zero[6] = {3, 4, 5, 6, 7, 8};
+    const int ch2Zero[6] = {-2, -1, 0, 1, 2, 3};
+    const qv::ChannelConversion c1 = qv::MakeChannelConversion(2, -1, ch1Zero, true);
+    const qv::ChannelConversion c2 = qv::MakeChannelConversion(4, -1, ch2Zero, true);
+    for (std::size_t i : {0u, 1u, 99u, 499u}) {
+        const int v1 = qv::ConvertSample(c1, body[2 * i]);
+        const int v2 = qv::ConvertSample(c2, body[2 * i + 1]);
+        EXPECT_EQ(log.Channel(0)[i], v1) << i;
+        EXPECT_EQ(log.Channel(1)[i], v2) << i;
+        EXPECT_DOUBLE_EQ(log.Volts(0, i), v1 * 1.0 / 50);  // 1 V a division of 50
+        EXPECT_DOUBLE_EQ(log.Volts(1, i), v2 * 0.2 / 50);
+    }
+    EXPECT_EQ(log.RangeLow(0), qv::ConvertSample(c1, 0));
+    EXPECT_EQ(log.RangeHigh(0), qv::ConvertSample(c1, 255));
+}
+
+TEST(AnalysedLog, BadFilesAreRefusedAndLeaveTheLoadedLogAlone) {
+    qvtest::TempDir dir;
+    ASSERT_TRUE(qvtest::WriteFile(dir.File("good.log"), LogFile(Record(1, 1, 12), Ramp(40))));
+    Bytes badMagic = LogFile(Record(1, 1, 12), Ramp(40));
+    badMagic[3] = 'X';
+    Bytes badMarker = LogFile(Record(1, 1, 12), Ramp(40));
+    badMarker[qv::kLogMarker2Offset] ^= 1;
+    Bytes hugeField = LogFile(Record(1, 1, 12), Ramp(40));
+    qv::PutLogInt32(hugeField.data() + qv::kLogIdSizeOffset, 1 << 30);
+    ASSERT_TRUE(qvtest::WriteFile(dir.File("magic.log"), badMagic));
+    ASSERT_TRUE(qvtest::WriteFile(dir.File("marker.log"), badMarker));
+    ASSERT_TRUE(qvtest::WriteFile(dir.File("field.log"), hugeField));
+    const Bytes whole = LogFile(Record(1, 1, 12), {});
+    ASSERT_TRUE(qvtest::WriteFile(dir.File("cut.log"), Bytes(whole.begin(), whole.begin() + 200)));
+    ASSERT_EQ(::mkdir(dir.File("folder.log").c_str(), 0700), 0);
+
+    qv::AnalysedLog log;
+    ASSERT_EQ(log.Load(dir.File("good.log")), qv::AnalysedLogResult::Ok);
+    const struct {
+        const char* name;
+        qv::AnalysedLogResult result;
+    } cases[] = {
+        {"magic.log", qv::AnalysedLogResult::Invalid},   {"marker.log", qv::AnalysedLogResult::Invalid},
+        {"field.log", qv::AnalysedLogResult::Invalid},   {"cut.log", qv::AnalysedLogResult::Invalid},
+        {"none.log", qv::AnalysedLogResult::CannotOpen}, {"folder.log", qv::AnalysedLogResult::CannotOpen},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(log.Load(dir.File(c.name)), c.result) << c.name;
+        EXPECT_EQ(log.Path(), dir.File("good.log")) << c.name;
+        EXPECT_EQ(log.Count(), 40u) << c.name;
+    }
+    ::rmdir(dir.File("folder.log").c_str());
+}
+
+TEST(AnalysedLog, HeaderOnlyAndOddBodyGiveAnEmptyLog) {
+    qvtest::TempDir dir;
+    ASSERT_TRUE(qvtest::WriteFile(dir.File("empty.log"), LogFile(Record(1, 1, 18), {})));
+    ASSERT_TRUE(qvtest::WriteFile(dir.File("odd.log"), LogFile(Record(1, 1, 18), {77})));
+    for (const char* name : {"empty.log", "odd.log"}) {
+        qv::AnalysedLog log;
+        ASSERT_EQ(log.Load(dir.File(name)), qv::AnalysedLogResult::Ok) << name;
+        EXPECT_TRUE(log.Empty());
+        EXPECT_DOUBLE_EQ(log.SampleInterval(), 10e-3);  // "250 ms/div"
+    }
+}
+
+TEST(AnalysedLog, TimeBaseThatCannotRecordStillHasAScale) {
+    qvtest::TempDir dir;
+    // "250 us/div" (index 9): one pair a screen pixel, 5 us.
+    ASSERT_TRUE(qvtest::WriteFile(dir.File("fast.log"), LogFile(Record(1, 1, 9), Ramp(20))));
+    qv::AnalysedLog log;
+    ASSERT_EQ(log.Load(dir.File("fast.log")), qv::AnalysedLogResult::Ok);
+    EXPECT_NEAR(log.SampleInterval(), 5e-6, 1e-15);
+}
+
+TEST(CursorPair, RangeRunsFromTheEarlierCursorToTheLaterBothIncluded) {
+    EXPECT_FALSE(qv::SelectedRange({}, 100));
+    EXPECT_FALSE(qv::SelectedRange({5, std::nullopt}, 100));
+    EXPECT_FALSE(qv::SelectedRange({5, 100}, 100));  // past the end
+    EXPECT_EQ(*qv::SelectedRange({70, 20}, 100), (qv::SampleRange{20, 71}));
+    EXPECT_EQ(*qv::SelectedRange({20, 70}, 100), (qv::SampleRange{20, 71}));
+    EXPECT_EQ(qv::SelectedRange({9, 9}, 100)->Count(), 1u);
+}
+
+TEST(CursorPair, ReadingGivesTimesAndVoltsAtBothCursorsAndTheirDifferences) {
+    qvtest::TempDir dir;
+    const Bytes body = Ramp(300);
+    ASSERT_TRUE(qvtest::WriteFile(dir.File("c.log"), LogFile(Record(0, 3, 12), body)));
+    qv::AnalysedLog log;
+    ASSERT_EQ(log.Load(dir.File("c.log")), qv::AnalysedLogResult::Ok);
+    const auto r = qv::ReadCursors(log, {250, 10});
+    ASSERT_TRUE(r);
+    EXPECT_DOUBLE_EQ(r->time[0], 250 * 250e-6);
+    EXPECT_DOUBLE_EQ(r->deltaTime, -240 * 250e-6);
+    for (int c = 0; c < 2; ++c) {
+        EXPECT_DOUBLE_EQ(r->volts[c][0], log.Volts(c, 250));
+        EXPECT_DOUBLE_EQ(r->deltaVolts[c], log.Volts(c, 10) - log.Volts(c, 250));
+    }
+    const std::vector<std::string> lines = qv::CursorReadoutLines(log, {250, 10});
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("X1 0.062500 s"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("X2 0.002500 s"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("dt -60.000 ms (1/dt 16.667 Hz)"), std::string::npos) << lines[1];
+    EXPECT_EQ(qv::CursorReadoutLines(log, {std::nullopt, 3}).size(), 1u);
+}
+
+}  // namespace
