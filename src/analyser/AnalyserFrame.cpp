@@ -8,6 +8,7 @@
 #include <wx/listctrl.h>
 #include <wx/log.h>
 #include <wx/menu.h>
+#include <wx/generic/msgdlgg.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
@@ -138,7 +139,9 @@ void AnalyserFrame::BuildPanels() {
 }
 
 void AnalyserFrame::ShowMessage(const wxString& text) {
-    wxMessageDialog box(this, text, wxT("Quarvix"), wxOK | wxCENTRE);
+    // The toolkit's own message box runs a modal loop that EndModal can end,
+    // so a termination signal can close it (the native one cannot be).
+    wxGenericMessageDialog box(this, text, wxT("Quarvix"), wxOK | wxCENTRE);
     box.ShowModal();
 }
 

@@ -6,6 +6,7 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/stdpaths.h>
+#include <wx/timer.h>
 
 #include <csignal>
 #include <cstdio>
@@ -22,37 +23,37 @@ const char kUsage[] =
     "them, CSV and WAV exports and a PNG picture of the view.\n"
     "Recent logs are kept in $XDG_CONFIG_HOME/quarvix/analyser.conf.\n";
 
-// SIGTERM and SIGINT close the window as its close box does. A modal dialog
-// (a message, a file dialog) is ended first and the window closed only once
-// its loop has returned, so nothing is destroyed under a dialog's caller.
-void CloseEverything() {
-    bool modal = false;
-    for (wxWindow* w : wxTopLevelWindows) {
-        auto* dialog = dynamic_cast<wxDialog*>(w);
-        if (dialog && dialog->IsModal()) {
-            dialog->EndModal(wxID_CANCEL);
-            modal = true;
-        }
-    }
-    wxApp* app = wxTheApp;
-    if (modal) {
-        app->CallAfter(CloseEverything);
-        return;
-    }
-    if (wxWindow* top = app->GetTopWindow())
-        top->Close(true);
-    else
-        app->ExitMainLoop();
-}
-
-void OnTerminationSignal(int) {
-    if (wxApp* app = wxTheApp) app->CallAfter(CloseEverything);
-    wxWakeUpIdle();
-}
+void OnTerminationSignal(int);
 
 class AnalyserApp : public wxApp {
 public:
-    explicit AnalyserApp(std::string log) : m_log(std::move(log)) {}
+    explicit AnalyserApp(std::string log) : m_log(std::move(log)) {
+        m_closeTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { CloseEverything(); });
+    }
+
+    // SIGTERM and SIGINT close the window as its close box does. A dialog (a
+    // message, a file dialog) is ended first, and the window closed only
+    // once the dialog is gone: closing the window would destroy a dialog
+    // that lives on its caller's stack.
+    void CloseEverything() {
+        bool dialogs = false;
+        for (wxWindow* w : wxTopLevelWindows) {
+            if (auto* dialog = dynamic_cast<wxDialog*>(w)) {
+                if (dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
+                dialogs = true;
+            }
+        }
+        if (dialogs) {
+            // Again in a while: a CallAfter at once would keep the dialog's
+            // loop too busy to return.
+            m_closeTimer.StartOnce(50);
+            return;
+        }
+        if (wxWindow* top = GetTopWindow())
+            top->Close(true);
+        else
+            ExitMainLoop();
+    }
 
     bool OnInit() override {
         wxInitAllImageHandlers();
@@ -74,7 +75,13 @@ public:
 
 private:
     std::string m_log;
+    wxTimer m_closeTimer;
 };
+
+void OnTerminationSignal(int) {
+    if (auto* app = dynamic_cast<AnalyserApp*>(wxTheApp)) app->CallAfter([app] { app->CloseEverything(); });
+    wxWakeUpIdle();
+}
 
 }  // namespace
 

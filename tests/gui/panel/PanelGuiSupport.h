@@ -82,7 +82,8 @@ protected:
         Seen s;
         s.dialog = dialog;
         s.caption = dialog->GetTitle();
-        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
+        // The base of the native and the toolkit's own message box.
+        if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) {
             s.message = box->GetMessage();
             s.caption = box->GetTitle();
             s.style = box->GetMessageDialogStyle();

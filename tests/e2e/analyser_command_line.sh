@@ -1,0 +1,66 @@
+#!/bin/sh
+# The analyser started as a shell or a file manager starts it: --help and
+# --version, refused arguments, a log named on the command line (its name in
+# the window's title), a bad log's message, SIGTERM with and without that
+# message open (status 0 within two seconds), and what `cmake --install`
+# puts beside the main program.
+set -u
+build="$2"
+prog="$build/Quarvix_Data_Analizer"
+work=$(mktemp -d /tmp/quarvix-e2e-XXXXXX)
+trap 'rm -rf "$work"' EXIT
+export XDG_CONFIG_HOME="$work/config"
+fail() { echo "$1"; exit 1; }
+
+"$prog" --help | grep -q "^Usage: Quarvix_Data_Analizer \[FILE.log\]" || fail "--help"
+"$prog" --version | grep -q "^Quarvix_Data_Analizer [0-9]" || fail "--version"
+"$prog" --bogus 2>/dev/null; [ $? -eq 2 ] || fail "an unknown option is not refused with 2"
+"$prog" a.log b.log 2>/dev/null; [ $? -eq 2 ] || fail "two logs are not refused with 2"
+
+wait_window() {  # name
+    i=0
+    while [ $i -lt 100 ]; do
+        xdotool search --name "$1" >/dev/null 2>&1 && return 0
+        sleep 0.1
+        i=$((i + 1))
+    done
+    return 1
+}
+terminate() {  # pid what
+    kill -TERM "$1"
+    i=0
+    while kill -0 "$1" 2>/dev/null && [ $i -lt 20 ]; do
+        sleep 0.1
+        i=$((i + 1))
+    done
+    if kill -0 "$1" 2>/dev/null; then
+        kill -KILL "$1"
+        fail "$2: still running two seconds after SIGTERM"
+    fi
+    wait "$1"
+    status=$?
+    [ $status -eq 0 ] || fail "$2: exit status $status after SIGTERM"
+}
+
+"$build/quarvix-sim-log" "$work/five seconds.log" --seconds=5 || fail "no log made"
+"$prog" "$work/five seconds.log" &
+pid=$!
+wait_window "five seconds.log - Quarvix Data Analizer" || { kill -KILL $pid; fail "the log named on the command line is not shown"; }
+terminate $pid "log shown"
+
+printf 'Quarvix lag' > "$work/bad.log"
+"$prog" "$work/bad.log" &
+pid=$!
+wait_window "^Quarvix$" || { kill -KILL $pid; fail "no message for a bad log"; }
+terminate $pid "message open"
+
+# The install puts the analyser beside the main program, with its desktop
+# entry and the logs' MIME type.
+cmake --install "$build" --prefix "$work/prefix" >/dev/null || fail "cmake --install"
+for f in bin/quarvix bin/Quarvix_Data_Analizer share/applications/quarvix-analyser.desktop \
+         share/mime/packages/quarvix-log.xml; do
+    [ -e "$work/prefix/$f" ] || fail "not installed: $f"
+done
+grep -q "^Exec=Quarvix_Data_Analizer %f" "$work/prefix/share/applications/quarvix-analyser.desktop" || fail "Exec"
+grep -q "^MimeType=application/x-quarvix-log;" "$work/prefix/share/applications/quarvix-analyser.desktop" || fail "MimeType"
+echo ok
