@@ -4,10 +4,10 @@
 #include <optional>
 
 #include "device/Protocol.h"
+#include "dsp/BlockMeasurements.h"
 #include "recording/LogReader.h"
 #include "screen/ScreenTables.h"
 #include "settings/SettingsRefresh.h"
-#include "screen/ScreenTables.h"
 
 namespace qv {
 
@@ -22,7 +22,6 @@ double LogSampleInterval(int timeBaseIndex) {
     // TimeBaseValue is in units of 10 ns per division of 50 pixels.
     return TimeBaseValue(timeBaseIndex) * 1e-8 / 50;
 }
-constexpr double kScreenUnitsPerDivision = 50;
 
 }  // namespace
 
@@ -69,7 +68,7 @@ AnalysedLogResult AnalysedLog::Load(const std::string& path) {
 }
 
 double AnalysedLog::ValueVolts(int channel, double value) const {
-    return value * VoltsPerDiv(VoltsIndex(channel)) / kScreenUnitsPerDivision;
+    return value * VoltsPerPixel(VoltsIndex(channel));
 }
 
 double AnalysedLog::Volts(int channel, std::size_t i) const { return ValueVolts(channel, Channel(channel)[i]); }

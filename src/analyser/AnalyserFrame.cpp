@@ -18,6 +18,8 @@
 
 #include "analyser/AnalyserCanvas.h"
 #include "analyser/PlotText.h"
+#include "analyser/RangeMeasurements.h"
+#include "dsp/Measurements.h"
 
 namespace {
 
@@ -213,9 +215,22 @@ void AnalyserFrame::UpdateStatus() {
 }
 
 void AnalyserFrame::UpdateMeasurements() {
-    m_measurements->DeleteAllItems();
     const std::optional<qv::SampleRange> range =
         m_log ? qv::SelectedRange(m_canvas->Cursors(), m_log->Count()) : std::nullopt;
+    qv::ChannelMeasurements measured[2];
+    if (range) {
+        wxBusyCursor busy;  // a range of an hour takes a moment
+        for (int c = 0; c < 2; ++c)
+            measured[c] = qv::MeasureLogRange(*m_log, *m_summaries[c], c, *range, m_voltsBuffer);
+    }
+    // Every row is always listed, "---" where nothing is measured.
+    m_measurements->DeleteAllItems();
+    for (int m = 0; m < qv::kMeasurementCount; ++m) {
+        const auto which = static_cast<qv::Measurement>(m);
+        const long row = m_measurements->InsertItem(m, wxString(qv::MeasurementLabel(which)));
+        for (int c = 0; c < 2; ++c)
+            m_measurements->SetItem(row, 1 + c, wxString::FromUTF8(qv::FormatMeasurement(measured[c], which).c_str()));
+    }
     if (!range) {
         m_rangeText->SetLabel(_("Measurements between X1 and X2:\nleft click for X1, right click for X2."));
         return;

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "analyser/AnalysedLog.h"
 #include "analyser/MinMaxSummary.h"
@@ -69,4 +70,5 @@ private:
     wxFileHistory m_history;
     std::unique_ptr<wxFileConfig> m_config;
     wxString m_lastFolder;
+    std::vector<float> m_voltsBuffer;
 };

@@ -14,6 +14,14 @@ constexpr double kRollPairSeconds = 0.004;
 constexpr double kFlatSteps = 3.0;
 constexpr std::size_t kMaxMeasured = 1024;
 
+double FlatSpan(int voltsIndex) { return kFlatSteps * ScaleFactor(voltsIndex) * VoltsPerPixel(voltsIndex); }
+
+ChannelMeasurements Unmeasured(bool overRange) {
+    ChannelMeasurements none;
+    none.overRange = overRange;
+    return none;
+}
+
 }  // namespace
 
 double CaptureSampleInterval(int timeBaseIndex) {
@@ -29,16 +37,20 @@ double VoltsPerPixel(int voltsIndex) { return VoltsPerDiv(voltsIndex) / 50.0; }
 ChannelMeasurements MeasurePixels(const int* pixels, std::size_t count, int voltsIndex, double sampleInterval,
                                   bool overRange) {
     const double scale = VoltsPerPixel(voltsIndex);
-    if (pixels == nullptr || !(scale > 0)) {
-        ChannelMeasurements none;
-        none.overRange = overRange;
-        return none;
-    }
+    if (pixels == nullptr || !(scale > 0)) return Unmeasured(overRange);
     count = std::min(count, kMaxMeasured);
     float volts[kMaxMeasured];
     for (std::size_t i = 0; i < count; ++i) volts[i] = static_cast<float>(pixels[i] * scale);
-    const double flatSpan = kFlatSteps * ScaleFactor(voltsIndex) * scale;
-    return MeasureChannel(volts, count, sampleInterval, overRange, flatSpan);
+    return MeasureChannel(volts, count, sampleInterval, overRange, FlatSpan(voltsIndex));
+}
+
+ChannelMeasurements MeasurePixelRun(const int* pixels, std::size_t count, int voltsIndex, double sampleInterval,
+                                    bool overRange, std::vector<float>& volts) {
+    const double scale = VoltsPerPixel(voltsIndex);
+    if (pixels == nullptr || !(scale > 0)) return Unmeasured(overRange);
+    volts.resize(count);
+    for (std::size_t i = 0; i < count; ++i) volts[i] = static_cast<float>(pixels[i] * scale);
+    return MeasureChannel(volts.data(), count, sampleInterval, overRange, FlatSpan(voltsIndex));
 }
 
 }  // namespace qv

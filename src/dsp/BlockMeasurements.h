@@ -2,6 +2,7 @@
 // The measurements of a channel as the program holds it: screen values in
 // pixels (50 per division) at a V/div index and a time base. Toolkit-free.
 #include <cstddef>
+#include <vector>
 
 #include "dsp/Measurements.h"
 
@@ -21,5 +22,10 @@ double VoltsPerPixel(int voltsIndex);
 // Spans within a few converter steps count as flat.
 ChannelMeasurements MeasurePixels(const int* pixels, std::size_t count, int voltsIndex, double sampleInterval,
                                   bool overRange);
+
+// The same for any number of screen values (a range of a log), converted
+// through volts, a buffer the caller keeps between calls.
+ChannelMeasurements MeasurePixelRun(const int* pixels, std::size_t count, int voltsIndex, double sampleInterval,
+                                    bool overRange, std::vector<float>& volts);
 
 }  // namespace qv

@@ -1,0 +1,22 @@
+#include "analyser/RangeMeasurements.h"
+
+#include <algorithm>
+
+#include "analyser/AnalysedLog.h"
+#include "analyser/MinMaxSummary.h"
+#include "dsp/BlockMeasurements.h"
+
+namespace qv {
+
+ChannelMeasurements MeasureLogRange(const AnalysedLog& log, const MinMaxSummary& summary, int channel,
+                                    const SampleRange& range, std::vector<float>& volts) {
+    const std::size_t end = std::min(range.end, log.Count());
+    const std::size_t begin = std::min(range.begin, end);
+    if (begin == end) return {};
+    const MinMax m = summary.Range(begin, end);
+    const bool overRange = m.minimum <= log.RangeLow(channel) || m.maximum >= log.RangeHigh(channel);
+    return MeasurePixelRun(log.Channel(channel) + begin, end - begin, log.VoltsIndex(channel), log.SampleInterval(),
+                           overRange, volts);
+}
+
+}  // namespace qv
