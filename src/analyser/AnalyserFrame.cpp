@@ -20,12 +20,15 @@
 #include "analyser/PlotText.h"
 #include "analyser/RangeMeasurements.h"
 #include "dsp/Measurements.h"
+#include "export/LogExport.h"
 
 namespace {
 
 const wxString kTitle = wxT("Quarvix Data Analizer");
 const wxString kLogWildcard = wxT("Quarvix log data|*.log|All files|*.*");
 const wxString kPngWildcard = wxT("PNG picture|*.png");
+const wxString kCsvWildcard = wxT("CSV table|*.csv");
+const wxString kWavWildcard = wxT("WAV sound|*.wav");
 
 enum {
     ID_SAVE_PICTURE = wxID_HIGHEST + 1,
@@ -34,7 +37,20 @@ enum {
     ID_ZOOM_OUT,
     ID_ZOOM_CURSORS,
     ID_CLEAR_CURSORS,
+    ID_EXPORT_CSV_ALL,
+    ID_EXPORT_CSV_RANGE,
+    ID_EXPORT_WAV_ALL,
+    ID_EXPORT_WAV_RANGE,
 };
+
+// A name ending in the extension (matched without regard to case), or the
+// name with it added.
+wxString WithExtension(const wxString& path, const wxString& extension) {
+    wxFileName name(path);
+    if (name.GetExt().Lower() == extension) return name.GetFullPath();
+    name.SetFullName(name.GetFullName() + wxT(".") + extension);
+    return name.GetFullPath();
+}
 
 class LogDropTarget : public wxFileDropTarget {
 public:
@@ -88,6 +104,11 @@ void AnalyserFrame::BuildMenus() {
     file->AppendSubMenu(recent, _("Open &Recent"));
     m_history.UseMenu(recent);
     file->AppendSeparator();
+    file->Append(ID_EXPORT_CSV_ALL, _("Export the Whole Log as &CSV..."));
+    file->Append(ID_EXPORT_CSV_RANGE, _("Export X1 to X2 as C&SV..."));
+    file->Append(ID_EXPORT_WAV_ALL, _("Export the Whole Log as &WAV..."));
+    file->Append(ID_EXPORT_WAV_RANGE, _("Export X1 to X2 as W&AV..."));
+    file->AppendSeparator();
     file->Append(ID_SAVE_PICTURE, _("Save &Picture as PNG...\tCtrl+P"));
     file->AppendSeparator();
     file->Append(wxID_EXIT, _("&Quit\tCtrl+Q"));
@@ -109,14 +130,17 @@ void AnalyserFrame::BuildMenus() {
     Bind(wxEVT_MENU, &AnalyserFrame::OnRecent, this, wxID_FILE1, wxID_FILE9);
     Bind(wxEVT_MENU, &AnalyserFrame::OnSavePicture, this, ID_SAVE_PICTURE);
     Bind(wxEVT_MENU, &AnalyserFrame::OnQuit, this, wxID_EXIT);
+    Bind(wxEVT_MENU, &AnalyserFrame::OnExport, this, ID_EXPORT_CSV_ALL, ID_EXPORT_WAV_RANGE);
     Bind(wxEVT_MENU, &AnalyserFrame::OnWholeLog, this, ID_WHOLE_LOG);
     Bind(wxEVT_MENU, &AnalyserFrame::OnZoomIn, this, ID_ZOOM_IN);
     Bind(wxEVT_MENU, &AnalyserFrame::OnZoomOut, this, ID_ZOOM_OUT);
     Bind(wxEVT_MENU, &AnalyserFrame::OnZoomToCursors, this, ID_ZOOM_CURSORS);
     Bind(wxEVT_MENU, &AnalyserFrame::OnClearCursors, this, ID_CLEAR_CURSORS);
-    for (int id : {ID_SAVE_PICTURE, ID_WHOLE_LOG, ID_ZOOM_IN, ID_ZOOM_OUT, ID_CLEAR_CURSORS})
+    for (int id : {ID_SAVE_PICTURE, ID_WHOLE_LOG, ID_ZOOM_IN, ID_ZOOM_OUT, ID_CLEAR_CURSORS, ID_EXPORT_CSV_ALL,
+                   ID_EXPORT_WAV_ALL})
         Bind(wxEVT_UPDATE_UI, &AnalyserFrame::OnUpdateNeedsLog, this, id);
-    Bind(wxEVT_UPDATE_UI, &AnalyserFrame::OnUpdateNeedsRange, this, ID_ZOOM_CURSORS);
+    for (int id : {ID_ZOOM_CURSORS, ID_EXPORT_CSV_RANGE, ID_EXPORT_WAV_RANGE})
+        Bind(wxEVT_UPDATE_UI, &AnalyserFrame::OnUpdateNeedsRange, this, id);
 }
 
 void AnalyserFrame::BuildPanels() {
@@ -258,10 +282,48 @@ void AnalyserFrame::OnRecent(wxCommandEvent& event) {
     }
 }
 
+wxString AnalyserFrame::Export(const wxString& path, ExportFormat format, bool selectedRange) {
+    if (!m_log) return wxEmptyString;
+    qv::ExportRequest request;
+    request.logPath = m_log->Path();
+    const wxString target = WithExtension(path, format == ExportFormat::Csv ? wxT("csv") : wxT("wav"));
+    (format == ExportFormat::Csv ? request.csvPath : request.wavPath) = std::string(target.utf8_str());
+    if (selectedRange) {
+        const std::optional<qv::SampleRange> range = qv::SelectedRange(m_canvas->Cursors(), m_log->Count());
+        if (!range) return wxEmptyString;
+        // Half a pair before each end, so that rounding picks exactly the
+        // pairs from X1 to X2.
+        const double step = m_log->SampleInterval();
+        request.range.startSeconds = std::max(0.0, (static_cast<double>(range->begin) - 0.5) * step);
+        request.range.endSeconds = (static_cast<double>(range->end) - 0.5) * step;
+    }
+    qv::ExportOutcome outcome;
+    {
+        wxBusyCursor busy;
+        outcome = qv::ExportLog(request);
+    }
+    if (outcome.status != qv::ExportStatus::Ok) {
+        ShowMessage(wxString::FromUTF8(outcome.message.c_str()));
+        return wxEmptyString;
+    }
+    return target;
+}
+
+void AnalyserFrame::OnExport(wxCommandEvent& event) {
+    if (!m_log) return;
+    const int id = event.GetId();
+    const bool csv = id == ID_EXPORT_CSV_ALL || id == ID_EXPORT_CSV_RANGE;
+    const bool range = id == ID_EXPORT_CSV_RANGE || id == ID_EXPORT_WAV_RANGE;
+    const wxString suggested =
+        wxFileName(wxString::FromUTF8(m_log->Path().c_str())).GetName() + (csv ? wxT(".csv") : wxT(".wav"));
+    wxFileDialog dialog(this, csv ? _("Export as CSV") : _("Export as WAV"), m_lastFolder, suggested,
+                        csv ? kCsvWildcard : kWavWildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (dialog.ShowModal() != wxID_OK) return;
+    Export(dialog.GetPath(), csv ? ExportFormat::Csv : ExportFormat::Wav, range);
+}
+
 wxString AnalyserFrame::SavePicture(const wxString& path) {
-    wxFileName name(path);
-    if (name.GetExt().Lower() != wxT("png")) name.SetFullName(name.GetFullName() + wxT(".png"));
-    const wxString target = name.GetFullPath();
+    const wxString target = WithExtension(path, wxT("png"));
     const wxImage image = m_canvas->Picture().ConvertToImage();
     bool saved = false;
     {

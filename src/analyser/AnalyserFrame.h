@@ -28,6 +28,11 @@ public:
     // Opens path in place of the current log; a failure says why in a message
     // box and keeps the current log. Returns whether the log was opened.
     bool OpenLog(const wxString& path);
+    enum class ExportFormat { Csv, Wav };
+    // The whole log, or the range between the cursors, through the program's
+    // exporter; the format's extension is added to a name without it. A
+    // failure says why in a message box. Returns the name written, or empty.
+    wxString Export(const wxString& path, ExportFormat format, bool selectedRange);
     // The view as a PNG file; ".png" is added to a name without that ending.
     // Returns the name written, or empty after a failure (reported).
     wxString SavePicture(const wxString& path);
@@ -53,6 +58,7 @@ private:
     void OnOpen(wxCommandEvent& event);
     void OnRecent(wxCommandEvent& event);
     void OnSavePicture(wxCommandEvent& event);
+    void OnExport(wxCommandEvent& event);
     void OnQuit(wxCommandEvent& event);
     void OnWholeLog(wxCommandEvent& event);
     void OnZoomIn(wxCommandEvent& event);

@@ -274,3 +274,68 @@ TEST_F(AnalyserTest, PictureIsAPngFileWhoseNameEndsInPng) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> DataRows(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::string> rows;
+    std::string line;
+    while (std::getline(in, line))
+        if (!line.empty() && line[0] != '#') rows.push_back(line);
+    return rows;
+}
+
+std::uint32_t Le32(const std::vector<unsigned char>& b, std::size_t at) {
+    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
+}
+
+TEST_F(AnalyserTest, ExportsTheWholeLogOrTheRangeBetweenTheCursorsAsCsvAndWav) {
+    const std::string path = dir.File("e.log");
+    ASSERT_TRUE(qvtest::MakeSimLog(path, "--seconds=3 --time-base=12"));
+    ASSERT_TRUE(frame->OpenLog(path));
+    const qv::AnalysedLog& log = *frame->Log();
+    ASSERT_EQ(log.Count(), 12000u);
+
+    EXPECT_EQ(frame->Export(dir.File("all"), AnalyserFrame::ExportFormat::Csv, false), wxString(dir.File("all.csv")));
+    std::vector<std::string> rows = DataRows(dir.File("all.csv"));
+    ASSERT_EQ(rows.size(), 1 + log.Count());
+    EXPECT_EQ(rows[0], "time_s,ch1_V,ch2_V");
+
+    // The range between the cursors, X2 before X1: pairs 1234 .. 5678.
+    Canvas()->SetCursors({5678, 1234});
+    EXPECT_EQ(frame->Export(dir.File("part.CSV"), AnalyserFrame::ExportFormat::Csv, true),
+              wxString(dir.File("part.CSV")));
+    rows = DataRows(dir.File("part.CSV"));
+    ASSERT_EQ(rows.size(), 1 + (5678 - 1234 + 1u));
+    for (std::size_t k : {std::size_t{0}, std::size_t{17}, std::size_t{5678 - 1234}}) {
+        double t = 0, v1 = 0, v2 = 0;
+        ASSERT_EQ(std::sscanf(rows[1 + k].c_str(), "%lf,%lf,%lf", &t, &v1, &v2), 3) << rows[1 + k];
+        const std::size_t i = 1234 + k;
+        EXPECT_NEAR(t, i * 250e-6, 1e-9);
+        // What the analyser shows of that pair (no channel of this log is flat).
+        EXPECT_NEAR(v1, log.Volts(0, i), 1e-9) << rows[1 + k];
+        EXPECT_NEAR(v2, log.Volts(1, i), 1e-9) << rows[1 + k];
+    }
+
+    EXPECT_EQ(frame->Export(dir.File("part.wav"), AnalyserFrame::ExportFormat::Wav, true),
+              wxString(dir.File("part.wav")));
+    const std::vector<unsigned char> wav = qvtest::ReadFileBytes(dir.File("part.wav"));
+    ASSERT_GE(wav.size(), 44u);
+    EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
+    EXPECT_EQ(wav[22], 2);                 // channels
+    EXPECT_EQ(Le32(wav, 24), 4000u);       // pairs a second at 250 us
+    EXPECT_EQ(wav[34], 16);                // bits
+    EXPECT_EQ(wav.size(), 44 + 4 * (5678 - 1234 + 1u));
+
+    // Without both cursors there is no range to export.
+    Canvas()->SetCursors({});
+    EXPECT_EQ(frame->Export(dir.File("none.csv"), AnalyserFrame::ExportFormat::Csv, true), wxString());
+    // An output that cannot be written says so and leaves nothing.
+    qvtest::DialogAnswers answers;
+    EXPECT_EQ(frame->Export(dir.File("no/such/out.csv"), AnalyserFrame::ExportFormat::Csv, false), wxString());
+    ASSERT_EQ(answers.seen.size(), 1u);
+    EXPECT_NE(answers.seen[0].message.Find(wxT("cannot be written")), wxNOT_FOUND);
+}
+
+}  // namespace
