@@ -38,7 +38,7 @@ time_window() {
 }
 
 cat "$log" >/dev/null  # the file in the page cache for every run alike
-runs=5
+runs=3
 i=0
 while [ $i -lt $runs ]; do
     t0=$(now)

@@ -16,14 +16,25 @@
 
 namespace {
 
-// One hour at "2,5 ms/div": 14.4 million pairs, made once per test program.
+// One hour at "2,5 ms/div": 14.4 million pairs (29 MB), made once per test
+// program and removed when it ends.
+class HourLogFile {
+public:
+    HourLogFile() : m_path("/tmp/qv_analyser_hour_" + std::to_string(::getpid()) + ".log") {
+        if (!qvtest::MakeSimLog(m_path, "--seconds=3600 --time-base=12")) m_path.clear();
+    }
+    ~HourLogFile() {
+        if (!m_path.empty()) ::unlink(m_path.c_str());
+    }
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
 const std::string& HourLog() {
-    static const std::string path = [] {
-        const std::string p = "/tmp/qv_analyser_hour_" + std::to_string(::getpid()) + ".log";
-        if (!qvtest::MakeSimLog(p, "--seconds=3600 --time-base=12")) return std::string();
-        return p;
-    }();
-    return path;
+    static const HourLogFile file;
+    return file.Path();
 }
 
 class AnalyserTest : public ::testing::Test {
