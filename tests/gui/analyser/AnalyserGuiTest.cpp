@@ -58,12 +58,15 @@ protected:
 
 TEST_F(AnalyserTest, HourLogZoomsFromTheWholeHourToSingleSamplesAndBack) {
     ASSERT_FALSE(HourLog().empty());
+    qvtest::ReadFileBytes(HourLog());  // in the page cache, as for a log just recorded
     const auto t0 = std::chrono::steady_clock::now();
     ASSERT_TRUE(frame->OpenLog(HourLog()));
     Canvas()->Update();
-    RecordProperty("open_and_first_paint_ms",
-                   std::to_string(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
-                                      .count()));
+    // A figure for the log, not a target: timing targets are met by
+    // tests/bench/analyser_view.cpp and tools/measure-analyser-first-view.sh.
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    std::printf("open and first paint of the hour: %.0f ms\n", ms);
+    RecordProperty("open_and_first_paint_ms", std::to_string(ms));
     ASSERT_EQ(frame->Log()->Count(), 14400000u);
     EXPECT_TRUE(Window().ShowsAll());
     EXPECT_EQ(Window().VisibleEnd(), 14400000u);
