@@ -153,9 +153,9 @@ void AnalyserFrame::BuildPanels() {
     side->Add(m_rangeText, 0, wxEXPAND | wxALL, 6);
     m_measurements = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(250, -1), wxLC_REPORT | wxLC_HRULES);
     m_measurements->SetName("measurements");
-    m_measurements->AppendColumn(_("Measurement"), wxLIST_FORMAT_LEFT, 80);
-    m_measurements->AppendColumn(wxT("CH1"), wxLIST_FORMAT_RIGHT, 80);
-    m_measurements->AppendColumn(wxT("CH2"), wxLIST_FORMAT_RIGHT, 80);
+    m_measurements->AppendColumn(_("Measurement"), wxLIST_FORMAT_LEFT, 96);
+    m_measurements->AppendColumn(wxT("CH1"), wxLIST_FORMAT_RIGHT, 72);
+    m_measurements->AppendColumn(wxT("CH2"), wxLIST_FORMAT_RIGHT, 72);
     side->Add(m_measurements, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 6);
     sizer->Add(side, 0, wxEXPAND);
     SetSizer(sizer);

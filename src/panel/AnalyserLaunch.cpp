@@ -1,7 +1,6 @@
 #include "panel/AnalyserLaunch.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace qv {
 
@@ -9,8 +8,9 @@ std::string AnalyserCommand(const std::string& programDir, const std::string& pr
     if (programDir.empty()) return programName;
     const std::string beside = programDir + "/" + programName;
     struct stat st {};
-    if (::stat(beside.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(beside.c_str(), X_OK) == 0)
-        return beside;
+    // The owner's execute bit: on Windows the C library sets it for programs
+    // (".exe"), where access() has no execute test.
+    if (::stat(beside.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IXUSR) != 0) return beside;
     return programName;
 }
 

@@ -2,7 +2,9 @@
 // (14.4 million pairs, about 29 MB): loading it through the program's log
 // reader, building both min/max summaries and drawing the whole hour into a
 // 1000-pixel plot, against reading the same file into memory in the same
-// run. BM_FirstViewVsRead reports first_view_ms (target: under 1000) and
+// run. Memory is fresh in every iteration, as for a program opening a log:
+// the allocator's mmap threshold is pinned to its start-up value (see
+// logload.cpp). BM_FirstViewVsRead reports first_view_ms (target: under 1000) and
 // view_ratio (the first view over the plain read). tools/measure-analyser-
 // first-view.sh times the real program under Xvfb.
 #include <benchmark/benchmark.h>
@@ -16,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include "analyser/AnalysedLog.h"
@@ -164,6 +167,7 @@ BENCHMARK(BM_FirstViewVsRead)->UseManualTime()->Unit(benchmark::kMillisecond)->M
 }  // namespace
 
 int main(int argc, char** argv) {
+    ::mallopt(M_MMAP_THRESHOLD, 128 * 1024);  // glibc's start-up value, kept fixed
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     Log();
