@@ -1,6 +1,7 @@
 #include "analyser/AnalysedLog.h"
 
 #include <algorithm>
+#include <climits>
 #include <optional>
 
 #include "device/Protocol.h"
@@ -32,8 +33,10 @@ AnalysedLogResult AnalysedLog::Load(const std::string& path) {
     if (!ReadLogHeader(log, info)) return AnalysedLogResult::Invalid;
     const std::optional<SettingsRecord> record = DecodeSettingsRecord(info.settings.data(), info.settings.size());
     if (!record) return AnalysedLogResult::Invalid;
-    if (info.pairCount > static_cast<std::uint64_t>(SIZE_MAX / (2 * sizeof(int))))
-        return AnalysedLogResult::TooLarge;
+    // The limit of the playback view, which counts pairs in an int: a log
+    // beyond it (or a sparse file posing as one) is refused before anything
+    // is allocated.
+    if (info.pairCount > static_cast<std::uint64_t>(INT_MAX)) return AnalysedLogResult::TooLarge;
 
     // As the exports convert: with what the log recorded (its zero offsets,
     // the centre of the instrument it names), since the analyser has no

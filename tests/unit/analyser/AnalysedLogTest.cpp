@@ -116,6 +116,17 @@ TEST(AnalysedLog, HeaderOnlyAndOddBodyGiveAnEmptyLog) {
     }
 }
 
+TEST(AnalysedLog, SparseFileOfMoreThanTheViewCanCountIsRefusedBeforeLoading) {
+    qvtest::TempDir dir;
+    const std::string path = dir.File("huge.log");
+    ASSERT_TRUE(qvtest::WriteFile(path, LogFile(Record(1, 1, 12), {})));
+    // 2^31 pairs and one more, all holes.
+    ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(qv::kLogHeaderSize) + (std::int64_t{1} << 32) + 2), 0);
+    qv::AnalysedLog log;
+    EXPECT_EQ(log.Load(path), qv::AnalysedLogResult::TooLarge);
+    EXPECT_TRUE(log.Empty());
+}
+
 TEST(AnalysedLog, TimeBaseThatCannotRecordStillHasAScale) {
     qvtest::TempDir dir;
     // "250 us/div" (index 9): one pair a screen pixel, 5 us.
