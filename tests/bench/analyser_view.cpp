@@ -24,6 +24,7 @@
 #include "analyser/AnalysedLog.h"
 #include "analyser/MinMaxSummary.h"
 #include "analyser/PlotDrawing.h"
+#include "analyser/RangeMeasurements.h"
 #include "recording/LogFormat.h"
 #include "screen/RecordingSurface.h"
 #include "settings/SettingsRecord.h"
@@ -141,6 +142,19 @@ void BM_RedrawWholeHour(benchmark::State& state) {
     }
 }
 
+// The measurements of both channels with X1 and X2 at the two ends of the hour.
+void BM_MeasureWholeHour(benchmark::State& state) {
+    qv::AnalysedLog log;
+    if (log.Load(Log().Path()) != qv::AnalysedLogResult::Ok) std::abort();
+    const qv::MinMaxSummary ch1(log.Channel(0), log.Count()), ch2(log.Channel(1), log.Count());
+    std::vector<float> volts;
+    const qv::SampleRange all{0, log.Count()};
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(qv::MeasureLogRange(log, ch1, 0, all, volts));
+        benchmark::DoNotOptimize(qv::MeasureLogRange(log, ch2, 1, all, volts));
+    }
+}
+
 void BM_FirstViewVsRead(benchmark::State& state) {
     double read = 0, view = 0;
     for (auto _ : state) {
@@ -162,6 +176,7 @@ void BM_FirstViewVsRead(benchmark::State& state) {
 BENCHMARK(BM_ReadFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstView)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawWholeHour)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MeasureWholeHour)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstViewVsRead)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
