@@ -113,7 +113,7 @@ void DrawTimeAxis(DrawSurface& s, const AnalyserScene& scene, const PlotLayout& 
     const int bottom = layout.StripTop(1) + layout.StripHeight();
     const double t0 = w.First() * log.SampleInterval();
     const double t1 = w.SampleAt(w.Width()) * log.SampleInterval();
-    const int target = std::max(2, w.Width() / 110);
+    const int target = std::max(2, w.Width() / 70);
     s.SetFont(TextFont());
     s.SetTextColour(kTextColour);
     for (const AxisTick& tick : AxisTicks(t0, t1, target)) {
