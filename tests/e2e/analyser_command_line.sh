@@ -1,7 +1,7 @@
 #!/bin/sh
 # The analyser started as a shell or a file manager starts it: --help and
 # --version, refused arguments, a log named on the command line (its name in
-# the window's title), a bad log's message, SIGTERM with and without that
+# the window's title, remembered among the recent logs), a bad log's message, SIGTERM with and without that
 # message open (status 0 within two seconds), and what `cmake --install`
 # puts beside the main program.
 set -u
@@ -47,6 +47,9 @@ terminate() {  # pid what
 pid=$!
 wait_window "five seconds.log - Quarvix Data Analizer" || { kill -KILL $pid; fail "the log named on the command line is not shown"; }
 terminate $pid "log shown"
+# The log opened is remembered in the analyser's own file under the XDG
+# config folder.
+grep -q "five seconds.log" "$XDG_CONFIG_HOME/quarvix/analyser.conf" 2>/dev/null || fail "recent logs not kept in \$XDG_CONFIG_HOME/quarvix/analyser.conf"
 
 printf 'Quarvix lag' > "$work/bad.log"
 "$prog" "$work/bad.log" &
