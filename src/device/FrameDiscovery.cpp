@@ -55,6 +55,7 @@ bool OrvelFrame::RunKeepingGuiAlive(const std::function<void()>& work) {
     // The exchange takes half a second per quiet reply; the window keeps
     // painting and answering meanwhile. The work touches only what the
     // caller hands it, never a control.
+    NestedLoop loop(*this);
     wxWeakRef<wxWindow> self(this);
     std::atomic<bool> done{false};
     std::thread worker([&] {
@@ -70,12 +71,13 @@ bool OrvelFrame::RunKeepingGuiAlive(const std::function<void()>& work) {
 }
 
 bool OrvelFrame::TakePortKeepingGuiAlive() {
+    NestedLoop loop(*this);
     wxWeakRef<wxWindow> self(this);
     while (m_cycleBusy.exchange(true)) {
         // A block read under way ends at its next quiet read.
         m_timeoutTicks = 0;
         wxYieldIfNeeded();
-        if (!self) return false;
+        if (!self || CloseRequested()) return false;
         wxMilliSleep(5);
     }
     return true;
@@ -207,7 +209,8 @@ void OrvelFrame::OnSearchClick(wxCommandEvent&) {
         std::unique_ptr<qv::ByteLine> port = ConnectSelectedPort();
         if (!self) return;
         m_portHandle = std::move(port);
-        if (m_isConnected || i + 1 >= count) break;
+        // A close asked for during the search ends it after this port.
+        if (m_isConnected || i + 1 >= count || CloseRequested()) break;
     }
     m_keepGuiAlive = false;
 

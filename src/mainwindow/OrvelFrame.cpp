@@ -196,8 +196,3 @@ OrvelFrame::~OrvelFrame() {
     delete[] m_playbackCh2;
     m_playbackCh1 = m_playbackCh2 = nullptr;
 }
-
-void OrvelFrame::OnFrameClose(wxCloseEvent& event) {
-    StopThreads();
-    event.Skip();  // the toolkit destroys the window as usual
-}

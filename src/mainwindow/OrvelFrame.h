@@ -36,6 +36,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "mainwindow/PanelState.h"
 #include "screen/DisplayColours.h"
@@ -103,11 +104,44 @@ public:
     // Sleeps up to ms, returns false at once when the threads are stopping.
     bool SleepUnlessStopping(int ms);
     bool ThreadsStopping() const { return m_stopThreads.load(); }
-    void OnFrameClose(wxCloseEvent& event);
     template <typename Thread> void JoinThread(Thread*& thread);
     // Redraw thread: asks the GUI thread for one render and waits until it is
     // done (or the threads stop). Never queues a second one.
     void RequestRenderAndWait();
+
+    // ------------------------------------------------------------------
+    // Closing and modal dialogs (mainwindow/OrvelClosing.cpp), GUI thread.
+    //
+    // A close (the close box, SIGTERM or SIGINT, a test) may arrive while a
+    // handler waits in a nested event loop: a modal dialog, or a wait that
+    // yields (port, recording, search, calibration). Destroying the window
+    // there would pull its state from under the handler. So such waits hold
+    // a NestedLoop; a close that comes meanwhile is only noted
+    // (CloseRequested), ends every dialog the seam shows, and the window
+    // closes right after the outermost NestedLoop has gone, never under it.
+    // Code that runs after a wait checks CloseRequested() before it goes on.
+    class NestedLoop {
+    public:
+        explicit NestedLoop(OrvelFrame& frame);
+        ~NestedLoop();
+        NestedLoop(const NestedLoop&) = delete;
+        NestedLoop& operator=(const NestedLoop&) = delete;
+
+    private:
+        OrvelFrame& m_frame;
+    };
+    bool CloseRequested() const { return m_closeRequested; }
+    void OnFrameClose(wxCloseEvent& event);
+    // Shows a modal dialog and returns its answer; every dialog of the
+    // program goes through here. Tests set m_modalAnswer to answer the
+    // program's dialogs and message boxes in place of a user. Once a close is
+    // requested it shows nothing and answers wxID_CANCEL.
+    int ShowModalDialog(wxDialog& dialog);
+    std::function<int(wxDialog&)> m_modalAnswer;
+    int m_nestedLoops = 0;                 // NestedLoops alive
+    bool m_closeRequested = false;         // a close has been asked for
+    bool m_closing = false;                // the close itself runs (ends a recording, joins)
+    std::vector<wxDialog*> m_openDialogs;  // shown by the seam, innermost last
 
     // ------------------------------------------------------------------
     // Event handlers (attached with Connect in the constructor)
@@ -249,10 +283,6 @@ public:
     // Renderer, GUI thread, right after the back buffer reached the panel:
     // saves it when a snapshot is pending and clears the request.
     void SavePendingSnapshot();
-    // Shows a modal dialog and returns its answer. Tests set m_modalAnswer to
-    // answer the program's dialogs and message boxes in place of a user.
-    int ShowModalDialog(wxDialog& dialog);
-    std::function<int(wxDialog&)> m_modalAnswer;
 
     // ------------------------------------------------------------------
     // Recording and playback (recording/Frame*.cpp)
@@ -300,6 +330,8 @@ public:
     void SetCountdownLabel(const wxString& label);
     // Runs one calibration cycle and reports whether it delivered a block.
     bool RunCalibrationCycle();
+    // Calibration's messages and question, through the dialog seam.
+    int ShowCalibrationMessage(const wxString& text, long style);
     bool m_stopInProgress = false;  // Stop is waiting for the port
 
     // ------------------------------------------------------------------

@@ -46,5 +46,5 @@ void OrvelFrame::OnAboutClick(wxCommandEvent&) {
     // Lives for this click only: gone as soon as it has been closed.
     AboutDialog dialog(this);
     dialog.m_versionText->SetValue(wxGetTranslation(qv::AboutVersionText(m_firmwareVersion)));
-    dialog.ShowModal();
+    ShowModalDialog(dialog);
 }

@@ -26,8 +26,8 @@ void OrvelFrame::OnHelpClick(wxCommandEvent&) {
 }
 
 void OrvelFrame::OnAnalyserButtonClick(wxCommandEvent&) {
-    if (wxMessageBox(_("Sart Quarvix log data analizer"), "Quarvix", wxYES_NO | wxCANCEL, nullptr) != wxYES)
-        return;
+    wxMessageDialog question(nullptr, _("Sart Quarvix log data analizer"), "Quarvix", wxYES_NO | wxCANCEL);
+    if (ShowModalDialog(question) != wxID_YES) return;
     // The analyser beside this program, else by bare name, so the system's
     // search for programs applies; no arguments, not waited for, and a
     // missing analyser is not reported.

@@ -33,6 +33,7 @@ void OrvelFrame::SetCountdownLabel(const wxString& label) {
 }
 
 bool OrvelFrame::AcquirePortForGui(int timeoutMs) {
+    NestedLoop loop(*this);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (m_cycleBusy.exchange(true)) {
         // Whatever block the cycle still waits for is no longer wanted:

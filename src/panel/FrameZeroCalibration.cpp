@@ -55,18 +55,26 @@ bool OrvelFrame::RunCalibrationCycle() {
     return decoded;
 }
 
+int OrvelFrame::ShowCalibrationMessage(const wxString& text, long style) {
+    wxMessageDialog box(this, text, kCaption, style);
+    return ShowModalDialog(box);
+}
+
 void OrvelFrame::OnZeroCalClick(wxCommandEvent&) {
     if (m_zeroCalRunning) return;
+    // The steps yield to the event loop: a close waits until they have
+    // stopped, and stops them after the cycle under way.
+    NestedLoop loop(*this);
     if (m_isRunning || m_stopInProgress) {
-        wxMessageBox(_("Stop the device operation."), kCaption, wxOK, this);
+        ShowCalibrationMessage(_("Stop the device operation."), wxOK);
         return;
     }
     if (!m_isConnected) {
-        wxMessageBox(_("No Quarvix device connected."), kCaption, wxOK, this);
+        ShowCalibrationMessage(_("No Quarvix device connected."), wxOK);
         return;
     }
-    if (wxMessageBox(_("Disconnect all probes\nto start zero level calibration."), kCaption,
-                     wxOK | wxCANCEL, this) != wxOK)
+    if (ShowCalibrationMessage(_("Disconnect all probes\nto start zero level calibration."), wxOK | wxCANCEL) !=
+        wxID_OK)
         return;
 
     // A failed step leaves the earlier calibration in effect.
@@ -100,11 +108,15 @@ void OrvelFrame::OnZeroCalClick(wxCommandEvent&) {
         // A cycle the pump was still running when acquisition stopped owns
         // the port until it ends.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPortFreeWaitMs);
-        while (m_cycleBusy && std::chrono::steady_clock::now() < deadline) {
+        while (m_cycleBusy && !CloseRequested() && std::chrono::steady_clock::now() < deadline) {
             wxTheApp->Yield(true);
             wxMilliSleep(5);
         }
         for (int range = 0; range < qv::kZeroCalRanges && !failed; ++range) {
+            if (CloseRequested()) {
+                failed = true;
+                break;
+            }
             m_ch1VoltsChoice->SetSelection(range);
             m_ch2VoltsChoice->SetSelection(range);
             progress.Update(range, wxString::Format(_("Zero level calibration: %s"),
@@ -120,19 +132,25 @@ void OrvelFrame::OnZeroCalClick(wxCommandEvent&) {
                 m_ch2ZeroOffsets[range] = qv::ZeroOffsetOf(m_ch2Data);
             }
             RenderScreen();
+            // The progress dialog lets through only the window system's
+            // events; a signal is seen in a full yield, between two cycles.
+            wxTheApp->Yield(true);
         }
         if (!failed) progress.Update(qv::kZeroCalRanges);
     }
 
+    // A close during the steps is a failure too: nothing is written, and
+    // the closing window says nothing (the seam shows no message then).
+    failed = failed || CloseRequested();
     if (failed) {
         std::copy(std::begin(previous1), std::end(previous1), m_ch1ZeroOffsets);
         std::copy(std::begin(previous2), std::end(previous2), m_ch2ZeroOffsets);
         m_zeroCalRunning = false;
         PublishPanelState();
         RenderScreen();
-        wxMessageBox(_("Zero level calibration failed: the instrument sent no data.\n"
-                       "The previous calibration is kept."),
-                     kCaption, wxOK, this);
+        ShowCalibrationMessage(_("Zero level calibration failed: the instrument sent no data.\n"
+                                 "The previous calibration is kept."),
+                               wxOK);
         return;
     }
 
@@ -144,5 +162,5 @@ void OrvelFrame::OnZeroCalClick(wxCommandEvent&) {
     m_zeroCalRunning = false;
     PublishPanelState();
     RenderScreen();
-    wxMessageBox(_("Zero level calibration ready"), kCaption, wxOK, this);
+    ShowCalibrationMessage(_("Zero level calibration ready"), wxOK);
 }

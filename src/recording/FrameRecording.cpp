@@ -40,6 +40,7 @@ constexpr int kStreamTailLimitMs = 5000;
 }  // namespace
 
 bool OrvelFrame::WaitYielding(const std::function<bool()>& done, int timeoutMs) {
+    NestedLoop loop(*this);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (!done()) {
         if (std::chrono::steady_clock::now() >= deadline) return done();
@@ -109,7 +110,7 @@ void OrvelFrame::StartRecording() {
         PublishPanelState();
         m_recordTransition = false;
     };
-    if (!confirmed) {
+    if (!confirmed || CloseRequested()) {
         giveUp();
         return;
     }
@@ -133,7 +134,9 @@ void OrvelFrame::StartRecording() {
             owned = TakePortForRecording(kStopPortWaitMs);
         }
     }
-    if (!owned) {
+    if (!owned || CloseRequested()) {
+        // A close that came meanwhile wants no recording started.
+        if (owned) m_cycleBusy = false;
         giveUp();
         return;
     }

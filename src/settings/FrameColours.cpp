@@ -6,11 +6,6 @@
 
 #include "settings/ColourConversion.h"
 
-int OrvelFrame::ShowModalDialog(wxDialog& dialog) {
-    if (m_modalAnswer) return m_modalAnswer(dialog);
-    return dialog.ShowModal();
-}
-
 void OrvelFrame::PickColour(wxBitmapButton* control, const wxString& caption) {
     if (!control || !m_colourDialog) return;
     // The dialog is not told the control's colour: it opens with the last

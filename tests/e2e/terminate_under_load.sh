@@ -1,13 +1,25 @@
 #!/bin/sh
-# SIGTERM while the program is busy with the instrument: the real program is
-# started on the simulator, acquisition is started by clicking the front
-# panel, and the program must exit with status 0 within two seconds.
-# Scenarios: Normal captures; a Single wait for a trigger that never comes.
-#   terminate_under_load.sh <quarvix> <build dir>
+# SIGTERM (or SIGINT) in every state the program can be in: the real program
+# is started on the simulator, brought into the state by clicking the front
+# panel, and must then exit with status 0 within two seconds (four in a
+# ThreadSanitizer build), without a sanitizer report. States: captures, a Single wait for a trigger that never
+# comes, a stream recording (its log closed with its bytes and "#SP" sent),
+# and each modal dialog or question open: the record message, the record file
+# dialog, the port-search question, zero-level calibration's question, its
+# cycles and its closing message, the colour dialog, the default-colours
+# question, the snapshot file dialog, the Open Log file dialog, the
+# analyser question and the About box.
+#   terminate_under_load.sh <quarvix> <build dir> [scenario...]
 set -u
-prog="$1"
-sim="$2/quarvix-sim"
+prog=$(realpath "$1")
+sim=$(realpath "$2")/quarvix-sim
+shift 2
+only="$*"
 fail=0
+# Two seconds from the signal to the exit. A ThreadSanitizer build spends
+# 1.2 to 1.4 s here in its own exit alone, so it gets four.
+limit=40
+if ldd "$prog" 2>/dev/null | grep -q libtsan; then limit=80; fi
 
 write_le32() {
     v=$1
@@ -15,25 +27,97 @@ write_le32() {
         $(((v >> 16) & 255)) $(((v >> 24) & 255)))" > "$2"
 }
 
-# Clicks the centre of a front-panel control given in frame client pixels.
-# Without a window manager the frame's client area sits at the screen origin.
+# Front-panel controls, as frame client pixels (without a window manager the
+# frame's client area sits at the screen origin).
+START="726 427"; TRIGGER_MODE="728 246"; TIME_BASE="690 195"
+RECORD="528 418"; OPEN_LOG="528 438"; ANALYSER="583 428"
+SNAPSHOT="45 428"; DEFAULT_COLOURS="80 428"; SEARCH="185 428"; ABOUT="255 428"
+ZERO_CAL="406 438"; CH1_TAB="619 84"
+
 click() {
-    xdotool mousemove "$1" "$2" click 1
+    xdotool mousemove $1 click 1
 }
 
+# Each wheel step down the time-base choice selects the next slower one.
+time_base_steps() {
+    xdotool mousemove $TIME_BASE
+    n=0
+    while [ $n -lt "$1" ]; do xdotool click 5; sleep 0.1; n=$((n + 1)); done
+}
+
+# Waits up to 5 s for a visible window whose name matches the pattern.
+await_window() {
+    i=0
+    while ! xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; do
+        i=$((i + 1))
+        [ $i -ge 50 ] && { echo "$name: no window \"$1\""; return 1; }
+        sleep 0.1
+    done
+    sleep 0.3
+}
+
+# The windows of a dialog on top of the main window: its name differs from
+# the main window's, whose title names the instrument.
+await_dialog() {
+    await_window "$1"
+}
+
+state_captures() { click "$START"; sleep 2; }
+state_single() { click "$TRIGGER_MODE"; sleep 0.5; click "$START"; sleep 2; }
+state_record_message() { time_base_steps 4; click "$RECORD"; await_dialog "^Quarvix$"; }
+state_record_file_dialog() { time_base_steps 4; click "$START"; sleep 1; click "$RECORD"; await_dialog "^Select file$"; }
+state_recording() {
+    time_base_steps 4
+    click "$START"
+    sleep 1
+    click "$RECORD"
+    await_dialog "^Select file$" || return 1
+    # The chooser opens in the working folder with its name field focused.
+    sleep 2
+    xdotool type --delay 20 "rec.log"
+    sleep 0.5
+    xdotool key Return
+    sleep 2
+    [ -s "$work/rec.log" ] || { echo "$name: no recording started"; return 1; }
+}
+state_search_question() { click "$SEARCH"; await_dialog "^Port mapping$"; }
+state_zero_cal_question() { click "$ZERO_CAL"; await_dialog "^Quarvix$"; }
+state_zero_cal_running() {
+    click "$ZERO_CAL"
+    await_dialog "^Quarvix$" || return 1
+    xdotool key Return
+    sleep 0.3
+}
+state_zero_cal_message() {
+    click "$ZERO_CAL"
+    await_dialog "^Quarvix$" || return 1
+    xdotool key Return
+    # The cycles take a block each; then the closing message is up.
+    sleep 4
+    await_dialog "^Quarvix$"
+}
+state_colour_dialog() { click "$CH1_TAB"; sleep 1.5; }
+state_default_colours() { click "$DEFAULT_COLOURS"; await_dialog "^Colour settings$"; }
+state_snapshot_dialog() { click "$SNAPSHOT"; await_dialog "^Select file$"; }
+state_open_log_dialog() { click "$OPEN_LOG"; await_dialog "^Select file$"; }
+state_analyser_question() { click "$ANALYSER"; await_dialog "^Quarvix$"; }
+state_about() { click "$ABOUT"; await_dialog "^About Quarvix$"; }
+
+# scenario <name> <signal> <command the instrument must have seen> [sim options]
 scenario() {
     name="$1"
-    shift
+    signal="$2"
+    expect="$3"
+    shift 3
+    if [ -n "$only" ] && ! echo " $only " | grep -q " $name "; then return; fi
     work=$(mktemp -d /tmp/quarvix-e2e-XXXXXX)
-    expect="$1"
-    shift
     "$sim" --link="$work/tty" --linger=forever --record="$work/traffic" "$@" >/dev/null 2>&1 &
     simpid=$!
     i=0
     while [ ! -L "$work/tty" ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i + 1)); done
     dev=$(readlink "$work/tty")
     write_le32 $((4000 + ${dev#/dev/pts/})) "$work/Quarvix.com"
-    (cd "$work" && exec "$prog") >/dev/null 2>&1 &
+    (cd "$work" && exec "$prog") >"$work/out" 2>&1 &
     pid=$!
     i=0
     while ! xdotool search --onlyvisible --name "Quarvix - Digital Storage Oscilloscope" >/dev/null 2>&1 && [ $i -lt 150 ]; do
@@ -41,38 +125,64 @@ scenario() {
         i=$((i + 1))
     done
     sleep 1
-    if [ "$name" = single ]; then
-        click 728 246   # Normal -> Single
-        sleep 0.5
-    fi
-    click 726 427       # Start
-    sleep 2
-    kill -TERM $pid
+    ok=1
+    "state_$name" || ok=0
+    sent=$(date +%s%N)
+    kill -"$signal" $pid
     i=0
-    while kill -0 $pid 2>/dev/null && [ $i -lt 20 ]; do sleep 0.1; i=$((i + 1)); done
+    while kill -0 $pid 2>/dev/null && [ $i -lt $limit ]; do sleep 0.05; i=$((i + 1)); done
+    took=$((($(date +%s%N) - sent) / 1000000))
     if kill -0 $pid 2>/dev/null; then
-        echo "$name: still running two seconds after SIGTERM"
+        echo "$name: still running $((limit / 20)) seconds after SIG$signal"
         kill -KILL $pid
-        fail=1
+        ok=0
     fi
     wait $pid
     status=$?
     if [ $status -ne 0 ]; then
         echo "$name: exit status $status"
-        fail=1
+        ok=0
+    fi
+    if grep -qE "ERROR: (Address|Thread|Leak)Sanitizer|runtime error:|SUMMARY: " "$work/out"; then
+        echo "$name: sanitizer report"
+        sed -n '1,40p' "$work/out"
+        ok=0
     fi
     kill -TERM $simpid 2>/dev/null
+    i=0
+    while kill -0 $simpid 2>/dev/null && [ $i -lt 30 ]; do sleep 0.1; i=$((i + 1)); done
+    kill -KILL $simpid 2>/dev/null
     wait $simpid 2>/dev/null
-    # The instrument saw the requests: the program was busy when it ended.
-    if ! grep -q "cmd $expect" "$work/traffic"; then
+    # The instrument saw the requests: the program was in the state.
+    if [ -n "$expect" ] && ! grep -q "cmd $expect" "$work/traffic"; then
         echo "$name: the program never sent $expect"
-        fail=1
+        ok=0
+    fi
+    if [ "$name" = recording ]; then
+        # The log holds its header (356 bytes) and a body, and the
+        # instrument was told to stop streaming.
+        size=$(stat -c %s "$work/rec.log" 2>/dev/null || echo 0)
+        [ "$size" -gt 1356 ] || { echo "$name: log of $size bytes"; ok=0; }
+        grep -q "cmd #SP" "$work/traffic" || { echo "$name: no #SP sent"; ok=0; }
     fi
     rm -rf "$work"
-    [ $fail -eq 0 ] && echo "$name: ok"
+    if [ $ok -eq 1 ]; then echo "$name: ok (${took} ms)"; else fail=1; fi
 }
 
-scenario normal CAP
+scenario captures TERM CAP
 # No signal on either channel: a Single capture waits for ever.
-scenario single SIN --ch1=off --ch2=off --firmware=2.10
+scenario single TERM SIN --ch1=off --ch2=off --firmware=2.10
+scenario recording TERM REC
+scenario record_message TERM ""
+scenario record_file_dialog INT ""
+scenario search_question TERM ""
+scenario zero_cal_question TERM ""
+scenario zero_cal_running TERM "" --ch1=off --ch2=off
+scenario zero_cal_message INT "" --ch1=off --ch2=off
+scenario colour_dialog TERM ""
+scenario default_colours TERM ""
+scenario snapshot_dialog TERM ""
+scenario open_log_dialog TERM ""
+scenario analyser_question TERM ""
+scenario about TERM ""
 exit $fail
