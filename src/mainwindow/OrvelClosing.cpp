@@ -44,6 +44,9 @@ void OrvelFrame::OnFrameClose(wxCloseEvent& event) {
         return;
     }
     m_closing = true;
+    // A recording ends as releasing RECORD ends it: "#SP" to a streaming
+    // instrument, the stream's tail logged, the file closed.
+    if (m_isRecording) StopRecording();
     StopThreads();
     event.Skip();  // the toolkit destroys the window as usual
 }

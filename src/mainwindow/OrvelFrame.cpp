@@ -195,4 +195,12 @@ OrvelFrame::~OrvelFrame() {
     delete[] m_playbackCh1;
     delete[] m_playbackCh2;
     m_playbackCh1 = m_playbackCh2 = nullptr;
+    // The reusable dialogs are top-level windows of their own: not every
+    // one of them is among the children the toolkit destroys with the frame
+    // (the native colour dialog is not), so each goes here.
+    delete m_colourDialog;
+    delete m_saveFileDialog;
+    delete m_openFileDialog;
+    m_colourDialog = nullptr;
+    m_saveFileDialog = m_openFileDialog = nullptr;
 }

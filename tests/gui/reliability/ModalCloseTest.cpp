@@ -116,6 +116,19 @@ INSTANTIATE_TEST_SUITE_P(
         DialogCase{"AboutBox", [](OrvelFrame* f) { Click(f->m_aboutButton); }}),
     [](const ::testing::TestParamInfo<DialogCase>& info) { return std::string(info.param.name); });
 
+// Every dialog the frame owns goes with it (the colour dialog was never
+// freed).
+TEST_F(CloseUnderDialog, FreesTheDialogsTheFrameOwns) {
+    wxWeakRef<wxDialog> colours(frame->m_colourDialog);
+    wxWeakRef<wxDialog> save(frame->m_saveFileDialog);
+    wxWeakRef<wxDialog> open(frame->m_openFileDialog);
+    ASSERT_TRUE(colours && save && open);
+    qvtest::CloseFrame(frame);
+    EXPECT_FALSE(colours) << "colour dialog";
+    EXPECT_FALSE(save) << "save dialog";
+    EXPECT_FALSE(open) << "open dialog";
+}
+
 class CloseUnderDialogWithInstrument : public qvtest::FaultTest {
 protected:
     bool FileExists(const std::string& path) {

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <fstream>
 
 #include "gui/recording/RecordingGuiSupport.h"
 #include "gui/reliability/ReliabilitySupport.h"
@@ -77,6 +78,17 @@ TEST_F(ShutdownUnderLoad, DuringAStreamRecordingClosesTheLogWhole) {
     ASSERT_LE(body, stream.size());
     for (std::size_t i = 0; i < body; ++i)
         ASSERT_EQ(bytes[qv::kLogHeaderSize + i], qv::ScaleStreamByte(static_cast<unsigned char>(stream[i]))) << i;
+    // The instrument was told to stop streaming, as releasing RECORD tells
+    // it, and nothing it sent after that went unlogged.
+    std::ifstream traffic(RecordPath());
+    std::string line;
+    bool recorded = false, stopped = false;
+    while (std::getline(traffic, line)) {
+        if (line.find(" cmd REC") != std::string::npos) recorded = true;
+        if (recorded && line.find(" cmd #SP") != std::string::npos) stopped = true;
+    }
+    EXPECT_TRUE(stopped) << "no #SP after REC";
+    EXPECT_EQ(body, stream.size()) << "the stream's tail was not logged";
 }
 
 TEST_F(ShutdownUnderLoad, DuringAPortSearch) {
