@@ -201,6 +201,7 @@ OrvelFrame::~OrvelFrame() {
     delete m_colourDialog;
     delete m_saveFileDialog;
     delete m_openFileDialog;
+    delete m_snapshotFileDialog;
     m_colourDialog = nullptr;
-    m_saveFileDialog = m_openFileDialog = nullptr;
+    m_saveFileDialog = m_openFileDialog = m_snapshotFileDialog = nullptr;
 }

@@ -122,11 +122,13 @@ TEST_F(CloseUnderDialog, FreesTheDialogsTheFrameOwns) {
     wxWeakRef<wxDialog> colours(frame->m_colourDialog);
     wxWeakRef<wxDialog> save(frame->m_saveFileDialog);
     wxWeakRef<wxDialog> open(frame->m_openFileDialog);
-    ASSERT_TRUE(colours && save && open);
+    wxWeakRef<wxDialog> snapshot(frame->m_snapshotFileDialog);
+    ASSERT_TRUE(colours && save && open && snapshot);
     qvtest::CloseFrame(frame);
     EXPECT_FALSE(colours) << "colour dialog";
     EXPECT_FALSE(save) << "save dialog";
     EXPECT_FALSE(open) << "open dialog";
+    EXPECT_FALSE(snapshot) << "snapshot dialog";
 }
 
 class CloseUnderDialogWithInstrument : public qvtest::FaultTest {
