@@ -27,14 +27,17 @@ fi
 [ -f Quarvix.cfg ] || { echo "no settings file written"; kill -KILL $pid; exit 1; }
 sleep 1
 kill -TERM $pid
-# The program must be gone within two seconds.
+# The program must be gone within two seconds (four in a ThreadSanitizer
+# build, whose own exit takes 1.2 to 1.4 s here).
+limit=20
+if ldd "$prog" 2>/dev/null | grep -q libtsan; then limit=40; fi
 i=0
-while kill -0 $pid 2>/dev/null && [ $i -lt 20 ]; do
+while kill -0 $pid 2>/dev/null && [ $i -lt $limit ]; do
     sleep 0.1
     i=$((i + 1))
 done
 if kill -0 $pid 2>/dev/null; then
-    echo "still running two seconds after SIGTERM"
+    echo "still running $((limit / 10)) seconds after SIGTERM"
     kill -KILL $pid
     exit 1
 fi
