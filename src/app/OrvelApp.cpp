@@ -23,11 +23,11 @@ void OnTerminationSignal(int) {
 }  // namespace
 
 bool OrvelApp::OnInit() {
-    // The base OnInit is not called: the program takes no command line.
+    // The base OnInit is not called: main() has read the command line.
     wxInitAllImageHandlers();
     SetSignalHandler(SIGTERM, OnTerminationSignal);
     SetSignalHandler(SIGINT, OnTerminationSignal);
-    OrvelFrame* frame = new OrvelFrame(nullptr, -1);
+    OrvelFrame* frame = new OrvelFrame(nullptr, -1, m_start);
     frame->Show();
     SetTopWindow(frame);
     return true;

@@ -1,3 +1,37 @@
-#include "app/OrvelApp.h"
+// The entry point: the command line is read before the toolkit starts, so
+// --help and --version need no display and touch no file.
+#include <cstdio>
 
-wxIMPLEMENT_APP(OrvelApp);
+#include "app/CommandLine.h"
+#include "app/OrvelApp.h"
+#include "app/StartPlan.h"
+#include "panel/ProgramVersion.h"
+
+wxIMPLEMENT_APP_NO_MAIN(OrvelApp);
+
+int main(int argc, char** argv) {
+    const qv::CommandLine line = qv::ReadCommandLine(argc, argv);
+    switch (line.action) {
+        case qv::CommandLine::Action::Help:
+            std::fputs(line.text.c_str(), stdout);
+            return 0;
+        case qv::CommandLine::Action::Version:
+            std::printf("quarvix %s (built %s)\n", qv::ProgramVersion(), qv::BuildDate());
+            return 0;
+        case qv::CommandLine::Action::Error:
+            std::fprintf(stderr, "quarvix: %s\nTry \"quarvix --help\".\n", line.text.c_str());
+            return 2;
+        case qv::CommandLine::Action::Run:
+            break;
+    }
+    FrameStart start;
+    std::string problem;
+    if (!qv::PlanStart(line, start, problem)) {
+        std::fprintf(stderr, "quarvix: %s\n", problem.c_str());
+        return 2;
+    }
+    OrvelApp* app = new OrvelApp;
+    app->SetStart(start);
+    wxApp::SetInstance(app);
+    return wxEntry(argc, argv);
+}

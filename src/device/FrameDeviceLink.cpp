@@ -11,11 +11,25 @@
 
 void OrvelFrame::RefreshPortList() {
     int remembered = qv::kInvalidPort;
-    const bool haveFile = qv::ReadLastPortFile(qv::kLastPortFileName, remembered);
+    const bool haveFile = qv::ReadLastPortFile(LastPortFilePath(), remembered);
     const qv::PortChoice choice =
         qv::ChoosePorts(*m_serialPorts, haveFile ? std::optional<int>(remembered) : std::nullopt);
     for (int number : choice.numbers) m_portCombo->Append(wxString::FromUTF8(m_serialPorts->PortText(number)));
     if (choice.selected >= 0) m_portCombo->SetSelection(choice.selected);
+}
+
+void OrvelFrame::SelectStartPort() {
+    if (m_start.port.empty()) return;
+    const int number = m_serialPorts->PortNumberFromText(m_start.port);
+    if (number == qv::kInvalidPort) return;
+    const wxString text = wxString::FromUTF8(m_serialPorts->PortText(number));
+    const int index = m_portCombo->FindString(text, true);
+    // A port that is not plugged in yet, or a pseudo-terminal, is offered all
+    // the same: it is the one the user asked for.
+    if (index == wxNOT_FOUND)
+        m_portCombo->SetSelection(static_cast<int>(m_portCombo->Append(text)));
+    else
+        m_portCombo->SetSelection(index);
 }
 
 std::unique_ptr<qv::ByteLine> OrvelFrame::OpenSerialPort(int portNumber) {

@@ -124,7 +124,8 @@ void OrvelFrame::IdentifyDevice(qv::ByteLine& port) {
     std::vector<int> listNumbers;
     for (unsigned i = 0; i < m_portCombo->GetCount(); ++i)
         listNumbers.push_back(m_serialPorts->PortNumberFromText(ComboText(m_portCombo->GetString(i))));
-    if (qv::WriteLastPortFile(qv::kLastPortFileName, portNumber, listNumbers)) {
+    // A port named for one run (the demo's terminal) is not remembered.
+    if (m_start.rememberPort && qv::WriteLastPortFile(LastPortFilePath(), portNumber, listNumbers)) {
         const wxString text = wxString::FromUTF8(m_serialPorts->PortText(portNumber));
         m_portCombo->SetValue(text);
         SelectPortEntry(m_portCombo, m_portCombo->FindString(text, true));
@@ -143,7 +144,7 @@ void OrvelFrame::IdentifyDevice(qv::ByteLine& port) {
     if (!qv::BuildCalFileName(m_serialText, m_btAddressText, calName)) calName.clear();
     CopyText(m_calFileName, calName);
     m_zeroCalValid = false;
-    if (!calName.empty() && qv::ReadCalibrationFile(calName, m_ch1ZeroOffsets, m_ch2ZeroOffsets))
+    if (!calName.empty() && qv::ReadCalibrationFile(qv::PathInFolder(m_start.folders.data, calName), m_ch1ZeroOffsets, m_ch2ZeroOffsets))
         m_zeroCalValid = true;
 
     SetTitle(FromInstrumentText(qv::WindowTitle(m_serialText, m_btAddressText)));

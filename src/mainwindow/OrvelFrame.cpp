@@ -10,7 +10,8 @@
 #include "recording/LogFormat.h"
 #include "settings/SnapshotType.h"
 
-OrvelFrame::OrvelFrame(wxWindow* parent, wxWindowID /*id: always wxID_ANY*/) {
+OrvelFrame::OrvelFrame(wxWindow* parent, wxWindowID /*id: always wxID_ANY*/, const FrameStart& start)
+    : m_start(start) {
     // 1. Members are constructed above: timers, DCs, the settings record with
     //    its defaults.
     AllocateControlIds();
@@ -37,13 +38,16 @@ OrvelFrame::OrvelFrame(wxWindow* parent, wxWindowID /*id: always wxID_ANY*/) {
     // 6. Reusable dialogs.
     m_colourDialog = new wxColourDialog(this);
     // Each file dialog has its filters for good, so the one the user picked
-    // stays picked.
-    m_saveFileDialog = new wxFileDialog(this, _("Select file"), wxEmptyString, wxEmptyString,
+    // stays picked. Logs start in the documents folder, snapshots in the
+    // pictures folder (empty: the working folder).
+    const wxString documents = wxString::FromUTF8(m_start.folders.documents);
+    const wxString pictures = wxString::FromUTF8(m_start.folders.pictures);
+    m_saveFileDialog = new wxFileDialog(this, _("Select file"), documents, wxEmptyString,
                                         wxString::FromUTF8(qv::kLogWildcard), wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition,
                                         wxDefaultSize, "wxFileDialog");
-    m_openFileDialog = new wxFileDialog(this, _("Select file"), wxEmptyString, wxEmptyString,
+    m_openFileDialog = new wxFileDialog(this, _("Select file"), documents, wxEmptyString,
                                         wxString::FromUTF8(qv::kLogWildcard), wxFD_OPEN, wxDefaultPosition, wxDefaultSize, "wxFileDialog");
-    m_snapshotFileDialog = new wxFileDialog(this, _("Select file"), wxEmptyString, wxEmptyString,
+    m_snapshotFileDialog = new wxFileDialog(this, _("Select file"), pictures, wxEmptyString,
                                             wxString::FromUTF8(qv::kSnapshotWildcard),
                                             wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize,
                                             "wxFileDialog");
@@ -64,6 +68,7 @@ OrvelFrame::OrvelFrame(wxWindow* parent, wxWindowID /*id: always wxID_ANY*/) {
 
     // 10. The port list.
     RefreshPortList();
+    SelectStartPort();
 
     // 11.
     m_firmwareVersion = -1;

@@ -38,6 +38,7 @@
 #include <mutex>
 #include <vector>
 
+#include "mainwindow/FrameStart.h"
 #include "mainwindow/PanelState.h"
 #include "screen/DisplayColours.h"
 #include "device/SerialPorts.h"
@@ -87,7 +88,7 @@ class OrvelFrame : public wxFrame {
     friend class OrvelFrameTestAccess;  // GUI tests inspect state through this
 
 public:
-    OrvelFrame(wxWindow* parent, wxWindowID id = -1);
+    OrvelFrame(wxWindow* parent, wxWindowID id = -1, const FrameStart& start = FrameStart());
     ~OrvelFrame() override;
 
     // ------------------------------------------------------------------
@@ -235,6 +236,9 @@ public:
     // GUI thread: runs work on a helper thread while the event loop keeps
     // going (when m_keepGuiAlive), else here; false when the window went away.
     bool RunKeepingGuiAlive(const std::function<void()>& work);
+    // The start-up port named on the command line, selected (and listed
+    // when the scan did not find it) in place of the remembered one.
+    void SelectStartPort();
     // The computer's serial ports (GUI thread; tests may put others here).
     std::unique_ptr<qv::SerialPorts> m_serialPorts = qv::MakeSystemSerialPorts();
     wxString m_connectionPicture;  // resource name the indicator shows
@@ -559,6 +563,12 @@ public:
     int* m_playbackCh1 = nullptr;
     int* m_playbackCh2 = nullptr;
     int m_logSampleCount = 0;
+
+    // How the window was started: its folders and the command line's port
+    // (GUI thread; fixed after construction).
+    FrameStart m_start;
+    std::string SettingsFilePath() const;
+    std::string LastPortFilePath() const;
 
     // Settings record and file.
     qv::SettingsRecord m_savedSettings;

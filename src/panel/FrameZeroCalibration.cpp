@@ -157,7 +157,7 @@ void OrvelFrame::OnZeroCalClick(wxCommandEvent&) {
     // A name refused at identification is empty: nothing is written then,
     // and the offsets serve this run only.
     const std::string calFile(m_calFileName, strnlen(m_calFileName, sizeof m_calFileName));
-    qv::WriteCalibrationFile(calFile, m_ch1ZeroOffsets, m_ch2ZeroOffsets);
+    qv::WriteCalibrationFile(m_start.folders.data, calFile, m_ch1ZeroOffsets, m_ch2ZeroOffsets);
     m_zeroCalValid = true;
     m_zeroCalRunning = false;
     PublishPanelState();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/FileFolders.h"
 #include "settings/ReplaceFile.h"
 
 namespace qv {
@@ -32,12 +33,12 @@ bool UsableCalibrationFileName(const std::string& name) {
            name.find('\\') == std::string::npos && name != "." && name != "..";
 }
 
-bool WriteCalibrationFile(const std::string& name, const int (&ch1)[kZeroCalRanges],
+bool WriteCalibrationFile(const std::string& folder, const std::string& name, const int (&ch1)[kZeroCalRanges],
                           const int (&ch2)[kZeroCalRanges]) {
     if (!UsableCalibrationFileName(name)) return false;
     // Replaced whole: a failed write keeps the previous calibration intact.
     const std::string text = CalibrationFileText(ch1, ch2);
-    return ReplaceFileContent(name, text.data(), text.size());
+    return ReplaceFileContent(PathInFolder(folder, name), text.data(), text.size());
 }
 
 }  // namespace qv

@@ -22,14 +22,14 @@ int ZeroOffsetOf(const int* samples);
 // The file's text: ch1[0..5] then ch2[0..5], each "%d\r\n".
 std::string CalibrationFileText(const int (&ch1)[kZeroCalRanges], const int (&ch2)[kZeroCalRanges]);
 
-// A calibration file name is used only when it names a file in the working
-// folder: not empty and without a path separator of any platform.
+// A calibration file name is used only when it names a file in the
+// program's data folder: not empty and without a path separator of any platform.
 bool UsableCalibrationFileName(const std::string& name);
 
-// Replaces the named file with the offsets. Returns false, and leaves any
-// earlier file as it was, when the name is unusable or the file cannot be
-// written.
-bool WriteCalibrationFile(const std::string& name, const int (&ch1)[kZeroCalRanges],
+// Replaces the named file in folder (empty: the working folder) with the
+// offsets. Returns false, and leaves any earlier file as it was, when the
+// name is unusable or the file cannot be written.
+bool WriteCalibrationFile(const std::string& folder, const std::string& name, const int (&ch1)[kZeroCalRanges],
                           const int (&ch2)[kZeroCalRanges]);
 
 }  // namespace qv

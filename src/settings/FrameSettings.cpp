@@ -34,7 +34,7 @@ void OrvelFrame::ReplaceSavedSettings(const qv::SettingsRecord& record) {
 bool OrvelFrame::LoadSettings() {
     // A file that cannot be read whole counts as missing: nothing is applied
     // and the caller writes a fresh one.
-    const std::optional<qv::SettingsRecord> loaded = qv::ReadSettingsFile(qv::kSettingsFileName);
+    const std::optional<qv::SettingsRecord> loaded = qv::ReadSettingsFile(SettingsFilePath());
     if (!loaded) return false;
     const qv::SettingsRecord& r = *loaded;
     ReplaceSavedSettings(r);
@@ -136,7 +136,7 @@ void OrvelFrame::SaveSettings() {
     // time, and the record changes only under the same lock.
     std::lock_guard<std::mutex> lock(m_settingsFileMutex);
     m_savedSettings = r;
-    if (qv::WriteSettingsFile(qv::kSettingsFileName, m_savedSettings)) m_settingsStored = true;
+    if (qv::WriteSettingsFile(SettingsFilePath(), m_savedSettings)) m_settingsStored = true;
 }
 
 void OrvelFrame::RefreshSettingsFile() {
@@ -160,7 +160,7 @@ void OrvelFrame::RefreshSettingsFile() {
         return;
     }
     qv::RefreshFrameFields(m_savedSettings, panel);
-    qv::WriteSettingsFile(qv::kSettingsFileName, m_savedSettings);
+    qv::WriteSettingsFile(SettingsFilePath(), m_savedSettings);
 }
 
 void OrvelFrame::OnSaveSettingsClick(wxCommandEvent&) { SaveSettings(); }

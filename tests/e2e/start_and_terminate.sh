@@ -4,9 +4,13 @@
 # exit (status 0) within two seconds.
 set -u
 prog="$1"
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/support/program.sh"
 work=$(mktemp -d /tmp/quarvix-e2e-XXXXXX)
 trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
+private_home "$work"
+mkdir "$work/start"
+cd "$work/start" || exit 1
 "$prog" &
 pid=$!
 found=""
@@ -24,7 +28,7 @@ if [ -z "$found" ]; then
     kill -KILL $pid 2>/dev/null
     exit 1
 fi
-[ -f Quarvix.cfg ] || { echo "no settings file written"; kill -KILL $pid; exit 1; }
+[ -f "$XDG_CONFIG_HOME/quarvix/Quarvix.cfg" ] || { echo "no settings file written"; kill -KILL $pid; exit 1; }
 sleep 1
 kill -TERM $pid
 # The program must be gone within two seconds (four in a ThreadSanitizer

@@ -4,6 +4,10 @@
 #include <wx/colordlg.h>
 #include <wx/dialog.h>
 
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "mainwindow/OrvelFrame.h"
@@ -44,6 +48,30 @@ inline void AnswerColourDialog(OrvelFrame* frame, ColourAnswer& answer) {
         frame->m_colourDialog->GetColourData().SetColour(answer.colour);
         return static_cast<int>(wxID_OK);
     };
+}
+
+// The toolkit's file chooser keeps watching the folders it was pointed at
+// for a while after it is gone, and complains in a dialog of its own when one
+// disappears. Folders that file dialogs see therefore outlive the toolkit:
+// one per name under a folder removed when the program exits.
+inline std::string LastingFolder(const std::string& name) {
+    static const std::string root = [] {
+        char tmpl[] = "/tmp/quarvix-dialogs-XXXXXX";
+        const std::string dir = ::mkdtemp(tmpl) ? tmpl : "/tmp";
+        static std::string removeAtExit = dir;
+        std::atexit([] {
+            const std::string cmd = "rm -rf '" + removeAtExit + "'";
+            if (std::system(cmd.c_str()) != 0) {
+            }
+        });
+        return dir;
+    }();
+    std::string part = name;
+    for (char& ch : part)
+        if (ch == '/') ch = '_';
+    const std::string dir = root + "/" + part;
+    ::mkdir(dir.c_str(), 0755);
+    return dir;
 }
 
 }  // namespace qvtest

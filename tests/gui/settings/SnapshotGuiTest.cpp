@@ -23,35 +23,11 @@ namespace {
 
 const char* const kSnapshotWildcard = "Jpeg format|*.jpg;*.jpeg|Windows bitmap|*.bmp|PNG image|*.png|All files|*.*";
 
-// The toolkit's file chooser keeps watching the folders it was pointed at
-// for a while after it is gone, and complains in a dialog of its own when one
-// disappears. Snapshot folders therefore outlive the toolkit: one per test
-// under a folder removed when the program exits.
-std::string SnapshotFolder(const std::string& test) {
-    static const std::string root = [] {
-        char tmpl[] = "/tmp/quarvix-snapshots-XXXXXX";
-        const std::string dir = ::mkdtemp(tmpl) ? tmpl : "/tmp";
-        static std::string removeAtExit = dir;
-        std::atexit([] {
-            const std::string cmd = "rm -rf '" + removeAtExit + "'";
-            if (std::system(cmd.c_str()) != 0) {
-            }
-        });
-        return dir;
-    }();
-    std::string name = test;
-    for (char& ch : name)
-        if (ch == '/') ch = '_';
-    const std::string dir = root + "/" + name;
-    ::mkdir(dir.c_str(), 0755);
-    return dir;
-}
-
 class SnapshotGui : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder = SnapshotFolder(std::string(info->test_suite_name()) + "." + info->name());
+        folder = qvtest::LastingFolder(std::string(info->test_suite_name()) + "." + info->name());
         frame = qvtest::CreateFrame();
     }
     void TearDown() override { qvtest::CloseFrame(frame); }

@@ -89,7 +89,7 @@ TEST_F(CalibrationFileTest, WrittenFileReadsBackAsTwelveIntegers) {
     char cwd[4096];
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
     ASSERT_EQ(chdir(dir.c_str()), 0);
-    const bool ok = qv::WriteCalibrationFile("SN1-AA.cal", ch1, ch2);
+    const bool ok = qv::WriteCalibrationFile("", "SN1-AA.cal", ch1, ch2);
     ASSERT_EQ(chdir(cwd), 0);
     ASSERT_TRUE(ok);
     std::istringstream in(Read(path));
@@ -102,9 +102,16 @@ TEST_F(CalibrationFileTest, WrittenFileReadsBackAsTwelveIntegers) {
 
 TEST_F(CalibrationFileTest, RefusedNameWritesNothing) {
     const int zero[6] = {};
-    EXPECT_FALSE(qv::WriteCalibrationFile("", zero, zero));
-    EXPECT_FALSE(qv::WriteCalibrationFile(dir + "/x.cal", zero, zero));
+    EXPECT_FALSE(qv::WriteCalibrationFile(dir, "", zero, zero));
+    EXPECT_FALSE(qv::WriteCalibrationFile("", dir + "/x.cal", zero, zero));
+    EXPECT_FALSE(qv::WriteCalibrationFile(dir, "../x.cal", zero, zero));
     EXPECT_EQ(Read(dir + "/x.cal"), "");
+}
+
+TEST_F(CalibrationFileTest, WrittenIntoTheGivenFolder) {
+    const int ch1[6] = {1, 2, 3, 4, 5, 6};
+    ASSERT_TRUE(qv::WriteCalibrationFile(dir, "SN2-BB.cal", ch1, ch1));
+    EXPECT_EQ(Read(dir + "/SN2-BB.cal").substr(0, 3), "1\r\n");
 }
 
 TEST_F(CalibrationFileTest, UnwritableTargetIsReportedAsFailure) {
@@ -114,7 +121,7 @@ TEST_F(CalibrationFileTest, UnwritableTargetIsReportedAsFailure) {
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
     ASSERT_EQ(chdir(dir.c_str()), 0);
     ASSERT_EQ(mkdir("busy.cal", 0755), 0);
-    const bool ok = qv::WriteCalibrationFile("busy.cal", zero, zero);
+    const bool ok = qv::WriteCalibrationFile("", "busy.cal", zero, zero);
     ASSERT_EQ(chdir(cwd), 0);
     EXPECT_FALSE(ok);
 }

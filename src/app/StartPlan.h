@@ -1,0 +1,15 @@
+#pragma once
+// From the command line to the window's start: the folders of its files
+// (created here, on the program's first run), the port to try first.
+#include <string>
+
+#include "app/CommandLine.h"
+#include "mainwindow/FrameStart.h"
+
+namespace qv {
+
+// False, with a sentence for the user, when the command line cannot be
+// followed (a port text that names no port, a folder that cannot be made).
+bool PlanStart(const CommandLine& line, FrameStart& start, std::string& problem);
+
+}  // namespace qv

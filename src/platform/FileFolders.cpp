@@ -1,0 +1,79 @@
+#include "platform/FileFolders.h"
+
+#include <sstream>
+
+namespace qv {
+
+namespace {
+
+bool Absolute(const std::string& path) { return !path.empty() && path[0] == '/'; }
+
+// A folder below base, or base's fallback when the base is unknown.
+std::string Below(const std::string& base, const std::string& fallback) {
+    return base.empty() ? fallback : PathInFolder(base, kProgramFolderName);
+}
+
+}  // namespace
+
+FileFolders StartFolderOnly(const std::string& folder) {
+    return FileFolders{folder, folder, folder, folder};
+}
+
+FileFolders ChooseFileFolders(const FolderFacts& facts, const std::optional<std::string>& explicitFolder) {
+    if (explicitFolder) return StartFolderOnly(*explicitFolder);
+    if (facts.startFolderOnly || facts.startHoldsProgramFiles) return StartFolderOnly(facts.startFolder);
+    FileFolders f;
+    // Without a known home the files stay where they always were.
+    f.settings = Below(facts.configHome, facts.startFolder);
+    f.data = Below(facts.dataHome, facts.startFolder);
+    f.documents = facts.documentsFolder.empty() ? facts.startFolder : facts.documentsFolder;
+    f.pictures = facts.picturesFolder.empty() ? facts.startFolder : facts.picturesFolder;
+    return f;
+}
+
+std::string PathInFolder(const std::string& folder, const std::string& name) {
+    if (folder.empty()) return name;
+    if (folder.back() == '/') return folder + name;
+    return folder + "/" + name;
+}
+
+std::string BaseFolder(const char* variableValue, const std::string& home, const char* fallback) {
+    // A relative value is invalid by the rule and is ignored.
+    if (variableValue && Absolute(variableValue)) return variableValue;
+    if (!Absolute(home)) return std::string();
+    return PathInFolder(home, fallback[0] == '/' ? fallback + 1 : fallback);
+}
+
+std::map<std::string, std::string> ParseUserDirs(const std::string& text, const std::string& home) {
+    std::map<std::string, std::string> dirs;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        const std::size_t eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        const std::string key = line.substr(0, eq);
+        const std::string prefix = "XDG_", suffix = "_DIR";
+        if (key.size() <= prefix.size() + suffix.size() || key.compare(0, prefix.size(), prefix) != 0 ||
+            key.compare(key.size() - suffix.size(), suffix.size(), suffix) != 0)
+            continue;
+        std::string value = line.substr(eq + 1);
+        if (value.size() < 2 || value.front() != '"' || value.back() != '"') continue;
+        value = value.substr(1, value.size() - 2);
+        // The file may escape characters; such a path is read as written.
+        std::string path;
+        if (value.compare(0, 6, "$HOME/") == 0 || value == "$HOME") {
+            if (!Absolute(home)) continue;
+            path = home + value.substr(5);
+        } else if (Absolute(value)) {
+            path = value;
+        } else {
+            continue;
+        }
+        while (path.size() > 1 && path.back() == '/') path.pop_back();
+        dirs[key.substr(prefix.size(), key.size() - prefix.size() - suffix.size())] = path;
+    }
+    return dirs;
+}
+
+}  // namespace qv

@@ -1,0 +1,48 @@
+// The platform services on Windows. The program keeps every file in its
+// working folder there, as it always has.
+#include "platform/Platform.h"
+
+#include <windows.h>
+
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace qv {
+
+const char* PlatformName() { return "Windows"; }
+
+FolderFacts GatherFolderFacts() {
+    FolderFacts facts;
+    std::error_code error;
+    facts.startFolder = std::filesystem::current_path(error).u8string();
+    facts.startFolderOnly = true;
+    return facts;
+}
+
+bool MakeFolder(const std::string& path) {
+    if (path.empty()) return false;
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::u8path(path);
+    std::filesystem::create_directories(folder, error);
+    return std::filesystem::is_directory(folder, error);
+}
+
+std::string ExecutableFolder() {
+    std::vector<wchar_t> buf(MAX_PATH);
+    for (;;) {
+        const DWORD n = GetModuleFileNameW(nullptr, buf.data(), static_cast<DWORD>(buf.size()));
+        if (n == 0) return std::string();
+        if (n < buf.size()) return std::filesystem::path(buf.data()).parent_path().u8string();
+        if (buf.size() > 32768) return std::string();
+        buf.resize(buf.size() * 2);
+    }
+}
+
+std::string AbsolutePath(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(std::filesystem::u8path(path), error);
+    return error ? path : absolute.u8string();
+}
+
+}  // namespace qv

@@ -1,0 +1,48 @@
+// The window's files in the folders it was started with: the settings file
+// in the settings folder, the log dialogs opening in the documents folder and
+// the snapshot dialog in the pictures folder.
+#include <gtest/gtest.h>
+
+#include <wx/filedlg.h>
+
+#include <unistd.h>
+
+#include "gui/harness/GuiHarness.h"
+#include "gui/settings/SettingsGuiSupport.h"
+#include "mainwindow/OrvelFrame.h"
+
+namespace {
+
+class FileFoldersGui : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        const std::string base = qvtest::LastingFolder(std::string("folders.") + info->name());
+        start.folders.settings = base + "/config";
+        start.folders.data = base + "/data";
+        start.folders.documents = qvtest::LastingFolder(std::string("docs.") + info->name());
+        start.folders.pictures = qvtest::LastingFolder(std::string("pics.") + info->name());
+        ::mkdir(start.folders.settings.c_str(), 0755);
+        frame = new OrvelFrame(nullptr, -1, start);
+        frame->Show();
+        qvtest::PumpFor(50);
+    }
+    void TearDown() override { qvtest::CloseFrame(frame); }
+
+    qvtest::TempWorkDir dir;
+    FrameStart start;
+    OrvelFrame* frame = nullptr;
+};
+
+TEST_F(FileFoldersGui, SettingsFileGoesToTheSettingsFolderAndNotTheWorkingFolder) {
+    EXPECT_EQ(qvtest::ReadFileBytes(start.folders.settings + "/Quarvix.cfg").size(), 224u);
+    EXPECT_NE(::access("Quarvix.cfg", F_OK), 0);
+}
+
+TEST_F(FileFoldersGui, LogDialogsStartInDocumentsAndTheSnapshotDialogInPictures) {
+    EXPECT_EQ(frame->m_saveFileDialog->GetDirectory(), wxString(start.folders.documents));
+    EXPECT_EQ(frame->m_openFileDialog->GetDirectory(), wxString(start.folders.documents));
+    EXPECT_EQ(frame->m_snapshotFileDialog->GetDirectory(), wxString(start.folders.pictures));
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+// Where the program keeps its files: a portable folder, the desktop's
+// folders, a folder named on the command line.
+#include "platform/FileFolders.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using qv::ChooseFileFolders;
+using qv::FileFolders;
+using qv::FolderFacts;
+
+FolderFacts Desktop() {
+    FolderFacts f;
+    f.startFolder = "/home/ann/work";
+    f.configHome = "/home/ann/.config";
+    f.dataHome = "/home/ann/.local/share";
+    f.documentsFolder = "/home/ann/Dokumente";
+    f.picturesFolder = "/home/ann/Bilder";
+    return f;
+}
+
+void ExpectAllIn(const FileFolders& f, const std::string& folder) {
+    EXPECT_EQ(f.settings, folder);
+    EXPECT_EQ(f.data, folder);
+    EXPECT_EQ(f.documents, folder);
+    EXPECT_EQ(f.pictures, folder);
+}
+
+TEST(FileFolders, StartFolderWithTheProgramsFilesIsAPortableInstall) {
+    FolderFacts facts = Desktop();
+    facts.startHoldsProgramFiles = true;
+    ExpectAllIn(ChooseFileFolders(facts, std::nullopt), "/home/ann/work");
+}
+
+TEST(FileFolders, OtherwiseTheDesktopsFoldersWithTheProgramsOwnBelow) {
+    const FileFolders f = ChooseFileFolders(Desktop(), std::nullopt);
+    EXPECT_EQ(f.settings, "/home/ann/.config/quarvix");
+    EXPECT_EQ(f.data, "/home/ann/.local/share/quarvix");
+    EXPECT_EQ(f.documents, "/home/ann/Dokumente");
+    EXPECT_EQ(f.pictures, "/home/ann/Bilder");
+}
+
+TEST(FileFolders, NamedFolderWinsOverPortableAndDesktop) {
+    FolderFacts facts = Desktop();
+    ExpectAllIn(ChooseFileFolders(facts, std::string("/media/stick/qv")), "/media/stick/qv");
+    facts.startHoldsProgramFiles = true;
+    ExpectAllIn(ChooseFileFolders(facts, std::string("/media/stick/qv")), "/media/stick/qv");
+}
+
+TEST(FileFolders, PlatformWithoutDesktopFoldersKeepsTheWorkingFolder) {
+    FolderFacts facts = Desktop();
+    facts.startFolderOnly = true;
+    ExpectAllIn(ChooseFileFolders(facts, std::nullopt), "/home/ann/work");
+}
+
+TEST(FileFolders, UnknownHomeFallsBackToTheStartFolder) {
+    FolderFacts facts;
+    facts.startFolder = "/srv/lab";
+    ExpectAllIn(ChooseFileFolders(facts, std::nullopt), "/srv/lab");
+}
+
+TEST(FileFolders, BaseFolderFollowsTheVariableOnlyWhenAbsolute) {
+    struct Case {
+        const char* value;
+        const char* home;
+        const char* expected;
+    } cases[] = {
+        {"/tmp/cfg", "/home/ann", "/tmp/cfg"},
+        {nullptr, "/home/ann", "/home/ann/.config"},
+        {"", "/home/ann", "/home/ann/.config"},
+        {"relative/cfg", "/home/ann", "/home/ann/.config"},  // invalid: ignored
+        {nullptr, "", ""},
+        {nullptr, "not/absolute", ""},
+        {nullptr, "/", "/.config"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(qv::BaseFolder(c.value, c.home, ".config"), c.expected)
+            << (c.value ? c.value : "(unset)") << " home " << c.home;
+}
+
+TEST(FileFolders, PathInFolderJoinsOnceAndLeavesABareNameRelative) {
+    EXPECT_EQ(qv::PathInFolder("", "Quarvix.cfg"), "Quarvix.cfg");
+    EXPECT_EQ(qv::PathInFolder("/a/b", "Quarvix.cfg"), "/a/b/Quarvix.cfg");
+    EXPECT_EQ(qv::PathInFolder("/a/b/", "Quarvix.cfg"), "/a/b/Quarvix.cfg");
+    EXPECT_EQ(qv::PathInFolder("/", "x"), "/x");
+}
+
+TEST(UserDirs, ReadsTheDesktopsFileAndSkipsWhatIsNotAPath) {
+    const std::string text =
+        "# This file is written by xdg-user-dirs-update\n"
+        "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+        "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente/\"\n"
+        "XDG_PICTURES_DIR=\"/data/pictures\"\n"
+        "XDG_MUSIC_DIR=\"Music\"\n"             // relative: not allowed
+        "XDG_VIDEOS_DIR=$HOME/Videos\n"          // unquoted: not this format
+        "XDG_TEMPLATES_DIR=\"$HOME\"\n"
+        "garbage line\n"
+        "XDG__DIR=\"/x\"\n"
+        "OTHER_DIR=\"/y\"\n";
+    const auto dirs = qv::ParseUserDirs(text, "/home/ann");
+    const std::map<std::string, std::string> expected = {
+        {"DESKTOP", "/home/ann/Desktop"},
+        {"DOCUMENTS", "/home/ann/Dokumente"},
+        {"PICTURES", "/data/pictures"},
+        {"TEMPLATES", "/home/ann"},
+    };
+    EXPECT_EQ(dirs, expected);
+}
+
+TEST(UserDirs, HomeRelativeEntriesNeedAKnownHome) {
+    const auto dirs = qv::ParseUserDirs("XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\nXDG_PICTURES_DIR=\"/p\"\n", "");
+    EXPECT_EQ(dirs.count("DOCUMENTS"), 0u);
+    EXPECT_EQ(dirs.at("PICTURES"), "/p");
+}
+
+}  // namespace
