@@ -9,15 +9,16 @@ namespace {
 
 const wxCmdLineEntryDesc kOptions[] = {
     {wxCMD_LINE_SWITCH, "h", "help", "show this help and exit", wxCMD_LINE_VAL_NONE, wxCMD_LINE_OPTION_HELP},
-    {wxCMD_LINE_SWITCH, nullptr, "version", "show the program's version and exit"},
+    {wxCMD_LINE_SWITCH, nullptr, "version", "show the program's version and exit", wxCMD_LINE_VAL_NONE, 0},
     {wxCMD_LINE_OPTION, nullptr, "port",
      "connect to this serial port at start: a device path (/dev/ttyUSB0, /dev/rfcomm0) or COMn",
-     wxCMD_LINE_VAL_STRING},
+     wxCMD_LINE_VAL_STRING, 0},
     {wxCMD_LINE_OPTION, nullptr, "dir",
-     "keep the settings, the last port and the calibration files in this folder", wxCMD_LINE_VAL_STRING},
+     "keep the settings, the last port and the calibration files in this folder", wxCMD_LINE_VAL_STRING, 0},
     {wxCMD_LINE_SWITCH, nullptr, "demo",
-     "start the instrument simulator and connect to it, to try the program without an instrument"},
-    {wxCMD_LINE_NONE}};
+     "start the instrument simulator and connect to it, to try the program without an instrument",
+     wxCMD_LINE_VAL_NONE, 0},
+    {wxCMD_LINE_NONE, nullptr, nullptr, nullptr, wxCMD_LINE_VAL_NONE, 0}};
 
 // Collects the parser's complaints instead of printing them.
 class CollectedOutput : public wxMessageOutput {

@@ -2,11 +2,11 @@
 
 #include "device/PortNames.h"
 #include "device/SerialPorts.h"
-#include "platform/Platform.h"
 
 namespace qv {
 
-bool PlanStart(const CommandLine& line, FrameStart& start, std::string& problem) {
+bool PlanStart(const CommandLine& line, FrameStart& start, std::unique_ptr<DemoInstrument>& demo,
+               std::string& problem) {
     if (line.port) {
         if (line.demo) {
             problem = "--demo connects to the simulator; it cannot be combined with --port";
@@ -38,6 +38,16 @@ bool PlanStart(const CommandLine& line, FrameStart& start, std::string& problem)
     }
     MakeFolder(start.folders.settings);
     MakeFolder(start.folders.data);
+    if (line.demo) {
+        // Last, so nothing above can fail after the simulator has started.
+        demo = StartDemoInstrument(problem);
+        if (!demo) return false;
+        // The simulator's terminal is for this run only: it is not
+        // remembered, and capturing starts as soon as it has answered.
+        start.port = demo->DevicePath();
+        start.rememberPort = false;
+        start.startCapture = true;
+    }
     return true;
 }
 

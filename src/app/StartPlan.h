@@ -5,11 +5,15 @@
 
 #include "app/CommandLine.h"
 #include "mainwindow/FrameStart.h"
+#include "platform/Platform.h"
 
 namespace qv {
 
 // False, with a sentence for the user, when the command line cannot be
-// followed (a port text that names no port, a folder that cannot be made).
-bool PlanStart(const CommandLine& line, FrameStart& start, std::string& problem);
+// followed (a port text that names no port, a folder that cannot be made, a
+// demo without its simulator). With --demo, demo is the running simulator;
+// the caller keeps it for as long as the program runs.
+bool PlanStart(const CommandLine& line, FrameStart& start, std::unique_ptr<DemoInstrument>& demo,
+               std::string& problem);
 
 }  // namespace qv

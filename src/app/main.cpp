@@ -25,13 +25,16 @@ int main(int argc, char** argv) {
             break;
     }
     FrameStart start;
+    std::unique_ptr<qv::DemoInstrument> demo;
     std::string problem;
-    if (!qv::PlanStart(line, start, problem)) {
+    if (!qv::PlanStart(line, start, demo, problem)) {
         std::fprintf(stderr, "quarvix: %s\n", problem.c_str());
         return 2;
     }
     OrvelApp* app = new OrvelApp;
     app->SetStart(start);
     wxApp::SetInstance(app);
-    return wxEntry(argc, argv);
+    const int status = wxEntry(argc, argv);
+    demo.reset();  // the simulator ends with the program
+    return status;
 }

@@ -149,6 +149,17 @@ void OrvelFrame::IdentifyDevice(qv::ByteLine& port) {
 
     SetTitle(FromInstrumentText(qv::WindowTitle(m_serialText, m_btAddressText)));
     PublishPanelState();
+
+    // Started to capture at once (the demo): Start is pressed once the port
+    // is in place, after the connection attempt has returned.
+    if (m_startCapturePending) {
+        m_startCapturePending = false;
+        CallAfter([this] {
+            if (m_isRunning || !m_portHandle) return;
+            wxCommandEvent click(wxEVT_BUTTON, m_startButton->GetId());
+            OnStartClick(click);
+        });
+    }
 }
 
 void OrvelFrame::OnConnectClick(wxCommandEvent&) {

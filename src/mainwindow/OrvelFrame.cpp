@@ -11,7 +11,7 @@
 #include "settings/SnapshotType.h"
 
 OrvelFrame::OrvelFrame(wxWindow* parent, wxWindowID /*id: always wxID_ANY*/, const FrameStart& start)
-    : m_start(start) {
+    : m_start(start), m_startCapturePending(start.startCapture) {
     // 1. Members are constructed above: timers, DCs, the settings record with
     //    its defaults.
     AllocateControlIds();

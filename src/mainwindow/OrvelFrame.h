@@ -567,6 +567,7 @@ public:
     // How the window was started: its folders and the command line's port
     // (GUI thread; fixed after construction).
     FrameStart m_start;
+    bool m_startCapturePending = false;  // GUI: m_start.startCapture not yet done
     std::string SettingsFilePath() const;
     std::string LastPortFilePath() const;
 

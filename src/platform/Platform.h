@@ -2,6 +2,7 @@
 // The services the program takes from the operating system beside the
 // serial ports (device/SerialPorts.h): one implementation per platform,
 // linux/ or windows/, chosen by the build.
+#include <memory>
 #include <string>
 
 #include "platform/FileFolders.h"
@@ -24,5 +25,34 @@ std::string ExecutableFolder();
 
 // The absolute form of a path given relative to the working folder.
 std::string AbsolutePath(const std::string& path);
+
+}  // namespace qv
+
+namespace qv {
+
+// The instrument simulator for --demo: a child process that serves a
+// pseudo-terminal as the instrument would serve its serial line. It is
+// stopped when this object goes, and by the system should the program die
+// first.
+class DemoInstrument {
+public:
+    virtual ~DemoInstrument() = default;
+    // The terminal to connect to (/dev/pts/N).
+    virtual const std::string& DevicePath() const = 0;
+    // The simulator's process id, for tests; 0 when none.
+    virtual long ProcessId() const = 0;
+};
+
+constexpr const char* kSimulatorProgram = "quarvix-sim";
+
+// Starts kSimulatorProgram, found beside the executable first, then on the
+// search path. Null, with a sentence for the user, when it cannot be found
+// or does not come up.
+std::unique_ptr<DemoInstrument> StartDemoInstrument(std::string& problem);
+
+// A program of the given name in exeFolder, else in the folders of
+// pathValue (":"-separated, as PATH); empty when neither has it executable.
+std::string FindCompanionProgram(const std::string& name, const std::string& exeFolder,
+                                 const char* pathValue);
 
 }  // namespace qv

@@ -45,4 +45,18 @@ std::string AbsolutePath(const std::string& path) {
     return error ? path : absolute.u8string();
 }
 
+std::unique_ptr<DemoInstrument> StartDemoInstrument(std::string& problem) {
+    // The simulator serves a pseudo-terminal, which Windows does not have.
+    problem = "--demo needs the instrument simulator, which runs on Linux only";
+    return nullptr;
+}
+
+std::string FindCompanionProgram(const std::string& name, const std::string& exeFolder, const char*) {
+    std::error_code error;
+    const std::string candidate = PathInFolder(exeFolder, name + ".exe");
+    return !exeFolder.empty() && std::filesystem::is_regular_file(std::filesystem::u8path(candidate), error)
+               ? candidate
+               : std::string();
+}
+
 }  // namespace qv

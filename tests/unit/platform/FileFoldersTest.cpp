@@ -115,3 +115,59 @@ TEST(UserDirs, HomeRelativeEntriesNeedAKnownHome) {
 }
 
 }  // namespace
+
+// The demo's simulator: beside the program first, then on the search path.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/Platform.h"
+
+namespace {
+
+class CompanionProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/qv-companion-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        root = tmpl;
+        for (const char* sub : {"/exe", "/bin1", "/bin2"}) ::mkdir((root + sub).c_str(), 0755);
+    }
+    void TearDown() override {
+        const std::string cmd = "rm -rf '" + root + "'";
+        EXPECT_EQ(std::system(cmd.c_str()), 0);
+    }
+    void Put(const std::string& folder, mode_t mode) {
+        const std::string path = root + folder + "/quarvix-sim";
+        std::ofstream(path) << "#!/bin/sh\n";
+        ::chmod(path.c_str(), mode);
+    }
+    std::string Find(const std::string& pathValue) {
+        return qv::FindCompanionProgram("quarvix-sim", root + "/exe", pathValue.c_str());
+    }
+    std::string root;
+};
+
+TEST_F(CompanionProgram, BesideTheProgramComesFirst) {
+    Put("/exe", 0755);
+    Put("/bin1", 0755);
+    EXPECT_EQ(Find(root + "/bin1"), root + "/exe/quarvix-sim");
+}
+
+TEST_F(CompanionProgram, ThenTheFirstExecutableOnThePath) {
+    Put("/bin1", 0644);  // not executable: passed over
+    Put("/bin2", 0755);
+    EXPECT_EQ(Find("relative:" + root + "/bin1::" + root + "/bin2"), root + "/bin2/quarvix-sim");
+}
+
+TEST_F(CompanionProgram, NoneFoundAndRelativeEntriesIgnored) {
+    EXPECT_EQ(Find(root + "/bin1"), "");
+    ASSERT_EQ(::chdir((root + "/bin1").c_str()), 0);
+    Put("/bin1", 0755);
+    EXPECT_EQ(Find(".:"), "");  // the working folder is never searched
+    ASSERT_EQ(::chdir("/"), 0);
+}
+
+}  // namespace
