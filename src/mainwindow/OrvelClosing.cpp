@@ -48,5 +48,9 @@ void OrvelFrame::OnFrameClose(wxCloseEvent& event) {
     // instrument, the stream's tail logged, the file closed.
     if (m_isRecording) StopRecording();
     StopThreads();
+    // Everything the settings record holds survives the restart, not only
+    // what the last settings frame refreshed. The pump has stopped, so this
+    // is the last write.
+    SaveSettings();
     event.Skip();  // the toolkit destroys the window as usual
 }

@@ -278,7 +278,9 @@ public:
     // ------------------------------------------------------------------
     // Settings, colours, snapshot (settings/Frame*.cpp)
     bool LoadSettings();
-    void SaveSettings();
+    // Gathers every field from the controls and writes the file; false when
+    // it could not be written.
+    bool SaveSettings();
     void RefreshSettingsFile();
     void PickColour(wxBitmapButton* control, const wxString& caption);
     // Any thread: m_savedSettings copied or replaced under m_settingsFileMutex.

@@ -23,4 +23,6 @@ public:
 
 private:
     void OnOkClick(wxCommandEvent& event);
+    // Sizes the fields, the button and the box to the desktop's fonts.
+    void FitToFonts();
 };

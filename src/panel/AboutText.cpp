@@ -2,23 +2,41 @@
 
 namespace qv {
 
-const char* AboutDescription() {
+std::string AboutDescription(const std::string& platform, const std::string& version,
+                             const std::string& buildDate) {
     // The program names no web page of its own, so the description ends
     // with the instrument's kind.
-    return "Quarvix for \nWindows \nver: 1.10\nbuild: 11.jul.2016.\n\nBluetooth/USB oscilloscope\n";
+    return "Quarvix for \n" + platform + " \nver: " + version + "\nbuild: " + buildDate +
+           "\n\nBluetooth/USB oscilloscope\n";
 }
 
+namespace {
+
+struct VersionText {
+    int firmwareVersion;
+    const char* text;
+};
+
+constexpr VersionText kVersionTexts[] = {
+    {100, "Quarvix ver 1.00 connected"}, {101, "Quarvix ver 1.01 connected"},
+    {110, "Quarvix ver 1.10 connected"}, {120, "Quarvix ver 1.20 connected"},
+    {200, "Quarvix ver 2.00 connected"}, {201, "Quarvix ver 2.01 connected"},
+    {210, "Quarvix ver 2.10 connected"},
+};
+constexpr const char* kNotConnectedText = "Quarvix not connected";
+
+}  // namespace
+
 const char* AboutVersionText(int firmwareVersion) {
-    switch (firmwareVersion) {
-        case 100: return "Quarvix ver 1.00 connected";
-        case 101: return "Quarvix ver 1.01 connected";
-        case 110: return "Quarvix ver 1.10 connected";
-        case 120: return "Quarvix ver 1.20 connected";
-        case 200: return "Quarvix ver 2.00 connected";
-        case 201: return "Quarvix ver 2.01 connected";
-        case 210: return "Quarvix ver 2.10 connected";
-        default: return "Quarvix not connected";
-    }
+    for (const VersionText& v : kVersionTexts)
+        if (v.firmwareVersion == firmwareVersion) return v.text;
+    return kNotConnectedText;
+}
+
+std::vector<const char*> AllAboutVersionTexts() {
+    std::vector<const char*> texts{kNotConnectedText};
+    for (const VersionText& v : kVersionTexts) texts.push_back(v.text);
+    return texts;
 }
 
 }  // namespace qv

@@ -96,7 +96,7 @@ bool OrvelFrame::LoadSettings() {
     return true;
 }
 
-void OrvelFrame::SaveSettings() {
+bool OrvelFrame::SaveSettings() {
     qv::SettingsRecord r;
     r.ch1Colour = qv::ToRgb(m_ch1Tab->GetBackgroundColour());
     r.ch1SpectrumColour = qv::ToRgb(m_ch1FftStrip->GetBackgroundColour());
@@ -136,7 +136,9 @@ void OrvelFrame::SaveSettings() {
     // time, and the record changes only under the same lock.
     std::lock_guard<std::mutex> lock(m_settingsFileMutex);
     m_savedSettings = r;
-    if (qv::WriteSettingsFile(SettingsFilePath(), m_savedSettings)) m_settingsStored = true;
+    if (!qv::WriteSettingsFile(SettingsFilePath(), m_savedSettings)) return false;
+    m_settingsStored = true;
+    return true;
 }
 
 void OrvelFrame::RefreshSettingsFile() {
@@ -163,4 +165,13 @@ void OrvelFrame::RefreshSettingsFile() {
     qv::WriteSettingsFile(SettingsFilePath(), m_savedSettings);
 }
 
-void OrvelFrame::OnSaveSettingsClick(wxCommandEvent&) { SaveSettings(); }
+void OrvelFrame::OnSaveSettingsClick(wxCommandEvent&) {
+    // The button says what it did: there is nothing else to see.
+    const bool saved = SaveSettings();
+    const wxString text =
+        saved ? wxString(_("All settings saved."))
+              : wxString::Format(_("The settings could not be saved as \"%s\"."),
+                                 wxString::FromUTF8(SettingsFilePath()));
+    wxMessageDialog box(this, text, _("Quarvix"), wxOK | (saved ? wxICON_INFORMATION : wxICON_WARNING));
+    ShowModalDialog(box);
+}

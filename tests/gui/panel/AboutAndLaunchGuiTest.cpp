@@ -5,6 +5,8 @@
 
 #include "gui/panel/SimFixture.h"
 #include "panel/AboutDialog.h"
+#include "panel/AboutText.h"
+#include "panel/ProgramVersion.h"
 
 namespace {
 
@@ -39,7 +41,8 @@ TEST_F(AboutAndLaunchTest, AboutBoxWithoutAnInstrumentSaysNotConnected) {
         about = seen->m_aboutText->GetValue();
         version = seen->m_versionText->GetValue();
         EXPECT_EQ(seen->GetTitle(), "About Quarvix");
-        EXPECT_EQ(seen->GetClientSize(), wxSize(410, 240));
+        EXPECT_GE(seen->GetClientSize().x, 410);
+        EXPECT_GE(seen->GetClientSize().y, 240);
         EXPECT_EQ(seen->m_okButton->GetLabel(), "OK");
         EXPECT_EQ(seen->m_picture->GetBitmap().GetSize(), wxSize(222, 222));
         EXPECT_FALSE(seen->m_aboutText->IsEditable());
@@ -50,9 +53,58 @@ TEST_F(AboutAndLaunchTest, AboutBoxWithoutAnInstrumentSaysNotConnected) {
     Click(frame->m_aboutButton);
     ASSERT_NE(seen, nullptr);
     EXPECT_EQ(version, "Quarvix not connected");
-    EXPECT_TRUE(about.StartsWith("Quarvix for \nWindows \nver: 1.10\nbuild: 11.jul.2016.\n\n"
-                                 "Bluetooth/USB oscilloscope\n"));
+    EXPECT_EQ(about, wxString::Format("Quarvix for \nLinux \nver: %s\nbuild: %s\n\nBluetooth/USB oscilloscope\n",
+                                      qv::ProgramVersion(), qv::BuildDate()));
     EXPECT_EQ(about.Find("www"), wxNOT_FOUND);
+}
+
+// Every control inside the box, none over another, and the widest version
+// text inside its field, at the fonts this desktop gives.
+TEST_F(AboutAndLaunchTest, AboutBoxFitsItsContentAtTheDesktopsFonts) {
+    AboutDialog dialog(frame);
+    const wxRect box(wxPoint(0, 0), dialog.GetClientSize());
+    const wxRect ok = dialog.m_okButton->GetRect();
+    const wxRect version = dialog.m_versionText->GetRect();
+    const wxRect text = dialog.m_aboutText->GetRect();
+    const wxRect picture = dialog.m_picture->GetRect();
+    for (const wxRect& r : {ok, version, text, picture}) EXPECT_TRUE(box.Contains(r)) << r.x << "," << r.y;
+    EXPECT_GE(ok.GetSize().y, dialog.m_okButton->GetBestSize().y) << "OK button clipped";
+    EXPECT_GE(ok.GetSize().x, dialog.m_okButton->GetBestSize().x) << "OK button clipped";
+    EXPECT_FALSE(ok.Intersects(version));
+    EXPECT_FALSE(version.Intersects(text));
+    EXPECT_FALSE(picture.Intersects(text));
+    for (const char* t : qv::AllAboutVersionTexts())
+        EXPECT_LT(dialog.m_versionText->GetTextExtent(t).x, dialog.m_versionText->GetClientSize().x) << t;
+}
+
+TEST_F(AboutAndLaunchTest, EscapeClosesTheAboutBox) {
+    // The real modal loop: Escape arrives as the toolkit delivers keys.
+    bool sent = false;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        for (wxWindow* w : wxTopLevelWindows) {
+            auto* about = dynamic_cast<AboutDialog*>(w);
+            if (!about || !about->IsModal() || sent) continue;
+            sent = true;
+            wxKeyEvent key(wxEVT_CHAR_HOOK);
+            key.m_keyCode = WXK_ESCAPE;
+            key.SetEventObject(about->m_okButton);
+            about->m_okButton->GetEventHandler()->ProcessEvent(key);
+            // Should Escape fail, the box is ended so the test can go on.
+            wxWindow* still = about;
+            about->CallAfter([still] {
+                for (wxWindow* t : wxTopLevelWindows)
+                    if (t == still && static_cast<AboutDialog*>(t)->IsModal()) {
+                        ADD_FAILURE() << "Escape did not close the About box";
+                        static_cast<AboutDialog*>(t)->EndModal(wxID_ABORT);
+                    }
+            });
+        }
+    });
+    timer.Start(50);
+    Click(frame->m_aboutButton);
+    timer.Stop();
+    EXPECT_TRUE(sent);
 }
 
 TEST_F(AboutAndLaunchTest, AboutBoxNamesEachKnownFirmwareVersion) {

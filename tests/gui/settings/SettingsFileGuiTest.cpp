@@ -1,6 +1,8 @@
 // The settings file as the main window loads, saves and refreshes it.
 #include <gtest/gtest.h>
 
+#include <wx/msgdlg.h>
+
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,6 +28,14 @@ class SettingsFileGui : public ::testing::Test {
 protected:
     void TearDown() override { qvtest::CloseFrame(frame); }
     void Start() { frame = qvtest::CreateFrame(); }
+    // Answers the save button's message, keeping what it said.
+    void AnswerSaveMessages() {
+        frame->m_modalAnswer = [this](wxDialog& dialog) {
+            if (auto* box = dynamic_cast<wxMessageDialog*>(&dialog)) saveMessages.push_back(box->GetMessage());
+            return static_cast<int>(wxID_OK);
+        };
+    }
+    std::vector<wxString> saveMessages;
     std::string CfgPath() const { return dir.File("Quarvix.cfg"); }
     void WriteCfg(const std::vector<unsigned char>& bytes) const { qvtest::WriteFileBytes(CfgPath(), bytes); }
     std::vector<unsigned char> Cfg() const { return qvtest::ReadFileBytes(CfgPath()); }
@@ -287,7 +297,9 @@ TEST_F(SettingsFileGui, SaveGathersEveryControl) {
     frame->m_mathMode = 2;
     frame->m_cursorChannel = 1;
     frame->PublishPanelState();
+    AnswerSaveMessages();
     qvtest::Click(frame->m_saveSettingsButton);
+    EXPECT_EQ(saveMessages, std::vector<wxString>{"All settings saved."});
 
     SettingsRecord expected;
     expected.ch1Colour = {1, 2, 3};
@@ -347,24 +359,59 @@ TEST_F(SettingsFileGui, PartialRefreshFromThePumpWritesOnlyFrameFields) {
     EXPECT_EQ(frame->m_recordTimeStep, 400);
 }
 
-TEST_F(SettingsFileGui, ColourChangedWithoutSaveIsLostAtRestartDespiteRefreshes) {
+TEST_F(SettingsFileGui, EverythingTheRecordHoldsIsSavedWhenTheWindowCloses) {
     Start();
     qvtest::ColourAnswer answer;
     answer.colour = wxColour(12, 34, 56);
     qvtest::AnswerColourDialog(frame, answer);
     qvtest::Click(frame->m_ch1Tab);
     ASSERT_EQ(Colour(frame->m_ch1Tab), (Rgb{12, 34, 56}));
+    // Fields no settings frame refreshes: invert, FFT, math, cursors.
+    frame->m_ch2InvertToggle->SetValue(true);
+    frame->m_ch1FftToggle->SetValue(true);
+    frame->m_mathOnToggle->SetValue(true);
+    frame->m_mathMode = 2;
+    frame->m_cursorXToggle->SetValue(true);
+    frame->m_cursorChannel = 1;
     frame->m_timeBaseChoice->SetSelection(13);
     frame->PublishPanelState();
     std::thread pump([this] { frame->RefreshSettingsFile(); });
     pump.join();
     EXPECT_EQ(CfgRecord().timeBase, 13);
-    EXPECT_EQ(CfgRecord().ch1Colour, (Rgb{255, 0, 0}));
+    EXPECT_EQ(CfgRecord().ch1Colour, (Rgb{255, 0, 0})) << "a refresh writes only the frame's fields";
 
     qvtest::CloseFrame(frame);
+    SettingsRecord expected;
+    expected.ch1Colour = {12, 34, 56};
+    expected.ch2Invert = true;
+    expected.ch1Fft = true;
+    expected.mathOn = true;
+    expected.mathMode = 2;
+    expected.cursorXOn = true;
+    expected.cursorChannel = 1;
+    expected.timeBase = 13;
+    EXPECT_EQ(Cfg(), qvtest::ImageBytes(expected));
+
     Start();
-    EXPECT_EQ(Colour(frame->m_ch1Tab), (Rgb{255, 0, 0}));
+    EXPECT_EQ(Colour(frame->m_ch1Tab), (Rgb{12, 34, 56}));
+    EXPECT_TRUE(frame->m_ch2InvertToggle->GetValue());
+    EXPECT_TRUE(frame->m_mathOnToggle->GetValue());
+    EXPECT_EQ(frame->m_mathFunctionButton->GetLabel(), "CH2-CH1");
+    EXPECT_TRUE(frame->m_cursorX2Toggle->GetValue());
+    EXPECT_EQ(frame->m_cursorChannelButton->GetLabel(), "CH2");
     EXPECT_EQ(frame->m_timeBaseChoice->GetSelection(), 13);
+}
+
+TEST_F(SettingsFileGui, SaveButtonSaysWhenTheFileCouldNotBeWritten) {
+    Start();
+    AnswerSaveMessages();
+    ::unlink(CfgPath().c_str());
+    ::mkdir(CfgPath().c_str(), 0755);  // a folder where the file belongs
+    qvtest::Click(frame->m_saveSettingsButton);
+    ::rmdir(CfgPath().c_str());
+    ASSERT_EQ(saveMessages.size(), 1u);
+    EXPECT_TRUE(saveMessages[0].StartsWith("The settings could not be saved as \"")) << saveMessages[0];
+    EXPECT_TRUE(saveMessages[0].Contains("Quarvix.cfg")) << saveMessages[0];
 }
 
 TEST_F(SettingsFileGui, RefreshBeforeAnyFileWasWrittenMakesAFullSaveOnTheGuiThread) {
@@ -411,6 +458,7 @@ TEST_F(SettingsFileGui, GuiSavesAndPumpRefreshesDoNotCollide) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     });
+    AnswerSaveMessages();
     for (int i = 0; i < 25; ++i) {
         qvtest::Click(frame->m_saveSettingsButton);
         const auto bytes = Cfg();

@@ -21,10 +21,9 @@ TEST(AboutText, VersionTextNamesEveryKnownFirmware) {
     for (const auto& c : cases) EXPECT_STREQ(qv::AboutVersionText(c.code), c.text) << c.code;
 }
 
-TEST(AboutText, DescriptionNamesTheProgramAndNoVendorPage) {
-    const std::string text = qv::AboutDescription();
-    EXPECT_EQ(text.rfind("Quarvix for \nWindows \nver: 1.10\nbuild: 11.jul.2016.\n\n"
-                         "Bluetooth/USB oscilloscope\n", 0), 0u);
+TEST(AboutText, DescriptionNamesThePlatformVersionAndBuildAndNoVendorPage) {
+    const std::string text = qv::AboutDescription("Linux", "1.0.0", "21 Dec 2026");
+    EXPECT_EQ(text, "Quarvix for \nLinux \nver: 1.0.0\nbuild: 21 Dec 2026\n\nBluetooth/USB oscilloscope\n");
     EXPECT_EQ(text.find("www"), std::string::npos);
     EXPECT_EQ(text.find("http"), std::string::npos);
 }
