@@ -36,3 +36,35 @@ private_home() {
     export XDG_DATA_HOME="$1/data"
     mkdir -p "$HOME"
 }
+
+# Bytes the process has written so far (its sample blocks, for the
+# simulator).
+written() { sed -n 's/^wchar: //p' "/proc/$1/io" 2>/dev/null || echo 0; }
+
+# Starts "$2..." --demo and waits up to $1 ms until it is connected (the
+# title names the instrument) and capturing (the simulator has sent a sample
+# block: over 1000 bytes, where the identification's answers are some 80).
+# Sets pid, sim, connected, capturing and ms (time from the start); the
+# program's stderr goes to $demo_err.
+start_demo() {
+    limit_ms="$1"
+    shift
+    t0=$(date +%s%N)
+    "$@" --demo >/dev/null 2>"${demo_err:-/dev/null}" &
+    pid=$!
+    sim=""
+    connected=""
+    capturing=""
+    while [ $(( ($(date +%s%N) - t0) / 1000000 )) -lt "$limit_ms" ]; do
+        [ -z "$sim" ] && sim=$(pgrep -P $pid -x quarvix-sim)
+        if [ -z "$connected" ] && xdotool search --name "Quarvix - Digital Storage Oscilloscope \(" >/dev/null 2>&1; then
+            connected=yes
+        fi
+        if [ -n "$connected" ] && [ -n "$sim" ] && [ "$(written "$sim")" -gt 1000 ]; then
+            capturing=yes
+            break
+        fi
+        sleep 0.05
+    done
+    ms=$(( ($(date +%s%N) - t0) / 1000000 ))
+}
