@@ -53,4 +53,18 @@ ChannelMeasurements MeasurePixelRun(const int* pixels, std::size_t count, int vo
     return MeasureChannel(volts.data(), count, sampleInterval, overRange, FlatSpan(voltsIndex));
 }
 
+ChannelMeasurements MeasureRoll(const int* display, int rollLimit, int rollPos, const ChannelConversion& conversion,
+                                int voltsIndex) {
+    const int n = std::clamp(rollLimit + 1, 1, static_cast<int>(kMaxMeasured));
+    if (rollPos < 0 || rollPos >= n) rollPos = 0;
+    const int low = ConvertSample(conversion, 0), high = ConvertSample(conversion, 255);
+    int ordered[kMaxMeasured];
+    bool overRange = false;
+    for (int i = 0; i < n; ++i) {
+        ordered[i] = display[(rollPos + i) % n];
+        overRange = overRange || ordered[i] == low || ordered[i] == high;
+    }
+    return MeasurePixels(ordered, static_cast<std::size_t>(n), voltsIndex, CaptureSampleInterval(17), overRange);
+}
+
 }  // namespace qv

@@ -28,4 +28,12 @@ ChannelMeasurements MeasurePixels(const int* pixels, std::size_t count, int volt
 ChannelMeasurements MeasurePixelRun(const int* pixels, std::size_t count, int voltsIndex, double sampleInterval,
                                     bool overRange, std::vector<float>& volts);
 
+struct ChannelConversion;
+
+// The roll display's positions 0 .. rollLimit in the order they were
+// written (the oldest, at rollPos, first), measured at the roll rate. Values
+// equal to a converted converter end mark the channel over range.
+ChannelMeasurements MeasureRoll(const int* display, int rollLimit, int rollPos, const ChannelConversion& conversion,
+                                int voltsIndex);
+
 }  // namespace qv

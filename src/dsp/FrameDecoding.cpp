@@ -6,6 +6,7 @@
 // makes it the only user of m_rxBuffer and the work arrays.
 #include <algorithm>
 
+#include "dsp/BlockMeasurements.h"
 #include "dsp/Decoding.h"
 #include "mainwindow/OrvelFrame.h"
 
@@ -48,6 +49,8 @@ void OrvelFrame::DecodeBlock() {
     std::copy(block.ch2Spectrum + 1, block.ch2Spectrum + 256, m_ch2Spectrum + 1);
     m_ch1FftPeak = block.ch1Peak;
     m_ch2FftPeak = block.ch2Peak;
+    m_ch1Measurements = block.ch1Measurements;
+    m_ch2Measurements = block.ch2Measurements;
 }
 
 void OrvelFrame::DecodeRollBlock(int length) {
@@ -60,8 +63,11 @@ void OrvelFrame::DecodeRollBlock(int length) {
     int pairs = 0;
     {
         std::lock_guard<std::mutex> lock(m_dataMutex);
-        m_rollPos = qv::DecodeRollBlock(m_rxBuffer, sizeof m_rxBuffer, length, ch1, ch2,
-                                        qv::RollLimit(panel.timeBaseIndex), m_rollPos, m_ch1Data, m_ch2Data, pairs);
+        const int limit = qv::RollLimit(panel.timeBaseIndex);
+        m_rollPos = qv::DecodeRollBlock(m_rxBuffer, sizeof m_rxBuffer, length, ch1, ch2, limit, m_rollPos, m_ch1Data,
+                                        m_ch2Data, pairs);
+        m_ch1Measurements = qv::MeasureRoll(m_ch1Data, limit, m_rollPos, ch1, panel.ch1VoltsIndex);
+        m_ch2Measurements = qv::MeasureRoll(m_ch2Data, limit, m_rollPos, ch2, panel.ch2VoltsIndex);
     }
     // A scan recording logs the block's pairs as they stand after the squeeze.
     if (pairs > 0 && m_isRecording) {

@@ -77,6 +77,8 @@ void OrvelFrame::ConnectEvents() {
     m_screenPanel->Connect(wxID_ANY, wxEVT_LEAVE_WINDOW,
                            wxMouseEventHandler(OrvelFrame::OnScreenLeave), nullptr, this);
 
+    ConnectScreenMenu();
+
     Connect(ID_TIMER1, wxEVT_TIMER, wxTimerEventHandler(OrvelFrame::OnDisplayTimer));
     Connect(ID_TIMER2, wxEVT_TIMER, wxTimerEventHandler(OrvelFrame::OnCountdownTimer));
 }

@@ -123,6 +123,7 @@ OrvelFrame::OrvelFrame(wxWindow* parent, wxWindowID /*id: always wxID_ANY*/, con
 
     // 18. Settings.
     m_settingsStored = true;
+    LoadViewOptions();
     if (LoadSettings()) {
         m_runMode = 1;
         if (m_singleTimeoutChoice) m_singleTimeoutChoice->Hide();

@@ -38,12 +38,14 @@
 #include <mutex>
 #include <vector>
 
+#include "dsp/Measurements.h"
 #include "mainwindow/FrameStart.h"
 #include "mainwindow/PanelState.h"
 #include "screen/DisplayColours.h"
 #include "device/SerialPorts.h"
 #include "recording/LogWriter.h"
 #include "settings/SettingsRecord.h"
+#include "settings/ViewOptions.h"
 
 namespace qv {
 class ByteLine;
@@ -274,6 +276,19 @@ public:
     // next render. Connected by the first drawing into the back buffer.
     void OnScreenPaint(wxPaintEvent& event);
     bool m_screenPaintConnected = false;
+    // The screen's own options (screen/FrameScreenMenu.cpp): the right-click
+    // menu, the measurement panel's key and "Quarvix.view". None of them
+    // moves a control of the front panel.
+    void ConnectScreenMenu();
+    wxMenu* BuildScreenMenu() const;
+    void OnScreenContextMenu(wxContextMenuEvent& event);
+    void OnScreenMenu(wxCommandEvent& event);
+    void OnScreenKey(wxKeyEvent& event);
+    void LoadViewOptions();
+    // Takes new options: published for the pump (the spectrum's), saved, and
+    // shown at once.
+    void ChangeViewOptions(const qv::ViewOptions& options);
+    qv::ViewOptions m_viewOptions;  // GUI thread
 
     // ------------------------------------------------------------------
     // Settings, colours, snapshot (settings/Frame*.cpp)
@@ -511,6 +526,8 @@ public:
     int m_ch1FftPeak = 0;
     int m_ch2FftPeak = 0;
     int m_rollPos = 0;
+    // The shown data's measurements (the block, or the roll display).
+    qv::ChannelMeasurements m_ch1Measurements, m_ch2Measurements;
     // Reconstruction scratch (pump thread, or GUI during zero calibration).
     int m_ch1Work[544] = {0};
     int m_ch2Work[544] = {0};

@@ -28,6 +28,8 @@ void OrvelFrame::PublishPanelState() {
     s.calFrequency = m_calFrequency;
     s.mathMode = m_mathMode;
     s.cursorChannel = m_cursorChannel;
+    s.spectrumWindow = m_viewOptions.spectrumWindow;
+    s.spectrumAveraging = m_viewOptions.spectrumAveraging;
     s.firmwareVersion = m_firmwareVersion;
     std::copy(std::begin(m_ch1ZeroOffsets), std::end(m_ch1ZeroOffsets), s.ch1ZeroOffsets);
     std::copy(std::begin(m_ch2ZeroOffsets), std::end(m_ch2ZeroOffsets), s.ch2ZeroOffsets);

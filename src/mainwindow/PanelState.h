@@ -33,6 +33,10 @@ struct PanelState {
     bool cursorXPressed = false;
     bool cursorYPressed = false;
     int cursorChannel = 0;
+    // spectrum options of the screen (its window and averaging are computed
+    // with each block)
+    int spectrumWindow = 0;          // dsp's SpectrumWindow
+    int spectrumAveraging = 1;       // blocks
     // instrument
     int firmwareVersion = -1;
     int ch1ZeroOffsets[6] = {0, 0, 0, 0, 0, 0};

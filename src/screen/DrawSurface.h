@@ -32,6 +32,12 @@ public:
     // Outline only: the brush is always transparent.
     virtual void DrawRectangle(int x, int y, int width, int height) = 0;
     virtual void DrawEllipse(int x, int y, int width, int height) = 0;
+    // A solid area (width x height pixels from x, y), drawn row by row with
+    // the working pen, which keeps that colour afterwards.
+    virtual void FillRectangle(int x, int y, int width, int height, Rgb colour) {
+        SetPen(colour, 1, PenStyle::Solid);
+        for (int row = 0; row < height; ++row) DrawLine(x, y + row, x + width, y + row);
+    }
     virtual void SetFont(const FontSpec& font) = 0;
     virtual void SetTextColour(Rgb colour) = 0;
     // Top-left corner at (x, y), transparent background.

@@ -5,7 +5,12 @@
 
 #include <algorithm>
 
+#include "dsp/BlockMeasurements.h"
+#include "dsp/Decoding.h"
 #include "mainwindow/OrvelFrame.h"
+#include "screen/ScreenTables.h"
+#include "screen/ScreenWindow.h"
+#include "settings/SettingsRefresh.h"
 
 namespace qv {
 
@@ -23,6 +28,40 @@ Rgb Named(const char* name, Rgb fallback) {
 
 HitRect ToHit(const ScreenRect& r) { return HitRect{r.x, r.y, r.width, r.height, r.width > 0 && r.height > 0}; }
 ScreenRect ToScreen(const HitRect& r) { return ScreenRect{r.x, r.y, r.width, r.height}; }
+
+std::vector<std::string> MeasurementColumn(const ChannelMeasurements& m) {
+    std::vector<std::string> column;
+    for (int i = 0; i < kMeasurementCount; ++i) column.push_back(FormatMeasurement(m, static_cast<Measurement>(i)));
+    return column;
+}
+
+// A played-back log is measured over the samples on screen, at the pair
+// time of its time base.
+ChannelMeasurements MeasureLogWindow(const ScreenSnapshot& s, const int* log, int voltsIndex, int firmware,
+                                     const int* zeroOffsets) {
+    const int step = PixelsPerSample(s.timeBaseSelection, true);
+    const ScreenWindow w = PlaybackWindow(s.logSampleCount, step, s.hOffset, s.hOffsetFine);
+    const int count = std::min(w.available, 500 / step + 1);
+    if (!log || count <= 0) return ChannelMeasurements{};
+    const ChannelConversion c = MakeChannelConversion(voltsIndex, firmware, zeroOffsets, true);
+    const int low = ConvertSample(c, 0), high = ConvertSample(c, 255);
+    bool overRange = false;
+    for (int i = 0; i < count; ++i) overRange = overRange || log[w.start + i] == low || log[w.start + i] == high;
+    return MeasurePixels(log + w.start, static_cast<std::size_t>(count), voltsIndex,
+                         RecordTimeStep(s.timeBaseSelection) * 1e-6, overRange);
+}
+
+void FillMeasurementPanel(ScreenSnapshot& s, const OrvelFrame& f, ChannelMeasurements ch1, ChannelMeasurements ch2) {
+    s.measurementsShown = f.m_viewOptions.measurements;
+    if (!s.measurementsShown) return;
+    if (s.isPlayingBack) {
+        ch1 = MeasureLogWindow(s, s.playbackCh1, s.ch1VoltsSelection, f.m_firmwareVersion, f.m_ch1ZeroOffsets);
+        ch2 = MeasureLogWindow(s, s.playbackCh2, s.ch2VoltsSelection, f.m_firmwareVersion, f.m_ch2ZeroOffsets);
+    }
+    for (int i = 0; i < kMeasurementCount; ++i) s.measurements.labels.push_back(MeasurementLabel(static_cast<Measurement>(i)));
+    if (s.ch1On) s.measurements.ch1 = MeasurementColumn(ch1);
+    if (s.ch2On) s.measurements.ch2 = MeasurementColumn(ch2);
+}
 
 }  // namespace
 
@@ -85,8 +124,11 @@ ScreenSnapshot TakeScreenSnapshot(OrvelFrame& f) {
     s.pageLeftPressed = f.m_pageLeftPressed;
     s.pageRightPressed = f.m_pageRightPressed;
 
+    ChannelMeasurements ch1Measurements, ch2Measurements;
     {
         std::lock_guard<std::mutex> lock(f.m_dataMutex);
+        ch1Measurements = f.m_ch1Measurements;
+        ch2Measurements = f.m_ch2Measurements;
         std::copy(std::begin(f.m_ch1Data), std::end(f.m_ch1Data), s.ch1Data.begin());
         std::copy(std::begin(f.m_ch2Data), std::end(f.m_ch2Data), s.ch2Data.begin());
         std::copy(std::begin(f.m_ch1Spectrum), std::end(f.m_ch1Spectrum), s.ch1Spectrum.begin());
@@ -99,6 +141,7 @@ ScreenSnapshot TakeScreenSnapshot(OrvelFrame& f) {
     s.playbackCh1 = f.m_playbackCh1;
     s.playbackCh2 = f.m_playbackCh2;
     s.logSampleCount = f.m_logSampleCount;
+    FillMeasurementPanel(s, f, ch1Measurements, ch2Measurements);
 
     s.colours = f.ReadDisplayColours();
     const NamedColours defaults;

@@ -5,6 +5,7 @@
 
 #include "screen/Cursors.h"
 #include "screen/Graticule.h"
+#include "screen/MeasurementPanel.h"
 #include "screen/ReadoutText.h"
 #include "screen/Readouts.h"
 #include "screen/ScreenTables.h"
@@ -175,6 +176,10 @@ RenderResult RenderScope(const ScreenSnapshot& snap, DrawSurface& s) {
             DrawTimeText(s, PlaybackPositionText(micros), snap.courierFace, trigger);
         }
     }
+
+    if (snap.measurementsShown)
+        DrawMeasurementPanel(s, snap.measurements, colours[DisplayColour::Ch1], colours[DisplayColour::Ch2],
+                             snap.named.grey);
 
     if (snap.isRecording)
         DrawTimeText(s, RecordingTimeText(snap.recordedTime), snap.courierFace, colours[DisplayColour::Trigger]);

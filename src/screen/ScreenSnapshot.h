@@ -7,6 +7,7 @@
 #include <string>
 
 #include "screen/DisplayColours.h"
+#include "screen/MeasurementPanel.h"
 #include "screen/ScreenStyle.h"
 
 namespace qv {
@@ -79,6 +80,10 @@ struct ScreenSnapshot {
 
     DisplayColours colours = DefaultDisplayColours();
     NamedColours named;
+
+    // The measurement panel, when the user has it shown, with its texts.
+    bool measurementsShown = false;
+    MeasurementPanelText measurements;
 };
 
 // The hit rectangles a render records; an empty one keeps its old value.
