@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "screen/ScreenTables.h"
+
 namespace qv {
 
 SettingsFrameInput SettingsFrameInputFromPanel(const PanelState& panel) {
@@ -32,9 +34,8 @@ SettingsFrame ComputeSettingsFrame(const SettingsFrameInput& in) {
     SettingsFrame f{};
     f[0] = static_cast<unsigned char>(GainCode(in.ch1VoltsIndex) | (in.ch1DcCoupling ? 0x10 : 0));
     f[1] = static_cast<unsigned char>(GainCode(in.ch2VoltsIndex) | (in.ch2DcCoupling ? 0x10 : 0));
-    const int q = in.triggerLevel / 8;  // truncates toward zero
-    int magnitude = q < 0 ? -q : q;
-    if (magnitude > 15) magnitude = 15;
+    const int q = InstrumentTriggerSteps(in.triggerLevel);
+    const int magnitude = q < 0 ? -q : q;
     f[2] = static_cast<unsigned char>((in.calOutputOn ? 0x01 : 0) | (in.calFrequency == 1 ? 0x02 : 0) |
                                       (magnitude << 2) | (q >= 0 ? 0x40 : 0));
     int timeCode = in.timeBaseIndex;

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "screen/ScreenTables.h"
+
 namespace qv {
 
 namespace {
@@ -62,6 +64,13 @@ std::string CursorTimeText(double dx, double timeBaseValue) {
 std::string CursorVoltageText(double dy, double voltsPerDiv) {
     const double v = std::abs(dy) / 50.0 * voltsPerDiv;
     if (v < 1) return Format("%.0f mV", v * 1000);
+    return Format("%.2f V", v);
+}
+
+std::string TriggerLevelText(int level, double voltsPerDiv) {
+    if (!(voltsPerDiv > 0)) return std::string();
+    const double v = -InstrumentTriggerLevel(level) / 50.0 * voltsPerDiv;
+    if (std::abs(v) < 1) return Format("%.0f mV", v * 1000);
     return Format("%.2f V", v);
 }
 

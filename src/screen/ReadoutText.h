@@ -23,6 +23,11 @@ std::string PlaybackPositionText(std::int64_t micros);
 // Elapsed recording time: 1050000 -> "1.050000s".
 std::string RecordingTimeText(std::int64_t micros);
 
+// The trigger level the instrument gets (level in pixels from the zero
+// line, positive downwards, taken to its 8-pixel step) in volts at
+// voltsPerDiv: "0.80 V", "-400 mV", "0 mV"; empty at "GND".
+std::string TriggerLevelText(int level, double voltsPerDiv);
+
 // A spectrum axis value u in kHz: "1.0M", "2.5k", "500.0".
 std::string SpectrumAxisText(float kiloHertz);
 

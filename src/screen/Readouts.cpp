@@ -63,7 +63,8 @@ int TriggerRow(int zeroY, int triggerLevel, bool inverted) {
     return Coord(inverted ? z - triggerLevel : z + triggerLevel);
 }
 
-HitRect DrawTriggerMarker(DrawSurface& s, int row, Rgb sourceColour, Rgb triggerColour, bool grabbed) {
+HitRect DrawTriggerMarker(DrawSurface& s, int row, Rgb sourceColour, Rgb triggerColour, bool grabbed,
+                          const std::string& levelText) {
     s.SetPen(sourceColour, MarkerPenWidth(grabbed), PenStyle::Solid);
     const HitRect rect{555, row - 7, 30, 15, true};
     s.DrawRectangle(rect.x, rect.y, rect.width, rect.height);
@@ -72,6 +73,10 @@ HitRect DrawTriggerMarker(DrawSurface& s, int row, Rgb sourceColour, Rgb trigger
     s.DrawText("TRIG", 560, row - 7);
     s.SetPen(triggerColour, 1, PenStyle::Solid);
     s.DrawLine(10, row, 509, row);
+    if (!levelText.empty()) {
+        s.SetTextColour(sourceColour);
+        s.DrawText(levelText, 462, row - 13);
+    }
     return rect;
 }
 

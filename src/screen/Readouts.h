@@ -15,7 +15,10 @@ HitRect DrawMathZeroMarker(DrawSurface& s, int zeroY, Rgb colour, bool grabbed);
 // Row of the trigger marker: the level counts from the source channel's zero
 // line, mirrored while that channel is inverted.
 int TriggerRow(int zeroY, int triggerLevel, bool inverted);
-HitRect DrawTriggerMarker(DrawSurface& s, int row, Rgb sourceColour, Rgb triggerColour, bool grabbed);
+// levelText (the level in volts, may be empty) stands above the level line
+// at the graticule's right end.
+HitRect DrawTriggerMarker(DrawSurface& s, int row, Rgb sourceColour, Rgb triggerColour, bool grabbed,
+                          const std::string& levelText = std::string());
 
 HitRect DrawPosMarker(DrawSurface& s, int hOffset, Rgb colour, bool grabbed);
 void DrawOverviewBar(DrawSurface& s, int base, int count, Rgb colour);

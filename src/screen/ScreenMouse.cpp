@@ -1,5 +1,7 @@
 #include "screen/ScreenMouse.h"
 
+#include "screen/ScreenTables.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -108,6 +110,9 @@ bool ScreenLeftUp(ScreenMouseState& st, int px, int py) {
     st.mouseY = py;
     ApplyPosition(st, px, py);
     const bool triggerReleased = st.triggerLevelGrabbed;
+    // The marker settles where the instrument will trigger: its 8-pixel step.
+    if (triggerReleased && (st.triggerSource == 0 || st.triggerSource == 1))
+        st.triggerLevel = InstrumentTriggerLevel(st.triggerLevel);
     st.ch1ZeroGrabbed = st.ch2ZeroGrabbed = st.mathZeroGrabbed = false;
     st.triggerLevelGrabbed = false;
     st.cursorY1Grabbed = st.cursorY2Grabbed = false;

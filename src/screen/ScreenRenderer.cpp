@@ -161,8 +161,10 @@ RenderResult RenderScope(const ScreenSnapshot& snap, DrawSurface& s) {
         const bool onCh1 = snap.triggerSource == 0;
         const int row = TriggerRow(onCh1 ? snap.ch1ZeroY : snap.ch2ZeroY, snap.triggerLevel,
                                    onCh1 ? snap.ch1Invert : snap.ch2Invert);
-        rects.triggerMarker = DrawTriggerMarker(s, row, onCh1 ? ch1.colour : ch2.colour,
-                                                colours[DisplayColour::Trigger], snap.triggerLevelGrabbed);
+        const double voltsPerDiv = VoltsPerDiv(onCh1 ? snap.ch1VoltsSelection : snap.ch2VoltsSelection);
+        rects.triggerMarker =
+            DrawTriggerMarker(s, row, onCh1 ? ch1.colour : ch2.colour, colours[DisplayColour::Trigger],
+                              snap.triggerLevelGrabbed, TriggerLevelText(snap.triggerLevel, voltsPerDiv));
     }
 
     if (!slowIndex || view.playback) {

@@ -37,6 +37,11 @@ int PixelsPerSample(int timeBaseIndex, bool recordingOrPlayingBack) {
     return 2;
 }
 
+int InstrumentTriggerSteps(int level) {
+    const int q = level / kTriggerStepPixels;  // truncates toward zero
+    return q > kTriggerMaxSteps ? kTriggerMaxSteps : q < -kTriggerMaxSteps ? -kTriggerMaxSteps : q;
+}
+
 double InterpolateSpline(double a, double b, double c, double d, double t) {
     const double t2 = t * t;
     const double t3 = t2 * t;

@@ -28,6 +28,14 @@ int MillivoltsPerScreenUnit(int voltsIndex);
 // (recorded or played back) is drawn at 5 also at indices 12 and 13.
 int PixelsPerSample(int timeBaseIndex, bool recordingOrPlayingBack);
 
+// The trigger level the instrument gets for a marker level in pixels (from
+// the source's zero line, positive downwards): whole steps of 8 pixels
+// toward zero, at most 15 of them either way.
+constexpr int kTriggerStepPixels = 8;
+constexpr int kTriggerMaxSteps = 15;
+int InstrumentTriggerSteps(int level);
+inline int InstrumentTriggerLevel(int level) { return InstrumentTriggerSteps(level) * kTriggerStepPixels; }
+
 // The two slowest time bases scroll sample by sample.
 inline bool IsRollTimeBase(int timeBaseIndex) {
     return timeBaseIndex == 17 || timeBaseIndex == 18;

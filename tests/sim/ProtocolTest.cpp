@@ -102,10 +102,11 @@ TEST(SettingsFrame, FieldsOfEachByte) {
         int level, timeCode, source;
         bool rising;
     } cases[] = {
-        // CH1 5 V AC, CH2 GND DC, calibrator on at 10 kHz, q = -2, code 4, CH2 rising.
-        {"SET00180B041138", 0, 8, false, true, true, true, -2, 4, 1, true},
-        // q = +15 (the limit), code 17, Line, falling.
-        {"SET07147C1102AA", 7, 4, false, true, false, false, 15, 17, 2, false},
+        // CH1 5 V AC, CH2 GND DC, calibrator on at 10 kHz, q = -2 (a marker
+        // above the zero line: two steps up), code 4, CH2 rising.
+        {"SET00180B041138", 0, 8, false, true, true, true, 2, 4, 1, true},
+        // q = +15 (the limit, a marker below the zero line), code 17, Line, falling.
+        {"SET07147C1102AA", 7, 4, false, true, false, false, -15, 17, 2, false},
     };
     for (const auto& c : cases) {
         const FrameResult r = ParseSettingsFrame(c.text);

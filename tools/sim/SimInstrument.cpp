@@ -220,12 +220,13 @@ void Instrument::AnswerBlock(std::vector<std::uint8_t> samples, double extendFro
     AppendGarbage();
 }
 
-double Instrument::TriggerThreshold() const {
-    const int src = m_settings.triggerSource;
-    const int gain = m_settings.channel[src].gainCode;
-    return CentreLevel(m_firmwareCode) +
-           8.0 * m_settings.triggerLevel / static_cast<double>(PixelsPerCount(gain));
+double TriggerThreshold(const Settings& settings, int firmwareCode) {
+    const int src = settings.triggerSource > 1 ? 0 : settings.triggerSource;
+    const int gain = settings.channel[src].gainCode;
+    return CentreLevel(firmwareCode) + 8.0 * settings.triggerLevel / static_cast<double>(PixelsPerCount(gain));
 }
+
+double Instrument::TriggerThreshold() const { return qv::sim::TriggerThreshold(m_settings, m_firmwareCode); }
 
 std::int64_t Instrument::FindTrigger(std::int64_t from, std::int64_t to) const {
     const int src = m_settings.triggerSource;

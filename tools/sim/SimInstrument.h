@@ -43,6 +43,10 @@ struct InstrumentConfig {
 // The firmware versions the instrument may report, and their codes.
 bool FirmwareCode(const std::string& version, int& code);
 
+// The raw level the trigger source is compared with (the source's zero
+// offset aside): the centre plus the level's 8-pixel steps in counts.
+double TriggerThreshold(const Settings& settings, int firmwareCode);
+
 // Sample pairs in a capture block, and where the trigger point sits in it.
 constexpr int kBlockPairs = 511;
 constexpr int kTriggerPair = 25;

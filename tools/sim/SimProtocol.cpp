@@ -144,7 +144,7 @@ FrameResult ParseSettingsFrame(const std::string& text) {
     s.calibratorOn = (b[2] & 0x01) != 0;
     s.calibrator10k = (b[2] & 0x02) != 0;
     const int magnitude = (b[2] >> 2) & 0x0F;
-    s.triggerLevel = (b[2] & 0x40) ? magnitude : -magnitude;
+    s.triggerLevel = (b[2] & 0x40) ? -magnitude : magnitude;
     s.timeCode = b[3];
     if (s.timeCode < 4 || s.timeCode > 18) return r;
     s.triggerSource = b[4] & 0x03;
@@ -163,7 +163,7 @@ std::vector<std::uint8_t> EncodeSettingsBytes(const Settings& s) {
     int magnitude = s.triggerLevel < 0 ? -s.triggerLevel : s.triggerLevel;
     if (magnitude > 15) magnitude = 15;
     b[2] = static_cast<std::uint8_t>((s.calibratorOn ? 0x01 : 0) | (s.calibrator10k ? 0x02 : 0) |
-                                     (magnitude << 2) | (s.triggerLevel >= 0 ? 0x40 : 0));
+                                     (magnitude << 2) | (s.triggerLevel <= 0 ? 0x40 : 0));
     b[3] = static_cast<std::uint8_t>(s.timeCode);
     b[4] = static_cast<std::uint8_t>((s.triggerSource & 0x03) | (s.risingEdge ? 0x10 : 0));
     b[5] = static_cast<std::uint8_t>(b[0] + b[1] + b[2] + b[3] + b[4]);

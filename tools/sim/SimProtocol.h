@@ -79,7 +79,10 @@ struct Settings {
     ChannelSetting channel[2];
     bool calibratorOn = false;
     bool calibrator10k = false;
-    int triggerLevel = 0;  // q: trigger level in units of 8 screen pixels
+    // Trigger level in units of 8 screen pixels above the zero line. The
+    // frame counts the other way (the program's marker level grows
+    // downwards): bit 6 set, q >= 0, is a level at or below zero.
+    int triggerLevel = 0;
     int timeCode = 9;      // 4..18
     int triggerSource = 0; // 0 CH1, 1 CH2, 2 Line
     bool risingEdge = true;

@@ -143,9 +143,10 @@ TEST_F(ScreenMouseTest, LineTriggerOldRectangleGrabsNothing) {
 TEST_F(ScreenMouseTest, TriggerReleaseAsksForTheSettingsFrame) {
     frame->m_settingsChanged = false;
     Drag(570, 180, 570, 150);
-    EXPECT_EQ(frame->m_triggerLevel, -30);
+    // Released 30 rows up, the marker settles on the instrument's step: 24.
+    EXPECT_EQ(frame->m_triggerLevel, -24);
     EXPECT_TRUE(frame->m_settingsChanged);
-    EXPECT_EQ(frame->ReadPanelState().triggerLevel, -30);
+    EXPECT_EQ(frame->ReadPanelState().triggerLevel, -24);
 }
 
 TEST_F(ScreenMouseTest, ReleaseOutsideThePanelKeepsTheDragAlive) {
