@@ -127,11 +127,9 @@ void DecodeBlock(const unsigned char* raw, const DecodeSettings& settings, Recon
     out.ch2Measurements = MeasurePixels(out.ch2 + kFirstShownPair, kBlockPairs - kFirstShownPair,
                                         settings.ch2VoltsIndex, interval, out.ch2OverRange);
 
-    if (settings.timeBaseIndex >= 0 && settings.timeBaseIndex <= 3) {
-        std::memcpy(arrays.ch1Work, out.ch1, sizeof out.ch1);
-        std::memcpy(arrays.ch2Work, out.ch2, sizeof out.ch2);
-        ReconstructFastTimeBase(settings.timeBaseIndex, arrays.ch1Work, arrays.ch2Work, arrays.scratch,
-                                out.ch1, out.ch2, out.ch1Spectrum, out.ch2Spectrum);
+    if (StretchFactor(settings.timeBaseIndex) > 1) {
+        out.ch1Trace = ReconstructFastTimeBase(settings.timeBaseIndex, out.ch1, arrays.ch1Work);
+        out.ch2Trace = ReconstructFastTimeBase(settings.timeBaseIndex, out.ch2, arrays.ch2Work);
         std::memcpy(out.ch1, arrays.ch1Work, sizeof out.ch1);
         std::memcpy(out.ch2, arrays.ch2Work, sizeof out.ch2);
     }

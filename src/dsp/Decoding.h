@@ -77,6 +77,9 @@ struct DecodedBlock {
     // Taken from the received samples (before any stretch) in volts.
     ChannelMeasurements ch1Measurements;
     ChannelMeasurements ch2Measurements;
+    // How each trace of a fast time base was made.
+    FastTrace ch1Trace = FastTrace::Captured;
+    FastTrace ch2Trace = FastTrace::Captured;
 };
 
 // The first pair a measurement or over-range check reads: pair 0 of a
@@ -92,12 +95,12 @@ bool ReachesConverterEnds(const unsigned char* raw, int pairs, int channel, int 
 struct ReconstructionArrays {
     int* ch1Work;  // kWorkLength values each
     int* ch2Work;
-    int* scratch;
+    int* scratch;  // not needed by today's reconstruction
 };
 
 // Decodes raw[0 .. 1023] (pair i = bytes 2i, 2i+1, so a capture block's two
-// length bytes become pair 0), measures both channels, stretches at time
-// bases 0..3, and computes both spectra.
+// length bytes become pair 0), measures both channels, reconstructs the
+// traces of time bases 0..3, and computes both spectra.
 void DecodeBlock(const unsigned char* raw, const DecodeSettings& settings, ReconstructionArrays arrays,
                  DecodedBlock& out);
 

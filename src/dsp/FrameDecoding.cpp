@@ -51,6 +51,8 @@ void OrvelFrame::DecodeBlock() {
     m_ch2FftPeak = block.ch2Peak;
     m_ch1Measurements = block.ch1Measurements;
     m_ch2Measurements = block.ch2Measurements;
+    m_ch1Trace = block.ch1Trace;
+    m_ch2Trace = block.ch2Trace;
 }
 
 void OrvelFrame::DecodeRollBlock(int length) {

@@ -1,118 +1,147 @@
 #include "dsp/Reconstruction.h"
 
-#include <climits>
+#include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <cstring>
 
 #include "dsp/Spectrum.h"
+#include "dsp/SpectrumWindow.h"
 
 namespace qv {
 namespace {
 
-constexpr int kAverageWidth = 3;
+// The received samples a reconstruction reads: from pair 2 to the end.
+constexpr int kFirst = 2;
+constexpr int kReceived = kBlockPairs - kFirst;
+// The spectral peak and its two neighbours each side must hold this share
+// of the block's AC power.
+constexpr double kClearPeakShare = 0.5;
 
-// Nearest int, halves away from zero, limited to the int range. The whole
-// part is exact for any value in that range, so the fraction is too.
-int RoundHalfAwayToInt(long double v) {
-    if (!(v > static_cast<long double>(INT_MIN))) return INT_MIN;  // NaN lands here too
-    if (v >= static_cast<long double>(INT_MAX)) return INT_MAX;
-    const auto whole = static_cast<long long>(v);  // toward zero
-    const long double fraction = v - static_cast<long double>(whole);
-    long long r = whole;
-    if (fraction >= 0.5L) ++r;
-    if (fraction <= -0.5L) --r;
-    if (r > INT_MAX) return INT_MAX;
-    if (r < INT_MIN) return INT_MIN;
-    return static_cast<int>(r);
+// x at a fractional sample position t of v[0 .. n-1] (clamped to the ends).
+double At(const int* v, int n, double t) {
+    if (t <= 0) return v[0];
+    if (t >= n - 1) return v[n - 1];
+    const int i = static_cast<int>(t);
+    return v[i] + (v[i + 1] - v[i]) * (t - i);
 }
 
-struct PassPlan {
-    int factors[3];
-    int count;
-    bool extraAverage;
-};
+// RMS of x(t + lag) - x(t) over the samples where both exist. The lag's
+// whole and fractional parts are the same for every sample.
+double PredictionResidual(const int* v, int n, double lag) {
+    const int whole = static_cast<int>(std::floor(lag));
+    const double frac = lag - whole;
+    const int count = n - 1 - whole;  // v[i + whole + 1] must exist
+    if (whole < 0 || count < 1) return INFINITY;
+    double sum = 0;
+    for (int i = 0; i < count; ++i) {
+        const double d = v[i + whole] + frac * (v[i + whole + 1] - v[i + whole]) - v[i];
+        sum += d * d;
+    }
+    return std::sqrt(sum / count);
+}
 
-// Index 0 "250 ns/div" .. 3 "2,5 us/div".
-constexpr PassPlan kPlans[4] = {
-    {{5, 2, 2}, 3, true},
-    {{5, 2, 0}, 2, true},
-    {{5, 0, 0}, 1, true},
-    {{2, 0, 0}, 1, false},
+// The lag in [centre - halfWidth, centre + halfWidth] with the smallest
+// residual, found on a grid and then on a finer grid around the best point.
+double BestLag(const int* v, int n, double centre, double halfWidth) {
+    double best = centre, bestResidual = INFINITY;
+    for (int pass = 0; pass < 2; ++pass) {
+        const double from = best - halfWidth, step = halfWidth / 20;
+        for (int k = 0; k <= 40; ++k) {
+            const double lag = from + k * step;
+            if (lag <= 1) continue;
+            const double r = PredictionResidual(v, n, lag);
+            if (r < bestResidual) bestResidual = r, best = lag;
+        }
+        halfWidth = 2 * step;
+    }
+    return best;
+}
+
+struct Folded {
+    double phase;
+    int value;
 };
 
 }  // namespace
 
-long double EstimatePeriod(const int* samples512, float* spectrum256) {
-    const int peak = ComputeSpectrum(kBlockPairs, samples512, spectrum256);  // 1..255
-    return 1.0L / (3200.0L * static_cast<long double>(peak));
+int StretchFactor(int timeBaseIndex) {
+    static const int kFactors[4] = {20, 10, 5, 2};
+    return timeBaseIndex >= 0 && timeBaseIndex <= 3 ? kFactors[timeBaseIndex] : 1;
 }
 
-void StretchTrace(int* work, int* scratch, const int* periodSamples, float* spectrum256, int count,
-                  double factor) {
-    const int n = (factor >= 0.0 && factor < 16.0) ? static_cast<int>(factor) : 0;
-    const long double period = EstimatePeriod(periodSamples, spectrum256);
-    if (count > kBlockPairs) count = kBlockPairs;
-    if (count < 0) count = 0;
-    std::memcpy(scratch, work, sizeof(int) * static_cast<std::size_t>(count));
+PeriodEstimate EstimatePeriod(const int* samples, int count) {
+    PeriodEstimate e;
+    if (count < 2 * kMinPeriods || count > kBlockPairs) return e;
+    double mean = 0;
+    for (int i = 0; i < count; ++i) mean += samples[i];
+    mean /= count;
+    double power = 0;
+    for (int i = 0; i < count; ++i) power += (samples[i] - mean) * (samples[i] - mean);
+    const double acRms = std::sqrt(power / count);
+    if (!(acRms > 0)) return e;
 
-    // One period in input samples: 526.25 / p. Kept in this order and
-    // precision so the interpolation points land where the instrument's
-    // original program put them.
-    const double step =
-        static_cast<double>(period * 1000000000.0L / 500.0L * static_cast<long double>(0.842));
+    // The block's spectrum, its mean taken out and padded with it to 512.
+    int padded[kBlockPairs];
+    const int m = static_cast<int>(std::lround(mean));
+    for (int i = 0; i < kBlockPairs; ++i) padded[i] = i < count ? samples[i] - m : 0;
+    float spectrum[kBlockPairs / 2] = {};
+    const int peak = ComputeSpectrum(kBlockPairs, padded, spectrum);
+    double total = 0, local = 0;
+    for (int k = 1; k < kBlockPairs / 2; ++k) total += static_cast<double>(spectrum[k]) * spectrum[k];
+    for (int k = std::max(1, peak - 2); k <= std::min(kBlockPairs / 2 - 1, peak + 2); ++k)
+        local += static_cast<double>(spectrum[k]) * spectrum[k];
+    if (!(total > 0) || local < kClearPeakShare * total) return e;
+    // Bins count periods per 512 samples; the block holds count of them.
+    const double cycles = InterpolatePeak(SpectrumWindow::Rectangular, spectrum, kBlockPairs / 2, peak);
+    const double guess = kBlockPairs / cycles;
+    if (count < kMinPeriods * guess) return e;
 
-    if ((n == 2 || n == 5) && count > 0) {
-        for (int i = 0;; ++i) {
-            work[n * i] = scratch[i];
-            for (int j = 1; j < n; ++j) {
-                const double d = i + j * step + static_cast<double>(j) / n;
-                // d is positive and far below 2^31: truncation is its floor.
-                double lo = static_cast<double>(static_cast<long long>(d));
-                double hi = lo == d ? lo : lo + 1.0;
-                double base = lo;
-                if (lo >= kBlockPairs || hi >= kBlockPairs) {
-                    // Past the received trace: extend the line through the
-                    // last pair of samples.
-                    lo = 510;
-                    hi = 511;
-                    base = 510;
-                }
-                const long double low = scratch[static_cast<int>(lo)];
-                const long double high = scratch[static_cast<int>(hi)];
-                const long double v = low + (high - low) * static_cast<long double>(d - base);
-                work[n * i + j] = RoundHalfAwayToInt(v);
-            }
-            if (n * (i + 1) >= count) break;
-        }
-    }
-    MovingAverage(work, count, kAverageWidth);
+    // A lag of many periods pins the period far closer than the spectrum's
+    // bins: look for the best one near the whole periods in half the block.
+    const int periods = std::max(1, static_cast<int>(count / 2 / guess));
+    const double lag = BestLag(samples, count, periods * guess, 1.0 + 0.02 * periods * guess);
+    e.period = lag / periods;
+    e.predictionError = PredictionResidual(samples, count, e.period) / acRms;
+    e.periodic = e.predictionError <= kMaxPredictionError;
+    return e;
 }
 
-void MovingAverage(int* a, int count, int width) {
-    if (width < 1 || count <= width) return;
-    // Each a[i] reads a[i .. i+width-1], none of which has been rewritten yet,
-    // so the forward pass needs no copy.
-    for (int i = 0; i + width < count; ++i) {
-        std::int64_t sum = 0;
-        for (int t = 0; t < width; ++t) sum += a[i + t];
-        a[i] = static_cast<int>(sum / width);
+FastTrace ReconstructFastTimeBase(int timeBaseIndex, const int* samples, int* out) {
+    const int factor = StretchFactor(timeBaseIndex);
+    if (factor == 1) {
+        std::memcpy(out, samples, sizeof(int) * kBlockPairs);
+        return FastTrace::Captured;
     }
-}
+    const int* received = samples + kFirst;
+    const PeriodEstimate e = EstimatePeriod(received, kReceived);
+    if (!e.periodic) {
+        for (int k = 0; k + kFirst < kBlockPairs; ++k)
+            out[kFirst + k] = static_cast<int>(std::lround(At(received, kReceived, static_cast<double>(k) / factor)));
+        out[0] = out[1] = out[kFirst];
+        return FastTrace::Interpolated;
+    }
 
-void ReconstructFastTimeBase(int timeBaseIndex, int* ch1Work, int* ch2Work, int* scratch,
-                             const int* ch1Samples, const int* ch2Samples, float* ch1Spectrum,
-                             float* ch2Spectrum) {
-    if (timeBaseIndex < 0 || timeBaseIndex > 3) return;
-    const PassPlan& plan = kPlans[timeBaseIndex];
-    for (int p = 0; p < plan.count; ++p)
-        StretchTrace(ch1Work, scratch, ch1Samples, ch1Spectrum, kBlockPairs, plan.factors[p]);
-    for (int p = 0; p < plan.count; ++p)
-        StretchTrace(ch2Work, scratch, ch2Samples, ch2Spectrum, kBlockPairs, plan.factors[p]);
-    if (plan.extraAverage) {
-        MovingAverage(ch1Work, kBlockPairs, kAverageWidth);
-        MovingAverage(ch2Work, kBlockPairs, kAverageWidth);
+    // Every received sample at its phase within one period, in phase order.
+    Folded folded[kReceived];
+    for (int i = 0; i < kReceived; ++i) folded[i] = {std::fmod(static_cast<double>(i), e.period), received[i]};
+    std::sort(folded, folded + kReceived, [](const Folded& a, const Folded& b) { return a.phase < b.phase; });
+    int next = 0;  // first folded sample at or after the phase sought
+    for (int k = 0; k + kFirst < kBlockPairs; ++k) {
+        const double phase = std::fmod(static_cast<double>(k) / factor, e.period);
+        // Phases grow with k until they wrap at a period's end.
+        if (next > 0 && folded[next - 1].phase > phase) next = 0;
+        while (next < kReceived && folded[next].phase < phase) ++next;
+        // Neighbours on either side, across the period's ends where needed.
+        const Folded& after = folded[next < kReceived ? next : 0];
+        const double afterPhase = next < kReceived ? after.phase : after.phase + e.period;
+        const Folded& before = folded[next > 0 ? next - 1 : kReceived - 1];
+        const double beforePhase = next > 0 ? before.phase : before.phase - e.period;
+        const double span = afterPhase - beforePhase;
+        const double w = span > 0 ? (phase - beforePhase) / span : 0.0;
+        out[kFirst + k] = static_cast<int>(std::lround(before.value + (after.value - before.value) * w));
     }
+    out[0] = out[1] = out[kFirst];
+    return FastTrace::Equivalent;
 }
 
 }  // namespace qv

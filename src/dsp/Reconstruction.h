@@ -1,40 +1,49 @@
 #pragma once
-// Trace reconstruction for the four fastest time bases. The instrument samples
-// those at the "5 us/div" rate; a stretch by n keeps every received sample and
-// fills the n - 1 positions after it from about one signal period later (plus
-// j/n of a sample), so a periodic signal gets samples of later periods placed
-// between its own. The period comes from the spectrum peak. Toolkit-free.
+// The four fastest time bases. The instrument samples them at the "5 us/div"
+// rate (0.5 us a pair), so the screen needs 2, 5, 10 or 20 values per
+// received sample. A block that is periodic enough is reconstructed in
+// equivalent time: every received sample falls at some phase of the period,
+// and the block's samples, folded onto one period, fill the gaps between
+// neighbours. Any other block is shown as it was captured, with straight
+// lines between its samples. Either way every value lies within the range of
+// the samples received. Toolkit-free.
 
 namespace qv {
 
-// Length of the work and scratch arrays: a factor-5 pass over 512 values
-// writes up to index 514.
+// Length of the caller's work arrays (DecodeBlock's), and the values a
+// block delivers per channel.
 constexpr int kWorkLength = 544;
-// Values a block delivers per channel, and the highest interpolation index.
 constexpr int kBlockPairs = 512;
 
-// 1 / (3200 p), p being the spectrum peak bin of the 512 samples; the
-// spectrum of those samples is written to spectrum[1..255] on the way.
-long double EstimatePeriod(const int* samples512, float* spectrum256);
+// How the trace of a fast time base was made.
+enum class FastTrace {
+    Captured,      // not a fast time base: samples as received
+    Equivalent,    // equivalent-time reconstruction of a periodic block ("ETS")
+    Interpolated,  // straight lines between the received samples ("interp.")
+};
 
-// One stretch pass by factor (2 or 5; any other factor only smooths) on the
-// first count (at most 512) values of work, ending with a 3-point moving
-// average. periodSamples are the block values whose spectrum gives the period
-// (the channel's decoded data, not the work array); scratch receives the copy
-// the pass reads from. work and scratch hold kWorkLength values.
-void StretchTrace(int* work, int* scratch, const int* periodSamples, float* spectrum256, int count,
-                  double factor);
+// Screen values per received sample: 20, 10, 5, 2 for time bases 0..3, else 1.
+int StretchFactor(int timeBaseIndex);
 
-// Forward moving average in place: a[i] becomes the truncated mean of the
-// width values from a[i] (for i = 0 .. count - width - 1); the last width
-// values keep their contents. Nothing happens when count <= width.
-void MovingAverage(int* a, int count, int width);
+// The period of a block, when it is periodic enough for a reconstruction:
+// a clear spectral peak with at least kMinPeriods periods in the block, and
+// one period predicting the next to within kMaxPredictionError of the
+// block's AC RMS.
+struct PeriodEstimate {
+    bool periodic = false;
+    double period = 0;           // samples
+    double predictionError = 0;  // RMS of x(t + period) - x(t) over the AC RMS
+};
+constexpr int kMinPeriods = 4;
+constexpr double kMaxPredictionError = 0.3;
+PeriodEstimate EstimatePeriod(const int* samples, int count);
 
-// The passes a time base needs, on both channels' work arrays (each a copy
-// of the channel's first 512 decoded values on entry). Time bases above
-// index 3 run no pass.
-void ReconstructFastTimeBase(int timeBaseIndex, int* ch1Work, int* ch2Work, int* scratch,
-                             const int* ch1Samples, const int* ch2Samples, float* ch1Spectrum,
-                             float* ch2Spectrum);
+// The screen values of one channel at a fast time base: out[2 + k] is the
+// signal at k / factor samples after received sample 2 (the first the
+// screen shows; pairs 0 and 1 are a capture block's length and are never
+// read), out[0] and out[1] repeat out[2]. samples and out hold 512 values
+// and are different arrays. Time bases above 3 copy the samples and return
+// Captured.
+FastTrace ReconstructFastTimeBase(int timeBaseIndex, const int* samples, int* out);
 
 }  // namespace qv

@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "dsp/Measurements.h"
+#include "dsp/Reconstruction.h"
 #include "mainwindow/FrameStart.h"
 #include "mainwindow/PanelState.h"
 #include "screen/DisplayColours.h"
@@ -528,6 +529,8 @@ public:
     int m_rollPos = 0;
     // The shown data's measurements (the block, or the roll display).
     qv::ChannelMeasurements m_ch1Measurements, m_ch2Measurements;
+    // How the block's traces were made at a fast time base.
+    qv::FastTrace m_ch1Trace = qv::FastTrace::Captured, m_ch2Trace = qv::FastTrace::Captured;
     // Reconstruction scratch (pump thread, or GUI during zero calibration).
     int m_ch1Work[544] = {0};
     int m_ch2Work[544] = {0};

@@ -8,6 +8,7 @@
 #include "dsp/BlockMeasurements.h"
 #include "dsp/Decoding.h"
 #include "mainwindow/OrvelFrame.h"
+#include "screen/ReadoutText.h"
 #include "screen/ScreenTables.h"
 #include "screen/ScreenWindow.h"
 #include "settings/SettingsRefresh.h"
@@ -52,12 +53,14 @@ ChannelMeasurements MeasureLogWindow(const ScreenSnapshot& s, const int* log, in
 }
 
 void FillMeasurementPanel(ScreenSnapshot& s, const OrvelFrame& f, ChannelMeasurements ch1, ChannelMeasurements ch2) {
-    s.measurementsShown = f.m_viewOptions.measurements;
-    if (!s.measurementsShown) return;
     if (s.isPlayingBack) {
         ch1 = MeasureLogWindow(s, s.playbackCh1, s.ch1VoltsSelection, f.m_firmwareVersion, f.m_ch1ZeroOffsets);
         ch2 = MeasureLogWindow(s, s.playbackCh2, s.ch2VoltsSelection, f.m_firmwareVersion, f.m_ch2ZeroOffsets);
     }
+    s.ch1OverRange = ch1.overRange;
+    s.ch2OverRange = ch2.overRange;
+    s.measurementsShown = f.m_viewOptions.measurements;
+    if (!s.measurementsShown) return;
     for (int i = 0; i < kMeasurementCount; ++i) s.measurements.labels.push_back(MeasurementLabel(static_cast<Measurement>(i)));
     if (s.ch1On) s.measurements.ch1 = MeasurementColumn(ch1);
     if (s.ch2On) s.measurements.ch2 = MeasurementColumn(ch2);
@@ -129,6 +132,13 @@ ScreenSnapshot TakeScreenSnapshot(OrvelFrame& f) {
         std::lock_guard<std::mutex> lock(f.m_dataMutex);
         ch1Measurements = f.m_ch1Measurements;
         ch2Measurements = f.m_ch2Measurements;
+        // Only live data of a fast time base is reconstructed.
+        if (!s.isPlayingBack && StretchFactor(s.timeBaseSelection) > 1) {
+            auto made = [&](FastTrace t) {
+                return (s.ch1On && f.m_ch1Trace == t) || (s.ch2On && f.m_ch2Trace == t);
+            };
+            s.fastTraceText = FastTraceText(made(FastTrace::Equivalent), made(FastTrace::Interpolated));
+        }
         std::copy(std::begin(f.m_ch1Data), std::end(f.m_ch1Data), s.ch1Data.begin());
         std::copy(std::begin(f.m_ch2Data), std::end(f.m_ch2Data), s.ch2Data.begin());
         std::copy(std::begin(f.m_ch1Spectrum), std::end(f.m_ch1Spectrum), s.ch1Spectrum.begin());

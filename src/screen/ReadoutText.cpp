@@ -74,6 +74,13 @@ std::string TriggerLevelText(int level, double voltsPerDiv) {
     return Format("%.2f V", v);
 }
 
+std::string FastTraceText(bool anyEquivalent, bool anyInterpolated) {
+    if (anyEquivalent && anyInterpolated) return "ETS/interp.";
+    if (anyEquivalent) return "ETS";
+    if (anyInterpolated) return "interp.";
+    return std::string();
+}
+
 std::string PlaybackPositionText(std::int64_t micros) {
     const Seconds s = SplitMicros(micros);
     return Format("%s%llu.%03llu%03llus", s.negative ? "-" : "",

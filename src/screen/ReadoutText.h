@@ -28,6 +28,12 @@ std::string RecordingTimeText(std::int64_t micros);
 // voltsPerDiv: "0.80 V", "-400 mV", "0 mV"; empty at "GND".
 std::string TriggerLevelText(int level, double voltsPerDiv);
 
+// The Time box's word for how the fast time base's traces were made: "ETS"
+// (equivalent-time reconstruction), "interp." (the samples with straight
+// lines between them), "ETS/interp." when the shown channels differ, empty
+// when neither.
+std::string FastTraceText(bool anyEquivalent, bool anyInterpolated);
+
 // A spectrum axis value u in kHz: "1.0M", "2.5k", "500.0".
 std::string SpectrumAxisText(float kiloHertz);
 

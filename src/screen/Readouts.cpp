@@ -16,13 +16,13 @@ namespace {
 int Coord(std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, -100000, 100000)); }
 
 void DrawChannelBox(DrawSurface& s, const ScreenSnapshot& snap, const char* name, int left, Rgb colour,
-                    bool on, bool ac, bool inverted, const std::string& voltsText) {
+                    bool on, bool ac, bool inverted, const std::string& voltsText, bool overRange) {
     s.SetPen(colour, kFramePenWidth, PenStyle::Solid);
     s.DrawRectangle(left, 345, 80, 45);
     s.SetFont(StripFont(snap.courierFace));
     s.SetTextColour(colour);
     s.DrawText(name, left + 5, 345);
-    s.DrawText(on ? "ON" : "OFF", left + 45, 345);
+    s.DrawText(!on ? "OFF" : overRange ? "OVR" : "ON", left + 45, 345);
     s.DrawText(ac ? "AC" : "DC", left + 5, 357);
     if (inverted) s.DrawText("Inv", left + 45, 357);
     s.DrawText(WithoutDiv(voltsText), left + 5, 369);
@@ -122,12 +122,13 @@ void DrawTimeText(DrawSurface& s, const std::string& text, const std::string& co
     s.DrawText(text, 30, 30);
 }
 
-void DrawStatusStrip(DrawSurface& s, const ScreenSnapshot& snap, double timeBaseValue) {
+void DrawStatusStrip(DrawSurface& s, const ScreenSnapshot& snap, double timeBaseValue, bool ch1OverRange,
+                     bool ch2OverRange) {
     const DisplayColours& c = snap.colours;
     DrawChannelBox(s, snap, "CH1", 10, c[DisplayColour::Ch1], snap.ch1On, snap.ch1AcCoupling,
-                   snap.ch1Invert, snap.ch1VoltsText);
+                   snap.ch1Invert, snap.ch1VoltsText, ch1OverRange);
     DrawChannelBox(s, snap, "CH2", 94, c[DisplayColour::Ch2], snap.ch2On, snap.ch2AcCoupling,
-                   snap.ch2Invert, snap.ch2VoltsText);
+                   snap.ch2Invert, snap.ch2VoltsText, ch2OverRange);
 
     const Rgb time = c[DisplayColour::Time];
     s.SetPen(time, kFramePenWidth, PenStyle::Solid);
@@ -135,6 +136,7 @@ void DrawStatusStrip(DrawSurface& s, const ScreenSnapshot& snap, double timeBase
     s.SetFont(StripFont(snap.courierFace));
     s.SetTextColour(time);
     s.DrawText("Time", 183, 345);
+    if (!snap.fastTraceText.empty()) s.DrawText(snap.fastTraceText, 183, 357);
     s.DrawText(WithoutDiv(snap.timeBaseText), 183, 369);
 
     const Rgb trigger = c[DisplayColour::Trigger];

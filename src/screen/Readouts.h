@@ -29,7 +29,10 @@ void DrawTimeText(DrawSurface& s, const std::string& text, const std::string& co
 
 // The five boxes under the graticule (the Cursor box included) and the name
 // box beside the overview bar.
-void DrawStatusStrip(DrawSurface& s, const ScreenSnapshot& snap, double timeBaseValue);
+// A channel over range (its samples reached the converter's ends or its
+// trace left the graticule) says "OVR" where its box says "ON".
+void DrawStatusStrip(DrawSurface& s, const ScreenSnapshot& snap, double timeBaseValue, bool ch1OverRange = false,
+                     bool ch2OverRange = false);
 void DrawNameBox(DrawSurface& s, const std::string& courierFace);
 
 void DrawStatusBanner(DrawSurface& s, const ScreenSnapshot& snap);

@@ -50,27 +50,43 @@ struct Channel {
     SpectrumHalf half;
 };
 
-void DrawChannel(DrawSurface& s, const ScreenSnapshot& snap, const View& view, const Channel& ch,
+bool LeavesGraticule(const int* v, int n, const TraceRows& rows) {
+    for (int i = 0; i < n; ++i)
+        if (rows.OffGraticule(v[i])) return true;
+    return false;
+}
+
+// Draws one channel; true when its trace left the graticule (and was held
+// at its edge).
+bool DrawChannel(DrawSurface& s, const ScreenSnapshot& snap, const View& view, const Channel& ch,
                  double timeBaseValue, std::optional<HitRect>& markerRect) {
-    if (!ch.on) return;
+    if (!ch.on) return false;
     markerRect = DrawChannelZeroMarker(s, ch.name, ch.zeroY, ch.colour, ch.grabbed);
 
-    const TraceRows rows{ch.zeroY, ch.inverted};
+    TraceRows rows{ch.zeroY, ch.inverted};
     s.SetPen(ch.colour, kTracePenWidth, PenStyle::Solid);
     if (view.playback) {
-        if (ch.log)
-            DrawStraightTrace(s, ch.log + view.window.start, view.window.available, view.step,
-                              snap.drawStyle, DotShape::Column, rows);
-        return;
+        if (!ch.log) return false;
+        const int n = std::min(view.window.available, 500 / view.step + 1);
+        DrawStraightTrace(s, ch.log + view.window.start, view.window.available, view.step, snap.drawStyle,
+                          DotShape::Column, rows);
+        return LeavesGraticule(ch.log + view.window.start, n, rows);
     }
     if (view.roll) {
         DrawRollTrace(s, ch.data->data(), view.traceStep, snap.drawStyle, snap.rollPos, DotShape::Column,
                       false, rows);
-        return;
+        return LeavesGraticule(ch.data->data(), 500 / view.traceStep + 1, rows);
+    }
+    // A fast time base's curve stays within the received samples' range.
+    if (IsStretchedTimeBase(snap.timeBaseSelection)) {
+        const auto [lo, hi] = std::minmax_element(ch.data->begin() + 2, ch.data->begin() + 512);
+        rows.low = *lo;
+        rows.high = *hi;
     }
     DrawLiveTrace(s, ch.data->data() + view.window.start, view.step, snap.drawStyle, rows);
     if (ch.fft)
         DrawSpectrum(s, *ch.spectrum, ch.peak, timeBaseValue, view.step, ch.spectrumColour, ch.half);
+    return LeavesGraticule(ch.data->data() + view.window.start, IntervalCount(view.step) + 3, rows);
 }
 
 // Fills the math buffer for this render and returns how many of its
@@ -136,8 +152,8 @@ RenderResult RenderScope(const ScreenSnapshot& snap, DrawSurface& s) {
     const Channel ch2{"CH2", snap.ch2On, snap.ch2Fft, snap.ch2Invert, snap.ch2ZeroGrabbed, snap.ch2ZeroY,
                       &snap.ch2Data, &snap.ch2Spectrum, snap.ch2FftPeak, logShown ? snap.playbackCh2 : nullptr,
                       colours[DisplayColour::Ch2], colours[DisplayColour::Ch2Spectrum], kCh2SpectrumHalf};
-    DrawChannel(s, snap, view, ch1, timeBaseValue, rects.ch1Marker);
-    DrawChannel(s, snap, view, ch2, timeBaseValue, rects.ch2Marker);
+    const bool ch1Off = DrawChannel(s, snap, view, ch1, timeBaseValue, rects.ch1Marker);
+    const bool ch2Off = DrawChannel(s, snap, view, ch2, timeBaseValue, rects.ch2Marker);
 
     const int mathCount = ComputeMath(snap, view, result.mathData);
     if (snap.mathOn) {
@@ -187,7 +203,7 @@ RenderResult RenderScope(const ScreenSnapshot& snap, DrawSurface& s) {
         DrawTimeText(s, RecordingTimeText(snap.recordedTime), snap.courierFace, colours[DisplayColour::Trigger]);
 
     DrawStatusBanner(s, snap);
-    DrawStatusStrip(s, snap, timeBaseValue);
+    DrawStatusStrip(s, snap, timeBaseValue, snap.ch1OverRange || ch1Off, snap.ch2OverRange || ch2Off);
     DrawNameBox(s, snap.courierFace);
     return result;
 }

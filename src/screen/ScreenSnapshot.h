@@ -72,6 +72,8 @@ struct ScreenSnapshot {
     std::array<float, 256> ch1Spectrum{};
     std::array<float, 256> ch2Spectrum{};
     int ch1FftPeak = 0, ch2FftPeak = 0;
+    // The shown data reached the converter's ends.
+    bool ch1OverRange = false, ch2OverRange = false;
 
     // The loaded log; not owned, valid for the duration of the render.
     const int* playbackCh1 = nullptr;
@@ -82,6 +84,10 @@ struct ScreenSnapshot {
     NamedColours named;
 
     // The measurement panel, when the user has it shown, with its texts.
+    // At a fast time base: how the shown traces were made ("ETS",
+    // "interp."), empty otherwise.
+    std::string fastTraceText;
+
     bool measurementsShown = false;
     MeasurementPanelText measurements;
 };

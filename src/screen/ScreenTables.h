@@ -36,6 +36,10 @@ constexpr int kTriggerMaxSteps = 15;
 int InstrumentTriggerSteps(int level);
 inline int InstrumentTriggerLevel(int level) { return InstrumentTriggerSteps(level) * kTriggerStepPixels; }
 
+// The four fastest time bases show a trace the program makes from the
+// "5 us/div" samples.
+inline bool IsStretchedTimeBase(int timeBaseIndex) { return timeBaseIndex >= 0 && timeBaseIndex <= 3; }
+
 // The two slowest time bases scroll sample by sample.
 inline bool IsRollTimeBase(int timeBaseIndex) {
     return timeBaseIndex == 17 || timeBaseIndex == 18;

@@ -65,10 +65,16 @@ void DrawStairInterval(DrawSurface& s, int a, int b, int x, int step, const Trac
 }  // namespace
 
 int TraceRows::Row(double value) const {
+    value = std::clamp(value, low, high);
+    double row = inverted ? zeroY + value : zeroY - value;
+    if (!(row > -kRowLimit)) row = -kRowLimit;  // also a value that is not a number
+    if (row > kRowLimit) row = kRowLimit;
+    return std::clamp(static_cast<int>(row), top, bottom);
+}
+
+bool TraceRows::OffGraticule(double value) const {
     const double row = inverted ? zeroY + value : zeroY - value;
-    if (!(row > -kRowLimit)) return static_cast<int>(-kRowLimit);
-    if (row > kRowLimit) return static_cast<int>(kRowLimit);
-    return static_cast<int>(row);
+    return !(row >= top && row <= bottom);
 }
 
 void DrawLiveTrace(DrawSurface& s, const int* p, int step, int drawStyle, const TraceRows& rows) {

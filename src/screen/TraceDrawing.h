@@ -7,12 +7,17 @@
 namespace qv {
 
 // Pixel row of a value on a trace whose zero line is at zeroY; an inverted
-// channel mirrors it. Values are already in pixels; nothing is clipped, but
-// absurd values are pinned far outside the picture rather than overflowing.
+// channel mirrors it. Values are already in pixels. Values are first held
+// within [low, high] (a fast time base's received range, so a curve cannot
+// overshoot it), rows then within the graticule's rows top..bottom.
 struct TraceRows {
     int zeroY = 180;
     bool inverted = false;
+    double low = -1e9, high = 1e9;
+    int top = 30, bottom = 330;
     int Row(double value) const;
+    // The unclipped row lies outside top..bottom.
+    bool OffGraticule(double value) const;
 };
 
 enum class DotShape { TwoByTwo, Column };

@@ -189,8 +189,8 @@ TEST(DecodeBlock, ZeroCalibrationGetsUncorrectedValues) {
     EXPECT_EQ(d.out.ch2[100], 17);
 }
 
-TEST(DecodeBlock, StretchesOnlyAtTheFastTimeBases) {
-    // A 5-cycle triangle-ish trace: any stretch changes it, time base 4 must not.
+TEST(DecodeBlock, ReconstructsOnlyAtTheFastTimeBases) {
+    // A 5-cycle sawtooth: any stretch changes it, time base 4 must not.
     std::vector<unsigned char> raw(1024);
     for (int i = 0; i < 1024; ++i) raw[i] = static_cast<unsigned char>(80 + (i / 2 * 5) % 64);
     qv::DecodeSettings settings;
@@ -198,18 +198,16 @@ TEST(DecodeBlock, StretchesOnlyAtTheFastTimeBases) {
     Decoder plain;
     settings.timeBaseIndex = 4;
     plain.Run(raw, settings);
+    EXPECT_EQ(plain.out.ch1Trace, qv::FastTrace::Captured);
     for (int index = 0; index <= 3; ++index) {
         Decoder d;
         settings.timeBaseIndex = index;
         d.Run(raw, settings);
-        std::vector<int> w1(plain.out.ch1, plain.out.ch1 + 512), w2(plain.out.ch2, plain.out.ch2 + 512);
-        w1.resize(qv::kWorkLength);
-        w2.resize(qv::kWorkLength);
-        std::vector<int> s(qv::kWorkLength);
-        float sp1[256], sp2[256];
-        qv::ReconstructFastTimeBase(index, w1.data(), w2.data(), s.data(), plain.out.ch1, plain.out.ch2, sp1, sp2);
-        EXPECT_TRUE(std::equal(d.out.ch1, d.out.ch1 + 512, w1.begin())) << index;
-        EXPECT_TRUE(std::equal(d.out.ch2, d.out.ch2 + 512, w2.begin())) << index;
+        std::vector<int> ch1(512), ch2(512);
+        EXPECT_EQ(qv::ReconstructFastTimeBase(index, plain.out.ch1, ch1.data()), d.out.ch1Trace) << index;
+        EXPECT_EQ(qv::ReconstructFastTimeBase(index, plain.out.ch2, ch2.data()), d.out.ch2Trace) << index;
+        EXPECT_TRUE(std::equal(d.out.ch1, d.out.ch1 + 512, ch1.begin())) << index;
+        EXPECT_TRUE(std::equal(d.out.ch2, d.out.ch2 + 512, ch2.begin())) << index;
         EXPECT_FALSE(std::equal(d.out.ch1, d.out.ch1 + 512, plain.out.ch1)) << index;
     }
 }

@@ -1,193 +1,172 @@
-// Stretch passes, the period estimate behind them and the moving average.
+// The traces of the four fastest time bases: a periodic block reconstructed
+// in equivalent time matches the true waveform; a slow or noisy block is
+// interpolated; nothing outside the received range is ever produced.
 #include "dsp/Reconstruction.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <random>
 #include <vector>
-
-#include "dsp/Spectrum.h"
 
 namespace {
 
-using qv::kWorkLength;
-using qv::MovingAverage;
-using qv::StretchTrace;
+using qv::FastTrace;
+using qv::ReconstructFastTimeBase;
 
 constexpr double kPi = 3.14159265358979323846;
+constexpr double kDt = 0.5e-6;  // the instrument's sample interval at these time bases
 
-std::vector<int> Sine(double cycles, double amplitude) {
-    std::vector<int> x(512);
-    for (int j = 0; j < 512; ++j) x[j] = static_cast<int>(std::lround(amplitude * std::sin(2 * kPi * cycles * j / 512)));
-    return x;
+// A signal as a function of seconds, in screen pixels.
+using Signal = std::function<double(double)>;
+
+// A block as decoded: pairs 0 and 1 (a capture's length bytes) hold
+// garbage, received samples from pair 2 on are the signal rounded, as the
+// converter does (about 1.76 pixels a count).
+std::vector<int> Block(const Signal& s, double noise = 0, unsigned seed = 3) {
+    std::mt19937 rng(seed);
+    std::normal_distribution<double> n(0, noise > 0 ? noise : 1);
+    std::vector<int> v(512);
+    v[0] = 999;
+    v[1] = -999;
+    for (int i = 2; i < 512; ++i) {
+        const double x = s((i - 2) * kDt) + (noise > 0 ? n(rng) : 0.0);
+        v[i] = static_cast<int>(std::trunc(1.7636493 * std::lround(x / 1.7636493)));
+    }
+    return v;
 }
 
-// Every bin of a single impulse is exactly equal, so the peak is bin 255.
-std::vector<int> PeakAt255() {
-    std::vector<int> x(512, 0);
-    x[0] = 1;
-    return x;
-}
-
-struct Arrays {
-    std::vector<int> work = std::vector<int>(kWorkLength, 0);
-    std::vector<int> scratch = std::vector<int>(kWorkLength, 0);
-    float spectrum[256] = {};
+struct Result {
+    FastTrace trace;
+    std::vector<int> out;
 };
 
-TEST(EstimatePeriod, IsTheInverseOf3200TimesThePeakBinAndWritesTheSpectrum) {
-    float spectrum[256] = {};
-    const auto seven = Sine(7, 100);
-    EXPECT_DOUBLE_EQ(static_cast<double>(qv::EstimatePeriod(seven.data(), spectrum)), 1.0 / (3200.0 * 7));
-    EXPECT_GT(spectrum[7], 20000.0f);
-    const auto flat = PeakAt255();
-    EXPECT_DOUBLE_EQ(static_cast<double>(qv::EstimatePeriod(flat.data(), spectrum)), 1.0 / (3200.0 * 255));
-    EXPECT_EQ(spectrum[7], 1.0f);
+Result Reconstruct(int index, const std::vector<int>& block) {
+    Result r{FastTrace::Captured, std::vector<int>(512)};
+    r.trace = ReconstructFastTimeBase(index, block.data(), r.out.data());
+    return r;
 }
 
-TEST(StretchTrace, PeakBin255InterpolatesTwoAndAHalfSamplesOn) {
-    // s = 526.25 / 255 = 2.0637, so for i = 0 the filled point is
-    // d = 2.5637: W[1] = S[2] + 0.5637 (S[3] - S[2]) = 156.37 -> 156.
-    Arrays a;
-    const int head[] = {30, 60, 100, 200, 200};
-    std::copy(std::begin(head), std::end(head), a.work.begin());
-    const auto period = PeakAt255();
-    StretchTrace(a.work.data(), a.scratch.data(), period.data(), a.spectrum, 512, 2);
-    // Before the closing average: 30, 156, 60, 200 (d = 3.5637 between two 200s).
-    EXPECT_EQ(a.work[0], (30 + 156 + 60) / 3);
-    EXPECT_EQ(a.work[1], (156 + 60 + 200) / 3);
-    EXPECT_EQ(a.scratch[2], 100);  // the pass read from a copy
-}
-
-TEST(StretchTrace, PeakBin1ExtrapolatesFromTheLastPairAndFactorFiveWrites515Values) {
-    // s = 526.25: every point lies past index 512, so each filled value is
-    // S[510] + (S[511] - S[510]) (d - 510). With S[510] = 0 and S[511] = 1
-    // it is d - 510 rounded.
-    Arrays a;
-    a.work[102] = 77;
-    a.work[510] = 0;
-    a.work[511] = 1;
-    std::fill(a.work.begin() + 515, a.work.end(), -999);
-    const auto period = Sine(1, 200);
-    StretchTrace(a.work.data(), a.scratch.data(), period.data(), a.spectrum, 512, 5);
-    // i = 102: W[510] = S[102]; j = 1..4 give d = 102 + 526.25 j + j / 5.
-    EXPECT_EQ(a.work[510], 77);
-    EXPECT_EQ(a.work[511], 118);   // 628.45 - 510
-    EXPECT_EQ(a.work[512], 645);   // 1154.9 - 510
-    EXPECT_EQ(a.work[513], 1171);  // 1681.35 - 510
-    EXPECT_EQ(a.work[514], 1698);  // 2207.8 - 510
-    EXPECT_EQ(a.work[509], 1697);  // i = 101, j = 4: 2206.8 - 510
-    for (int k = 515; k < kWorkLength; ++k) ASSERT_EQ(a.work[k], -999) << k;
-}
-
-TEST(StretchTrace, HalvesRoundAwayFromZero) {
-    // Peak bin 1, factor 2: d = i + 526.75, so with a step of +-2 between
-    // S[510] and S[511] the value is +-(2i + 33.5), a half.
-    struct Case {
-        int step;
-        int w509, w511;
-    };
-    for (const Case& c : {Case{2, 542, 544}, Case{-2, -542, -544}}) {
-        Arrays a;
-        a.work[510] = 0;
-        a.work[511] = c.step;
-        const auto period = Sine(1, 200);
-        StretchTrace(a.work.data(), a.scratch.data(), period.data(), a.spectrum, 512, 2);
-        EXPECT_EQ(a.work[509], c.w509) << c.step;  // i = 254
-        EXPECT_EQ(a.work[511], c.w511) << c.step;  // i = 255
+// RMS difference between the screen values and the true signal at their
+// times (k / factor samples after received sample 2), over a screen and a
+// half of values.
+double RmsError(const Result& r, int index, const Signal& s) {
+    const int factor = qv::StretchFactor(index);
+    double sum = 0;
+    int n = 0;
+    for (int k = 0; k + 2 < 512; ++k) {
+        const double d = r.out[2 + k] - s(k * kDt / factor);
+        sum += d * d;
+        ++n;
     }
+    return std::sqrt(sum / n);
 }
 
-TEST(StretchTrace, ExtremeValuesSaturateInsteadOfOverflowing) {
-    // Offsets from a corrupt calibration file can push values to the int
-    // limits; a far extrapolation must clamp, not wrap.
-    Arrays a;
-    a.work[510] = -2000000000;
-    a.work[511] = 2000000000;
-    const auto period = Sine(1, 200);
-    StretchTrace(a.work.data(), a.scratch.data(), period.data(), a.spectrum, 512, 5);
-    EXPECT_EQ(a.work[512], 2147483647);
-    EXPECT_EQ(a.work[514], 2147483647);
-    a.work[510] = 2000000000;
-    a.work[511] = -2000000000;
-    StretchTrace(a.work.data(), a.scratch.data(), period.data(), a.spectrum, 512, 2);
-    EXPECT_EQ(a.work[511], -2147483647 - 1);
-}
-
-TEST(StretchTrace, OtherFactorsOnlySmooth) {
-    Arrays a;
-    for (int i = 0; i < 512; ++i) a.work[i] = (i * 7) % 13;
-    std::vector<int> expected(a.work.begin(), a.work.begin() + 512);
-    MovingAverage(expected.data(), 512, 3);
-    const auto period = Sine(3, 100);
-    StretchTrace(a.work.data(), a.scratch.data(), period.data(), a.spectrum, 512, 3);
-    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), a.work.begin()));
-}
-
-TEST(ReconstructFastTimeBase, ConstantTraceStaysConstantAtEveryFastTimeBase) {
+TEST(ReconstructFastTimeBase, PeriodicSignalsMatchTheTrueWaveformAtEveryFastTimeBase) {
+    struct Case {
+        const char* name;
+        Signal signal;
+        double amplitude;  // pixels, for the error's scale
+    };
+    const Case cases[] = {
+        {"200 kHz sine, 5 samples a period", [](double t) { return 80 * std::sin(2 * kPi * 200e3 * t + 0.4); }, 80},
+        {"187.3 kHz sine with an offset", [](double t) { return 30 + 60 * std::sin(2 * kPi * 187.3e3 * t); }, 60},
+        {"66.1 kHz triangle",
+         [](double t) {
+             const double p = std::fmod(t * 66.1e3, 1.0);
+             return 70 * (p < 0.5 ? 4 * p - 1 : 3 - 4 * p);
+         },
+         70},
+    };
     for (int index = 0; index <= 3; ++index) {
-        std::vector<int> ch1(kWorkLength, 37), ch2(kWorkLength, -12), scratch(kWorkLength, 0);
-        const std::vector<int> s1(512, 37), s2(512, -12);
-        float sp1[256] = {}, sp2[256] = {};
-        qv::ReconstructFastTimeBase(index, ch1.data(), ch2.data(), scratch.data(), s1.data(), s2.data(), sp1, sp2);
-        for (int k = 0; k < 512; ++k) {
-            ASSERT_EQ(ch1[k], 37) << index << " " << k;
-            ASSERT_EQ(ch2[k], -12) << index << " " << k;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " at index " + std::to_string(index));
+            const Result r = Reconstruct(index, Block(c.signal));
+            EXPECT_EQ(r.trace, FastTrace::Equivalent);
+            // RMS error within 4 % of the amplitude: the converter's steps
+            // (1.76 pixels) and the phase grid of 510 folded samples. Seen:
+            // about 0.72 pixels (1 %) for the sine at 187.3 kHz and the
+            // triangle; 2.7 pixels (3.4 %) for 200 kHz, whose period is
+            // exactly 5 samples, so the fold has only 5 phases to offer.
+            EXPECT_LT(RmsError(r, index, c.signal), 0.04 * c.amplitude);
         }
     }
 }
 
-TEST(ReconstructFastTimeBase, RunsThePassesOfEachTimeBase) {
-    struct Case {
-        int index;
-        std::vector<int> factors;
-        bool extraAverage;
-    };
-    const std::vector<Case> cases = {
-        {0, {5, 2, 2}, true}, {1, {5, 2}, true}, {2, {5}, true}, {3, {2}, false}, {4, {}, false}, {18, {}, false},
-    };
-    const auto s1 = Sine(40, 150);
-    const auto s2 = Sine(23, 90);
-    for (const Case& c : cases) {
-        std::vector<int> ch1(kWorkLength, 0), ch2(kWorkLength, 0), scratch(kWorkLength, 0);
-        std::copy(s1.begin(), s1.end(), ch1.begin());
-        std::copy(s2.begin(), s2.end(), ch2.begin());
-        std::vector<int> e1 = ch1, e2 = ch2, eScratch = scratch;
-        float sp[256] = {};
-        for (int f : c.factors) StretchTrace(e1.data(), eScratch.data(), s1.data(), sp, 512, f);
-        for (int f : c.factors) StretchTrace(e2.data(), eScratch.data(), s2.data(), sp, 512, f);
-        if (c.extraAverage) {
-            MovingAverage(e1.data(), 512, 3);
-            MovingAverage(e2.data(), 512, 3);
-        }
-        float sp1[256] = {}, sp2[256] = {};
-        qv::ReconstructFastTimeBase(c.index, ch1.data(), ch2.data(), scratch.data(), s1.data(), s2.data(), sp1,
-                                    sp2);
-        EXPECT_EQ(ch1, e1) << "index " << c.index;
-        EXPECT_EQ(ch2, e2) << "index " << c.index;
+// The fault the issue measured: a 50 kHz square between 1 V and 3 V at
+// "250 ns/div" drawn at 2.1 V, a level the signal never has. At 1 V/div
+// that is 50 and 150 pixels.
+TEST(ReconstructFastTimeBase, SquareWaveKeepsItsTwoLevels) {
+    const Signal square = [](double t) { return std::fmod(t * 50e3 + 0.1, 1.0) < 0.5 ? 150.0 : 50.0; };
+    for (int index = 0; index <= 3; ++index) {
+        const Result r = Reconstruct(index, Block(square));
+        int between = 0;
+        for (int k = 2; k < 512; ++k)
+            if (r.out[k] > 60 && r.out[k] < 140) ++between;
+        // Only the values on an edge lie between the levels.
+        EXPECT_LT(between, 512 / 20) << index;
+        const auto [lo, hi] = std::minmax_element(r.out.begin() + 2, r.out.end());
+        EXPECT_GE(*lo, 49) << index;
+        EXPECT_LE(*hi, 150) << index;
     }
 }
 
-TEST(MovingAverage, LooksForwardTruncatesTowardZeroAndKeepsTheLastValues) {
+TEST(ReconstructFastTimeBase, SlowOrNoisyBlocksAreInterpolatedWithinTheReceivedRange) {
     struct Case {
-        std::vector<int> in;
-        int width;
-        std::vector<int> out;
+        const char* name;
+        Signal signal;
+        double noise;
     };
-    const std::vector<Case> cases = {
-        {{1, 2, 3, 4, 5}, 3, {2, 3, 3, 4, 5}},
-        {{-1, -1, 0, 5}, 3, {0, -1, 0, 5}},  // -2/3 truncates to 0, not -1
-        {{-4, -4, -5, 9}, 3, {-4, -4, -5, 9}},
-        {{1, 2, 3}, 3, {1, 2, 3}},  // count <= width: untouched
-        {{9, 3}, 3, {9, 3}},
-        {{2000000000, 2000000000, 2000000000, 1}, 3, {2000000000, 2000000000, 2000000000, 1}},  // no overflow
+    const Case cases[] = {
+        {"1 kHz sine: a quarter of a period in the block", [](double t) { return 100 * std::sin(2 * kPi * 1e3 * t); }, 0},
+        {"noise alone", [](double) { return 0.0; }, 40},
+        {"a step", [](double t) { return t < 100e-6 ? -60.0 : 60.0; }, 0},
+        {"a sine drowned in noise", [](double t) { return 20 * std::sin(2 * kPi * 200e3 * t); }, 40},
     };
-    for (const Case& c : cases) {
-        std::vector<int> a = c.in;
-        MovingAverage(a.data(), static_cast<int>(a.size()), c.width);
-        EXPECT_EQ(a, c.out);
+    for (int index = 0; index <= 3; ++index) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " at index " + std::to_string(index));
+            const std::vector<int> block = Block(c.signal, c.noise);
+            const Result r = Reconstruct(index, block);
+            EXPECT_EQ(r.trace, FastTrace::Interpolated);
+            const auto [lo, hi] = std::minmax_element(block.begin() + 2, block.end());
+            for (int k = 0; k < 512; ++k) {
+                ASSERT_GE(r.out[k], *lo) << k;
+                ASSERT_LE(r.out[k], *hi) << k;
+            }
+            // The received samples stand where they were taken.
+            const int factor = qv::StretchFactor(index);
+            for (int i = 0; 2 + i * factor < 512; ++i) ASSERT_EQ(r.out[2 + i * factor], block[2 + i]) << i;
+        }
     }
+}
+
+TEST(ReconstructFastTimeBase, OtherTimeBasesAndConstantBlocks) {
+    std::vector<int> block(512);
+    for (int i = 0; i < 512; ++i) block[i] = (i * 37) % 101 - 50;
+    const Result r = Reconstruct(4, block);
+    EXPECT_EQ(r.trace, FastTrace::Captured);
+    EXPECT_EQ(r.out, block);
+    EXPECT_EQ(qv::StretchFactor(4), 1);
+    EXPECT_EQ(qv::StretchFactor(-1), 1);
+    const Result flat = Reconstruct(0, std::vector<int>(512, 17));
+    EXPECT_EQ(flat.trace, FastTrace::Interpolated);
+    EXPECT_EQ(flat.out, std::vector<int>(512, 17));
+}
+
+TEST(EstimatePeriod, FindsThePeriodFarCloserThanABin) {
+    // 23.37 periods in 510 samples.
+    std::vector<int> v(510);
+    for (int i = 0; i < 510; ++i) v[i] = static_cast<int>(std::lround(100 * std::sin(2 * kPi * 23.37 * i / 510)));
+    const qv::PeriodEstimate e = qv::EstimatePeriod(v.data(), 510);
+    EXPECT_TRUE(e.periodic);
+    EXPECT_NEAR(e.period, 510 / 23.37, 510 / 23.37 * 2e-4);
+    EXPECT_LT(e.predictionError, 0.05);
+    // Three periods are too few.
+    for (int i = 0; i < 510; ++i) v[i] = static_cast<int>(std::lround(100 * std::sin(2 * kPi * 3.0 * i / 510)));
+    EXPECT_FALSE(qv::EstimatePeriod(v.data(), 510).periodic);
 }
 
 }  // namespace

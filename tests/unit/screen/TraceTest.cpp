@@ -78,12 +78,18 @@ TEST(Window, HorizontalOffsetPinsTheWindow) {
     for (const Case& c : cases) {
         ScreenSnapshot s = Ch1Only(c.timeBase, 0);
         s.hOffset = c.hOffset;
-        for (int i = 0; i < 1024; ++i) s.ch1Data[i] = -i;  // row 180 + i shows the sample index
+        // The first and last samples shown stand out, their outer
+        // neighbours too (which must not be drawn).
+        s.ch1Data[c.first] = 100;
+        s.ch1Data[c.first - 1] = -100;
+        s.ch1Data[c.last] = 50;
+        s.ch1Data[c.last + 1] = -50;
         const Recorded r = Render(s);
         const auto points = Ch1Points(r);
         ASSERT_FALSE(points.empty());
-        EXPECT_EQ(points.front().y1 - 180, c.first) << "offset " << c.hOffset;
-        EXPECT_EQ(points[points.size() - 4].y1 - 180, c.last) << "offset " << c.hOffset;
+        EXPECT_EQ(points.front().y1, 80) << "offset " << c.hOffset;
+        EXPECT_EQ(points[points.size() - 4].y1, 130) << "offset " << c.hOffset;
+        for (const Primitive& p : points) EXPECT_TRUE(p.y1 != 280 && p.y1 != 230 && p.y1 != 281 && p.y1 != 231);
         const auto bar = OfColour(r.all(), Kind::Line, kTrig, 3);
         ASSERT_EQ(bar.size(), 1u);
         EXPECT_EQ(bar[0].x1, c.barFrom);
@@ -137,14 +143,38 @@ TEST(StairMode, EqualStepsThenTheJump) {
     }
 }
 
-TEST(ValuesOffTheGraticule, DrawnWhereTheyFall) {
-    struct Case { int value; bool inverted; int row; };
-    for (const Case c : {Case{200, false, -20}, Case{200, true, 380}, Case{-30, false, 210}, Case{-30, true, 150}}) {
-        ScreenSnapshot s = Ch1Only(0, 0);
+// Traces stay inside the graticule: a value beyond it is held at its edge
+// and the channel's box says "OVR" where it said "ON".
+TEST(ValuesOffTheGraticule, HeldAtTheEdgeAndMarkedOverRange) {
+    struct Case { int value; bool inverted; int row; bool over; };
+    for (const Case c : {Case{200, false, 30, true}, Case{200, true, 330, true}, Case{-30, false, 210, false},
+                         Case{-30, true, 150, false}, Case{150, false, 30, false}, Case{151, false, 30, true}}) {
+        ScreenSnapshot s = Ch1Only(9, 0);
         s.ch1Data[2] = c.value;
         s.ch1Invert = c.inverted;
-        EXPECT_EQ(Ch1Points(Render(s)).front().y1, c.row) << c.value << " inverted " << c.inverted;
+        const Recorded r = Render(s);
+        EXPECT_EQ(Ch1Points(r).front().y1, c.row) << c.value << " inverted " << c.inverted;
+        EXPECT_EQ(FindText(r.all(), "OVR") != nullptr, c.over) << c.value << " inverted " << c.inverted;
     }
+    // Samples at the converter's ends mark the box even inside the graticule.
+    ScreenSnapshot s = Ch1Only(9, 0);
+    s.ch1OverRange = true;
+    EXPECT_NE(FindText(Render(s).all(), "OVR"), nullptr);
+}
+
+// At a fast time base no drawn value leaves the received samples' range,
+// not even the curve style's overshoot.
+TEST(ValuesOffTheGraticule, FastTimeBaseCurvesStayWithinTheReceivedRange) {
+    ScreenSnapshot s = Ch1Only(0, 1);
+    for (int i = 0; i < 1024; ++i) s.ch1Data[i] = (i / 3) % 2 ? 40 : -40;
+    for (const Primitive& p : Ch1Lines(Render(s))) {
+        EXPECT_GE(p.y1, 140);
+        EXPECT_LE(p.y1, 220);
+    }
+    s.timeBaseSelection = 4;  // elsewhere the curve may pass its samples
+    int beyond = 0;
+    for (const Primitive& p : Ch1Lines(Render(s))) beyond += p.y1 < 140 || p.y1 > 220;
+    EXPECT_GT(beyond, 0);
 }
 
 TEST(RollDisplay, GapAroundTheWritePosition) {
@@ -155,13 +185,15 @@ TEST(RollDisplay, GapAroundTheWritePosition) {
         s.timeBaseSelection = c.timeBase;
         s.drawStyle = c.style;
         s.rollPos = 100;
-        for (int i = 0; i < 1024; ++i) s.ch2Data[i] = -i;
+        for (int i = 0; i < 1024; ++i) s.ch2Data[i] = i % 97 - 48;
         const auto lines = OfColour(Render(s).all(), Kind::Line, kCh2, 2);
         std::set<int> starts;
         for (const Primitive& p : lines) {
-            starts.insert(p.y1 - 180);
+            const int k = (p.x1 - 10) / c.step;
+            starts.insert(k);
             EXPECT_EQ(p.x2 - p.x1, c.step);
-            EXPECT_EQ(p.x1, 10 + (p.y1 - 180) * c.step);
+            EXPECT_EQ(p.y1, 180 - s.ch2Data[k]) << k;
+            EXPECT_EQ(p.y2, 180 - s.ch2Data[k + 1]) << k;
         }
         EXPECT_EQ(lines.size(), static_cast<std::size_t>(c.segments - 12));
         for (int k = 99; k <= 110; ++k) EXPECT_EQ(starts.count(k), 0u) << k;
@@ -204,13 +236,19 @@ TEST(MathTrace, OperationsAndStraightLines) {
     }
 }
 
-// A log of n pairs whose CH1 value is minus its index (row 180 + index).
+// A log of n pairs whose index the two rows spell, inside the graticule:
+// CH1 at row 180 + its last two digits, CH2 at 180 + the hundreds.
 struct Log {
     std::vector<int> ch1, ch2;
     explicit Log(int n) : ch1(n), ch2(n, 0) {
-        for (int i = 0; i < n; ++i) ch1[i] = -i;
+        for (int i = 0; i < n; ++i) {
+            ch1[i] = -(i % 100);
+            ch2[i] = -(i / 100 % 100);
+        }
     }
 };
+std::vector<Primitive> Ch2Lines(const Recorded& r) { return OfColour(r.all(), Kind::Line, kCh2, 2); }
+int IndexAt(int ch1Row, int ch2Row) { return 100 * (ch2Row - 180) + ch1Row - 180; }
 
 ScreenSnapshot Playback(const Log& log, int timeBase, int style) {
     ScreenSnapshot s = Ch1Only(timeBase, style);
@@ -236,15 +274,19 @@ TEST(PlaybackView, WindowStaysInsideTheLog) {
     for (const Case& c : cases) {
         const Log log(c.n);
         ScreenSnapshot s = Playback(log, 9, 1);  // step 2
+        s.ch2On = true;
         s.hOffset = c.hOffset;
         s.hOffsetFine = c.fine;
         const Recorded r = Render(s);
         EXPECT_EQ(r.result.hOffsetFine, c.fineAfter) << "n " << c.n << " fine " << c.fine;
         const auto lines = Ch1Lines(r);
+        const auto lines2 = Ch2Lines(r);
         ASSERT_FALSE(lines.empty());
-        EXPECT_EQ(lines.front().y1 - 180, c.start) << "n " << c.n << " fine " << c.fine;
+        ASSERT_EQ(lines.size(), lines2.size());
+        EXPECT_EQ(IndexAt(lines.front().y1, lines2.front().y1), c.start) << "n " << c.n << " fine " << c.fine;
         EXPECT_EQ(lines.size(), static_cast<std::size_t>(std::min(250, c.n - 1)));
-        for (const Primitive& p : lines) EXPECT_LT(p.y2 - 180, c.n);  // never past the last element
+        for (std::size_t i = 0; i < lines.size(); ++i)  // never past the last element
+            EXPECT_LT(IndexAt(lines[i].y2, lines2[i].y2), c.n);
         const auto bar = OfColour(r.all(), Kind::Line, kTrig, 3);
         ASSERT_EQ(bar.size(), 1u);
         EXPECT_EQ(bar[0].x1, c.barFrom);
