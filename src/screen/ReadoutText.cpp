@@ -81,6 +81,11 @@ std::string FastTraceText(bool anyEquivalent, bool anyInterpolated) {
     return std::string();
 }
 
+std::string ScaleText(double voltsPerDiv) {
+    if (voltsPerDiv < 1) return Format("%.0f mV", voltsPerDiv * 1000);
+    return Format("%g V", voltsPerDiv);
+}
+
 std::string PlaybackPositionText(std::int64_t micros) {
     const Seconds s = SplitMicros(micros);
     return Format("%s%llu.%03llu%03llus", s.negative ? "-" : "",

@@ -34,6 +34,9 @@ std::string TriggerLevelText(int level, double voltsPerDiv);
 // when neither.
 std::string FastTraceText(bool anyEquivalent, bool anyInterpolated);
 
+// A scale per division as the boxes show it: "2 V", "500 mV".
+std::string ScaleText(double voltsPerDiv);
+
 // A spectrum axis value u in kHz: "1.0M", "2.5k", "500.0".
 std::string SpectrumAxisText(float kiloHertz);
 

@@ -123,7 +123,7 @@ void DrawTimeText(DrawSurface& s, const std::string& text, const std::string& co
 }
 
 void DrawStatusStrip(DrawSurface& s, const ScreenSnapshot& snap, double timeBaseValue, bool ch1OverRange,
-                     bool ch2OverRange) {
+                     bool ch2OverRange, double mathVoltsPerDiv) {
     const DisplayColours& c = snap.colours;
     DrawChannelBox(s, snap, "CH1", 10, c[DisplayColour::Ch1], snap.ch1On, snap.ch1AcCoupling,
                    snap.ch1Invert, snap.ch1VoltsText, ch1OverRange);
@@ -168,6 +168,7 @@ void DrawStatusStrip(DrawSurface& s, const ScreenSnapshot& snap, double timeBase
         s.SetTextColour(math);
         s.DrawText("Math", x + 5, 345);
         s.DrawText(snap.mathFunctionLabel, x + 5, 357);
+        if (mathVoltsPerDiv > 0) s.DrawText(ScaleText(mathVoltsPerDiv), x + 5, 369);
     }
 }
 

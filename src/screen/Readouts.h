@@ -31,8 +31,9 @@ void DrawTimeText(DrawSurface& s, const std::string& text, const std::string& co
 // box beside the overview bar.
 // A channel over range (its samples reached the converter's ends or its
 // trace left the graticule) says "OVR" where its box says "ON".
+// mathVoltsPerDiv names the math trace's scale in its box (0: none).
 void DrawStatusStrip(DrawSurface& s, const ScreenSnapshot& snap, double timeBaseValue, bool ch1OverRange = false,
-                     bool ch2OverRange = false);
+                     bool ch2OverRange = false, double mathVoltsPerDiv = 0);
 void DrawNameBox(DrawSurface& s, const std::string& courierFace);
 
 void DrawStatusBanner(DrawSurface& s, const ScreenSnapshot& snap);

@@ -1,6 +1,7 @@
 #include "screen/ScreenRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "screen/Cursors.h"
@@ -26,6 +27,38 @@ int MathOp(int mode, int a, int b) {
     else
         v = static_cast<std::int64_t>(a) + b;
     return static_cast<int>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+// The math trace's scale. Where the channels' scales differ the trace is
+// computed in volts and drawn at the coarser of the two (so it has room for
+// the larger channel); where they agree, or one channel is at "GND", the
+// screen values are combined as they are, at the channels' scale.
+struct MathScale {
+    bool inVolts = false;
+    double ch1 = 1, ch2 = 1;  // multipliers of each channel's screen values
+    double voltsPerDiv = 0;   // 0: none to name
+};
+
+MathScale MathScaleOf(const ScreenSnapshot& snap) {
+    MathScale m;
+    const double v1 = VoltsPerDiv(snap.ch1VoltsSelection), v2 = VoltsPerDiv(snap.ch2VoltsSelection);
+    m.voltsPerDiv = v1 > 0 ? v1 : v2;
+    if (v1 > 0 && v2 > 0 && v1 != v2) {
+        m.inVolts = true;
+        m.voltsPerDiv = std::max(v1, v2);
+        m.ch1 = v1 / m.voltsPerDiv;
+        m.ch2 = v2 / m.voltsPerDiv;
+    }
+    return m;
+}
+
+int MathOp(int mode, int a, int b, const MathScale& scale) {
+    if (scale.inVolts) {
+        const double x = a * scale.ch1, y = b * scale.ch2;
+        const double v = mode == 1 ? x - y : mode == 2 ? y - x : x + y;
+        return static_cast<int>(std::clamp(std::round(v), static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX)));
+    }
+    return MathOp(mode, a, b);
 }
 
 // What one render draws from: live data (with the roll display at the two
@@ -92,10 +125,11 @@ bool DrawChannel(DrawSurface& s, const ScreenSnapshot& snap, const View& view, c
 // Fills the math buffer for this render and returns how many of its
 // elements hold samples.
 int ComputeMath(const ScreenSnapshot& snap, const View& view, std::array<int, 1024>& math) {
+    const MathScale scale = MathScaleOf(snap);
     math.fill(0);
     if (!view.playback) {
         for (std::size_t i = 0; i < math.size(); ++i)
-            math[i] = MathOp(snap.mathMode, snap.ch1Data[i], snap.ch2Data[i]);
+            math[i] = MathOp(snap.mathMode, snap.ch1Data[i], snap.ch2Data[i], scale);
         return static_cast<int>(math.size());
     }
     if (!snap.playbackCh1 || !snap.playbackCh2) return 0;
@@ -103,7 +137,7 @@ int ComputeMath(const ScreenSnapshot& snap, const View& view, std::array<int, 10
     const int n = std::min({onScreen, view.window.available, static_cast<int>(math.size())});
     const int start = view.window.start;
     for (int i = 0; i < n; ++i)
-        math[i] = MathOp(snap.mathMode, snap.playbackCh1[start + i], snap.playbackCh2[start + i]);
+        math[i] = MathOp(snap.mathMode, snap.playbackCh1[start + i], snap.playbackCh2[start + i], scale);
     return std::max(n, 0);
 }
 
@@ -203,7 +237,8 @@ RenderResult RenderScope(const ScreenSnapshot& snap, DrawSurface& s) {
         DrawTimeText(s, RecordingTimeText(snap.recordedTime), snap.courierFace, colours[DisplayColour::Trigger]);
 
     DrawStatusBanner(s, snap);
-    DrawStatusStrip(s, snap, timeBaseValue, snap.ch1OverRange || ch1Off, snap.ch2OverRange || ch2Off);
+    DrawStatusStrip(s, snap, timeBaseValue, snap.ch1OverRange || ch1Off, snap.ch2OverRange || ch2Off,
+                    MathScaleOf(snap).voltsPerDiv);
     DrawNameBox(s, snap.courierFace);
     return result;
 }

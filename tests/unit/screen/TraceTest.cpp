@@ -236,6 +236,37 @@ TEST(MathTrace, OperationsAndStraightLines) {
     }
 }
 
+// Channels at different scales: the math trace is computed in volts and
+// drawn at the coarser scale, which its box names; at equal scales the
+// screen values are combined as they are.
+TEST(MathTrace, InVoltsWhereTheScalesDiffer) {
+    struct Case { int v1, v2; int mode; int value; const char* scale; };
+    const Case cases[] = {
+        // 1 V on CH1 (50 pixels at 1 V/div) and 1 V on CH2 (25 at 2 V/div).
+        {2, 1, 0, 50, "2 V"},  // 2 V at 2 V/div
+        {2, 1, 1, 0, "2 V"},
+        {1, 2, 2, -38, "2 V"},    // CH2 - CH1 = 0.5 V - 2 V = -1.5 V: -37.5 pixels at 2 V/div
+        {5, 5, 0, 75, "100 mV"},  // equal: 50 + 25 pixels as before
+        {2, 6, 0, 75, "1 V"},     // CH2 at GND: the pixel rule, at CH1's scale
+    };
+    for (const Case& c : cases) {
+        ScreenSnapshot s = Distinct(Quiet());
+        s.mathOn = true;
+        s.mathMode = c.mode;
+        s.timeBaseSelection = 9;
+        s.ch1VoltsSelection = c.v1;
+        s.ch2VoltsSelection = c.v2;
+        s.ch1Data.fill(50);
+        s.ch2Data.fill(25);
+        const Recorded r = Render(s);
+        EXPECT_EQ(r.result.mathData[7], c.value) << c.v1 << " " << c.v2 << " mode " << c.mode;
+        std::string boxScale = "<none>";
+        for (const Primitive& p : r.all())
+            if (p.kind == Kind::Text && p.x1 == 351 && p.y1 == 369) boxScale = p.text;
+        EXPECT_EQ(boxScale, c.scale) << c.v1 << " " << c.v2;
+    }
+}
+
 // A log of n pairs whose index the two rows spell, inside the graticule:
 // CH1 at row 180 + its last two digits, CH2 at 180 + the hundreds.
 struct Log {
