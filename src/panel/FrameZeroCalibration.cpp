@@ -2,6 +2,8 @@
 // V/div range is captured on the GUI thread (acquisition is stopped, so the
 // pump stays out of the way), each channel's mean becomes that range's
 // offset, and the twelve offsets go to the instrument's calibration file.
+// An input that is not flat stops it with the previous calibration kept;
+// either way the user's own settings come back afterwards.
 #include "mainwindow/OrvelFrame.h"
 
 #include <wx/progdlg.h>
@@ -13,6 +15,7 @@
 #include <iterator>
 #include <string>
 
+#include "dsp/Decoding.h"
 #include "panel/PanelSteps.h"
 #include "panel/ZeroCalibration.h"
 
@@ -86,7 +89,31 @@ void OrvelFrame::OnZeroCalClick(wxCommandEvent&) {
     std::fill(std::begin(m_ch1ZeroOffsets), std::end(m_ch1ZeroOffsets), 0);
     std::fill(std::begin(m_ch2ZeroOffsets), std::end(m_ch2ZeroOffsets), 0);
 
-    // The instrument settings for the measurement; they are not restored.
+    // The user's settings, back once the measurement is over.
+    const int userTimeBase = m_timeBaseChoice->GetSelection();
+    const int userVolts1 = m_ch1VoltsChoice->GetSelection(), userVolts2 = m_ch2VoltsChoice->GetSelection();
+    const bool userAc1 = m_ch1CouplingToggle->GetValue(), userAc2 = m_ch2CouplingToggle->GetValue();
+    const int userLevel = m_triggerLevel;
+    const unsigned char userSource = m_triggerSource;
+    const wxString userSourceLabel = m_triggerSourceButton->GetLabel();
+    auto restoreUserSettings = [&] {
+        m_timeBaseChoice->SetSelection(userTimeBase);
+        UpdateTimeBaseValue();
+        if (m_recordToggle) m_recordToggle->Enable(qv::RecordingAllowed(userTimeBase));
+        m_ch1VoltsChoice->SetSelection(userVolts1);
+        m_ch2VoltsChoice->SetSelection(userVolts2);
+        m_ch1CouplingToggle->SetValue(userAc1);
+        m_ch1CouplingToggle->SetLabel(wxGetTranslation(qv::CouplingLabel(userAc1)));
+        m_ch2CouplingToggle->SetValue(userAc2);
+        m_ch2CouplingToggle->SetLabel(wxGetTranslation(qv::CouplingLabel(userAc2)));
+        m_triggerLevel = userLevel;
+        m_triggerSource = userSource;
+        m_triggerSourceButton->SetLabel(userSourceLabel);
+        // The instrument gets them with the next cycle.
+        MarkSettingsChanged();
+    };
+
+    // The instrument settings for the measurement.
     m_timeBaseChoice->SetSelection(kCalibrationTimeBase);
     UpdateTimeBaseValue();
     if (m_recordToggle) m_recordToggle->Enable(qv::RecordingAllowed(kCalibrationTimeBase));
@@ -100,6 +127,7 @@ void OrvelFrame::OnZeroCalClick(wxCommandEvent&) {
     PublishPanelState();
 
     bool failed = false;
+    wxString liveInput;  // the channel and range found on a signal
     {
         // Keeps the user out of the front panel while the steps run and
         // shows how far they are.
@@ -128,6 +156,13 @@ void OrvelFrame::OnZeroCalClick(wxCommandEvent&) {
             }
             {
                 std::lock_guard<std::mutex> lock(m_dataMutex);
+                const double step = qv::ScaleFactor(range);
+                const bool flat1 = qv::ZeroCalInputIsFlat(m_ch1Data, step);
+                const bool flat2 = qv::ZeroCalInputIsFlat(m_ch2Data, step);
+                if (!flat1 || !flat2) {
+                    liveInput = wxString(!flat1 ? "CH1" : "CH2") + " at " + m_ch1VoltsChoice->GetString(range);
+                    failed = true;
+                }
                 m_ch1ZeroOffsets[range] = qv::ZeroOffsetOf(m_ch1Data);
                 m_ch2ZeroOffsets[range] = qv::ZeroOffsetOf(m_ch2Data);
             }
@@ -146,11 +181,18 @@ void OrvelFrame::OnZeroCalClick(wxCommandEvent&) {
         std::copy(std::begin(previous1), std::end(previous1), m_ch1ZeroOffsets);
         std::copy(std::begin(previous2), std::end(previous2), m_ch2ZeroOffsets);
         m_zeroCalRunning = false;
-        PublishPanelState();
+        restoreUserSettings();
         RenderScreen();
-        ShowCalibrationMessage(_("Zero level calibration failed: the instrument sent no data.\n"
-                                 "The previous calibration is kept."),
-                               wxOK);
+        if (!liveInput.empty())
+            ShowCalibrationMessage(wxString::Format(_("Zero level calibration stopped: %s does not read a flat zero.\n"
+                                                      "Disconnect all probes and start again.\n"
+                                                      "The previous calibration is kept."),
+                                                    liveInput),
+                                   wxOK);
+        else
+            ShowCalibrationMessage(_("Zero level calibration failed: the instrument sent no data.\n"
+                                     "The previous calibration is kept."),
+                                   wxOK);
         return;
     }
 
@@ -160,7 +202,7 @@ void OrvelFrame::OnZeroCalClick(wxCommandEvent&) {
     qv::WriteCalibrationFile(m_start.folders.data, calFile, m_ch1ZeroOffsets, m_ch2ZeroOffsets);
     m_zeroCalValid = true;
     m_zeroCalRunning = false;
-    PublishPanelState();
+    restoreUserSettings();
     RenderScreen();
     ShowCalibrationMessage(_("Zero level calibration ready"), wxOK);
 }

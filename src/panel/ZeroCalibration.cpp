@@ -16,6 +16,15 @@ int ZeroOffsetOf(const int* samples) {
     return static_cast<int>(sum / (kZeroCalEndSample - kZeroCalFirstSample));
 }
 
+bool ZeroCalInputIsFlat(const int* samples, double pixelsPerStep) {
+    int lo = samples[kZeroCalFirstSample], hi = lo;
+    for (int i = kZeroCalFirstSample; i < kZeroCalEndSample; ++i) {
+        lo = samples[i] < lo ? samples[i] : lo;
+        hi = samples[i] > hi ? samples[i] : hi;
+    }
+    return static_cast<std::int64_t>(hi) - lo <= kZeroCalMaxSpreadSteps * pixelsPerStep + 1;
+}
+
 std::string CalibrationFileText(const int (&ch1)[kZeroCalRanges], const int (&ch2)[kZeroCalRanges]) {
     std::string text;
     char line[16];

@@ -19,6 +19,14 @@ constexpr int kZeroCalEndSample = 512;
 // least 512 values. The sum is taken wide, so no input can overflow it.
 int ZeroOffsetOf(const int* samples);
 
+// A disconnected input is flat: its samples[2..511] spread over at most
+// this many converter steps (noise and the flat-signal squeeze leave about
+// one or two). A wider spread means a probe still on a signal, whose mean
+// would be no offset at all.
+constexpr int kZeroCalMaxSpreadSteps = 4;
+// pixelsPerStep: the range's scale factor (screen values per converter step).
+bool ZeroCalInputIsFlat(const int* samples, double pixelsPerStep);
+
 // The file's text: ch1[0..5] then ch2[0..5], each "%d\r\n".
 std::string CalibrationFileText(const int (&ch1)[kZeroCalRanges], const int (&ch2)[kZeroCalRanges]);
 

@@ -1,7 +1,9 @@
 // Zero-level calibration against a simulator with known per-range offsets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <fstream>
 #include <sstream>
 
@@ -55,7 +57,7 @@ protected:
     }
 };
 
-TEST_F(ZeroCalibrationTest, MeasuresEveryRangeWritesTheFileAndLeavesTheMeasurementSettings) {
+TEST_F(ZeroCalibrationTest, MeasuresEveryRangeWritesTheFileAndGivesTheUserSettingsBack) {
     ConnectQuiet();
     ASSERT_STREQ(frame->m_calFileName, "QV20417-98D3-31-F5A2B4.cal");
     EXPECT_FALSE(frame->m_zeroCalValid);  // no file for this instrument yet
@@ -89,15 +91,18 @@ TEST_F(ZeroCalibrationTest, MeasuresEveryRangeWritesTheFileAndLeavesTheMeasureme
     EXPECT_EQ(qvtest::Count(text, "\r\n"), 12);
     EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
 
-    EXPECT_EQ(frame->m_ch1VoltsChoice->GetStringSelection(), "100 mV/div");
-    EXPECT_EQ(frame->m_ch2VoltsChoice->GetStringSelection(), "100 mV/div");
-    EXPECT_EQ(frame->m_ch1CouplingToggle->GetLabel(), "DC");
-    EXPECT_FALSE(frame->m_ch1CouplingToggle->GetValue());
+    // The user's settings are back (the measurement ran at 1 ms/div, DC,
+    // Line, level 0, every range).
+    EXPECT_EQ(frame->m_ch1VoltsChoice->GetStringSelection(), "2 V/div");
+    EXPECT_EQ(frame->m_ch2VoltsChoice->GetStringSelection(), "2 V/div");
+    EXPECT_EQ(frame->m_ch1CouplingToggle->GetLabel(), "AC");
+    EXPECT_TRUE(frame->m_ch1CouplingToggle->GetValue());
     EXPECT_EQ(frame->m_ch2CouplingToggle->GetLabel(), "DC");
-    EXPECT_EQ(frame->m_triggerSourceButton->GetLabel(), "Line");
-    EXPECT_EQ(frame->m_triggerSource, 2);
-    EXPECT_EQ(frame->m_timeBaseChoice->GetStringSelection(), "1 ms/div");
-    EXPECT_EQ(frame->m_triggerLevel, 0);
+    EXPECT_EQ(frame->m_triggerSourceButton->GetLabel(), "CH2");
+    EXPECT_EQ(frame->m_triggerSource, 1);
+    EXPECT_EQ(frame->m_timeBaseChoice->GetStringSelection(), "10 ms/div");
+    EXPECT_EQ(frame->m_triggerLevel, 40);
+    EXPECT_TRUE(frame->m_settingsChanged.load());  // the instrument gets them back too
     EXPECT_TRUE(frame->m_zeroCalValid);
     EXPECT_FALSE(frame->m_zeroCalRunning);
     EXPECT_FALSE(BannerShown());
@@ -105,6 +110,34 @@ TEST_F(ZeroCalibrationTest, MeasuresEveryRangeWritesTheFileAndLeavesTheMeasureme
     EXPECT_EQ(frame->ReadPanelState().ch2ZeroOffsets[5], frame->m_ch2ZeroOffsets[5]);
     // One capture per range, each after its settings frame.
     EXPECT_EQ(qvtest::Count(Recorded().rx, "CAP\r\n"), 6);
+}
+
+// The fault the issue measured: with a signal still connected the procedure
+// stored its mean as an offset. Now it stops at the first range that is not
+// flat and keeps the previous calibration.
+TEST_F(ZeroCalibrationTest, LiveInputStopsItAndKeepsThePreviousCalibration) {
+    ConnectQuiet({"--ch2=sine", "--ch2-amp=0.5"});
+    const int previous1[6] = {1, 2, 3, 4, 5, 6}, previous2[6] = {-1, -2, -3, -4, -5, -6};
+    std::copy(std::begin(previous1), std::end(previous1), frame->m_ch1ZeroOffsets);
+    std::copy(std::begin(previous2), std::end(previous2), frame->m_ch2ZeroOffsets);
+    qvtest::Select(frame->m_timeBaseChoice, 9);
+    DialogAnswers answers({wxID_OK, wxID_OK});
+    Click(frame->m_zeroCalButton);
+    ASSERT_EQ(answers.Messages().size(), 2u);
+    EXPECT_TRUE(answers.Messages()[1].StartsWith("Zero level calibration stopped: CH2 at 5 V/div"))
+        << answers.Messages()[1];
+    EXPECT_NE(answers.Messages()[1].Find("Disconnect all probes"), wxNOT_FOUND);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(frame->m_ch1ZeroOffsets[i], previous1[i]);
+        EXPECT_EQ(frame->m_ch2ZeroOffsets[i], previous2[i]);
+    }
+    EXPECT_FALSE(std::ifstream(CalFile()).good());
+    EXPECT_FALSE(frame->m_zeroCalRunning);
+    EXPECT_EQ(frame->m_timeBaseChoice->GetSelection(), 9);
+    EXPECT_EQ(frame->m_ch1VoltsChoice->GetStringSelection(), "2 V/div");
+    EXPECT_EQ(frame->m_triggerSourceButton->GetLabel(), "CH1");
+    // Stopped at the first range: one capture.
+    EXPECT_EQ(qvtest::Count(Recorded().rx, "CAP\r\n"), 1);
 }
 
 TEST_F(ZeroCalibrationTest, CancelChangesNothing) {
