@@ -89,7 +89,9 @@ void OrvelFrame::OnScreenMenu(wxCommandEvent& event) {
 void OrvelFrame::OnScreenKey(wxKeyEvent& event) {
     // A typed port name keeps its letters.
     const wxWindow* focus = wxWindow::FindFocus();
-    const bool typing = focus && (wxDynamicCast(focus, wxTextCtrl) || wxDynamicCast(focus, wxComboBox));
+    // A plain dynamic cast: the toolkit's own cast is undefined for windows
+    // of other classes.
+    const bool typing = dynamic_cast<const wxTextEntry*>(focus) != nullptr;
     const int key = event.GetKeyCode();
     if (!typing && event.GetModifiers() == wxMOD_NONE && (key == 'M' || key == 'm')) {
         qv::ViewOptions o = m_viewOptions;
