@@ -76,6 +76,11 @@ void OrvelFrame::ConnectEvents() {
                            wxMouseEventHandler(OrvelFrame::OnScreenEnter), nullptr, this);
     m_screenPanel->Connect(wxID_ANY, wxEVT_LEAVE_WINDOW,
                            wxMouseEventHandler(OrvelFrame::OnScreenLeave), nullptr, this);
+    m_screenPanel->Connect(wxID_ANY, wxEVT_MOUSEWHEEL,
+                           wxMouseEventHandler(OrvelFrame::OnScreenWheel), nullptr, this);
+    // Playback keys work wherever the focus is: the frame sees every key
+    // before the focused control does.
+    Bind(wxEVT_CHAR_HOOK, &OrvelFrame::OnPlaybackKey, this);
 
     ConnectScreenMenu();
 

@@ -43,6 +43,7 @@
 #include "mainwindow/FrameStart.h"
 #include "mainwindow/PanelState.h"
 #include "screen/DisplayColours.h"
+#include "screen/PlaybackNavigation.h"
 #include "device/SerialPorts.h"
 #include "recording/LogWriter.h"
 #include "settings/SettingsRecord.h"
@@ -159,6 +160,10 @@ public:
     void OnScreenMotion(wxMouseEvent& event);
     void OnScreenEnter(wxMouseEvent& event);
     void OnScreenLeave(wxMouseEvent& event);
+    void OnScreenWheel(wxMouseEvent& event);
+    void OnPlaybackKey(wxKeyEvent& event);
+    // A keyboard or wheel move of the playback window, shown at once.
+    void MovePlayback(qv::PlaybackMove move);
     // recording and playback
     void OnRecordToggle(wxCommandEvent& event);
     void OnOpenLogToggle(wxCommandEvent& event);
@@ -555,6 +560,8 @@ public:
     ScreenRect m_hOffsetRect, m_pageRightRect, m_pageLeftRect;
     ScreenRect m_cursorX1Rect, m_cursorX2Rect, m_cursorY1Rect, m_cursorY2Rect;
     int m_pixelsPerSample = 5;
+    // Wheel rotation not yet a whole notch (GUI thread only).
+    int m_wheelRotation = 0;
     double m_timeBaseValue = 0.0;
 
     // Snapshot (GUI thread).

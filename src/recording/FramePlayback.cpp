@@ -85,6 +85,8 @@ void OrvelFrame::OnOpenLogToggle(wxCommandEvent&) {
 
     ReplaceSavedSettings(*record);
     ApplyLogSettings(*record);
+    // Playback starts at the log's first sample, wherever the live POS stood.
+    m_hOffset = 0;
     m_hOffsetFine = 0;
     m_isPlayingBack = true;
     PublishPanelState();

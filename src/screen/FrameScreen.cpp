@@ -87,8 +87,12 @@ void OrvelFrame::RenderScreen() {
     m_timeBaseValue = result.timeBaseValue;
     m_pixelsPerSample = result.pixelsPerSample;
     // Paging past either end of a log leaves the window at that end, so the
-    // opposite arrow moves it again at once.
-    if (m_isPlayingBack) m_hOffsetFine = result.hOffsetFine;
+    // opposite arrow moves it again at once; the POS marker moves to where
+    // the window is, unless the user is dragging it.
+    if (m_isPlayingBack) {
+        m_hOffsetFine = result.hOffsetFine;
+        if (!m_hOffsetGrabbed) m_hOffset = result.hOffset;
+    }
     {
         std::lock_guard<std::mutex> lock(m_dataMutex);
         std::copy(result.mathData.begin(), result.mathData.end(), std::begin(m_mathData));

@@ -169,6 +169,7 @@ RenderResult RenderScope(const ScreenSnapshot& snap, DrawSurface& s) {
                                        snap.hOffsetFine)
                       : NormalWindow(view.step, snap.hOffset);
     result.hOffsetFine = view.playback ? view.window.hOffsetFine : snap.hOffsetFine;
+    result.hOffset = view.playback ? view.window.base : snap.hOffset;
 
     ScreenHitRects& rects = result.rects;
     if (snap.cursorYOn)
@@ -219,7 +220,10 @@ RenderResult RenderScope(const ScreenSnapshot& snap, DrawSurface& s) {
 
     if (!slowIndex || view.playback) {
         const Rgb trigger = colours[DisplayColour::Trigger];
-        rects.hOffset = DrawPosMarker(s, snap.hOffset, trigger, snap.hOffsetGrabbed);
+        // In playback the marker stands where the window is (it follows the
+        // page arrows, keys and wheel), except while it is being dragged.
+        const int pos = view.playback && !snap.hOffsetGrabbed ? view.window.base : snap.hOffset;
+        rects.hOffset = DrawPosMarker(s, pos, trigger, snap.hOffsetGrabbed);
         DrawOverviewBar(s, view.window.base, view.window.count, trigger);
         if (view.playback) {
             rects.pageRight = DrawPageRightArrow(s, trigger, snap.pageRightPressed);

@@ -105,6 +105,9 @@ struct RenderResult {
     int pixelsPerSample = 5;
     // The playback page offset after the window was kept inside the log.
     int hOffsetFine = 0;
+    // Playback: the POS position of the window actually shown (the page
+    // offset above is counted from it), so the marker follows paging.
+    int hOffset = 0;
     std::array<int, 1024> mathData{};
     ScreenHitRects rects;
 };

@@ -23,9 +23,14 @@ inline int IntervalCount(int step) { return step > 0 ? 498 / step + 1 : 0; }
 // Live data: samples 0 and 1 of an acquisition are never shown.
 ScreenWindow NormalWindow(int step, int hOffset);
 
-// A loaded log of logSampleCount pairs. The window is kept inside the log:
-// start never runs below 0 or past the last full screen, and a log shorter
-// than one screen is drawn from its first sample.
+// A loaded log of logSampleCount pairs. hOffset (the POS marker, in bar
+// units) picks a page: its travel from 0 to 500 - count spans every start
+// from the log's first sample to its last full screen; hOffsetFine (log
+// samples) pages from there. The window is kept inside the log, and a log
+// shorter than one screen is drawn from its first sample. The returned base
+// is where the window really is (the bar follows paging) and hOffsetFine
+// is counted from that base's page, so (base, hOffsetFine) gives the same
+// window again.
 ScreenWindow PlaybackWindow(int logSampleCount, int step, int hOffset, int hOffsetFine);
 
 }  // namespace qv

@@ -8,6 +8,7 @@
 
 #include "dsp/Decoding.h"
 #include "gui/recording/RecordingGuiSupport.h"
+#include "screen/ScreenWindow.h"
 #include "settings/SettingsRecord.h"
 
 namespace {
@@ -186,13 +187,18 @@ TEST_F(PlaybackGui, PageArrowsMoveThroughTheLog) {
         frame->OnScreenLeftUp(up);
         frame->RenderScreen();
     };
+    const auto start = [this] {
+        return qv::PlaybackWindow(frame->m_logSampleCount, frame->m_pixelsPerSample, frame->m_hOffset,
+                                  frame->m_hOffsetFine)
+            .start;
+    };
     ASSERT_GT(frame->m_pageRightRect.width, 0) << "the playback view draws its page arrows";
     click(frame->m_pageRightRect);
-    EXPECT_EQ(frame->m_hOffsetFine, step);
+    EXPECT_EQ(start(), step);
     click(frame->m_pageRightRect);
-    EXPECT_EQ(frame->m_hOffsetFine, 2 * step);
+    EXPECT_EQ(start(), 2 * step);
     click(frame->m_pageLeftRect);
-    EXPECT_EQ(frame->m_hOffsetFine, step);
+    EXPECT_EQ(start(), step);
 }
 
 struct EdgeCase {

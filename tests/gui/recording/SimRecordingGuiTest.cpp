@@ -21,6 +21,7 @@
 #include "export/LogExport.h"
 #include "export/WavWriter.h"
 #include "screen/ScreenTables.h"
+#include "screen/ScreenWindow.h"
 #include "settings/SettingsRefresh.h"
 #include "gui/panel/SimFixture.h"
 #include "gui/recording/RecordingGuiSupport.h"
@@ -392,12 +393,17 @@ TEST_F(RecordingSimTest, RecordedLogPlaysBack) {
         frame->OnScreenLeftUp(up);
         frame->RenderScreen();
     };
+    const auto first = [this] {
+        return qv::PlaybackWindow(frame->m_logSampleCount, frame->m_pixelsPerSample, frame->m_hOffset,
+                                  frame->m_hOffsetFine)
+            .start;
+    };
     click(frame->m_pageRightRect);
-    EXPECT_EQ(frame->m_hOffsetFine, step);
+    EXPECT_EQ(first(), step);
     const wxImage paged = TraceArea(frame);
     EXPECT_FALSE(SamePicture(start, paged)) << "a page on, the screen shows other samples";
     click(frame->m_pageLeftRect);
-    EXPECT_EQ(frame->m_hOffsetFine, 0);
+    EXPECT_EQ(first(), 0);
     EXPECT_TRUE(SamePicture(start, TraceArea(frame))) << "a page back, the first samples again";
 
     qvtest::ToggleClick(frame->m_openLogToggle, false);

@@ -17,6 +17,7 @@
 #include "gui/frame/FrameFixture.h"
 #include "gui/screen/ImageCompare.h"
 #include "screen/DisplayColours.h"
+#include "screen/ScreenWindow.h"
 
 namespace {
 
@@ -165,7 +166,9 @@ TEST_F(FrameTest, RenderReleasesArraysOfAFinishedPlayback) {
     frame->m_hOffsetFine = 100000;  // paged far past the end
     frame->RenderScreen();
     EXPECT_NE(frame->m_playbackCh1, nullptr);  // still shown
-    EXPECT_EQ(frame->m_hOffsetFine, 600 - 101);  // kept at the last full screen (5 px per sample)
+    // Kept at the last full screen (5 px per sample), the POS marker there too.
+    EXPECT_EQ(qv::PlaybackWindow(600, 5, frame->m_hOffset, frame->m_hOffsetFine).start, 600 - 101);
+    EXPECT_EQ(frame->m_hOffset, 500 - qv::PlaybackWindow(600, 5, 0, 0).count);
     frame->m_isPlayingBack = false;
     frame->RenderScreen();
     EXPECT_EQ(frame->m_playbackCh1, nullptr);

@@ -1,6 +1,8 @@
 // Markers, readouts, status strip, banner, cursors and the drawing order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ScreenTestSupport.h"
 
 namespace qv {
@@ -122,7 +124,12 @@ TEST(PlaybackReadouts, PageArrowsAndPosition) {
     const auto thick = OfColour(r.all(), Kind::Rectangle, kTrig, 2);  // the pressed arrow and the Trigger box
     ASSERT_EQ(thick.size(), 2u);
     EXPECT_EQ(thick[0].x1, 495);
-    EXPECT_EQ(OfColour(r.all(), Kind::Rectangle, kTrig, 1)[0].x1, 10);
+    // The unpressed left arrow, and the POS marker where the window is:
+    // sample 1000 of 3749 possible starts, bar travel 469 (500 - 31).
+    std::vector<int> thin;
+    for (const auto& p : OfColour(r.all(), Kind::Rectangle, kTrig, 1)) thin.push_back(p.x1);
+    EXPECT_NE(std::find(thin.begin(), thin.end(), 10), thin.end());
+    EXPECT_EQ(*r.result.rects.hOffset, Rect(135, 10, 30, 15));
     const auto left = TextsAt(r.all(), 15, 30);
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0].text, "<");

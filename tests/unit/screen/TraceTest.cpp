@@ -293,12 +293,16 @@ ScreenSnapshot Playback(const Log& log, int timeBase, int style) {
 TEST(PlaybackView, WindowStaysInsideTheLog) {
     struct Case { int n; int hOffset; int fine; int start; int fineAfter; int barFrom; int barTo; };
     const Case cases[] = {
-        {10000, 0, 0, 0, 0, 10, 60},
-        {10000, 100, 0, 2000, 0, 110, 160},
-        {10000, 600, 0, 9000, 0, 460, 510},
-        {10000, 600, 5000, 9749, 749, 460, 510},     // paged past the end
-        {10000, 0, -125, 0, 0, 10, 60},              // paged before the start
-        {10000, 100, -50000, 0, -2000, 110, 160},
+        // 251 of 10000 samples on screen: 12 bar units of 500, a travel of
+        // 488 spanning starts 0 .. 9749.
+        {10000, 0, 0, 0, 0, 10, 22},
+        {10000, 100, 0, 1997, 0, 110, 122},
+        {10000, 488, 0, 9749, 0, 498, 510},          // POS at the end of its travel: the last screen
+        {10000, 600, 0, 9749, 0, 498, 510},          // beyond it
+        {10000, 600, 5000, 9749, 0, 498, 510},       // paged past the end
+        {10000, 0, -125, 0, 0, 10, 22},              // paged before the start
+        {10000, 100, -50000, 0, 0, 10, 22},          // the bar follows back to the start
+        {10000, 0, 5000, 5000, 6, 260, 272},         // paged to the middle: the bar there too
         {251, 0, 10, 0, 0, 10, 510},                 // exactly one screen
         {100, 50, 125, 0, 0, 10, 510},               // shorter than a screen
     };
@@ -310,6 +314,7 @@ TEST(PlaybackView, WindowStaysInsideTheLog) {
         s.hOffsetFine = c.fine;
         const Recorded r = Render(s);
         EXPECT_EQ(r.result.hOffsetFine, c.fineAfter) << "n " << c.n << " fine " << c.fine;
+        EXPECT_EQ(r.result.hOffset, c.barFrom - 10) << "the POS position follows the window";
         const auto lines = Ch1Lines(r);
         const auto lines2 = Ch2Lines(r);
         ASSERT_FALSE(lines.empty());
