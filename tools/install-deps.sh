@@ -5,7 +5,8 @@
 set -e
 PACKAGES="build-essential cmake pkg-config libwxgtk3.2-dev libgtest-dev libgmock-dev \
 googletest libbenchmark-dev libfftw3-dev xvfb xauth x11-utils xdotool imagemagick \
-fonts-liberation clang libclang-rt-dev ccache python3"
+fonts-liberation clang libclang-rt-dev ccache \
+python3 appstream desktop-file-utils man-db dpkg-dev"
 
 missing=""
 for p in $PACKAGES; do

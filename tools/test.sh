@@ -21,6 +21,8 @@ run_suite() {
 }
 
 run_suite "$here/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+echo "=== package checks"
+"$here/tools/package/check.sh" "$here/build"
 run_suite "$here/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARVIX_SANITIZE=address -DQUARVIX_BENCH=OFF
 run_suite "$here/build-tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARVIX_SANITIZE=thread -DQUARVIX_BENCH=OFF
 if [ -x "$here/tests/fuzz/run.sh" ]; then

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the program's pictures and writes them as PNG files.
 
-    python3 tools/artwork/make_artwork.py [output folder]   (default: src/resources)
+    python3 tools/artwork/make_artwork.py [pictures folder] [icons folder]
+        (default: src/resources and packaging/icons)
 
 Standard library only. The small pictures are pixel art built from exact
 pixel masks (a shape, then a one-pixel outline around it), so they stay crisp
@@ -484,6 +485,117 @@ def sysicon():
 
 
 # ---------------------------------------------------------------------------
+# The desktop icon at the sizes the icon theme asks for, and as SVG. One scene
+# on a 256-unit square drives both: the PNGs are drawn from it by
+# supersampling, the SVG writes the same shapes out, so they cannot drift
+# apart. The small sizes leave out the graticule, which would only be a blur.
+
+ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
+
+
+def icon_scene():
+    """(kind, geometry, colour, smallest size drawn at) in paint order."""
+    dark = (30, 32, 38)
+    scene = [
+        ("rrect", (8, 36, 248, 220, 26), dark, 0),                 # outline
+        ("rrect", (16, 44, 240, 212, 19), (200, 204, 212), 0),     # body
+        ("rrect", (26, 54, 170, 202, 10), (40, 44, 52), 0),        # bezel
+        ("rrect", (34, 62, 162, 194, 3), (6, 16, 10), 0),          # screen
+    ]
+    for i in range(1, 4):
+        x = 34 + 128 * i // 4
+        scene.append(("line", (((x, 62), (x, 194)), 3), (47, 90, 60), 48))
+        y = 62 + 132 * i // 4
+        scene.append(("line", (((34, y), (162, y)), 3), (47, 90, 60), 48))
+    sine = [(x, 100 - 24 * math.sin((x - 42) * 2 * math.pi / 56.0)) for x in range(42, 155, 4)]
+    scene.append(("line", (tuple(sine), 11), (60, 255, 90), 0))
+    square = [(42, 176), (70, 176), (70, 146), (98, 146), (98, 176), (126, 176), (126, 146), (154, 146)]
+    scene.append(("line", (tuple(square), 11), (0, 220, 255), 0))
+    for cy, col in ((94, (230, 50, 50)), (146, (40, 110, 255))):  # channel knobs
+        scene.append(("disc", (206, cy, 20), dark, 0))
+        scene.append(("disc", (206, cy, 14), col, 0))
+        scene.append(("disc", (201, cy - 6, 4), (255, 255, 255), 32))
+    scene.append(("rrect", (188, 176, 224, 202, 4), (128, 128, 128), 22))  # connector
+    for x in (197, 211):
+        scene.append(("rrect", (x, 182, x + 6, 196, 1), (255, 230, 0), 22))
+    return scene
+
+
+def rrect_mask(x0, y0, x1, y1, rad, k):
+    """Samples (k per scene unit) inside a rounded rectangle."""
+    out = set()
+    for y in range(int(y0 * k), int(math.ceil(y1 * k))):
+        for x in range(int(x0 * k), int(math.ceil(x1 * k))):
+            px, py = (x + 0.5) / k, (y + 0.5) / k
+            cx = min(max(px, x0 + rad), x1 - rad)
+            cy = min(max(py, y0 + rad), y1 - rad)
+            if (px - cx) ** 2 + (py - cy) ** 2 <= rad * rad:
+                out.add((x, y))
+    return out
+
+
+def scene_mask(kind, geo, k):
+    """The samples a shape covers, k samples per scene unit."""
+    if kind == "rrect":
+        return rrect_mask(*geo, k)
+    if kind == "disc":
+        cx, cy, r = geo
+        return disc(cx * k - 0.5, cy * k - 0.5, r * k)
+    points, width = geo
+    return polyline([(x * k - 0.5, y * k - 0.5) for x, y in points], width * k)
+
+
+def app_icon(size):
+    sub = 4 if size >= 64 else 8          # samples per pixel along each axis
+    k = size * sub / 256.0
+    c = Canvas(size, size)
+    acc = [[[0.0, 0.0, 0.0, 0.0] for _ in range(size)] for _ in range(size)]
+    for kind, geo, col, smallest in icon_scene():
+        if size < smallest:
+            continue
+        cover = {}
+        for x, y in scene_mask(kind, geo, k):
+            if 0 <= x < size * sub and 0 <= y < size * sub:
+                key = (x // sub, y // sub)
+                cover[key] = cover.get(key, 0) + 1
+        for (x, y), n in cover.items():
+            a = n / float(sub * sub)
+            px = acc[y][x]
+            # "over" compositing with premultiplied colour
+            for i in range(3):
+                px[i] = col[i] * a + px[i] * (1 - a)
+            px[3] = a + px[3] * (1 - a)
+    for y in range(size):
+        for x in range(size):
+            r, g, b, a = acc[y][x]
+            if a > 0:
+                c.put(x, y, (int(round(r / a)), int(round(g / a)), int(round(b / a)), int(round(a * 255))))
+    return c
+
+
+def app_icon_svg():
+    def hexcol(col):
+        return "#%02x%02x%02x" % col
+
+    out = ['<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0 0 256 256">',
+           "  <title>Quarvix</title>"]
+    for kind, geo, col, _ in icon_scene():
+        if kind == "rrect":
+            x0, y0, x1, y1, r = geo
+            out.append('  <rect x="%g" y="%g" width="%g" height="%g" rx="%g" fill="%s"/>'
+                       % (x0, y0, x1 - x0, y1 - y0, r, hexcol(col)))
+        elif kind == "disc":
+            out.append('  <circle cx="%g" cy="%g" r="%g" fill="%s"/>' % (geo + (hexcol(col),)))
+        else:
+            points, width = geo
+            pts = " ".join("%.2f,%.2f" % p for p in points)
+            out.append('  <polyline points="%s" fill="none" stroke="%s" stroke-width="%g" '
+                       'stroke-linecap="round" stroke-linejoin="round"/>' % (pts, hexcol(col), width))
+    out.append("</svg>")
+    return "\n".join(out) + "\n"
+
+
+# ---------------------------------------------------------------------------
 # The About picture, 222 x 222, drawn at four times the size and averaged.
 
 S = 4
@@ -622,7 +734,9 @@ def about_pict():
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "src", "resources")
+    root = os.path.join(here, "..", "..")
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "src", "resources")
+    icons = sys.argv[2] if len(sys.argv) > 2 else os.path.join(root, "packaging", "icons")
     pictures = {
         "btn_camera": btn_camera, "btn_color": btn_color, "btn_hdd": btn_hdd,
         "btn_help": btn_help, "btn_info": btn_info, "btn_lupe": btn_lupe,
@@ -634,6 +748,13 @@ def main():
     for name in sorted(pictures):
         pictures[name]().save(os.path.join(out, name + ".png"))
         print("wrote", name + ".png")
+    os.makedirs(icons, exist_ok=True)
+    for size in ICON_SIZES:
+        app_icon(size).save(os.path.join(icons, "quarvix-%d.png" % size))
+        print("wrote", "quarvix-%d.png" % size)
+    with open(os.path.join(icons, "quarvix.svg"), "w") as f:
+        f.write(app_icon_svg())
+    print("wrote quarvix.svg")
 
 
 if __name__ == "__main__":
