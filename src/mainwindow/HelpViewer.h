@@ -1,22 +1,30 @@
 #pragma once
-// Shows the help file with the desktop's viewer for it.
+// The program's manual, shown by the platform's help viewer. Each platform
+// gives MakeHelpViewer once (panel/FrameHelpViewer.cpp for GTK); the frame
+// only asks for the contents page.
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
+
+class wxWindow;
 
 namespace qv {
 
 class HelpViewer {
 public:
-    explicit HelpViewer(std::string file) : m_file(std::move(file)) {}
-    const std::string& File() const { return m_file; }
-
-    // Opens the help file, looked up in the working folder, with the
-    // desktop's default viewer for its kind, and returns without waiting for
-    // the viewer. A missing file or viewer is not reported; the result only
-    // says whether a viewer was started. (panel/FrameHelpViewer.cpp)
-    bool DisplayContents() const;
-
-private:
-    std::string m_file;
+    virtual ~HelpViewer() = default;
+    // Shows the manual's contents page and returns without waiting for the
+    // reader. When no manual is found, or it cannot be shown, says so in a
+    // message box and returns false: a press of Help is never silent.
+    virtual bool DisplayContents() = 0;
 };
+
+// The platform's viewer for the manual looked for in `folders`, in order
+// (panel/ManualLocation.h gives the program's list). Its windows belong to
+// `parent` and go with it; `tell` shows the user a message (the frame's
+// dialog seam).
+std::unique_ptr<HelpViewer> MakeHelpViewer(wxWindow* parent, std::vector<std::string> folders,
+                                           std::function<void(const std::string&)> tell);
 
 }  // namespace qv

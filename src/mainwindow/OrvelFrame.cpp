@@ -2,11 +2,14 @@
 #include "mainwindow/OrvelFrame.h"
 
 #include <wx/artprov.h>
+#include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/stdpaths.h>
 
 #include "device/ByteLine.h"
 #include "mainwindow/HelpViewer.h"
 #include "mainwindow/OrvelIds.h"
+#include "panel/ManualLocation.h"
 #include "recording/LogFormat.h"
 #include "settings/SnapshotType.h"
 
@@ -187,8 +190,11 @@ OrvelFrame::OrvelFrame(wxWindow* parent, wxWindowID /*id: always wxID_ANY*/, con
     m_settingsChanged = false;
     m_isDragging = false;
 
-    // 26. Help.
-    m_helpController = std::make_unique<qv::HelpViewer>("Quarvix.chm");
+    // 26. Help: the manual is looked for beside the program, not in the
+    //     working folder, so it is found wherever the program starts.
+    const wxString programDir = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath();
+    m_helpController = qv::MakeHelpViewer(this, qv::ManualFolders(programDir.utf8_string()),
+                                          [this](const std::string& text) { TellAboutManual(text); });
 }
 
 OrvelFrame::~OrvelFrame() {

@@ -210,6 +210,9 @@ public:
     void OnAboutClick(wxCommandEvent& event);
     void OnAnalyserButtonClick(wxCommandEvent& event);
     void OnHelpClick(wxCommandEvent& event);
+    // What the manual's viewer has to say (none found, unreadable), shown
+    // through the dialog seam.
+    void TellAboutManual(const std::string& text);
 
     // ------------------------------------------------------------------
     // Construction pieces (mainwindow/)

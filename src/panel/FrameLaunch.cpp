@@ -1,9 +1,10 @@
-// The Help button and the log analyser's button: both start another
-// program and leave it to itself.
+// The Help button, which opens the manual, and the log analyser's button,
+// which starts another program and leaves it to itself.
 #include "mainwindow/OrvelFrame.h"
 
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/msgdlg.h>
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
 
@@ -23,6 +24,11 @@ std::string AnalyserProgram(const char* name) {
 
 void OrvelFrame::OnHelpClick(wxCommandEvent&) {
     if (m_helpController) m_helpController->DisplayContents();
+}
+
+void OrvelFrame::TellAboutManual(const std::string& text) {
+    wxMessageDialog box(this, wxString::FromUTF8(text.c_str()), "Quarvix", wxOK | wxICON_INFORMATION);
+    ShowModalDialog(box);
 }
 
 void OrvelFrame::OnAnalyserButtonClick(wxCommandEvent&) {

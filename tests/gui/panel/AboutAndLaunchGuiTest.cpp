@@ -1,12 +1,18 @@
-// The About box, the help viewer and the analyser launch.
+// The About box, the manual behind Help and the analyser launch.
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "gui/panel/SimFixture.h"
+#include "mainwindow/HelpViewer.h"
 #include "panel/AboutDialog.h"
 #include "panel/AboutText.h"
 #include "panel/ProgramVersion.h"
+
+#include <wx/filename.h>
+#include <wx/html/helpfrm.h>
+#include <wx/html/helpwnd.h>
+#include <wx/stdpaths.h>
 
 namespace {
 
@@ -142,33 +148,72 @@ TEST_F(AboutAndLaunchTest, RepeatedAboutClicksLeaveNoDialogsBehind) {
     for (wxWindow* w : wxTopLevelWindows) EXPECT_EQ(dynamic_cast<AboutDialog*>(w), nullptr);
 }
 
-TEST_F(AboutAndLaunchTest, HelpOpensTheHelpFileWithTheDesktopViewerWithoutWaiting) {
-    qvtest::FakePrograms programs(dir.Path());
-    programs.Add("xdg-open");
-    std::ofstream(dir.File("Quarvix.chm")) << "help";
-    Click(frame->m_helpButton);
-    ASSERT_TRUE(qvtest::PumpUntil([&] { return !programs.Started("xdg-open").empty(); }, 5000));
-    EXPECT_EQ(programs.Started("xdg-open"), "started " + dir.File("Quarvix.chm") + "\n");
+// The frame's own way of telling, as its constructor hands it to the viewer.
+std::function<void(const std::string&)> TellBy(OrvelFrame* frame) {
+    return [frame](const std::string& text) { frame->TellAboutManual(text); };
 }
 
-TEST_F(AboutAndLaunchTest, MissingHelpFileOrViewerIsNotReported) {
-    qvtest::FakePrograms programs(dir.Path());
-    programs.Add("xdg-open");
-    qvtest::DialogAnswers answers;
-    Click(frame->m_helpButton);  // no help file
-    qvtest::PumpFor(300);
-    EXPECT_EQ(programs.Started("xdg-open"), "");
-    EXPECT_TRUE(answers.seen.empty());
+// The manual's window the toolkit's viewer shows, or null.
+wxHtmlHelpFrame* ShownHelpFrame() {
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* help = dynamic_cast<wxHtmlHelpFrame*>(w))
+            if (help->IsShown()) return help;
+    return nullptr;
+}
 
-    // A help file but no viewer anywhere on the search path.
-    std::ofstream(dir.File("Quarvix.chm")) << "help";
-    const char* path = std::getenv("PATH");
-    const std::string saved = path ? path : "";
-    setenv("PATH", (dir.Path() + "/nothing-here").c_str(), 1);
+std::size_t HelpFrames() {
+    std::size_t n = 0;
+    for (wxWindow* w : wxTopLevelWindows) n += dynamic_cast<wxHtmlHelpFrame*>(w) != nullptr;
+    return n;
+}
+
+TEST_F(AboutAndLaunchTest, HelpOpensTheManualsContentsPageAndItClosesWithTheProgram) {
+    frame->m_helpController = qv::MakeHelpViewer(frame, {dir.File("not-here"), QV_MANUAL_DIR}, TellBy(frame));
+    qvtest::DialogAnswers answers;
     Click(frame->m_helpButton);
-    qvtest::PumpFor(300);
-    setenv("PATH", saved.c_str(), 1);
+    wxHtmlHelpFrame* help = nullptr;
+    ASSERT_TRUE(qvtest::PumpUntil([&] { return (help = ShownHelpFrame()) != nullptr; }, 5000));
+    wxHtmlWindow* page = help->GetHelpWindow()->GetHtmlWindow();
+    ASSERT_TRUE(qvtest::PumpUntil([&] { return page->GetOpenedPage().EndsWith("index.html"); }, 5000))
+        << page->GetOpenedPage();
+    EXPECT_EQ(page->GetOpenedPageTitle(), "Quarvix manual");
     EXPECT_TRUE(answers.seen.empty());
+    // The manual's window stays in front of the main window, which stays on top.
+    EXPECT_EQ(wxGetTopLevelParent(help->GetParent()), frame);
+
+    // A second press shows the same window again.
+    Click(frame->m_helpButton);
+    qvtest::PumpFor(200);
+    EXPECT_EQ(HelpFrames(), 1u);
+    EXPECT_EQ(ShownHelpFrame(), help);
+
+    qvtest::CloseFrame(frame);
+    qvtest::PumpUntil([] { return HelpFrames() == 0; }, 3000);
+    EXPECT_EQ(HelpFrames(), 0u);
+}
+
+TEST_F(AboutAndLaunchTest, MissingManualIsReportedWithWhereItWasLookedFor) {
+    // The test program's folder holds no manual: the frame's own viewer,
+    // which looks beside the program, finds none and says so.
+    qvtest::DialogAnswers answers;
+    Click(frame->m_helpButton);
+    qvtest::PumpFor(200);
+    ASSERT_EQ(answers.seen.size(), 1u);
+    EXPECT_EQ(answers.seen[0].caption, "Quarvix");
+    EXPECT_TRUE(answers.seen[0].message.StartsWith("The Quarvix manual was not found.")) << answers.seen[0].message;
+    const wxString beside = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath() + "/manual";
+    EXPECT_NE(answers.seen[0].message.Find(beside), wxNOT_FOUND) << answers.seen[0].message;
+    EXPECT_EQ(ShownHelpFrame(), nullptr);
+
+    // A help project that is not one is reported too, never shown blank.
+    std::ofstream(dir.File("quarvix.hhp")) << "";
+    frame->m_helpController = qv::MakeHelpViewer(frame, {dir.Path()}, TellBy(frame));
+    qvtest::DialogAnswers again;
+    Click(frame->m_helpButton);
+    qvtest::PumpFor(200);
+    ASSERT_EQ(again.seen.size(), 1u);
+    EXPECT_NE(again.seen[0].message.Find(dir.Path() + " cannot be read"), wxNOT_FOUND) << again.seen[0].message;
+    EXPECT_EQ(ShownHelpFrame(), nullptr);
 }
 
 TEST_F(AboutAndLaunchTest, AnalyserStartsOnlyOnYesWithNoArguments) {

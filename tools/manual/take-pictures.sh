@@ -1,0 +1,123 @@
+#!/bin/sh
+# Takes the manual's pictures from the program itself: the program is started
+# on the instrument simulator on a private Xvfb display, driven with xdotool
+# and photographed with ImageMagick, so the pictures show the program as it
+# is. Run it again after a change to the window; it rewrites
+# docs/manual/pictures/*.png and, with QV_VIEWER_SHOTS=FOLDER, also saves
+# pictures of the manual in the program's help viewer there.
+#   tools/manual/take-pictures.sh [build-dir]     (default: build)
+set -eu
+here=$(cd "$(dirname "$0")/../.." && pwd)
+build=$(cd "${1:-$here/build}" && pwd)
+if [ "${QV_PICTURES_DISPLAY:-}" = "" ]; then
+    QV_PICTURES_DISPLAY=yes exec "$here/tests/gui/with-display.sh" "$0" "$build"
+fi
+out="$here/docs/manual/pictures"
+mkdir -p "$out"
+work=$(mktemp -d /tmp/quarvix-pictures-XXXXXX)
+sim=""
+prog=""
+cleanup() {
+    [ -n "$prog" ] && kill -TERM "$prog" 2>/dev/null && wait "$prog" 2>/dev/null
+    [ -n "$sim" ] && kill -TERM "$sim" 2>/dev/null && wait "$sim" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+cd "$work"
+# The program's own folders are kept in the scratch folder.
+export HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
+
+"$build/quarvix-sim" --link="$work/tty" --linger=forever >/dev/null &
+sim=$!
+i=0
+while [ ! -L "$work/tty" ] && [ $i -lt 100 ]; do sleep 0.05; i=$((i + 1)); done
+dev=$(readlink "$work/tty")
+# The simulator's terminal becomes the remembered port (pseudo-terminal N is
+# port 4000 + N), so the program connects to it at start-up.
+n=$((4000 + ${dev#/dev/pts/}))
+printf "$(printf '\\%03o\\%03o\\%03o\\%03o' $((n & 255)) $(((n >> 8) & 255)) 0 0)" > Quarvix.com
+
+start_program() {
+    "$build/quarvix" &
+    prog=$!
+    wid=""
+    i=0
+    while [ -z "$wid" ] && [ $i -lt 100 ]; do
+        wid=$(xdotool search --name "Quarvix - Digital Storage Oscilloscope" 2>/dev/null | head -n 1 || true)
+        sleep 0.1
+        i=$((i + 1))
+    done
+    [ -n "$wid" ] || { echo "the window did not appear" >&2; exit 1; }
+    sleep 2
+}
+start_program
+
+# Points of the window (no window manager: it sits at 0, 0), from the front
+# panel's layout.
+click() { xdotool mousemove "$1" "$2" click 1; sleep "${3:-0.5}"; }
+START="726 427"; ZERO_CAL="411 438"; CURSOR_X="650 364"; CURSOR_Y="690 364"; CH1_FFT="730 93"; HELP="220 428"
+shot() { import -window "$wid" "$work/$1.png"; }
+crop() { convert "$work/$1.png" -crop "$2" +repage "$out/$3.png"; }
+
+# A calibrated instrument first, so the pictures show no warning: the
+# program's own procedure. Its question is answered with Return; the box that
+# says it is ready comes once the calibration file is written, and its one
+# button is pressed.
+click $ZERO_CAL 1
+xdotool key Return
+i=0
+while [ -z "$(ls "$work"/*.cal 2>/dev/null)" ] && [ $i -lt 300 ]; do sleep 0.1; i=$((i + 1)); done
+sleep 1
+box=$(xdotool search --name "^Quarvix$" 2>/dev/null | tail -n 1 || true)
+if [ -n "$box" ]; then
+    eval "$(xdotool getwindowgeometry --shell "$box")"
+    click $((X + WIDTH / 2)) $((Y + HEIGHT - 17)) 1
+fi
+# The calibration leaves its own ranges and time base behind: the program
+# starts again on the default settings, with the calibration file kept.
+kill -TERM "$prog"
+wait "$prog" || true
+rm -f Quarvix.cfg
+start_program
+
+click $START 3
+xdotool mousemove 900 700
+sleep 1
+shot running
+cp "$work/running.png" "$out/window.png"
+crop running 150x452+606+3 panel-right
+crop running 602x52+4+403 panel-bottom
+crop running 602x398+4+4 screen
+
+click $CURSOR_X 0.2
+click $CURSOR_Y 0.2
+drag() { xdotool mousemove "$1" "$2" mousedown 1 mousemove "$3" "$4" sleep 0.3 mouseup 1; sleep 0.3; }
+drag 20 20 160 20       # X1, from the left edge
+drag 75 20 360 20       # X2
+drag 552 321 552 110    # Y1, from the bottom
+drag 552 336 552 250    # Y2
+xdotool mousemove 900 700
+sleep 1.5
+shot cursors
+crop cursors 602x398+4+4 cursors
+click $CURSOR_X 0.2
+click $CURSOR_Y 0.2
+
+click $CH1_FFT
+xdotool mousemove 900 700
+sleep 1.5
+shot spectrum
+crop spectrum 602x398+4+4 spectrum
+click $CH1_FFT
+
+if [ -n "${QV_VIEWER_SHOTS:-}" ]; then
+    mkdir -p "$QV_VIEWER_SHOTS"
+    click $START 1
+    click $HELP 2
+    help=$(xdotool search --name "Quarvix manual" 2>/dev/null | head -n 1 || true)
+    [ -n "$help" ] || { echo "the manual did not open" >&2; exit 1; }
+    xdotool windowsize "$help" 1000 740
+    sleep 1
+    import -window "$help" "$QV_VIEWER_SHOTS/contents.png"
+fi
+for f in "$out"/*.png; do echo "wrote $f ($(identify -format '%wx%h' "$f"))"; done
