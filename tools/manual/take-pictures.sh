@@ -64,6 +64,8 @@ crop() { convert "$work/$1.png" -crop "$2" +repage "$out/$3.png"; }
 # says it is ready comes once the calibration file is written, and its one
 # button is pressed.
 click $ZERO_CAL 1
+box=$(xdotool search --name "^Quarvix$" 2>/dev/null | tail -n 1 || true)
+[ -n "$box" ] && import -window "$box" "$out/calibration-question.png"
 xdotool key Return
 i=0
 while [ -z "$(ls "$work"/*.cal 2>/dev/null)" ] && [ $i -lt 300 ]; do sleep 0.1; i=$((i + 1)); done
@@ -112,7 +114,6 @@ click $CH1_FFT
 
 if [ -n "${QV_VIEWER_SHOTS:-}" ]; then
     mkdir -p "$QV_VIEWER_SHOTS"
-    click $START 1
     click $HELP 2
     help=$(xdotool search --name "Quarvix manual" 2>/dev/null | head -n 1 || true)
     [ -n "$help" ] || { echo "the manual did not open" >&2; exit 1; }
