@@ -56,5 +56,8 @@ dpkg-deb -f "$deb" Depends | grep -q libwxgtk3.2 || fail "no dependency on the t
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 dpkg-deb -x "$deb" "$root"
-"$root/usr/bin/quarvix-sim" --version >/dev/null || fail "quarvix-sim --version"
+for program in quarvix-sim quarvix-export; do
+    [ -x "$root/usr/bin/$program" ] || continue
+    "$root/usr/bin/$program" --version >/dev/null || fail "$program --version from the package"
+done
 echo "$(basename "$deb"): $(echo "$contents" | grep -vc '/$') files, all expected ones present"
