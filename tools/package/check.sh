@@ -11,7 +11,7 @@ build=$(cd "$1" && pwd)
 fail() { echo "package check: $*" >&2; exit 1; }
 
 echo "--- desktop entries"
-for f in "$here"/src/resources/*.desktop; do
+for f in "$here"/src/resources/*.desktop "$here"/src/analyser/*.desktop; do
     desktop-file-validate "$f" || fail "$f"
     echo "$(basename "$f"): valid"
 done
@@ -47,6 +47,10 @@ expect /usr/share/doc/quarvix/manual/index.html
 expect /usr/share/doc/quarvix/manual/quarvix.hhp
 expect /usr/bin/quarvix
 expect /usr/bin/quarvix-sim
+expect /usr/bin/quarvix-export
+expect /usr/bin/Quarvix_Data_Analizer
+expect /usr/share/applications/quarvix-analyser.desktop
+expect /usr/share/doc/quarvix/log-format.md
 for program in $(echo "$contents" | sed -n 's|^/usr/bin/\(..*\)$|\1|p'); do
     expect "/usr/share/man/man1/$program.1.gz"
 done
@@ -56,7 +60,7 @@ dpkg-deb -f "$deb" Depends | grep -q libwxgtk3.2 || fail "no dependency on the t
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 dpkg-deb -x "$deb" "$root"
-for program in quarvix-sim quarvix-export; do
+for program in quarvix-sim quarvix-export Quarvix_Data_Analizer; do
     [ -x "$root/usr/bin/$program" ] || continue
     "$root/usr/bin/$program" --version >/dev/null || fail "$program --version from the package"
 done
