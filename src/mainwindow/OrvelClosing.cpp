@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "mainwindow/HelpViewer.h"
 #include "mainwindow/OrvelDialogEnd.h"
 
 OrvelFrame::NestedLoop::NestedLoop(OrvelFrame& frame) : m_frame(frame) {
