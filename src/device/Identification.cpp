@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "device/Protocol.h"
+#include "settings/RegularFile.h"
 
 namespace qv {
 
@@ -66,17 +67,26 @@ bool BuildCalFileName(const std::string& serialText, const std::string& btAddres
 
 bool ReadCalibrationFile(const std::string& path, int (&ch1Offsets)[6], int (&ch2Offsets)[6]) {
     if (path.empty()) return false;
-    std::FILE* f = std::fopen(path.c_str(), "r");
+    // A named pipe or a directory in its place counts as no file.
+    std::FILE* f = OpenRegularFileStream(path);
     if (!f) return false;
-    int* const targets[12] = {&ch1Offsets[0], &ch1Offsets[1], &ch1Offsets[2], &ch1Offsets[3],
-                              &ch1Offsets[4], &ch1Offsets[5], &ch2Offsets[0], &ch2Offsets[1],
-                              &ch2Offsets[2], &ch2Offsets[3], &ch2Offsets[4], &ch2Offsets[5]};
-    for (int* target : targets) {
-        int value = 0;
-        if (!ReadInteger(f, value)) break;
-        *target = value;
+    int values[12];
+    bool complete = true;
+    for (int& value : values) {
+        if (!ReadInteger(f, value)) {
+            complete = false;
+            break;
+        }
+    }
+    if (complete) {
+        int c = std::fgetc(f);
+        while (c != EOF && std::isspace(c)) c = std::fgetc(f);
+        complete = c == EOF && !std::ferror(f);
     }
     std::fclose(f);
+    if (!complete) return false;
+    std::copy(values, values + 6, ch1Offsets);
+    std::copy(values + 6, values + 12, ch2Offsets);
     return true;
 }
 

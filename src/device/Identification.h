@@ -37,11 +37,13 @@ Identification IdentifyOverLine(ByteLine& line);
 bool BuildCalFileName(const std::string& serialText, const std::string& btAddressText, std::string& name);
 
 // Twelve whitespace-separated decimal integers: six CH1 offsets, then six CH2
-// offsets. Reading stops at the first one that is not a number or is beyond
-// any offset a measurement can produce; the offsets not read are left as
-// they are (identification has zeroed them). False when the file cannot be
-// opened.
-constexpr int kMaxZeroOffset = 1000000;
+// offsets. Only a complete file counts: exactly twelve numbers, each within
+// what a measurement can produce (a decoded sample is below 1000 in size, and
+// an offset is a mean of them), and nothing after them but white space.
+// Anything else (a file cut short, random bytes, a folder, a pipe, numbers
+// out of range) returns false and leaves the offsets as they are, so the
+// instrument counts as uncalibrated; the file itself is not touched.
+constexpr int kMaxZeroOffset = 999;
 bool ReadCalibrationFile(const std::string& path, int (&ch1Offsets)[6], int (&ch2Offsets)[6]);
 
 // kProductTitle + " (" + serial + "-" + address + ")".

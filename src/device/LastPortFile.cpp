@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "settings/RegularFile.h"
+#include "settings/ReplaceFile.h"
+
 namespace qv {
 
 namespace {
@@ -31,14 +34,14 @@ bool DecodeLastPortFile(const unsigned char* data, std::size_t size, int& portNu
 
 bool WriteLastPortFile(const std::string& path, int portNumber, const std::vector<int>& listNumbers) {
     const std::vector<unsigned char> bytes = EncodeLastPortFile(portNumber, listNumbers);
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return (std::fclose(f) == 0) && written;
+    // Replaced whole, as the settings file is: a symbolic link in its place
+    // is replaced, not written through, and a crash leaves the old number.
+    return ReplaceFileContent(path, bytes.data(), bytes.size());
 }
 
 bool ReadLastPortFile(const std::string& path, int& portNumber) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    // A named pipe or a directory in its place counts as no file.
+    std::FILE* f = OpenRegularFileStream(path);
     if (!f) return false;
     unsigned char head[4];
     const std::size_t got = std::fread(head, 1, sizeof head, f);

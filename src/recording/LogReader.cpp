@@ -6,23 +6,24 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "settings/RegularFile.h"
+
 namespace qv {
 
 LogReader::~LogReader() { Close(); }
 
 bool LogReader::Open(const std::string& path) {
     Close();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    // A named pipe in place of the log would hold the open for ever.
+    const int fd = OpenRegularFileForReading(path);
     if (fd < 0) return false;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) {
+    if (::fstat(fd, &st) != 0 || st.st_size < 0) {
+        const int error = errno;
         ::close(fd);
+        errno = error;
         return false;
     }
-    // Reads of a regular file never wait anyway; clearing the flag keeps the
-    // descriptor plain for whoever reads it.
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     m_fd = fd;
     m_size = static_cast<std::uint64_t>(st.st_size);
     m_pos = 0;

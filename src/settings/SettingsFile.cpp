@@ -2,12 +2,14 @@
 
 #include <cstdio>
 
+#include "settings/RegularFile.h"
 #include "settings/ReplaceFile.h"
 
 namespace qv {
 
 std::optional<SettingsRecord> ReadSettingsFile(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    // A named pipe or a directory in its place counts as no file.
+    std::FILE* file = OpenRegularFileStream(path);
     if (file == nullptr) return std::nullopt;
     SettingsImage image{};
     const std::size_t got = std::fread(image.data(), 1, image.size(), file);

@@ -1,6 +1,7 @@
 // The calibration-file reader fed any bytes, and the calibration file name
-// built from any instrument answers: offsets stay within what a measurement
-// gives, and a name never leaves the working folder.
+// built from any instrument answers: a file either counts whole, with
+// offsets within what a measurement gives, or leaves the offsets alone; what
+// calibration writes always counts; a name never leaves the working folder.
 #include <cstdint>
 #include <string>
 
@@ -14,7 +15,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     const int ch1[6] = {1, 1, 2, 2, 3, 4};
     const int ch2[6] = {-1, -1, -1, -2, -2, -3};
     qvfuzz::WriteSeed(dir, "simulator-defaults", qvfuzz::ToBytes(qv::CalibrationFileText(ch1, ch2)));
-    const int big[6] = {255, -255, 1000, -1000, 0, 7};
+    const int big[6] = {255, -255, 999, -999, 0, 7};
     qvfuzz::WriteSeed(dir, "wide", qvfuzz::ToBytes(qv::CalibrationFileText(big, ch1)));
     qvfuzz::WriteSeed(dir, "cut", qvfuzz::ToBytes("3\r\n4\r\n-"));
     return 0;
@@ -24,8 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static qvfuzz::ScratchCleanup cleanup;
     int ch1[6] = {0, 0, 0, 0, 0, 0};
     int ch2[6] = {0, 0, 0, 0, 0, 0};
-    QVFUZZ_CHECK(qv::ReadCalibrationFile(qvfuzz::WriteScratch(data, size), ch1, ch2));
+    // A file that does not count leaves the offsets as they were; one that
+    // counts gives twelve offsets within what a measurement gives.
+    const bool counts = qv::ReadCalibrationFile(qvfuzz::WriteScratch(data, size), ch1, ch2);
     for (int i = 0; i < 6; ++i) {
+        if (!counts) QVFUZZ_CHECK(ch1[i] == 0 && ch2[i] == 0);
         QVFUZZ_CHECK(ch1[i] >= -qv::kMaxZeroOffset && ch1[i] <= qv::kMaxZeroOffset);
         QVFUZZ_CHECK(ch2[i] >= -qv::kMaxZeroOffset && ch2[i] <= qv::kMaxZeroOffset);
     }

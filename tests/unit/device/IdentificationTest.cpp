@@ -123,16 +123,39 @@ TEST_F(CalFileTest, TwelveLinesCh1First) {
     }
 }
 
-TEST_F(CalFileTest, ReadingStopsAtFirstBadValue) {
-    const char* texts[] = {"1 2 3", "1 2 3 x 5 6 7 8 9 10 11 12", "1 2 3 99999999999 5",
-                           "1 2 3 +"};
-    for (const char* text : texts) {
-        int a[6] = {0, 0, 0, 0, 0, 0}, b[6] = {0, 0, 0, 0, 0, 0};
-        Write(text);
-        ASSERT_TRUE(qv::ReadCalibrationFile(Path(), a, b)) << text;
-        EXPECT_EQ(a[2], 3) << text;
-        EXPECT_EQ(a[3], 0) << text;
-        EXPECT_EQ(b[5], 0) << text;
+TEST_F(CalFileTest, OnlyACompleteInRangeFileCounts) {
+    // Anything but twelve integers within what a measurement can give, with
+    // nothing else but white space, counts as no calibration: the offsets
+    // are left as they were and the banner stays.
+    const std::string twelve = "1\r\n-2\r\n3\r\n4\r\n5\r\n6\r\n-7\r\n8\r\n9\r\n10\r\n11\r\n12\r\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        bool counts;
+    } cases[] = {
+        {"as written", twelve, true},
+        {"spaces, no final line end", "1 -2 3 4 5 6 -7 8 9 10 11 12", true},
+        {"empty", "", false},
+        {"only white space", " \r\n\t", false},
+        {"eleven values", "1 2 3 4 5 6 7 8 9 10 11", false},
+        {"thirteen values", twelve + "13\r\n", false},
+        {"text after the values", twelve + "x", false},
+        {"a word among them", "1 2 3 x 5 6 7 8 9 10 11 12", false},
+        {"a sign alone", "1 2 3 4 5 6 7 8 9 10 11 +", false},
+        {"out of range", "1 2 3 99999999999 5 6 7 8 9 10 11 12", false},
+        {"beyond a measurement", "1 2 3 4 5 6 7 8 9 10 11 100000", false},
+        {"random bytes", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), false},
+    };
+    for (const Case& c : cases) {
+        int a[6] = {77, 77, 77, 77, 77, 77}, b[6] = {77, 77, 77, 77, 77, 77};
+        Write(c.text);
+        EXPECT_EQ(qv::ReadCalibrationFile(Path(), a, b), c.counts) << c.name;
+        if (c.counts) {
+            EXPECT_EQ(a[1], -2) << c.name;
+            EXPECT_EQ(b[5], 12) << c.name;
+        } else {
+            for (int i = 0; i < 6; ++i) EXPECT_TRUE(a[i] == 77 && b[i] == 77) << c.name << " changed the offsets";
+        }
     }
 }
 
