@@ -6,11 +6,13 @@
 
 #include <wx/msgdlg.h>
 
+#include <cerrno>
 #include <climits>
 
 #include "dsp/Decoding.h"
 #include "recording/LogBody.h"
 #include "recording/LogReader.h"
+#include "settings/RegularFile.h"
 #include "settings/SettingsRecord.h"
 #include "settings/SettingsRefresh.h"
 
@@ -50,7 +52,8 @@ void OrvelFrame::OnOpenLogToggle(wxCommandEvent&) {
         return;
     }
 
-    if (ShowModalDialog(*m_openFileDialog) != wxID_OK) {
+    // Open Log released and the controls as they were before it was pressed.
+    auto giveUp = [this, timeBase] {
         m_openLogToggle->SetValue(false);
         m_startButton->Enable();
         m_ch1VoltsChoice->Enable();
@@ -58,6 +61,9 @@ void OrvelFrame::OnOpenLogToggle(wxCommandEvent&) {
         m_timeBaseChoice->Enable();
         m_recordToggle->Enable(timeBase >= kRecordFirstIndex);
         PublishPanelState();
+    };
+    if (ShowModalDialog(*m_openFileDialog) != wxID_OK) {
+        giveUp();
         return;
     }
     // The controls stay disabled until the toggle is released, whatever the
@@ -70,7 +76,15 @@ void OrvelFrame::OnOpenLogToggle(wxCommandEvent&) {
     m_logPath = m_openFileDialog->GetPath();
 
     qv::LogReader log;
-    if (!log.Open(std::string(m_logPath.utf8_str()))) return;  // nothing to show, nothing reported
+    if (!log.Open(std::string(m_logPath.utf8_str()))) {
+        // A file the user may not read, a folder, a named pipe: said so, and
+        // the controls are back as they were before Open Log was pressed.
+        const int error = errno;
+        giveUp();
+        ShowRecordingMessage(wxString::Format(_("The log file \"%s\" could not be opened (%s)."), m_logPath,
+                                              wxString::FromUTF8(qv::FileOpenFailureText(error))));
+        return;
+    }
     std::uint8_t magic[qv::kLogMagicSize];
     qv::SettingsImage image{};
     if (!log.ReadExact(magic, sizeof magic) || !qv::HasLogMagic(magic, sizeof magic) ||

@@ -143,15 +143,21 @@ void OrvelFrame::StartRecording() {
 
     m_logPath = path;
     bool created;
+    int createError = 0;
     {
         std::lock_guard<std::mutex> lock(m_logMutex);
         created = m_logFile.Create(std::string(path.utf8_str()));
+        if (!created) createError = m_logFile.Error();
     }
     if (!created) {
         // Nothing was recorded; RECORD goes back up so it does not claim a
-        // recording that is not running.
+        // recording that is not running, and the user learns why (a
+        // read-only folder, no permission) instead of seeing RECORD just
+        // spring back.
         m_cycleBusy = false;
         giveUp();
+        ShowRecordingMessage(wxString::Format(_("The log file \"%s\" could not be created (%s)."), path,
+                                              wxString::FromUTF8(std::strerror(createError))));
         return;
     }
 

@@ -3,6 +3,8 @@
 // nothing and say "Invalid log data.".
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <functional>
 
@@ -266,6 +268,34 @@ TEST_F(PlaybackGui, CancelledDialogRestoresTheLiveControls) {
     EXPECT_TRUE(frame->m_startButton->IsEnabled());
     EXPECT_TRUE(frame->m_timeBaseChoice->IsEnabled());
     EXPECT_FALSE(frame->m_recordToggle->IsEnabled()) << "index 11 cannot record";
+}
+
+// A log that cannot be opened (a named pipe, a folder; as root a file
+// without read permission still opens) is reported with its name and the
+// reason, and the controls are as before Open Log was pressed. It used to
+// say nothing and leave Open Log pressed with the controls disabled; a pipe
+// used to freeze the window in the open.
+TEST_F(PlaybackGui, LogThatCannotBeOpenedSaysWhyAndRestoresTheControls) {
+    frame->m_timeBaseChoice->SetSelection(13);
+    const std::string pipe = dir.File("pipe.log");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string folder = dir.File("folder.log");
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    for (const std::string& path : {pipe, folder}) {
+        script->messages.clear();
+        script->path = path;
+        qvtest::ToggleClick(frame->m_openLogToggle, true);
+        ASSERT_EQ(script->messages.size(), 1u) << path;
+        const wxString text = script->messages[0].text;
+        EXPECT_TRUE(text.Contains(wxString::FromUTF8(path))) << text;
+        EXPECT_TRUE(text.Contains(path == pipe ? "not a regular file" : "Is a directory")) << text;
+        EXPECT_FALSE(frame->m_openLogToggle->GetValue());
+        EXPECT_FALSE(frame->m_isPlayingBack);
+        EXPECT_TRUE(frame->m_startButton->IsEnabled());
+        EXPECT_TRUE(frame->m_timeBaseChoice->IsEnabled());
+        EXPECT_TRUE(frame->m_ch1VoltsChoice->IsEnabled());
+        EXPECT_TRUE(frame->m_recordToggle->IsEnabled());
+    }
 }
 
 }  // namespace

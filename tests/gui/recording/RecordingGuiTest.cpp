@@ -94,7 +94,9 @@ TEST_F(RecordingGui, ARecordedLogIsAlwaysNamedLog) {
 
 // Nothing releases a toggle the user pressed when the file cannot be made;
 // left pressed it would claim a recording that does not run.
-TEST_F(RecordingGui, LogThatCannotBeCreatedReleasesRecord) {
+// The user is told which file and why (it used to say nothing): a read-only
+// folder or one without permission fails the same way.
+TEST_F(RecordingGui, LogThatCannotBeCreatedReleasesRecordAndSaysWhy) {
     RunAt(17);
     // The folder goes away between the choice and the creation (a stick
     // pulled out): the dialog itself only offers folders that exist.
@@ -104,7 +106,10 @@ TEST_F(RecordingGui, LogThatCannotBeCreatedReleasesRecord) {
     script->beforeOk = [folder] { rmdir(folder.c_str()); };
     qvtest::ToggleClick(frame->m_recordToggle, true);
     ExpectIdleControls();
-    EXPECT_TRUE(script->messages.empty());
+    ASSERT_EQ(script->messages.size(), 1u);
+    const wxString text = script->messages[0].text;
+    EXPECT_TRUE(text.Contains(wxString::FromUTF8(folder + "/a.log"))) << text;
+    EXPECT_TRUE(text.Contains("No such file or directory")) << text;
     EXPECT_FALSE(frame->m_cycleBusy) << "the port must be given back";
 }
 
