@@ -123,9 +123,9 @@ TEST_F(FileKinds, WholeFileWritersReplaceASymbolicLinkAndLeaveItsTarget) {
     } writers[] = {
         {"Quarvix.com", [](const std::string& p) { return qv::WriteLastPortFile(p, 4005, {4005, 4006}); }},
         {"A-B.cal",
-         [](const std::string& p) {
+         [this](const std::string& p) {
              const int a[6] = {1, 2, 3, 4, 5, 6}, b[6] = {-1, -2, -3, -4, -5, -6};
-             return qv::WriteCalibrationFile(p, a, b);
+             return qv::WriteCalibrationFile(dir, p, a, b);
          }},
         {"Quarvix.cfg", [](const std::string& p) { return qv::WriteSettingsFile(p, qv::SettingsRecord{}); }},
     };
@@ -134,14 +134,9 @@ TEST_F(FileKinds, WholeFileWritersReplaceASymbolicLinkAndLeaveItsTarget) {
         Write(target, "keep");
         const std::string link = File(w.name);
         ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
-        // The calibration writer takes a bare name in the working folder.
+        // The calibration writer takes a bare name in its folder.
         const std::string given = std::string(w.name) == "A-B.cal" ? w.name : link;
-        char previous[4096];
-        ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
-        ASSERT_EQ(chdir(dir.c_str()), 0);
-        const bool written = w.write(given);
-        ASSERT_EQ(chdir(previous), 0);
-        EXPECT_TRUE(written) << w.name;
+        EXPECT_TRUE(w.write(given)) << w.name;
         EXPECT_EQ(Content(target), "keep") << w.name;
         struct stat st {};
         ASSERT_EQ(::lstat(link.c_str(), &st), 0);
