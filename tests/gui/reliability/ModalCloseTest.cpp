@@ -82,7 +82,7 @@ void ExpectClosedUnderDialog(OrvelFrame*& frame, const CloseWhenShown& hook) {
     OrvelFrame* f = frame;
     ASSERT_TRUE(hook.closed) << "no dialog was shown";
     EXPECT_TRUE(PumpUntil([f] { return wxTopLevelWindows.Find(f) == nullptr; }, 5000));
-    EXPECT_LT(Clock::now() - hook.asked, std::chrono::seconds(2));
+    EXPECT_LT(Clock::now() - hook.asked, std::chrono::seconds(2 * QV_TIME_SCALE));
     EXPECT_FALSE(hook.leftOpen) << "the dialog stayed open under the close";
     frame = nullptr;
 }
@@ -175,7 +175,7 @@ TEST_F(CloseUnderDialogWithInstrument, ZeroCalibrationRunning) {
     Click(frame->m_zeroCalButton);
     EXPECT_TRUE(PumpUntil([f] { return wxTopLevelWindows.Find(f) == nullptr; }, 5000));
     frame = nullptr;
-    EXPECT_LT(Clock::now() - asked, std::chrono::seconds(2));
+    EXPECT_LT(Clock::now() - asked, std::chrono::seconds(2 * QV_TIME_SCALE));
     EXPECT_EQ(answers.seen.size(), 1u) << "no message after the close";
     EXPECT_FALSE(FileExists(cal));
 }

@@ -67,7 +67,7 @@ TEST_F(ShutdownUnderLoad, DuringAStreamRecordingClosesTheLogWhole) {
     qvtest::ToggleClick(frame->m_recordToggle, true);
     ASSERT_TRUE(frame->m_isRecording);
     PumpFor(1500);
-    EXPECT_LT(CloseAndTime().count(), 2000);
+    EXPECT_LT(CloseAndTime().count(), 2000 * QV_TIME_SCALE);
     const std::vector<unsigned char> bytes = qvtest::ReadFileBytes(log);
     ASSERT_GT(bytes.size(), qv::kLogHeaderSize + 1000);
     EXPECT_EQ(std::memcmp(bytes.data(), "Quarvix log", 12), 0);
