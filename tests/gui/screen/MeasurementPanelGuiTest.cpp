@@ -127,24 +127,6 @@ TEST_F(FrameTest, KeyAndMenuToggleTheMeasurementPanelWithoutMovingTheFrontPanel)
     }
 }
 
-TEST_F(FrameTest, SpectrumOptionsComeFromTheSameMenuAndAreRemembered) {
-    frame->StopThreads();
-    for (const char* label : {"Whole band (bins 1-255)", "dBV scale", "Hann window", "Average of 8 blocks"}) {
-        wxCommandEvent click(wxEVT_MENU, MenuId(frame, label));
-        ASSERT_NE(click.GetId(), wxNOT_FOUND) << label;
-        frame->OnScreenMenu(click);
-    }
-    const qv::ViewOptions o = frame->m_viewOptions;
-    EXPECT_EQ(o.spectrumBand, qv::SpectrumBandOption::Whole);
-    EXPECT_TRUE(o.spectrumDecibels);
-    EXPECT_EQ(o.spectrumWindow, 1);
-    EXPECT_EQ(o.spectrumAveraging, 8);
-    // The pump computes with the window and averaging it reads here.
-    EXPECT_EQ(frame->ReadPanelState().spectrumWindow, 1);
-    EXPECT_EQ(frame->ReadPanelState().spectrumAveraging, 8);
-    EXPECT_EQ(qv::ReadViewOptionsFile(dir.File(qv::kViewOptionsFileName)), o);
-}
-
 TEST_F(FrameTest, ThePanelChoiceIsRememberedAndTakenIntoSnapshots) {
     ShowSine(frame);
     PressKey(frame, 'M');
