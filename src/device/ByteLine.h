@@ -1,6 +1,7 @@
 #pragma once
 // A byte line to the instrument: the serial port, or a fake line in tests.
-// Reads are one byte at a time with the port's time-out.
+// Reads are one byte at a time with the port's time-out, or with a shorter
+// quiet gap where the caller knows the answer is already complete.
 #include <cstddef>
 
 namespace qv {
@@ -13,6 +14,13 @@ public:
     // Reads one byte: true with the byte, false after the read time-out
     // (about 500 ms of silence) or when the line is gone.
     virtual bool ReadByte(unsigned char& byte) = 0;
+    // Reads one byte, giving up after quietMs of silence (never longer than
+    // the port's own time-out). A line that cannot wait less than its
+    // time-out may keep the default: it is slower, never wrong.
+    virtual bool ReadByteWithin(unsigned char& byte, int quietMs) {
+        (void)quietMs;
+        return ReadByte(byte);
+    }
     // True once the far end has gone for good (device unplugged, link
     // dropped, terminal closed). A lost line keeps reading as silence.
     virtual bool Lost() const { return false; }

@@ -66,7 +66,7 @@ void OrvelFrame::AcquisitionCycle() {
     int length = 0;
     if (panel.timeBaseIndex > kLastCaptureTimeBase) {
         // Roll mode, whatever the run mode.
-        SendText(qv::kScanCommand);
+        SendCommand(qv::kScanCommand);
         if (ReadBlock(length) != 0) return;
         const int usable = std::clamp(length, 0, static_cast<int>(sizeof m_rxBuffer));
         SqueezeFlatSignal(m_rxBuffer, static_cast<unsigned>(usable));
@@ -76,9 +76,9 @@ void OrvelFrame::AcquisitionCycle() {
 
     const bool single = panel.runMode == qv::kRunModeSingle;
     if (single)
-        SendText(qv::SingleCaptureCommand(panel.firmwareVersion, panel.singleTimeoutIndex).data());
+        SendCommand(qv::SingleCaptureCommand(panel.firmwareVersion, panel.singleTimeoutIndex).data());
     else
-        SendText(qv::kCaptureCommand);
+        SendCommand(qv::kCaptureCommand);
     // A block that does not come leaves the screen as it is; in Single mode
     // acquisition stays on and the next cycle arms a new capture.
     if (ReadBlock(length) != 0) return;

@@ -40,6 +40,12 @@ void OrvelFrame::SendText(const char* text) {
     if (m_portHandle) qv::SendText(*m_portHandle, text);
 }
 
+void OrvelFrame::SendCommand(const char* text) {
+    if (!m_portHandle) return;
+    qv::DiscardStaleInput(*m_portHandle);
+    qv::SendText(*m_portHandle, text);
+}
+
 void OrvelFrame::ReadReply(char* buffer64) {
     char (&reply)[qv::kReplyBufferSize] = *reinterpret_cast<char (*)[qv::kReplyBufferSize]>(buffer64);
     if (!m_portHandle) {
@@ -69,7 +75,7 @@ int OrvelFrame::SendSettings() {
     ComputeSettingsFrame();
     qv::SettingsFrame frame;
     std::copy(std::begin(m_settingsFrame), std::end(m_settingsFrame), frame.begin());
-    SendText(qv::SettingsCommandText(frame).c_str());
+    SendCommand(qv::SettingsCommandText(frame).c_str());
     char reply[qv::kReplyBufferSize];
     ReadReply(reply);
     return qv::ReplySaysOk(reply) ? 0 : 1;

@@ -14,6 +14,7 @@ namespace {
 
 std::string Exchange(ByteLine& line, const char* command, std::size_t keep) {
     char reply[kReplyBufferSize];
+    DiscardStaleInput(line);
     SendText(line, command);
     ReadReply(line, reply);
     return std::string(reply, std::min(keep, std::strlen(reply)));

@@ -118,11 +118,17 @@ std::size_t PosixSerialPort::Write(const unsigned char* data, std::size_t n) {
 }
 
 bool PosixSerialPort::ReadByte(unsigned char& byte) {
+    return ReadByteWithin(byte, m_readTimeoutMs);
+}
+
+bool PosixSerialPort::ReadByteWithin(unsigned char& byte, int quietMs) {
     if (m_chunkHead < m_chunkTail) {
         byte = m_chunk[m_chunkHead++];
         return true;
     }
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(m_readTimeoutMs);
+    if (quietMs < 0) quietMs = 0;
+    if (quietMs > m_readTimeoutMs) quietMs = m_readTimeoutMs;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(quietMs);
     if (m_lost.load()) return LoseLine(deadline);
     for (;;) {
         const int wait = MillisecondsUntil(deadline);

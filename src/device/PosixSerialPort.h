@@ -32,6 +32,7 @@ public:
 
     std::size_t Write(const unsigned char* data, std::size_t n) override;
     bool ReadByte(unsigned char& byte) override;
+    bool ReadByteWithin(unsigned char& byte, int quietMs) override;
     bool Lost() const override { return m_lost.load(); }
 
 private:

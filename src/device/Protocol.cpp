@@ -111,10 +111,23 @@ void ReadReply(ByteLine& line, char (&buffer)[kReplyBufferSize]) {
     buffer[0] = '\0';
     std::size_t stored = 0;
     unsigned char byte = 0;
-    for (std::size_t received = 0; received < kReplyReadLimit && line.ReadByte(byte); ++received) {
+    unsigned char previous = 0;
+    bool lineEnded = false;
+    for (std::size_t received = 0; received < kReplyReadLimit; ++received) {
+        const bool got = lineEnded ? line.ReadByteWithin(byte, kReplyEndGapMs) : line.ReadByte(byte);
+        if (!got) break;
         if (stored < kReplyBufferSize - 1) buffer[stored++] = static_cast<char>(byte);
+        if (previous == '\r' && byte == '\n') lineEnded = true;
+        previous = byte;
     }
     buffer[stored] = '\0';
+}
+
+void DiscardStaleInput(ByteLine& line) {
+    unsigned char byte = 0;
+    for (std::size_t received = 0; received < kReplyReadLimit && line.ReadByteWithin(byte, kStaleGapMs);
+         ++received) {
+    }
 }
 
 void DrainInput(ByteLine& line) {

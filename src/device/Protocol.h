@@ -74,11 +74,22 @@ int VersionCodeFromId(const char* idText);
 // Writes a NUL-terminated text one byte per write.
 void SendText(ByteLine& line, const char* text);
 
-// Replies are read until the line goes quiet. The buffer keeps the first 63
-// bytes and a NUL; later bytes are read and dropped. A line that never goes
-// quiet is given up after kReplyReadLimit bytes.
+// Replies are read until the line goes quiet: the port's whole time-out
+// before the reply's CR LF, only kReplyEndGapMs after it (about 230 byte
+// times at 115200 baud), so that bytes still following the line end are read
+// with it. The buffer keeps the first 63 bytes and a NUL; later bytes are
+// read and dropped. A line that never goes quiet is given up after
+// kReplyReadLimit bytes.
 constexpr std::size_t kReplyReadLimit = 4096;
+constexpr int kReplyEndGapMs = 20;
 void ReadReply(ByteLine& line, char (&buffer)[kReplyBufferSize]);
+
+// Drops what is already waiting on the line (bytes that followed an earlier
+// answer: noise, the tail of a block) before a command whose answer is read,
+// so that they are not taken for its first bytes. Ends at the first
+// kStaleGapMs of quiet or after kReplyReadLimit bytes.
+constexpr int kStaleGapMs = 2;
+void DiscardStaleInput(ByteLine& line);
 
 // Reads and drops input until the line goes quiet (or kDrainReadLimit bytes).
 constexpr std::size_t kDrainReadLimit = 1 << 20;

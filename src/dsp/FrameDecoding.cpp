@@ -41,18 +41,21 @@ void OrvelFrame::DecodeBlock() {
     qv::DecodedBlock block;
     qv::DecodeBlock(m_rxBuffer, settings, {m_ch1Work, m_ch2Work, m_interpScratch}, block);
 
-    std::lock_guard<std::mutex> lock(m_dataMutex);
-    std::copy_n(block.ch1, qv::kBlockPairs, m_ch1Data);
-    std::copy_n(block.ch2, qv::kBlockPairs, m_ch2Data);
-    // Bin 0 is not part of the spectrum; it keeps its zero.
-    std::copy(block.ch1Spectrum + 1, block.ch1Spectrum + 256, m_ch1Spectrum + 1);
-    std::copy(block.ch2Spectrum + 1, block.ch2Spectrum + 256, m_ch2Spectrum + 1);
-    m_ch1FftPeak = block.ch1Peak;
-    m_ch2FftPeak = block.ch2Peak;
-    m_ch1Measurements = block.ch1Measurements;
-    m_ch2Measurements = block.ch2Measurements;
-    m_ch1Trace = block.ch1Trace;
-    m_ch2Trace = block.ch2Trace;
+    {
+        std::lock_guard<std::mutex> lock(m_dataMutex);
+        std::copy_n(block.ch1, qv::kBlockPairs, m_ch1Data);
+        std::copy_n(block.ch2, qv::kBlockPairs, m_ch2Data);
+        // Bin 0 is not part of the spectrum; it keeps its zero.
+        std::copy(block.ch1Spectrum + 1, block.ch1Spectrum + 256, m_ch1Spectrum + 1);
+        std::copy(block.ch2Spectrum + 1, block.ch2Spectrum + 256, m_ch2Spectrum + 1);
+        m_ch1FftPeak = block.ch1Peak;
+        m_ch2FftPeak = block.ch2Peak;
+        m_ch1Measurements = block.ch1Measurements;
+        m_ch2Measurements = block.ch2Measurements;
+        m_ch1Trace = block.ch1Trace;
+        m_ch2Trace = block.ch2Trace;
+    }
+    BlockPublished();
 }
 
 void OrvelFrame::DecodeRollBlock(int length) {
@@ -71,6 +74,7 @@ void OrvelFrame::DecodeRollBlock(int length) {
         m_ch1Measurements = qv::MeasureRoll(m_ch1Data, limit, m_rollPos, ch1, panel.ch1VoltsIndex);
         m_ch2Measurements = qv::MeasureRoll(m_ch2Data, limit, m_rollPos, ch2, panel.ch2VoltsIndex);
     }
+    BlockPublished();
     // A scan recording logs the block's pairs as they stand after the squeeze.
     if (pairs > 0 && m_isRecording) {
         WriteLogBytes(m_rxBuffer + 2, 2 * static_cast<std::size_t>(pairs));

@@ -229,6 +229,9 @@ public:
     void RefreshPortList();
     std::unique_ptr<qv::ByteLine> OpenSerialPort(int portNumber);
     void SendText(const char* text);
+    // A command whose answer is read: what still waits on the line is
+    // dropped first, then the text is sent.
+    void SendCommand(const char* text);
     void ReadReply(char* buffer64);
     void DrainInput();
     void ClosePort();
@@ -273,6 +276,9 @@ public:
     void SqueezeFlatSignal(unsigned char* buffer, unsigned length);
     void DecodeBlock();
     void DecodeRollBlock(int length);
+    // Any thread, right after a block has been published under m_dataMutex.
+    void BlockPublished();
+    std::atomic<unsigned> m_blocksPublished{0};  // blocks published so far
 
     // ------------------------------------------------------------------
     // Screen (screen/Frame*.cpp)

@@ -65,6 +65,10 @@ void OrvelFrame::RequestRenderAndWait() {
     m_threadWake.wait(lock, [&] { return m_stopThreads.load() || m_renderCount.load() != before; });
 }
 
+void OrvelFrame::BlockPublished() {
+    m_blocksPublished.fetch_add(1);
+}
+
 void OrvelFrame::StopThreads() {
     {
         std::lock_guard<std::mutex> lock(m_threadMutex);

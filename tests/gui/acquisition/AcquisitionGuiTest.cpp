@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cmath>
 #include <fstream>
@@ -307,7 +308,7 @@ protected:
             line->QueueBytes("OK\r\n");
             line->QueueQuiet();
         } else if (command == "CAP\r\n") {
-            line->QueueBytes(CaptureBlock());
+            line->QueueBytes(CaptureBlock() + trailing);
         }
     }
 
@@ -316,6 +317,7 @@ protected:
     qv::test::FakeByteLine* line = nullptr;
     std::vector<std::string> commands;
     std::function<void(const std::string&)> onCommand;
+    std::string trailing;  // sent after every block
 };
 
 TEST_F(ScriptedLineTest, CycleWhileAnotherOwnsThePortSendsNothing) {
@@ -355,6 +357,26 @@ TEST_F(ScriptedLineTest, ChangeMadeWhileTheFrameGoesOutIsSentByTheNextCycle) {
     EXPECT_EQ(commands[2], qv::SettingsCommandText(expected));
     EXPECT_NE(commands[0], commands[2]);
     EXPECT_FALSE(frame->m_settingsChanged);
+}
+
+// Noise after a block is still on the line when the next cycle asks for a
+// capture: it is dropped, not taken for the next block's length.
+TEST_F(ScriptedLineTest, BytesAfterABlockDoNotMisframeTheNextOne) {
+    for (int i = 0; i < 50; ++i) trailing.push_back(static_cast<char>((i * 97 + 13) % 256));
+    frame->RunAcquisitionCycle();
+    std::vector<int> first;
+    {
+        std::lock_guard<std::mutex> lock(frame->m_dataMutex);
+        first.assign(frame->m_ch1Data, frame->m_ch1Data + 512);
+        std::fill(std::begin(frame->m_ch1Data), std::end(frame->m_ch1Data), 7777);
+    }
+    const unsigned published = frame->m_blocksPublished.load();
+    const auto started = std::chrono::steady_clock::now();
+    frame->RunAcquisitionCycle();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    EXPECT_EQ(frame->m_blocksPublished.load(), published + 1);
+    std::lock_guard<std::mutex> lock(frame->m_dataMutex);
+    EXPECT_TRUE(std::equal(first.begin(), first.end(), frame->m_ch1Data)) << "the second block was misframed";
 }
 
 TEST_F(ScriptedLineTest, StreamSliceThatStopsAfter300BytesStillDecodes1024) {

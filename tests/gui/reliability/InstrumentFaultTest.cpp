@@ -169,6 +169,36 @@ TEST_F(InstrumentFaults, GarbageBetweenAnswersIsSurvivedAndLeftBehind) {
     ASSERT_NO_FATAL_FAILURE(StopWithinTwoSeconds());
 }
 
+// Fifty random bytes after every answer cost little: the reply reader is
+// done soon after the line end and the noise after a block is dropped
+// before the next command, so blocks keep coming at least half as fast as
+// on a clean line (the clean rate is measured first, in the same run).
+TEST_F(InstrumentFaults, GarbageAfterEveryAnswerKeepsTheCaptureRate) {
+    auto blocksPerSecond = [this](std::vector<std::string> args) {
+        StartWith(std::move(args));
+        if (!frame->m_isConnected) return 0.0;
+        Select(frame->m_timeBaseChoice, kTimeBase250us);
+        Click(frame->m_startButton);
+        PumpUntil([this] { return frame->m_blocksPublished.load() > 0; }, 5000);
+        const unsigned before = frame->m_blocksPublished.load();
+        const auto from = std::chrono::steady_clock::now();
+        PumpFor(6000);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+        const double rate = (frame->m_blocksPublished.load() - before) / seconds;
+        StopWithinTwoSeconds();
+        qvtest::CloseFrame(frame);
+        sim.reset();
+        std::remove(RecordPath().c_str());
+        return rate;
+    };
+    const double clean = blocksPerSecond({});
+    const double noisy = blocksPerSecond({"--garbage=50"});
+    RecordProperty("clean_blocks_per_second", std::to_string(clean));
+    RecordProperty("noisy_blocks_per_second", std::to_string(noisy));
+    ASSERT_GT(clean, 1.0);
+    EXPECT_GE(noisy, clean / 2) << "clean " << clean << "/s, with garbage " << noisy << "/s";
+}
+
 // Every block announces 3000 sample bytes: none is decoded or written past
 // the buffer, and the reader stays in step (the captures keep coming).
 TEST_F(InstrumentFaults, LengthFieldAboveTheBufferDecodesNothing) {

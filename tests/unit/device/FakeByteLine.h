@@ -1,8 +1,10 @@
 #pragma once
-// A scripted byte line: each read takes the next scripted event, a byte or a
-// quiet read (what a real port returns after 500 ms of silence). An empty
-// script reads as silence. Commands written to it can be answered from a
-// table, as an instrument would.
+// A scripted byte line: each read takes the next scripted event, a byte, a
+// quiet read (what a real port returns after 500 ms of silence) or a short
+// gap of some milliseconds between bytes. A full read waits through a gap; a
+// read with a shorter quiet limit than the gap ends on it, and a quiet ends
+// any read. An empty script reads as silence. Commands written to it can be
+// answered from a table, as an instrument would.
 #include <deque>
 #include <functional>
 #include <map>
@@ -17,6 +19,7 @@ public:
     struct Event {
         bool quiet;
         unsigned char byte;
+        int gapMs = 0;  // > 0: a silence this long, then the next event
     };
 
     void QueueBytes(const std::string& bytes) {
@@ -25,6 +28,7 @@ public:
     void QueueQuiet(int count = 1) {
         for (int i = 0; i < count; ++i) script.push_back({true, 0});
     }
+    void QueueGap(int ms) { script.push_back({false, 0, ms}); }
 
     std::size_t Write(const unsigned char* data, std::size_t n) override {
         ++writeCalls;
@@ -48,10 +52,24 @@ public:
 
     bool ReadByte(unsigned char& byte) override {
         ++reads;
+        while (!script.empty() && script.front().gapMs > 0) script.pop_front();
         if (script.empty() || script.front().quiet) {
             if (!script.empty()) script.pop_front();
             ++quietReads;
             if (onQuiet) onQuiet();
+            return false;
+        }
+        byte = script.front().byte;
+        script.pop_front();
+        return true;
+    }
+
+    bool ReadByteWithin(unsigned char& byte, int quietMs) override {
+        ++reads;
+        while (!script.empty() && script.front().gapMs > 0 && script.front().gapMs < quietMs) script.pop_front();
+        if (script.empty() || script.front().quiet || script.front().gapMs > 0) {
+            if (!script.empty()) script.pop_front();
+            ++shortQuietReads;
             return false;
         }
         byte = script.front().byte;
@@ -71,6 +89,7 @@ public:
     int commandsSeen = 0;
     int reads = 0;
     int quietReads = 0;
+    int shortQuietReads = 0;  // reads with a short limit that ended on quiet
     bool lost = false;
 };
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "device/Protocol.h"
@@ -179,6 +181,80 @@ TEST(ReadReply, ReplyEndsAtSilence) {
     EXPECT_STREQ(reply, "OK\r\n");
 }
 
+// What arrives around a reply's CR LF, and which part of it the reply keeps.
+// A reply ends a short gap after its line end, not after the port's whole
+// time-out; before the line end it waits as long as the port does.
+TEST(ReadReply, EndsShortlyAfterItsLineEnd) {
+    struct Case {
+        const char* name;
+        std::function<void(FakeByteLine&)> script;
+        std::string reply;
+        std::string left;  // what the next reads still find
+        int fullQuietReads;
+    };
+    const std::string garbage = [] {
+        std::string g;
+        for (int i = 0; i < 50; ++i) g.push_back(static_cast<char>((i * 97 + 13) % 256));
+        return g;
+    }();
+    const Case cases[] = {
+        {"silence after the line end", [](FakeByteLine& l) { l.QueueBytes("OK\r\n"); }, "OK\r\n", "", 0},
+        {"bytes that keep coming are read with it",
+         [](FakeByteLine& l) {
+             l.QueueBytes("OK\r\n");
+             l.QueueGap(5);
+             l.QueueBytes("xyz");
+             l.QueueGap(60);
+             l.QueueBytes("late");
+         },
+         "OK\r\nxyz", "late", 0},
+        {"garbage right after the line end",
+         [&garbage](FakeByteLine& l) {
+             l.QueueBytes("OK\r\n" + garbage);
+             l.QueueQuiet();
+             l.QueueBytes("next");
+         },
+         ("OK\r\n" + garbage).substr(0, 63), "next", 0},
+        {"a pause inside the reply is waited out",
+         [](FakeByteLine& l) {
+             l.QueueBytes("O");
+             l.QueueGap(300);
+             l.QueueBytes("K\r");
+             l.QueueGap(300);
+             l.QueueBytes("\n");
+         },
+         "OK\r\n", "", 0},
+        {"no line end: the port's time-out ends it",
+         [](FakeByteLine& l) {
+             l.QueueBytes("ERR");
+             l.QueueQuiet();
+             l.QueueBytes("next");
+         },
+         "ERR", "next", 1},
+        {"a line feed alone is no line end",
+         [](FakeByteLine& l) {
+             l.QueueBytes("A\nB");
+             l.QueueGap(60);
+             l.QueueBytes("C");
+             l.QueueQuiet();
+         },
+         "A\nBC", "", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeByteLine line;
+        c.script(line);
+        char reply[qv::kReplyBufferSize];
+        qv::ReadReply(line, reply);
+        EXPECT_EQ(std::string(reply), c.reply);
+        EXPECT_EQ(line.quietReads, c.fullQuietReads);
+        std::string left;
+        unsigned char b = 0;
+        while (line.ReadByte(b)) left.push_back(static_cast<char>(b));
+        EXPECT_EQ(left, c.left);
+    }
+}
+
 TEST(ReadReply, NoAnswerGivesEmptyText) {
     FakeByteLine line;
     char reply[qv::kReplyBufferSize];
@@ -238,6 +314,25 @@ TEST(DrainInput, ReadsUntilSilence) {
     EndlessLine endless;
     qv::DrainInput(endless);
     EXPECT_EQ(endless.reads, qv::kDrainReadLimit);
+}
+
+// Bytes already waiting (the tail of an earlier answer) are dropped up to
+// the first short quiet; what comes after it is left for the next reader.
+TEST(DiscardStaleInput, DropsWhatWaitsUpToTheFirstQuiet) {
+    FakeByteLine line;
+    line.QueueBytes(std::string(50, 'g'));
+    line.QueueGap(qv::kStaleGapMs + 1);
+    line.QueueBytes("K");
+    qv::DiscardStaleInput(line);
+    EXPECT_EQ(line.reads, 51);
+    EXPECT_EQ(line.quietReads, 0) << "waited the port's whole time-out";
+    unsigned char b = 0;
+    ASSERT_TRUE(line.ReadByte(b));
+    EXPECT_EQ(b, 'K');
+
+    EndlessLine endless;
+    qv::DiscardStaleInput(endless);
+    EXPECT_EQ(endless.reads, qv::kReplyReadLimit);
 }
 
 TEST(SendText, OneWritePerByteWithoutTerminator) {
