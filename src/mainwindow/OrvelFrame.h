@@ -11,7 +11,8 @@
 //    ReadPanelState(), posts label/colour/visibility changes with PostToGui(),
 //    and publishes decoded blocks under m_dataMutex.
 //  - Redraw thread (DispRefresh): only asks the GUI thread for a render
-//    (RequestRender) and paces itself; it never draws.
+//    when one was requested (RequestRender, from any thread) or a second has
+//    passed, at most kMaxRendersPerSecond; it never draws.
 //  Flags shared between threads are atomics. The serial port is used by one
 //  exchange at a time: whoever wins m_cycleBusy (a test-and-set) owns the port
 //  until it clears the flag.
@@ -67,7 +68,12 @@ private:
     OrvelFrame* m_frame;
 };
 
-// Asks for a render once per second, back to back while a marker is dragged.
+// The display's pace: no more renders than it can show.
+constexpr int kMaxRendersPerSecond = 60;
+
+// Asks for a render when one is requested (a block published, a control or
+// a marker changed), at most once per display frame, and once a second
+// when nothing happens.
 class DispRefresh : public wxThread {
 public:
     explicit DispRefresh(OrvelFrame* frame);
@@ -113,6 +119,13 @@ public:
     // Redraw thread: asks the GUI thread for one render and waits until it is
     // done (or the threads stop). Never queues a second one.
     void RequestRenderAndWait();
+    // Any thread: asks for a render soon. Requests made before it starts
+    // drawing are one render.
+    void RequestRender();
+    // Redraw thread: returns when a render was requested or after ms.
+    void WaitForRenderRequest(int ms);
+    // Front-panel commands ask for a render (they may change the picture).
+    bool TryBefore(wxEvent& event) override;
 
     // ------------------------------------------------------------------
     // Closing and modal dialogs (mainwindow/OrvelClosing.cpp), GUI thread.
@@ -484,6 +497,7 @@ public:
     std::atomic<bool> m_stopThreads{false};
     std::mutex m_threadMutex;
     std::condition_variable m_threadWake;
+    bool m_renderWanted = false;  // under m_threadMutex
     std::atomic<bool> m_renderPending{false};
     std::atomic<unsigned> m_renderCount{0};  // renders completed, for pacing and tests
 

@@ -28,10 +28,22 @@ DispRefresh::DispRefresh(OrvelFrame* frame) : wxThread(wxTHREAD_JOINABLE), m_fra
 
 wxThread::ExitCode DispRefresh::Entry() {
     OrvelFrame* f = m_frame;
+    using Clock = std::chrono::steady_clock;
+    // Renders follow the data and the controls: one as soon as something has
+    // been published or changed, never closer together than one display
+    // frame, and one a second with nothing new.
+    const auto frameTime = std::chrono::microseconds(1000000 / kMaxRendersPerSecond);
+    Clock::time_point last = Clock::now() - frameTime;
     while (!f->ThreadsStopping()) {
+        f->WaitForRenderRequest(1000);
+        const auto due = last + frameTime;
+        const auto now = Clock::now();
+        if (due > now) {
+            const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(due - now).count();
+            if (!f->SleepUnlessStopping(static_cast<int>(wait) + 1)) break;
+        }
+        last = Clock::now();
         f->RequestRenderAndWait();
-        if (f->m_isDragging) continue;  // back to back while a marker is dragged
-        f->SleepUnlessStopping(1000);
     }
     return nullptr;
 }
@@ -44,6 +56,23 @@ bool OrvelFrame::SleepUnlessStopping(int ms) {
     std::unique_lock<std::mutex> lock(m_threadMutex);
     return !m_threadWake.wait_for(lock, std::chrono::milliseconds(ms),
                                   [this] { return m_stopThreads.load(); });
+}
+
+void OrvelFrame::RequestRender() {
+    {
+        std::lock_guard<std::mutex> lock(m_threadMutex);
+        m_renderWanted = true;
+    }
+    m_threadWake.notify_all();
+}
+
+void OrvelFrame::WaitForRenderRequest(int ms) {
+    std::unique_lock<std::mutex> lock(m_threadMutex);
+    m_threadWake.wait_for(lock, std::chrono::milliseconds(ms),
+                          [this] { return m_renderWanted || m_stopThreads.load(); });
+    // Cleared before the render takes its snapshot: a request made while it
+    // draws asks for the next one.
+    m_renderWanted = false;
 }
 
 void OrvelFrame::RequestRenderAndWait() {
@@ -67,6 +96,15 @@ void OrvelFrame::RequestRenderAndWait() {
 
 void OrvelFrame::BlockPublished() {
     m_blocksPublished.fetch_add(1);
+    RequestRender();
+}
+
+bool OrvelFrame::TryBefore(wxEvent& event) {
+    // Every button, toggle and choice of the front panel may change the
+    // picture; the render comes after the handler, which runs now.
+    const wxEventType type = event.GetEventType();
+    if (type == wxEVT_BUTTON || type == wxEVT_TOGGLEBUTTON || type == wxEVT_CHOICE) RequestRender();
+    return wxFrame::TryBefore(event);
 }
 
 void OrvelFrame::StopThreads() {

@@ -1,7 +1,7 @@
 // Mouse handlers of the screen panel: they copy the positions, flags and hit
 // rectangles out of the window, let the screen's drag arithmetic act on
-// them, and copy them back. The redraw thread renders back to back while
-// m_isDragging is set.
+// them, and copy them back. A drag asks for a render at each move; the
+// redraw thread draws at most one per display frame.
 #include "mainwindow/OrvelFrame.h"
 #include "screen/FrameScreenSnapshot.h"
 
@@ -10,6 +10,7 @@ void OrvelFrame::OnScreenLeftDown(wxMouseEvent& event) {
     qv::ScreenLeftDown(st, event.GetX(), event.GetY());
     qv::WriteScreenMouseState(*this, st);
     PublishPanelState();
+    RequestRender();
     event.Skip();  // the panel still takes the focus
 }
 
@@ -19,6 +20,7 @@ void OrvelFrame::OnScreenMotion(wxMouseEvent& event) {
     qv::ScreenMotion(st, event.GetX(), event.GetY());
     qv::WriteScreenMouseState(*this, st);
     PublishPanelState();
+    RequestRender();
 }
 
 void OrvelFrame::OnScreenLeftUp(wxMouseEvent& event) {
@@ -34,6 +36,7 @@ void OrvelFrame::OnScreenLeftUp(wxMouseEvent& event) {
     const bool triggerReleased = qv::ScreenLeftUp(st, event.GetX(), event.GetY());
     qv::WriteScreenMouseState(*this, st);
     PublishPanelState();
+    RequestRender();
     // Published first, so the cycle that sends the new level finds it.
     if (triggerReleased) m_settingsChanged = true;
 }
