@@ -51,9 +51,7 @@ void OrvelFrame::AcquisitionCycle() {
     // from here on sets it again (after publishing the panel) and goes out
     // with the next cycle instead of being cleared unsent.
     if (m_settingsChanged.exchange(false)) {
-        const qv::SettingsFrame frame =
-            qv::ComputeSettingsFrame(qv::SettingsFrameInputFromPanel(ReadPanelState()));
-        std::copy(frame.begin(), frame.end(), m_settingsFrame);
+        BuildSettingsFrame();
         // With the flag clear, SendSettings sends the frame as built here
         // (it rebuilds it only when a newer change has set the flag again).
         SendSettings();

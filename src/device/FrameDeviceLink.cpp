@@ -63,11 +63,19 @@ void OrvelFrame::ClosePort() {
     m_portHandle.reset();
 }
 
-void OrvelFrame::ComputeSettingsFrame() {
-    if (!m_settingsChanged) return;
+void OrvelFrame::BuildSettingsFrame() {
     // May run on the pump thread: the panel comes from its published copy.
-    const qv::SettingsFrame frame = qv::ComputeSettingsFrame(qv::SettingsFrameInputFromPanel(ReadPanelState()));
+    m_frameInput = qv::SettingsFrameInputFromPanel(ReadPanelState());
+    const qv::SettingsFrame frame = qv::ComputeSettingsFrame(m_frameInput);
     std::copy(frame.begin(), frame.end(), m_settingsFrame);
+}
+
+void OrvelFrame::ComputeSettingsFrame() {
+    if (m_settingsChanged) BuildSettingsFrame();
+}
+
+qv::SettingsFrameInput OrvelFrame::CaptureSettings() const {
+    return m_settingsSent ? m_sentInput : qv::SettingsFrameInputFromPanel(ReadPanelState());
 }
 
 int OrvelFrame::SendSettings() {
@@ -76,6 +84,9 @@ int OrvelFrame::SendSettings() {
     qv::SettingsFrame frame;
     std::copy(std::begin(m_settingsFrame), std::end(m_settingsFrame), frame.begin());
     SendCommand(qv::SettingsCommandText(frame).c_str());
+    // Blocks from here on are taken at these settings.
+    m_sentInput = m_frameInput;
+    m_settingsSent = true;
     char reply[qv::kReplyBufferSize];
     ReadReply(reply);
     return qv::ReplySaysOk(reply) ? 0 : 1;

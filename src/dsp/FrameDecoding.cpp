@@ -27,15 +27,26 @@ qv::DecodeSettings DecodeSettingsFrom(const PanelState& panel, bool applyZeroOff
     return s;
 }
 
+// The published panel with the settings the block was taken at: a control
+// changed after the frame went out does not apply to this block.
+PanelState PanelOfBlock(const PanelState& published, const qv::SettingsFrameInput& taken) {
+    PanelState panel = published;
+    panel.ch1VoltsIndex = taken.ch1VoltsIndex;
+    panel.ch2VoltsIndex = taken.ch2VoltsIndex;
+    panel.timeBaseIndex = taken.timeBaseIndex;
+    return panel;
+}
+
 }  // namespace
 
 void OrvelFrame::SqueezeFlatSignal(unsigned char* buffer, unsigned length) {
-    const PanelState panel = ReadPanelState();
-    qv::SqueezeFlatSignal(buffer, length, panel.ch1VoltsIndex, panel.ch2VoltsIndex);
+    const qv::SettingsFrameInput taken = CaptureSettings();
+    qv::SqueezeFlatSignal(buffer, length, taken.ch1VoltsIndex, taken.ch2VoltsIndex);
 }
 
 void OrvelFrame::DecodeBlock() {
-    const PanelState panel = ReadPanelState();
+    const qv::SettingsFrameInput taken = CaptureSettings();
+    const PanelState panel = PanelOfBlock(ReadPanelState(), taken);
     // Zero-level calibration measures the uncorrected values.
     const qv::DecodeSettings settings = DecodeSettingsFrom(panel, !m_zeroCalRunning);
     qv::DecodedBlock block;
@@ -54,12 +65,15 @@ void OrvelFrame::DecodeBlock() {
         m_ch2Measurements = block.ch2Measurements;
         m_ch1Trace = block.ch1Trace;
         m_ch2Trace = block.ch2Trace;
+        m_blockSettings = taken;
+        m_blockSettingsValid = true;
     }
     BlockPublished();
 }
 
 void OrvelFrame::DecodeRollBlock(int length) {
-    const PanelState panel = ReadPanelState();
+    const qv::SettingsFrameInput taken = CaptureSettings();
+    const PanelState panel = PanelOfBlock(ReadPanelState(), taken);
     // The roll display always shows corrected values.
     const qv::ChannelConversion ch1 =
         qv::MakeChannelConversion(panel.ch1VoltsIndex, panel.firmwareVersion, panel.ch1ZeroOffsets, true);
@@ -73,6 +87,8 @@ void OrvelFrame::DecodeRollBlock(int length) {
                                         m_ch2Data, pairs);
         m_ch1Measurements = qv::MeasureRoll(m_ch1Data, limit, m_rollPos, ch1, panel.ch1VoltsIndex);
         m_ch2Measurements = qv::MeasureRoll(m_ch2Data, limit, m_rollPos, ch2, panel.ch2VoltsIndex);
+        m_blockSettings = taken;
+        m_blockSettingsValid = true;
     }
     BlockPublished();
     // A scan recording logs the block's pairs as they stand after the squeeze.

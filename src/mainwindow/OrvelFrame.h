@@ -45,6 +45,7 @@
 #include "mainwindow/PanelState.h"
 #include "screen/DisplayColours.h"
 #include "screen/PlaybackNavigation.h"
+#include "device/Protocol.h"
 #include "device/SerialPorts.h"
 #include "recording/LogWriter.h"
 #include "settings/SettingsRecord.h"
@@ -249,7 +250,12 @@ public:
     void DrainInput();
     void ClosePort();
     void ComputeSettingsFrame();
+    // Builds m_settingsFrame and m_frameInput from the published panel.
+    void BuildSettingsFrame();
     int SendSettings();
+    // Port owner: the settings the instrument takes blocks at, as last sent
+    // (the published panel before any frame went out).
+    qv::SettingsFrameInput CaptureSettings() const;
     int ReadBlock(int& length);
     void SendAbort();
     void SendStreamStop();
@@ -533,6 +539,9 @@ public:
     // GUI thread while acquisition is stopped or the cycle guard is held.
     std::unique_ptr<qv::ByteLine> m_portHandle;
     unsigned char m_settingsFrame[6] = {0, 0, 0, 0, 0, 0};
+    qv::SettingsFrameInput m_frameInput;  // what m_settingsFrame was built from
+    qv::SettingsFrameInput m_sentInput;   // the last frame sent
+    bool m_settingsSent = false;
     unsigned char m_rxBuffer[2050] = {0};
 
     // Identification.
@@ -559,6 +568,10 @@ public:
     qv::ChannelMeasurements m_ch1Measurements, m_ch2Measurements;
     // How the block's traces were made at a fast time base.
     qv::FastTrace m_ch1Trace = qv::FastTrace::Captured, m_ch2Trace = qv::FastTrace::Captured;
+    // The settings the block on screen was taken at: its labels come from
+    // these, not from the controls, until a block taken at new ones arrives.
+    qv::SettingsFrameInput m_blockSettings;
+    bool m_blockSettingsValid = false;
     // Reconstruction scratch (pump thread, or GUI during zero calibration).
     int m_ch1Work[544] = {0};
     int m_ch2Work[544] = {0};

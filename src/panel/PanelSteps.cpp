@@ -10,12 +10,17 @@ PanelStep StepMathMode(int before) {
     }
 }
 
-PanelStep StepTriggerSource(int before) {
-    switch (before) {
-        case 0: return {1, "CH2"};
-        case 1: return {2, "Line"};
-        default: return {0, "CH1"};
+const char* TriggerSourceLabel(int source) {
+    switch (source) {
+        case 1: return "CH2";
+        case 2: return "Line";
+        default: return "CH1";
     }
+}
+
+PanelStep StepTriggerSource(int before) {
+    const int next = before == 0 ? 1 : before == 1 ? 2 : 0;
+    return {next, TriggerSourceLabel(next)};
 }
 
 int StepDrawStyle(int before) {

@@ -17,6 +17,8 @@ struct PanelStep {
 PanelStep StepMathMode(int before);
 // Trigger source: 0 CH1 -> 1 CH2 -> 2 Line -> 0; unknown values go to 0.
 PanelStep StepTriggerSource(int before);
+// The label of a trigger source ("CH1", "CH2", "Line"; unknown values "CH1").
+const char* TriggerSourceLabel(int source);
 // Drawing style: 0 -> 1 -> 2 -> 0; unknown values go to 1.
 int StepDrawStyle(int before);
 // Display-timer ticks the drawing-style hint stays on the screen.

@@ -8,10 +8,14 @@
 #include "dsp/BlockMeasurements.h"
 #include "dsp/Decoding.h"
 #include "mainwindow/OrvelFrame.h"
+<<<<<<< HEAD
 #include "screen/ReadoutText.h"
 #include "screen/ScreenTables.h"
 #include "screen/ScreenWindow.h"
 #include "settings/SettingsRefresh.h"
+=======
+#include "panel/PanelSteps.h"
+>>>>>>> 116a7c4 (Each published block carries the settings it was taken at; the status strip, cursor readouts and spectrum axis use them, so a control changed after the frame went out, or while stopped, shows only with the first block taken at it)
 
 namespace qv {
 
@@ -21,6 +25,25 @@ bool Pressed(const wxToggleButton* t) { return t && t->GetValue(); }
 int Selection(const wxChoice* c) { return c ? c->GetSelection() : wxNOT_FOUND; }
 std::string SelectedText(const wxChoice* c) { return c ? c->GetStringSelection().utf8_string() : std::string(); }
 std::string Label(const wxButton* b) { return b ? b->GetLabel().utf8_string() : std::string(); }
+std::string EntryText(const wxChoice* c, int index) {
+    if (!c || index < 0 || index >= static_cast<int>(c->GetCount())) return std::string();
+    return c->GetString(static_cast<unsigned>(index)).utf8_string();
+}
+
+// The readouts of a live block describe it, not the controls: volts, time
+// base, coupling and trigger as the block was taken.
+void LabelWithBlockSettings(ScreenSnapshot& s, const OrvelFrame& f, const SettingsFrameInput& b) {
+    s.ch1VoltsSelection = b.ch1VoltsIndex;
+    s.ch2VoltsSelection = b.ch2VoltsIndex;
+    s.ch1VoltsText = EntryText(f.m_ch1VoltsChoice, b.ch1VoltsIndex);
+    s.ch2VoltsText = EntryText(f.m_ch2VoltsChoice, b.ch2VoltsIndex);
+    s.timeBaseSelection = b.timeBaseIndex;
+    s.timeBaseText = EntryText(f.m_timeBaseChoice, b.timeBaseIndex);
+    s.ch1AcCoupling = !b.ch1DcCoupling;
+    s.ch2AcCoupling = !b.ch2DcCoupling;
+    s.triggerRising = b.risingEdge;
+    s.triggerSourceLabel = wxGetTranslation(TriggerSourceLabel(b.triggerSource)).utf8_string();
+}
 
 Rgb Named(const char* name, Rgb fallback) {
     const wxColour c = wxTheColourDatabase ? wxTheColourDatabase->Find(name) : wxColour();
@@ -127,6 +150,7 @@ ScreenSnapshot TakeScreenSnapshot(OrvelFrame& f) {
     s.pageLeftPressed = f.m_pageLeftPressed;
     s.pageRightPressed = f.m_pageRightPressed;
 
+<<<<<<< HEAD
     ChannelMeasurements ch1Measurements, ch2Measurements;
     {
         std::lock_guard<std::mutex> lock(f.m_dataMutex);
@@ -139,6 +163,14 @@ ScreenSnapshot TakeScreenSnapshot(OrvelFrame& f) {
             };
             s.fastTraceText = FastTraceText(made(FastTrace::Equivalent), made(FastTrace::Interpolated));
         }
+=======
+    SettingsFrameInput blockSettings;
+    bool liveBlock = false;
+    {
+        std::lock_guard<std::mutex> lock(f.m_dataMutex);
+        blockSettings = f.m_blockSettings;
+        liveBlock = f.m_blockSettingsValid;
+>>>>>>> 116a7c4 (Each published block carries the settings it was taken at; the status strip, cursor readouts and spectrum axis use them, so a control changed after the frame went out, or while stopped, shows only with the first block taken at it)
         std::copy(std::begin(f.m_ch1Data), std::end(f.m_ch1Data), s.ch1Data.begin());
         std::copy(std::begin(f.m_ch2Data), std::end(f.m_ch2Data), s.ch2Data.begin());
         std::copy(std::begin(f.m_ch1Spectrum), std::end(f.m_ch1Spectrum), s.ch1Spectrum.begin());
@@ -147,6 +179,8 @@ ScreenSnapshot TakeScreenSnapshot(OrvelFrame& f) {
         s.ch2FftPeak = f.m_ch2FftPeak;
         s.rollPos = f.m_rollPos;
     }
+    // A log being played back set the controls to its own settings.
+    if (liveBlock && !s.isPlayingBack) LabelWithBlockSettings(s, f, blockSettings);
     // The playback arrays belong to the GUI thread, like this render.
     s.playbackCh1 = f.m_playbackCh1;
     s.playbackCh2 = f.m_playbackCh2;

@@ -19,6 +19,9 @@
 #include "gui/panel/PanelGuiSupport.h"
 #include "mainwindow/OrvelFrame.h"
 #include "recording/LogFormat.h"
+#include "screen/FrameScreenSnapshot.h"
+#include "screen/RecordingSurface.h"
+#include "screen/ScreenRenderer.h"
 #include "unit/device/FakeByteLine.h"
 
 namespace {
@@ -377,6 +380,61 @@ TEST_F(ScriptedLineTest, BytesAfterABlockDoNotMisframeTheNextOne) {
     EXPECT_EQ(frame->m_blocksPublished.load(), published + 1);
     std::lock_guard<std::mutex> lock(frame->m_dataMutex);
     EXPECT_TRUE(std::equal(first.begin(), first.end(), frame->m_ch1Data)) << "the second block was misframed";
+}
+
+// The screen's labels describe the block on it: a control changed after the
+// block's settings went out (while the frame is on the wire, or while
+// acquisition is stopped) shows only with the first block taken at it.
+TEST_F(ScriptedLineTest, BlockIsLabelledWithTheSettingsItWasTakenAt) {
+    auto labels = [this] {
+        const qv::ScreenSnapshot s = qv::TakeScreenSnapshot(*frame);
+        return s.ch1VoltsText + " | " + s.ch2VoltsText + " | " + s.timeBaseText + " | " +
+               (s.ch1AcCoupling ? "AC" : "DC") + " | " + s.triggerSourceLabel + " | " +
+               (s.triggerRising ? "rising" : "falling");
+    };
+    auto expected = [this](int v1, int v2, int tb, bool ac, const char* source, bool rising) {
+        return frame->m_ch1VoltsChoice->GetString(v1).ToStdString() + " | " +
+               frame->m_ch2VoltsChoice->GetString(v2).ToStdString() + " | " +
+               frame->m_timeBaseChoice->GetString(tb).ToStdString() + " | " + (ac ? "AC" : "DC") + " | " + source +
+               " | " + (rising ? "rising" : "falling");
+    };
+    const bool rising = frame->m_triggerEdgeToggle->GetValue();
+    Select(frame->m_ch1VoltsChoice, 2);
+    Select(frame->m_ch2VoltsChoice, 3);
+    Select(frame->m_timeBaseChoice, 9);
+    Toggle(frame->m_ch1CouplingToggle, false);
+    frame->RunAcquisitionCycle();
+    const std::string first = expected(2, 3, 9, false, "CH1", rising);
+    ASSERT_EQ(labels(), first);
+
+    // Changed while stopped: the frozen block keeps its labels.
+    Select(frame->m_ch1VoltsChoice, 4);
+    Select(frame->m_timeBaseChoice, 10);
+    Toggle(frame->m_ch1CouplingToggle, true);
+    Toggle(frame->m_triggerEdgeToggle, !rising);
+    frame->OnTriggerSourceClick(*std::make_unique<wxCommandEvent>());
+    EXPECT_EQ(labels(), first);
+    {
+        qv::RecordingSurface surface;
+        qv::RenderScope(qv::TakeScreenSnapshot(*frame), surface);
+        bool timeBoxSays250 = false;
+        for (const qv::Primitive& p : surface.Primitives())
+            if (p.kind == qv::Primitive::Kind::Text && p.x1 == 183 && p.y1 == 369)
+                timeBoxSays250 = p.text.find("250") != std::string::npos;
+        EXPECT_TRUE(timeBoxSays250) << "the time box shows the control, not the block";
+    }
+
+    // Changed again while the frame is on the wire: the block that follows
+    // was taken at the frame that went out, and says so.
+    onCommand = [this](const std::string& command) {
+        if (command.compare(0, 3, "SET") == 0) Select(frame->m_ch1VoltsChoice, 5);
+    };
+    frame->RunAcquisitionCycle();
+    onCommand = nullptr;
+    EXPECT_EQ(labels(), expected(4, 3, 10, true, "CH2", !rising));
+
+    frame->RunAcquisitionCycle();
+    EXPECT_EQ(labels(), expected(5, 3, 10, true, "CH2", !rising));
 }
 
 TEST_F(ScriptedLineTest, StreamSliceThatStopsAfter300BytesStillDecodes1024) {
