@@ -35,7 +35,7 @@ TEST_F(ShellTest, StartsWithoutInstrumentAsAFixedSizeWindow) {
     EXPECT_TRUE(frame->m_zeroCalValid);
 }
 
-TEST_F(ShellTest, RedrawsOncePerSecondAtRestAndContinuouslyWhileDragging) {
+TEST_F(ShellTest, RedrawsOncePerSecondAtRestAndOnEachMoveWhileDragging) {
     qvtest::PumpFor(300);
     unsigned start = frame->m_renderCount;
     qvtest::PumpFor(3000);
@@ -43,16 +43,31 @@ TEST_F(ShellTest, RedrawsOncePerSecondAtRestAndContinuouslyWhileDragging) {
     EXPECT_GE(atRest, 2u);
     EXPECT_LE(atRest, 4u);
 
+    // A held marker that does not move costs no renders of its own.
     frame->m_isDragging = true;
     start = frame->m_renderCount;
     qvtest::PumpFor(2000);
-    // Back to back: far more than the two of a resting screen, even in a
-    // sanitizer build on a loaded machine.
+    EXPECT_LE(frame->m_renderCount - start, 3u);
+
+    // Each move asks for one; they are drawn at most once per display frame.
+    start = frame->m_renderCount;
+    const auto from = std::chrono::steady_clock::now();
+    for (int i = 0; std::chrono::steady_clock::now() - from < std::chrono::seconds(2); ++i) {
+        wxMouseEvent move(wxEVT_MOTION);
+        move.m_x = 300 + i % 50;
+        move.m_y = 200;
+        move.m_leftDown = true;
+        frame->OnScreenMotion(move);
+        qvtest::PumpFor(2);
+    }
     const unsigned dragging = frame->m_renderCount - start;
+    // Far more than the two of a resting screen, even in a sanitizer build
+    // on a loaded machine, and never more than the display shows.
     EXPECT_GE(dragging, 6u);
+    EXPECT_LE(dragging, 2u * kMaxRendersPerSecond + 2);
 
     frame->m_isDragging = false;
-    qvtest::PumpFor(1100);  // let the loop fall back into its sleep
+    qvtest::PumpFor(1100);
     start = frame->m_renderCount;
     qvtest::PumpFor(2000);
     const unsigned after = frame->m_renderCount - start;
