@@ -65,7 +65,12 @@ void OrvelFrame::AcquisitionCycle() {
     if (panel.timeBaseIndex > kLastCaptureTimeBase) {
         // Roll mode, whatever the run mode.
         SendCommand(qv::kScanCommand);
-        if (ReadBlock(length) != 0) return;
+        int received = 0;
+        if (ReadBlock(length, &received) != 0) {
+            NoteFailedBlockRead(received, true);
+            return;
+        }
+        m_emptyBlockReads = 0;
         const int usable = std::clamp(length, 0, static_cast<int>(sizeof m_rxBuffer));
         SqueezeFlatSignal(m_rxBuffer, static_cast<unsigned>(usable));
         DecodeRollBlock(usable);
@@ -78,8 +83,14 @@ void OrvelFrame::AcquisitionCycle() {
     else
         SendCommand(qv::kCaptureCommand);
     // A block that does not come leaves the screen as it is; in Single mode
-    // acquisition stays on and the next cycle arms a new capture.
-    if (ReadBlock(length) != 0) return;
+    // acquisition stays on and the next cycle arms a new capture (a capture
+    // waiting for its trigger is no sign of a lost line).
+    int received = 0;
+    if (ReadBlock(length, &received) != 0) {
+        NoteFailedBlockRead(received, !single);
+        return;
+    }
+    m_emptyBlockReads = 0;
     // Capture blocks are decoded from the first 1024 buffer bytes whatever
     // their length field says.
     SqueezeFlatSignal(m_rxBuffer, static_cast<unsigned>(qv::kBlockBytes));
@@ -118,6 +129,12 @@ void OrvelFrame::ReadStreamSlice() {
         unsigned char byte = 0;
         while (filled < qv::kBlockBytes && m_portHandle->ReadByte(byte))
             m_rxBuffer[filled++] = qv::ScaleStreamByte(byte);
+        if (filled == 0 && m_portHandle->Lost()) {
+            m_rawReadBusy = false;
+            m_cycleBusy = false;
+            LoseLink();
+            return;
+        }
         if (filled > 0) {
             WriteLogBytes(m_rxBuffer, filled);
             m_recordedTime += static_cast<int>(filled) * (m_recordTimeStep / 2);

@@ -92,14 +92,15 @@ int OrvelFrame::SendSettings() {
     return qv::ReplySaysOk(reply) ? 0 : 1;
 }
 
-int OrvelFrame::ReadBlock(int& length) {
+int OrvelFrame::ReadBlock(int& length, int* received) {
     if (!m_portHandle) {
         length = 0;
         return 1;
     }
     const PanelState panel = ReadPanelState();
     const int ticks = qv::BlockTimeoutTicks(panel.runMode, panel.singleTimeoutIndex);
-    return qv::ReadBlock(*m_portHandle, m_rxBuffer, m_timeoutTicks, ticks, length, qv::BlockBackstop(ticks));
+    return qv::ReadBlock(*m_portHandle, m_rxBuffer, m_timeoutTicks, ticks, length, qv::BlockBackstop(ticks),
+                         received);
 }
 
 void OrvelFrame::SendAbort() {

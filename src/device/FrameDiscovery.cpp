@@ -132,6 +132,9 @@ void OrvelFrame::IdentifyDevice(qv::ByteLine& port) {
     }
 
     m_connectButton->Disable();
+    // The list shows the port in use; it cannot be changed under it.
+    m_portCombo->Disable();
+    m_linkLost = false;
 
     CopyText(m_idText, id.idText);
     m_firmwareVersion = id.firmwareVersion;
@@ -185,7 +188,14 @@ void OrvelFrame::OnSearchClick(wxCommandEvent&) {
         const int answer = ShowModalDialog(question);
         if (!self || answer != wxID_YES) return;
     }
+    // A recording needs its port: it ends, with every byte it received,
+    // before the port goes.
+    if (m_isRecording) {
+        StopRecording();
+        if (!self) return;
+    }
     m_linkBusy = true;
+    m_resumeAfterReconnect = false;
 
     // The search owns the port until it ends, so that no cycle starts on a
     // port that is being replaced.
@@ -199,6 +209,7 @@ void OrvelFrame::OnSearchClick(wxCommandEvent&) {
         ClosePort();
         SetConnectionPicture("conn_gray");
         m_connectButton->Enable();
+        m_portCombo->Enable();
         m_isConnected = false;
         PublishPanelState();
     }

@@ -70,10 +70,11 @@ std::unique_ptr<PosixSerialPort> PosixSerialPort::Open(const std::string& device
     // Start from an empty input queue, as a freshly opened port does on other
     // systems: whatever arrived before belongs to no reply of ours.
     (void)tcflush(fd, TCIFLUSH);
-    return std::unique_ptr<PosixSerialPort>(new PosixSerialPort(fd, readTimeoutMs));
+    return std::unique_ptr<PosixSerialPort>(new PosixSerialPort(fd, readTimeoutMs, devicePath));
 }
 
-PosixSerialPort::PosixSerialPort(int fd, int readTimeoutMs) : m_fd(fd), m_readTimeoutMs(readTimeoutMs) {}
+PosixSerialPort::PosixSerialPort(int fd, int readTimeoutMs, std::string devicePath)
+    : m_fd(fd), m_readTimeoutMs(readTimeoutMs), m_devicePath(std::move(devicePath)) {}
 
 PosixSerialPort::~PosixSerialPort() {
     (void)ioctl(m_fd, TIOCNXCL);
@@ -138,7 +139,12 @@ bool PosixSerialPort::ReadByteWithin(unsigned char& byte, int quietMs) {
             if (errno == EINTR) continue;
             return LoseLine(deadline);
         }
-        if (r == 0) return false;  // a quiet line
+        if (r == 0) {
+            // A quiet line, or a device whose node has gone without a
+            // hang-up (some USB and Bluetooth drivers).
+            if (::access(m_devicePath.c_str(), F_OK) != 0 && errno == ENOENT) m_lost.store(true);
+            return false;
+        }
         if (p.revents & POLLIN) {
             const ssize_t n = ::read(m_fd, m_chunk, sizeof m_chunk);
             if (n > 0) {

@@ -5,9 +5,10 @@
 // chunks, but callers see exactly one byte per read.
 //
 // A line whose far end has gone (USB unplugged, Bluetooth link lost, the
-// other side of a pseudo-terminal closed) reads as silence: every read waits
-// out its time-out instead of returning at once, so a reader that loops on
-// silence neither blocks forever nor spins.
+// other side of a pseudo-terminal closed, the device node removed) is Lost()
+// and reads as silence: every read waits out its time-out instead of
+// returning at once, so a reader that loops on silence neither blocks
+// forever nor spins.
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -36,12 +37,13 @@ public:
     bool Lost() const override { return m_lost.load(); }
 
 private:
-    PosixSerialPort(int fd, int readTimeoutMs);
+    PosixSerialPort(int fd, int readTimeoutMs, std::string devicePath);
     // Marks the line gone and sleeps until the deadline, as a quiet line would.
     bool LoseLine(std::chrono::steady_clock::time_point deadline);
 
     int m_fd;
     int m_readTimeoutMs;
+    std::string m_devicePath;
     std::atomic<bool> m_lost{false};
     unsigned char m_chunk[256];
     std::size_t m_chunkHead = 0;

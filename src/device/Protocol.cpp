@@ -142,7 +142,7 @@ std::chrono::milliseconds BlockBackstop(int startTicks) {
 }
 
 int ReadBlock(ByteLine& line, unsigned char* buffer, std::atomic<int>& ticks, int startTicks, int& length,
-              std::chrono::milliseconds backstop) {
+              std::chrono::milliseconds backstop, int* received) {
     const auto giveUpAt = std::chrono::steady_clock::now() + backstop;
     ticks.store(startTicks);
     buffer[0] = 0;
@@ -150,9 +150,12 @@ int ReadBlock(ByteLine& line, unsigned char* buffer, std::atomic<int>& ticks, in
     int dataCount = 0;
     int result = 1;
     length = 0;
+    if (received) *received = 0;
     for (;;) {
         unsigned char byte = 0;
         const bool got = line.ReadByte(byte);
+        if (got && received) ++*received;
+        if (!got && line.Lost()) break;
         if (headerBytes == 0) {
             if (got) {
                 buffer[0] = byte;

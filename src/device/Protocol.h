@@ -101,9 +101,11 @@ void DrainInput(ByteLine& line);
 // complete (ticks set to 0, result 0) or when ticks reach 0 (result 1). Quiet
 // reads do not end it. A length above kMaxBlockLength is read to its end but
 // only the first kMaxBlockLength samples are kept, and the block fails.
-// backstop bounds the whole read in case the countdown is not running.
+// backstop bounds the whole read in case the countdown is not running. A
+// line that is lost ends the read at once. received, when given, is set to
+// the number of bytes read.
 int ReadBlock(ByteLine& line, unsigned char* buffer, std::atomic<int>& ticks, int startTicks, int& length,
-              std::chrono::milliseconds backstop);
+              std::chrono::milliseconds backstop, int* received = nullptr);
 // The backstop for a block read of startTicks ticks.
 std::chrono::milliseconds BlockBackstop(int startTicks);
 

@@ -256,7 +256,7 @@ public:
     // Port owner: the settings the instrument takes blocks at, as last sent
     // (the published panel before any frame went out).
     qv::SettingsFrameInput CaptureSettings() const;
-    int ReadBlock(int& length);
+    int ReadBlock(int& length, int* received = nullptr);
     void SendAbort();
     void SendStreamStop();
     void SendStreamStart();
@@ -288,6 +288,24 @@ public:
     // Pump thread: acquisition stops after a delivered single capture; the
     // run-control controls follow on the GUI thread.
     void EndSingleCapture(int firmwareVersion);
+
+    // Link loss and reconnection (device/FrameLinkLoss.cpp).
+    // Pump thread, after a block read that failed: a lost line, or the third
+    // Normal or roll read in a row that received nothing, loses the link.
+    void NoteFailedBlockRead(int received, bool countsAsSilence);
+    // Pump thread: acquisition stops and the GUI is told, once per loss.
+    void LoseLink();
+    // GUI thread: ends a recording (every byte kept), closes the port, shows
+    // "Device missing" and waits for the same port to answer again.
+    void OnLinkLost(bool wasRunning);
+    void OnReconnectTimer(wxTimerEvent& event);
+    // GUI thread: one attempt on the listed port; true when it answered.
+    bool TryReconnect();
+    std::atomic<bool> m_linkLost{false};  // pump sets; a new connection clears
+    int m_emptyBlockReads = 0;            // pump: reads in a row with nothing received
+    bool m_resumeAfterReconnect = false;  // GUI: acquisition ran when the link went
+    wxTimer m_reconnectTimer;             // GUI: ticks while the link is lost
+    bool m_reconnectTimerBound = false;
 
     // ------------------------------------------------------------------
     // Signal processing (dsp/Frame*.cpp). Pump thread (or the GUI thread

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 namespace qv::sim {
@@ -65,6 +66,41 @@ bool PtyLine::Create(std::string& error) {
         ::close(s);  // fall-back: the master reports POLLHUP while no one holds it
     }
     return true;
+}
+
+bool PtyLine::CreateAs(const std::string& path, double timeout, std::string& error) {
+    std::vector<int> others;
+    timespec start{};
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    bool ok = false;
+    for (;;) {
+        if (!Create(error)) break;
+        if (m_path == path) {
+            ok = true;
+            break;
+        }
+        // Keep this one held, so that the next open gets another number.
+        others.push_back(m_master);
+        m_master = -1;
+        if (m_ownTerminal >= 0) ::close(m_ownTerminal);
+        if (m_watch >= 0) ::close(m_watch);
+        m_ownTerminal = m_watch = -1;
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        const double elapsed = static_cast<double>(now.tv_sec - start.tv_sec) + (now.tv_nsec - start.tv_nsec) * 1e-9;
+        if (others.size() >= 256 || elapsed > timeout) {
+            // Taken by someone else: let ours go and try again shortly.
+            for (int fd : others) ::close(fd);
+            others.clear();
+            if (elapsed > timeout) {
+                error = "could not get " + path + " again";
+                break;
+            }
+            usleep(20000);
+        }
+    }
+    for (int fd : others) ::close(fd);
+    return ok;
 }
 
 bool PtyLine::MakeLink(const std::string& path, std::string& error) {

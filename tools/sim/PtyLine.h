@@ -33,6 +33,11 @@ public:
     // 115200 baud, so that a program that opens it without setting it up
     // still gets the bytes unchanged and nothing is echoed.
     bool Create(std::string& error);
+    // Create, under the terminal name `path` (a device unplugged and plugged
+    // in again): pseudo-terminals are numbered lowest free first, so others
+    // are taken and let go until that number comes up, for up to timeout
+    // seconds.
+    bool CreateAs(const std::string& path, double timeout, std::string& error);
     // Makes `path` a symbolic link to the terminal side; an existing link
     // there is replaced, anything else there is an error.
     bool MakeLink(const std::string& path, std::string& error);

@@ -15,7 +15,7 @@ namespace {
 enum OptionId {
     kFirmware = 1000, kSerial, kBtAddress, kSeed, kLink, kRecord, kLinger, kVerbose,
     kSilent, kNoProduct, kCutAfter, kCutAt, kTruncateBlock, kLongLength, kLongReply,
-    kGarbage, kFaultLimit, kHelp, kVersion,
+    kGarbage, kFaultLimit, kHelp, kVersion, kComeBack,
     // Per channel: base + 10 * channel index.
     kChWave = 2000, kChFreq, kChAmp, kChOffset, kChNoise, kChProbeCal, kChZero,
 };
@@ -110,6 +110,7 @@ OptionsOutcome ParseOptions(int argc, char** argv, SimOptions& out, std::string&
         {"long-reply", required_argument, nullptr, kLongReply},
         {"garbage", required_argument, nullptr, kGarbage},
         {"fault-limit", required_argument, nullptr, kFaultLimit},
+        {"come-back", required_argument, nullptr, kComeBack},
         {"help", no_argument, nullptr, kHelp},
         {"version", no_argument, nullptr, kVersion},
     };
@@ -163,6 +164,10 @@ OptionsOutcome ParseOptions(int argc, char** argv, SimOptions& out, std::string&
             if (std::string(arg) == "forever") out.linger = -1.0;
             else if (ParseDouble(arg, d) && d >= 0.0) out.linger = d;
             else return bad("seconds or \"forever\"");
+            break;
+        case kComeBack:
+            if (ParseDouble(arg, d) && d >= 0.0) out.comeBack = d;
+            else return bad("seconds");
             break;
         case kVerbose: out.verbose = true; break;
         case kSilent: f.silent = true; break;
@@ -298,6 +303,10 @@ Faults, for tests:
       --cut-at=CMD[:K]     close the terminal when command CMD (WHO, SER, BTA,
                            SET, CAP, SIN, SCN, REC, #SP or @@@) arrives for
                            the K-th time (default 1), unanswered; then exit
+      --come-back=SECONDS  after a cut, open the terminal again under the
+                           same name SECONDS later, as a freshly powered
+                           instrument (the cut faults armed again), instead
+                           of exiting
       --truncate-block=N   send only the first N bytes of every block (length
                            bytes included), then nothing more of it
       --long-length=L      announce L sample bytes (2049..65535) in every

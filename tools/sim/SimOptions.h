@@ -13,6 +13,9 @@ struct SimOptions {
     // Seconds to wait for the program to open the line again after it
     // closed it; negative: wait for ever.
     double linger = 10.0;
+    // --come-back: after a cut, the terminal reappears under the same name
+    // this many seconds later, as a new instrument; negative: never.
+    double comeBack = -1.0;
     bool verbose = false;
 };
 

@@ -181,8 +181,30 @@ void Runner::OnClosed(double now) {
 
 void Runner::Cut(double now) {
     Event("line", "cut", now);
+    const std::string path = m_line.TerminalPath();
     m_line.Close();
     m_done = true;
+    if (m_options.comeBack < 0.0) return;
+    // Unplugged: the node is gone for a while, then the same name is back
+    // with a fresh instrument behind it.
+    const timespec away = ToTimespec(m_options.comeBack);
+    pollfd p{g_signalPipe[0], POLLIN, 0};
+    if (ppoll(&p, 1, &away, nullptr) > 0) return;
+    std::string error;
+    if (!m_line.CreateAs(path, 5.0, error)) {
+        Event("note", error, Now());
+        return;
+    }
+    if (!m_options.linkPath.empty()) m_line.MakeLink(m_options.linkPath, error);
+    m_instrument = Instrument(m_options.instrument);
+    m_instrument.onEvent = [this](const char* tag, const std::string& text, double t) { Event(tag, text, t); };
+    m_pacer.Clear();
+    m_cutPending = false;
+    m_writeBlocked = false;
+    m_state = LineState::Waiting;
+    m_sent = 0;
+    m_done = false;
+    Event("line", "back " + m_line.TerminalPath(), Now());
 }
 
 int Runner::Run() {
@@ -219,7 +241,8 @@ int Runner::Run() {
         if (m_state != LineState::Open) {
             if (m_cutPending) {
                 Cut(now);
-                break;
+                if (m_done) break;
+                continue;
             }
             ReadInput(now);  // whatever came without an open we saw
             if (m_state == LineState::Closed && m_options.linger >= 0.0 &&
@@ -248,7 +271,8 @@ int Runner::Run() {
         if (m_cutPending) {
             if (now >= m_cutTime) {
                 Cut(now);
-                break;
+                if (m_done) break;
+                continue;
             }
         } else {
             m_instrument.Advance(now);

@@ -53,8 +53,8 @@ TEST_F(InstrumentFaults, IdentificationThatEndsEarlyLeavesTheWindowReadyToConnec
 }
 
 // The line cut between two captures: the screen keeps the last block, the
-// program keeps running on a silent line, Stop works at once, and the port
-// search finds the instrument when it is back.
+// loss shows within three seconds (yellow, "Device missing", acquisition
+// stopped), and the port search finds the instrument when it is back.
 TEST_F(InstrumentFaults, LineCutDuringCaptureKeepsTheLastBlock) {
     ASSERT_NO_FATAL_FAILURE(StartWith({"--cut-at=CAP:3"}));
     ASSERT_TRUE(frame->m_isConnected);
@@ -65,13 +65,10 @@ TEST_F(InstrumentFaults, LineCutDuringCaptureKeepsTheLastBlock) {
     // Blocks before the cut were decoded (the 1 V sine fills 50 px either way).
     EXPECT_NEAR(Ch1Amplitude(), 50, 3);
     MarkChannelData(kMark);
-    PumpFor(2500);
+    ASSERT_NO_FATAL_FAILURE(ExpectLossShownWithin(3000));
+    PumpFor(1000);
     EXPECT_TRUE(ChannelDataMarked(kMark)) << "nothing may be decoded from a dead line";
-    EXPECT_TRUE(frame->m_isRunning);
-    EXPECT_EQ(frame->m_startButton->GetLabel(), "Stop");
     ExpectResponsive();
-    ASSERT_NO_FATAL_FAILURE(StopWithinTwoSeconds());
-    EXPECT_TRUE(ChannelDataMarked(kMark));
     ASSERT_NO_FATAL_FAILURE(SearchFindsNewInstrument());
     Select(frame->m_ch1VoltsChoice, 2);
     Click(frame->m_startButton);
@@ -79,8 +76,8 @@ TEST_F(InstrumentFaults, LineCutDuringCaptureKeepsTheLastBlock) {
 }
 
 // Cut while the instrument waits for a trigger that never comes: the wait
-// goes on as a silent line, and Stop ends it at once.
-TEST_F(InstrumentFaults, LineCutDuringSingleWaitIsEndedByStop) {
+// itself is no loss, but the hang-up is, and it ends the wait at once.
+TEST_F(InstrumentFaults, LineCutDuringSingleWaitIsNoticedAtOnce) {
     ASSERT_NO_FATAL_FAILURE(StartWith({"--firmware=2.01", "--ch1=dc", "--ch1-offset=0.5", "--cut-at=SIN"}));
     ASSERT_TRUE(frame->m_isConnected);
     frame->m_singleTimeoutChoice->SetSelection(4);  // 125 ticks
@@ -89,16 +86,15 @@ TEST_F(InstrumentFaults, LineCutDuringSingleWaitIsEndedByStop) {
     Click(frame->m_startButton);
     ASSERT_TRUE(WaitForCut(10000));
     MarkChannelData(kMark);
-    PumpFor(1500);
-    EXPECT_GT(frame->m_timeoutTicks.load(), 100) << "the 125-tick wait is under way";
+    ASSERT_NO_FATAL_FAILURE(ExpectLossShownWithin(3000));
     ExpectResponsive();
-    ASSERT_NO_FATAL_FAILURE(StopWithinTwoSeconds());
     EXPECT_TRUE(ChannelDataMarked(kMark));
     ASSERT_NO_FATAL_FAILURE(SearchFindsNewInstrument());
 }
 
-// Cut in the middle of a stream recording: every byte the program received
-// is in the log, scaled, after a whole header, and the log closes whole.
+// Cut in the middle of a stream recording: the loss ends the recording by
+// itself and says so; every byte the program received is in the log,
+// scaled, after a whole header, and the log closes whole.
 TEST_F(InstrumentFaults, LineCutDuringStreamRecordingKeepsEveryReceivedByte) {
     ASSERT_NO_FATAL_FAILURE(StartWith({"--cut-after=12000"}));
     ASSERT_TRUE(frame->m_isConnected);
@@ -110,12 +106,13 @@ TEST_F(InstrumentFaults, LineCutDuringStreamRecordingKeepsEveryReceivedByte) {
     qvtest::ToggleClick(frame->m_recordToggle, true);
     ASSERT_TRUE(frame->m_isRecording);
     ASSERT_TRUE(WaitForCut(15000));
-    PumpFor(1500);  // the pump's slice in flight ends at its quiet read
+    ASSERT_NO_FATAL_FAILURE(ExpectLossShownWithin(3000));
+    EXPECT_TRUE(PumpUntil([this] { return !frame->m_isRecording; }, 2000));
+    EXPECT_FALSE(frame->m_recordToggle->GetValue());
+    ASSERT_TRUE(PumpUntil([&script] { return !script.messages.empty(); }, 2000));
+    EXPECT_NE(script.messages.back().text.Find("connection to the instrument was lost"), wxNOT_FOUND)
+        << script.messages.back().text;
     ExpectResponsive();
-    EXPECT_TRUE(frame->m_isRecording);
-
-    qvtest::ToggleClick(frame->m_recordToggle, false);
-    EXPECT_FALSE(frame->m_isRecording);
     EXPECT_TRUE(frame->m_timeBaseChoice->IsEnabled());
     const std::vector<unsigned char> bytes = qvtest::ReadFileBytes(log);
     ASSERT_GE(bytes.size(), qv::kLogHeaderSize);
@@ -130,7 +127,6 @@ TEST_F(InstrumentFaults, LineCutDuringStreamRecordingKeepsEveryReceivedByte) {
         ASSERT_EQ(bytes[qv::kLogHeaderSize + i], qv::ScaleStreamByte(static_cast<unsigned char>(stream[i])))
             << "body byte " << i;
     }
-    ASSERT_NO_FATAL_FAILURE(StopWithinTwoSeconds());
     ASSERT_NO_FATAL_FAILURE(SearchFindsNewInstrument());
 }
 

@@ -120,6 +120,21 @@ protected:
         return (*hi - *lo) / 2;
     }
 
+    // A lost line shows within timeoutMs: yellow, "Device missing",
+    // acquisition stopped, Start offered, the port closed.
+    void ExpectLossShownWithin(int timeoutMs) {
+        const auto from = std::chrono::steady_clock::now();
+        ASSERT_TRUE(PumpUntil([this] { return frame->m_connectionPicture == "conn_yellow"; }, timeoutMs + 2000))
+            << "the loss was never shown";
+        EXPECT_LT(std::chrono::steady_clock::now() - from, std::chrono::milliseconds(timeoutMs));
+        EXPECT_EQ(frame->m_deviceStatusText->GetLabel(), "Device missing");
+        EXPECT_FALSE(frame->m_isConnected);
+        EXPECT_FALSE(frame->m_isRunning);
+        EXPECT_EQ(frame->m_startButton->GetLabel(), "Start");
+        EXPECT_EQ(frame->m_portHandle, nullptr);
+        EXPECT_TRUE(frame->m_connectButton->IsEnabled());
+    }
+
     // Stop pressed while running: acquisition ends within two seconds.
     void StopWithinTwoSeconds() {
         ASSERT_TRUE(frame->m_isRunning);

@@ -1,0 +1,107 @@
+// A lost link and the way back: the pump notices a line that has gone (a
+// hang-up, an I/O error, the device node removed, or Normal and roll reads
+// that keep receiving nothing), acquisition stops, a recording is closed
+// with every byte it received, and the indicator says "Device missing".
+// While lost, the listed port is tried once a second; when the same port
+// answers "WHO" again, the instrument is identified as at start-up and
+// acquisition resumes if it was running.
+#include "mainwindow/OrvelFrame.h"
+
+#include <wx/weakref.h>
+
+#include "device/ByteLine.h"
+#include "device/PortNames.h"
+
+namespace {
+
+// Normal or roll block reads in a row that receive nothing before the link
+// counts as lost (each waits out its whole block time-out).
+constexpr int kSilentReadsForLoss = 3;
+constexpr int kReconnectIntervalMs = 1000;
+
+}  // namespace
+
+void OrvelFrame::NoteFailedBlockRead(int received, bool countsAsSilence) {
+    if (received > 0 || !countsAsSilence) m_emptyBlockReads = 0;
+    else ++m_emptyBlockReads;
+    if ((m_portHandle && m_portHandle->Lost()) || m_emptyBlockReads >= kSilentReadsForLoss) LoseLink();
+}
+
+void OrvelFrame::LoseLink() {
+    m_emptyBlockReads = 0;
+    const bool wasRunning = m_isRunning.exchange(false);
+    if (m_linkLost.exchange(true)) return;
+    PostToGui([this, wasRunning] { OnLinkLost(wasRunning); });
+}
+
+void OrvelFrame::OnLinkLost(bool wasRunning) {
+    if (m_stopThreads || !m_linkLost) return;
+    wxWeakRef<wxWindow> self(this);
+    m_resumeAfterReconnect = m_resumeAfterReconnect || wasRunning;
+    m_isRunning = false;
+    if (m_startButton) {
+        m_startButton->SetLabel(_("Start"));
+        m_startButton->SetForegroundColour(*wxRED);
+    }
+    wxString endedLog;
+    if (m_isRecording) {
+        endedLog = m_logPath;
+        StopRecording();
+        if (!self) return;
+    }
+    if (!TakePortKeepingGuiAlive()) return;
+    ClosePort();
+    m_cycleBusy = false;
+    m_isConnected = false;
+    SetConnectionPicture("conn_yellow");
+    m_deviceStatusText->SetLabel(_("Device missing"));
+    m_connectButton->Enable();
+    m_portCombo->Enable();
+    PublishPanelState();
+    RequestRender();
+    if (!m_reconnectTimerBound) {
+        m_reconnectTimerBound = true;
+        m_reconnectTimer.SetOwner(this, wxNewId());
+        Bind(wxEVT_TIMER, &OrvelFrame::OnReconnectTimer, this, m_reconnectTimer.GetId());
+    }
+    m_reconnectTimer.Start(kReconnectIntervalMs, wxTIMER_CONTINUOUS);
+    if (!endedLog.empty())
+        ShowRecordingMessage(wxString::Format(_("The connection to the instrument was lost.\nThe recording has been "
+                                                "stopped; the file \"%s\" keeps everything recorded before the loss."),
+                                              endedLog));
+}
+
+void OrvelFrame::OnReconnectTimer(wxTimerEvent&) {
+    if (m_stopThreads || !m_linkLost) {
+        m_reconnectTimer.Stop();
+        return;
+    }
+    // A connection, search or recording stop under way decides for itself.
+    if (m_linkBusy || m_portHandle || m_recordTransition) return;
+    TryReconnect();
+}
+
+bool OrvelFrame::TryReconnect() {
+    const int number = m_serialPorts->PortNumberFromText(m_portCombo->GetValue().utf8_string());
+    // Nothing to try while the device node is missing: no open, no CPU.
+    if (number == qv::kInvalidPort || !m_serialPorts->PortExists(number)) return false;
+    wxWeakRef<wxWindow> self(this);
+    if (!TakePortKeepingGuiAlive()) return false;
+    m_linkBusy = true;
+    m_keepGuiAlive = true;
+    std::unique_ptr<qv::ByteLine> port = OpenSerialPort(number);
+    if (port) IdentifyDevice(*port);
+    if (!self) return false;
+    m_keepGuiAlive = false;
+    if (port && m_isConnected) m_portHandle = std::move(port);
+    m_linkBusy = false;
+    m_cycleBusy = false;
+    if (!m_portHandle) return false;
+    m_reconnectTimer.Stop();
+    if (m_resumeAfterReconnect && !m_isRunning) {
+        wxCommandEvent start(wxEVT_BUTTON, m_startButton->GetId());
+        OnStartClick(start);
+    }
+    m_resumeAfterReconnect = false;
+    return true;
+}

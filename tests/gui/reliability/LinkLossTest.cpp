@@ -1,0 +1,141 @@
+// The link's state against the simulator: an instrument unplugged and
+// plugged in again on the same port, over and over, and a port search
+// during a recording.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "gui/recording/RecordingGuiSupport.h"
+#include "gui/reliability/ReliabilitySupport.h"
+#include "recording/LogFormat.h"
+
+namespace {
+
+using qvtest::Click;
+using qvtest::PumpFor;
+using qvtest::PumpUntil;
+using qvtest::Select;
+
+constexpr int kTimeBase250us = 9;
+
+long ResidentKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    long value = 0;
+    while (status >> key) {
+        if (key == "VmRSS:") {
+            status >> value;
+            return value;
+        }
+        status.ignore(4096, '\n');
+    }
+    return 0;
+}
+
+int ThreadCountNow() {
+    int n = 0;
+    if (DIR* d = opendir("/proc/self/task")) {
+        while (dirent* e = readdir(d))
+            if (e->d_name[0] != '.') ++n;
+        closedir(d);
+    }
+    return n;
+}
+
+// The toolkit starts and ends helper threads of its own now and then: the
+// fewest over half a second is the count that stays.
+int ThreadCount() {
+    int fewest = ThreadCountNow();
+    for (int i = 0; i < 5; ++i) {
+        PumpFor(100);
+        fewest = std::min(fewest, ThreadCountNow());
+    }
+    return fewest;
+}
+
+class LinkLoss : public qvtest::FaultTest {};
+
+// The instrument goes away at its third capture of each session and is back
+// on the same port a second later: yellow within 3 s each time, then green
+// and capturing again within 5 s without a click, twenty times, with the
+// process's threads and memory where they were after the first rounds.
+TEST_F(LinkLoss, InstrumentComingBackOnTheSamePortIsTakenUpAgainTwentyTimes) {
+    ASSERT_NO_FATAL_FAILURE(StartWith({"--cut-at=CAP:3", "--come-back=1"}));
+    ASSERT_TRUE(frame->m_isConnected);
+    const wxString port = frame->m_portCombo->GetValue();
+    EXPECT_FALSE(frame->m_portCombo->IsEnabled()) << "the list can be changed under a live connection";
+    Select(frame->m_timeBaseChoice, kTimeBase250us);
+    Click(frame->m_startButton);
+    ASSERT_TRUE(frame->m_isRunning);
+    long residentAfterWarmUp = 0;
+    int threadsAfterWarmUp = 0;
+    for (int round = 1; round <= 20; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        ASSERT_NO_FATAL_FAILURE(ExpectLossShownWithin(3000 + 1000));
+        const unsigned blocks = frame->m_blocksPublished.load();
+        const auto lost = std::chrono::steady_clock::now();
+        ASSERT_TRUE(PumpUntil(
+            [&] { return frame->m_isConnected && frame->m_isRunning && frame->m_blocksPublished.load() > blocks; },
+            8000))
+            << "not capturing again";
+        // The simulator is away for one second of it.
+        EXPECT_LT(std::chrono::steady_clock::now() - lost, std::chrono::seconds(1 + 5));
+        EXPECT_EQ(frame->m_connectionPicture, "conn_green");
+        EXPECT_EQ(frame->m_portCombo->GetValue(), port);
+        EXPECT_EQ(frame->m_startButton->GetLabel(), "Stop");
+        if (round == 3) {
+            residentAfterWarmUp = ResidentKiB();
+            threadsAfterWarmUp = ThreadCount();
+        }
+    }
+    EXPECT_LE(ThreadCount(), threadsAfterWarmUp);
+    EXPECT_LT(ResidentKiB() - residentAfterWarmUp, 4096) << "resident memory grew by more than 4 MiB";
+    RecordProperty("resident_growth_kib", std::to_string(ResidentKiB() - residentAfterWarmUp));
+}
+
+// A port search while a stream recording runs: the recording ends first,
+// "#SP" sent and every streamed byte in the log, then the search runs.
+TEST_F(LinkLoss, PortSearchEndsARunningRecordingFirst) {
+    ASSERT_NO_FATAL_FAILURE(StartWith({}));
+    ASSERT_TRUE(frame->m_isConnected);
+    Select(frame->m_timeBaseChoice, 14);  // "10 ms/div": a stream recording
+    Click(frame->m_startButton);
+    qvtest::DialogScript script;
+    const std::string log = dir.File("search.log");
+    script.path = log;
+    qvtest::ToggleClick(frame->m_recordToggle, true);
+    ASSERT_TRUE(frame->m_isRecording);
+    PumpFor(1500);
+
+    frame->m_serialPorts = std::make_unique<qvtest::ListedPorts>(std::vector<int>{sim->PortNumber()});
+    frame->m_modalAnswer = [](wxDialog&) { return wxID_YES; };
+    Click(frame->m_searchButton);
+    EXPECT_FALSE(frame->m_isRecording);
+    EXPECT_FALSE(frame->m_recordToggle->GetValue());
+    ExpectConnectedTo(*sim);
+
+    const std::vector<unsigned char> bytes = qvtest::ReadFileBytes(log);
+    ASSERT_GE(bytes.size(), qv::kLogHeaderSize);
+    EXPECT_EQ(std::memcmp(bytes.data(), "Quarvix log", 12), 0);
+    const std::string stream = qvtest::ReadSent(RecordPath(), "REC").sentAfter;
+    const std::size_t body = bytes.size() - qv::kLogHeaderSize;
+    EXPECT_GT(body, 5000u);
+    // The stream ends where the search's first answer begins: all of it,
+    // and nothing of the answers, is in the log.
+    const std::size_t answers = stream.find("Quarvix");
+    ASSERT_NE(answers, std::string::npos) << "the search never asked";
+    EXPECT_EQ(body, answers);
+    for (std::size_t i = 0; i < body && i < stream.size(); ++i)
+        ASSERT_EQ(bytes[qv::kLogHeaderSize + i], qv::ScaleStreamByte(static_cast<unsigned char>(stream[i])))
+            << "body byte " << i;
+    EXPECT_FALSE(qvtest::ReadSent(RecordPath(), "#SP").sentAfter.empty()) << "no \"#SP\" before the search";
+}
+
+}  // namespace
