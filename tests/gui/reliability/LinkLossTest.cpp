@@ -40,18 +40,28 @@ long ResidentKiB() {
     return 0;
 }
 
+std::string ReadLine(const std::string& path) {
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+// The program's own threads (ours carry the process's name; the toolkit
+// names its worker and pool threads, which come and go as it pleases).
 int ThreadCountNow() {
+    const std::string name = ReadLine("/proc/self/comm");
     int n = 0;
     if (DIR* d = opendir("/proc/self/task")) {
         while (dirent* e = readdir(d))
-            if (e->d_name[0] != '.') ++n;
+            if (e->d_name[0] != '.' && ReadLine(std::string("/proc/self/task/") + e->d_name + "/comm") == name) ++n;
         closedir(d);
     }
     return n;
 }
 
-// The toolkit starts and ends helper threads of its own now and then: the
-// fewest over half a second is the count that stays.
+// The fewest over half a second: a helper thread that is just ending is not
+// one that stays.
 int ThreadCount() {
     int fewest = ThreadCountNow();
     for (int i = 0; i < 5; ++i) {

@@ -162,6 +162,8 @@ protected:
         ASSERT_TRUE(next->Running());
         frame->m_serialPorts = std::make_unique<ListedPorts>(std::vector<int>{next->PortNumber()});
         frame->m_modalAnswer = [](wxDialog&) { return wxID_YES; };
+        // An automatic reconnection attempt under way refuses the search.
+        ASSERT_TRUE(PumpUntil([this] { return !frame->m_linkBusy; }, 5000));
         Click(frame->m_searchButton);
         ExpectConnectedTo(*next);
     }
