@@ -76,12 +76,15 @@ class LinkLoss : public qvtest::FaultTest {};
 // The instrument goes away at its third capture of each session and is back
 // on the same port a second later: yellow within 3 s each time, then green
 // and capturing again within 5 s without a click, with the process's
-// threads and memory where they were after the first rounds. Three rounds
-// by default; QV_LINK_ROUNDS=20 runs twenty. (The simulator gets its
-// terminal's number back only when no other program on the machine has
-// taken it meanwhile, which a busy shared machine makes less likely the
-// more rounds are run.)
+// threads and memory where they were after the first rounds. Skipped
+// unless QV_LINK_ROUNDS gives the number of rounds (QV_LINK_ROUNDS=20): the
+// simulator gets its terminal's number back only when no other program has
+// taken it meanwhile, and while it is away the window retries that number,
+// which may belong to another test's simulator by then, so the test runs
+// alone: QV_LINK_ROUNDS=20 ctest -R InstrumentComingBack.
 TEST_F(LinkLoss, InstrumentComingBackOnTheSamePortIsTakenUpAgainTwentyTimes) {
+    const char* wanted = std::getenv("QV_LINK_ROUNDS");
+    if (!wanted) GTEST_SKIP() << "set QV_LINK_ROUNDS to run it";
     ASSERT_NO_FATAL_FAILURE(StartWith({"--cut-at=CAP:3", "--come-back=1"}));
     ASSERT_TRUE(frame->m_isConnected);
     const wxString port = frame->m_portCombo->GetValue();
@@ -89,8 +92,7 @@ TEST_F(LinkLoss, InstrumentComingBackOnTheSamePortIsTakenUpAgainTwentyTimes) {
     Select(frame->m_timeBaseChoice, kTimeBase250us);
     Click(frame->m_startButton);
     ASSERT_TRUE(frame->m_isRunning);
-    const char* wanted = std::getenv("QV_LINK_ROUNDS");
-    const int rounds = wanted ? std::max(2, std::atoi(wanted)) : 3;
+    const int rounds = std::max(2, std::atoi(wanted));
     long residentAfterWarmUp = 0;
     int threadsAfterWarmUp = 0;
     for (int round = 1; round <= rounds; ++round) {

@@ -133,6 +133,9 @@ protected:
         EXPECT_EQ(frame->m_startButton->GetLabel(), "Start");
         EXPECT_EQ(frame->m_portHandle, nullptr);
         EXPECT_TRUE(frame->m_connectButton->IsEnabled());
+        // These tests go on with a new simulator: the window must not try the
+        // lost port's number, which another test's simulator may get.
+        frame->m_reconnectTimer.Stop();
     }
 
     // Stop pressed while running: acquisition ends within two seconds.
