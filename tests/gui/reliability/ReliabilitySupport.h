@@ -161,6 +161,9 @@ protected:
     // The instrument is back while the window still holds the lost line: the
     // port search finds it.
     void SearchFindsNewInstrument() {
+        // The lost port's number may go to the new simulator or another
+        // test's: the window's own retries of it end here.
+        frame->m_reconnectTimer.Stop();
         next = std::make_unique<Simulator>();
         ASSERT_TRUE(next->Running());
         frame->m_serialPorts = std::make_unique<ListedPorts>(std::vector<int>{next->PortNumber()});
