@@ -8,14 +8,11 @@
 #include "dsp/BlockMeasurements.h"
 #include "dsp/Decoding.h"
 #include "mainwindow/OrvelFrame.h"
-<<<<<<< HEAD
+#include "panel/PanelSteps.h"
 #include "screen/ReadoutText.h"
 #include "screen/ScreenTables.h"
 #include "screen/ScreenWindow.h"
 #include "settings/SettingsRefresh.h"
-=======
-#include "panel/PanelSteps.h"
->>>>>>> 116a7c4 (Each published block carries the settings it was taken at; the status strip, cursor readouts and spectrum axis use them, so a control changed after the frame went out, or while stopped, shows only with the first block taken at it)
 
 namespace qv {
 
@@ -150,10 +147,11 @@ ScreenSnapshot TakeScreenSnapshot(OrvelFrame& f) {
     s.pageLeftPressed = f.m_pageLeftPressed;
     s.pageRightPressed = f.m_pageRightPressed;
 
-<<<<<<< HEAD
     ChannelMeasurements ch1Measurements, ch2Measurements;
     {
         std::lock_guard<std::mutex> lock(f.m_dataMutex);
+        // A log being played back set the controls to its own settings.
+        if (f.m_blockSettingsValid && !s.isPlayingBack) LabelWithBlockSettings(s, f, f.m_blockSettings);
         ch1Measurements = f.m_ch1Measurements;
         ch2Measurements = f.m_ch2Measurements;
         // Only live data of a fast time base is reconstructed.
@@ -163,14 +161,6 @@ ScreenSnapshot TakeScreenSnapshot(OrvelFrame& f) {
             };
             s.fastTraceText = FastTraceText(made(FastTrace::Equivalent), made(FastTrace::Interpolated));
         }
-=======
-    SettingsFrameInput blockSettings;
-    bool liveBlock = false;
-    {
-        std::lock_guard<std::mutex> lock(f.m_dataMutex);
-        blockSettings = f.m_blockSettings;
-        liveBlock = f.m_blockSettingsValid;
->>>>>>> 116a7c4 (Each published block carries the settings it was taken at; the status strip, cursor readouts and spectrum axis use them, so a control changed after the frame went out, or while stopped, shows only with the first block taken at it)
         std::copy(std::begin(f.m_ch1Data), std::end(f.m_ch1Data), s.ch1Data.begin());
         std::copy(std::begin(f.m_ch2Data), std::end(f.m_ch2Data), s.ch2Data.begin());
         std::copy(std::begin(f.m_ch1Spectrum), std::end(f.m_ch1Spectrum), s.ch1Spectrum.begin());
@@ -179,8 +169,6 @@ ScreenSnapshot TakeScreenSnapshot(OrvelFrame& f) {
         s.ch2FftPeak = f.m_ch2FftPeak;
         s.rollPos = f.m_rollPos;
     }
-    // A log being played back set the controls to its own settings.
-    if (liveBlock && !s.isPlayingBack) LabelWithBlockSettings(s, f, blockSettings);
     // The playback arrays belong to the GUI thread, like this render.
     s.playbackCh1 = f.m_playbackCh1;
     s.playbackCh2 = f.m_playbackCh2;
