@@ -24,7 +24,9 @@ void OrvelFrame::PaintTabCaption(wxBitmapButton* button, const wxColour& colour,
     m_tabDC.Clear();
     m_tabDC.SetFont(wxFont(10, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, false,
                            _("Courier New")));
-    m_tabDC.SetTextForeground(wxTheColourDatabase->Find("WHITE"));
+    // White as a rule; black where white would not read (a light tab).
+    const qv::Rgb text = qv::CaptionColourOn(qv::Rgb{colour.Red(), colour.Green(), colour.Blue()});
+    m_tabDC.SetTextForeground(wxColour(text.r, text.g, text.b));
     // Reads bottom to top, centred by its length: about 8 pixels a character.
     m_tabDC.DrawRotatedText(caption, 0, h / 2 + 4 * n, 90);
     m_tabDC.SelectObject(wxNullBitmap);

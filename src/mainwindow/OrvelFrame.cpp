@@ -59,6 +59,7 @@ OrvelFrame::OrvelFrame(wxWindow* parent, wxWindowID /*id: always wxID_ANY*/, con
     // 7. Events. Closing also stops and joins the worker threads.
     ConnectEvents();
     Bind(wxEVT_CLOSE_WINDOW, &OrvelFrame::OnFrameClose, this);
+    Bind(wxEVT_CHAR_HOOK, &OrvelFrame::OnShortcutKey, this);
 
     // 8. The countdown button takes the place of the time-out choice.
     if (m_countdownButton) {

@@ -227,6 +227,8 @@ public:
     // What the manual's viewer has to say (none found, unreadable), shown
     // through the dialog seam.
     void TellAboutManual(const std::string& text);
+    // The front panel's keys (panel/Shortcuts.h), seen before any control.
+    void OnShortcutKey(wxKeyEvent& event);
 
     // ------------------------------------------------------------------
     // Construction pieces (mainwindow/)

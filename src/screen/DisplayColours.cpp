@@ -19,4 +19,9 @@ DisplayColours DefaultDisplayColours() {
     return c;
 }
 
+Rgb CaptionColourOn(const Rgb& tab) {
+    const int brightness = (299 * tab.r + 587 * tab.g + 114 * tab.b) / 1000;
+    return brightness >= 160 ? Rgb{0, 0, 0} : Rgb{255, 255, 255};
+}
+
 }  // namespace qv

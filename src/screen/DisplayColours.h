@@ -37,4 +37,10 @@ struct DisplayColours {
 // The colours the buttons are created with.
 DisplayColours DefaultDisplayColours();
 
+// The caption colour that reads on a tab of this colour: black on a light
+// tab (a yellow channel), white on the others, the default tabs included.
+// Light is a perceived brightness (0.299 R + 0.587 G + 0.114 B) of 160 or
+// more.
+Rgb CaptionColourOn(const Rgb& tab);
+
 }  // namespace qv

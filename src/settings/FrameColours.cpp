@@ -8,8 +8,9 @@
 
 void OrvelFrame::PickColour(wxBitmapButton* control, const wxString& caption) {
     if (!control || !m_colourDialog) return;
-    // The dialog is not told the control's colour: it opens with the last
-    // colour chosen in it.
+    // The dialog opens on the colour the control has now; its custom
+    // colours stay from one use to the next.
+    m_colourDialog->GetColourData().SetColour(control->GetBackgroundColour());
     if (ShowModalDialog(*m_colourDialog) != wxID_OK) return;
     PaintTabCaption(control, m_colourDialog->GetColourData().GetColour(), caption);
 }

@@ -197,3 +197,26 @@ TEST_F(ColourPanelGui, DefaultsOnlyOnYes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ColourDialogStart, OpensOnTheClickedControlsCurrentColour) {
+    qvtest::TempWorkDir dir;
+    OrvelFrame* frame = qvtest::CreateFrame();
+    std::vector<wxColour> offered;
+    frame->m_modalAnswer = [&](wxDialog& dialog) {
+        if (&dialog == frame->m_colourDialog) offered.push_back(frame->m_colourDialog->GetColourData().GetColour());
+        return static_cast<int>(wxID_CANCEL);
+    };
+    qvtest::Click(frame->m_ch2Tab);
+    qvtest::Click(frame->m_mathTab);
+    frame->PaintTabCaption(frame->m_ch1Tab, wxColour(255, 255, 0), "CH1");
+    qvtest::Click(frame->m_ch1Tab);
+    ASSERT_EQ(offered.size(), 3u);
+    EXPECT_EQ(offered[0], wxColour(0, 128, 255));
+    EXPECT_EQ(offered[1], wxColour(0, 192, 0));
+    EXPECT_EQ(offered[2], wxColour(255, 255, 0));
+    qvtest::CloseFrame(frame);
+}
+
+}  // namespace
