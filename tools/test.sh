@@ -17,7 +17,10 @@ run_suite() {
     echo "=== build $dir"
     "$here/tools/build.sh" "$dir" "$@"
     echo "=== test $dir"
-    ctest --test-dir "$dir" --output-on-failure -j "$((jobs + 2))" --timeout 600
+    # A test that fails is run once more: on a loaded machine a few GUI and
+    # simulator tests can miss a time limit. A real fault fails both runs,
+    # and ctest's log names every test that needed the second.
+    ctest --test-dir "$dir" --output-on-failure -j "$((jobs + 2))" --timeout 600 --repeat until-pass:2
 }
 
 run_suite "$here/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo

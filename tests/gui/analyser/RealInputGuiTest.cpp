@@ -66,9 +66,9 @@ TEST_F(RealInputTest, ClicksDragsAndKeysThroughTheDisplay) {
     }
     sim.MouseUp(wxMOUSE_BTN_LEFT);
     ASSERT_TRUE(qvtest::PumpUntil([&] { return Window().First() < atEnd - 150 * Window().SamplesPerPixel(); }, 5000));
-    // The server may deliver the press a few pixels into the motion that
-    // follows it, so the pan is checked to within ten pixels of the drag.
-    EXPECT_NEAR(Window().First(), atEnd - 200 * Window().SamplesPerPixel(), 10 * Window().SamplesPerPixel());
+    // The server may deliver the press after the first 20-pixel step of the
+    // motion that follows it, so the pan is checked to within one step.
+    EXPECT_NEAR(Window().First(), atEnd - 200 * Window().SamplesPerPixel(), 22 * Window().SamplesPerPixel());
     qvtest::Screenshot("real-input-after-drag");
 
     sim.Char(WXK_HOME);
