@@ -140,7 +140,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         QVFUZZ_CHECK(id.idText.size() <= qv::kIdTextLength);
         QVFUZZ_CHECK(id.serialText.size() <= qv::kSerialTextLength);
         QVFUZZ_CHECK(id.btAddressText.size() <= qv::kBtAddressTextLength);
-        QVFUZZ_CHECK(line.delivered.size() <= 4 * qv::kReplyReadLimit);
+        // Four exchanges, each dropping at most kReplyReadLimit stale bytes
+        // before its command and reading at most kReplyReadLimit of its
+        // reply: an endless stream is never followed further.
+        QVFUZZ_CHECK(line.delivered.size() <= 4 * 2 * qv::kReplyReadLimit);
         if (id.answered) {
             const int v = id.firmwareVersion;
             QVFUZZ_CHECK(v == 100 || v == 101 || v == 110 || v == 120 || v == 200 || v == 201 || v == 210);
