@@ -11,6 +11,7 @@
 #include "mainwindow/OrvelIds.h"
 #include "panel/ManualLocation.h"
 #include "recording/LogFormat.h"
+#include "recording/LogPlayback.h"
 #include "settings/SnapshotType.h"
 
 OrvelFrame::OrvelFrame(wxWindow* parent, wxWindowID /*id: always wxID_ANY*/, const FrameStart& start)
@@ -112,8 +113,6 @@ OrvelFrame::OrvelFrame(wxWindow* parent, wxWindowID /*id: always wxID_ANY*/, con
     m_hintCountdown = 0;
     m_rawReadBusy = false;
     m_recordScanMode = false;
-    m_playbackCh1 = nullptr;
-    m_playbackCh2 = nullptr;
     {
         std::lock_guard<std::mutex> lock(m_dataMutex);
         std::fill(std::begin(m_ch1Data), std::end(m_ch1Data), 0);
@@ -205,9 +204,7 @@ OrvelFrame::~OrvelFrame() {
     m_screenDC.SelectObject(wxNullBitmap);
     delete m_screenBitmap;
     m_screenBitmap = nullptr;
-    delete[] m_playbackCh1;
-    delete[] m_playbackCh2;
-    m_playbackCh1 = m_playbackCh2 = nullptr;
+    m_playback.reset();
     // The reusable dialogs are top-level windows of their own: not every
     // one of them is among the children the toolkit destroys with the frame
     // (the native colour dialog is not), so each goes here.

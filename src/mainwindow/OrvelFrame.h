@@ -54,6 +54,7 @@
 namespace qv {
 class ByteLine;
 class LogReader;
+class LogPlayback;
 class HelpViewer;
 }
 
@@ -643,10 +644,10 @@ public:
     // Microseconds recorded: 64 bits, since an int wraps after 35 minutes.
     std::atomic<std::int64_t> m_recordedTime{0};
 
-    // Playback arrays (GUI thread): allocated by playback, released by the
-    // renderer once playback has ended.
-    int* m_playbackCh1 = nullptr;
-    int* m_playbackCh2 = nullptr;
+    // The loaded log (GUI thread): its raw body, converted window by window
+    // as it is drawn; made by playback, released by the renderer once
+    // playback has ended.
+    std::unique_ptr<qv::LogPlayback> m_playback;
     int m_logSampleCount = 0;
 
     // How the window was started: its folders and the command line's port

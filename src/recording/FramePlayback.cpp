@@ -11,6 +11,7 @@
 
 #include "dsp/Decoding.h"
 #include "recording/LogBody.h"
+#include "recording/LogPlayback.h"
 #include "recording/LogReader.h"
 #include "settings/RegularFile.h"
 #include "settings/SettingsRecord.h"
@@ -122,8 +123,8 @@ bool OrvelFrame::LoadLogBody(qv::LogReader& log, const qv::SettingsRecord& recor
     const qv::LogConversion conversion =
         qv::MakeLogConversion(record, m_firmwareVersion, m_ch1ZeroOffsets, m_ch2ZeroOffsets);
 
-    qv::LogSamples samples;
-    switch (qv::LoadLogBody(log, static_cast<std::size_t>(pairs), conversion, samples)) {
+    auto playback = std::make_unique<qv::LogPlayback>();
+    switch (qv::LoadLogPlayback(log, static_cast<std::size_t>(pairs), conversion, nullptr, *playback)) {
         case qv::LogLoadResult::Ok:
             break;
         case qv::LogLoadResult::OutOfMemory:
@@ -134,12 +135,9 @@ bool OrvelFrame::LoadLogBody(qv::LogReader& log, const qv::SettingsRecord& recor
             ShowRecordingMessage(_("Invalid log data."));
             return false;
     }
-    // Arrays of an earlier playback that no render has released yet.
-    delete[] m_playbackCh1;
-    delete[] m_playbackCh2;
-    m_playbackCh1 = samples.ch1.release();
-    m_playbackCh2 = samples.ch2.release();
-    m_logSampleCount = static_cast<int>(samples.count);
+    // Replaces an earlier playback that no render has released yet.
+    m_logSampleCount = playback->Count();
+    m_playback = std::move(playback);
     return true;
 }
 

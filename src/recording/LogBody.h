@@ -1,7 +1,7 @@
 #pragma once
-// Loading the body of a log into the two playback arrays: the log form of
-// the flat-signal squeeze, then the conversion of every raw byte to a screen
-// value (pixels above the channel's zero line).
+// The conversion of a log's body to screen values (pixels above the
+// channel's zero line) with the log form of the flat-signal squeeze, and a
+// loader of the whole body into two int arrays.
 //
 // The conversion is given as one table per channel (raw byte -> screen value,
 // zero offset included), built by the caller from the decoder's conversion
@@ -73,12 +73,14 @@ struct LogSamples {
 enum class LogLoadResult {
     Ok,
     ReadFailed,   // the file ended early or a read failed
-    OutOfMemory,  // the arrays could not be allocated
+    OutOfMemory,  // the memory could not be allocated
+    Cancelled,    // stopped by the user (LoadLogPlayback)
 };
 
-// Reads count pairs from the reader's position (the start of the body) in
-// large blocks into freshly allocated arrays. On anything but Ok, out is left
-// empty.
+// Reads count pairs from the reader's position (the start of the body) and
+// converts them all into freshly allocated arrays (LoadLogPlayback, then
+// every pair converted): for callers that want every value at once.
+// Playback keeps the raw body instead. On anything but Ok, out is left empty.
 LogLoadResult LoadLogBody(LogReader& log, std::size_t count, const LogConversion& conversion, LogSamples& out);
 
 }  // namespace qv

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "mainwindow/OrvelFrame.h"
+#include "recording/LogPlayback.h"
 #include "screen/FrameScreenSnapshot.h"
 #include "screen/FrameWxSurface.h"
 #include "screen/Graticule.h"
@@ -104,9 +105,6 @@ void OrvelFrame::RenderScreen() {
 
     // A finished playback's arrays are let go by the first render after it.
     if (!m_isPlayingBack) {
-        delete[] m_playbackCh1;
-        delete[] m_playbackCh2;
-        m_playbackCh1 = nullptr;
-        m_playbackCh2 = nullptr;
+        m_playback.reset();
     }
 }

@@ -4,11 +4,13 @@
 #include <wx/gdicmn.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "dsp/BlockMeasurements.h"
 #include "dsp/Decoding.h"
 #include "mainwindow/OrvelFrame.h"
 #include "panel/PanelSteps.h"
+#include "recording/LogPlayback.h"
 #include "screen/ReadoutText.h"
 #include "screen/ScreenTables.h"
 #include "screen/ScreenWindow.h"
@@ -57,25 +59,30 @@ std::vector<std::string> MeasurementColumn(const ChannelMeasurements& m) {
 }
 
 // A played-back log is measured over the samples on screen, at the pair
-// time of its time base.
-ChannelMeasurements MeasureLogWindow(const ScreenSnapshot& s, const int* log, int voltsIndex, int firmware,
-                                     const int* zeroOffsets) {
-    const int step = PixelsPerSample(s.timeBaseSelection, true);
-    const ScreenWindow w = PlaybackWindow(s.logSampleCount, step, s.hOffset, s.hOffsetFine);
-    const int count = std::min(w.available, 500 / step + 1);
-    if (!log || count <= 0) return ChannelMeasurements{};
+// time of its time base; only those pairs are read from the log.
+ChannelMeasurements MeasureLogWindow(const ScreenSnapshot& s, const std::vector<int>& window, int voltsIndex,
+                                     int firmware, const int* zeroOffsets) {
+    if (window.empty()) return ChannelMeasurements{};
     const ChannelConversion c = MakeChannelConversion(voltsIndex, firmware, zeroOffsets, true);
     const int low = ConvertSample(c, 0), high = ConvertSample(c, 255);
-    bool overRange = false;
-    for (int i = 0; i < count; ++i) overRange = overRange || log[w.start + i] == low || log[w.start + i] == high;
-    return MeasurePixels(log + w.start, static_cast<std::size_t>(count), voltsIndex,
-                         RecordTimeStep(s.timeBaseSelection) * 1e-6, overRange);
+    const bool overRange = std::any_of(window.begin(), window.end(), [&](int v) { return v == low || v == high; });
+    return MeasurePixels(window.data(), window.size(), voltsIndex, RecordTimeStep(s.timeBaseSelection) * 1e-6,
+                         overRange);
 }
 
 void FillMeasurementPanel(ScreenSnapshot& s, const OrvelFrame& f, ChannelMeasurements ch1, ChannelMeasurements ch2) {
     if (s.isPlayingBack) {
-        ch1 = MeasureLogWindow(s, s.playbackCh1, s.ch1VoltsSelection, f.m_firmwareVersion, f.m_ch1ZeroOffsets);
-        ch2 = MeasureLogWindow(s, s.playbackCh2, s.ch2VoltsSelection, f.m_firmwareVersion, f.m_ch2ZeroOffsets);
+        std::vector<int> window1, window2;
+        if (s.playback) {
+            const int step = PixelsPerSample(s.timeBaseSelection, true);
+            const ScreenWindow w = PlaybackWindow(s.playback->Count(), step, s.hOffset, s.hOffsetFine);
+            const int count = std::max(std::min(w.available, 500 / step + 1), 0);
+            window1.resize(static_cast<std::size_t>(count));
+            window2.resize(static_cast<std::size_t>(count));
+            if (count > 0) s.playback->Read(w.start, count, window1.data(), window2.data());
+        }
+        ch1 = MeasureLogWindow(s, window1, s.ch1VoltsSelection, f.m_firmwareVersion, f.m_ch1ZeroOffsets);
+        ch2 = MeasureLogWindow(s, window2, s.ch2VoltsSelection, f.m_firmwareVersion, f.m_ch2ZeroOffsets);
     }
     s.ch1OverRange = ch1.overRange;
     s.ch2OverRange = ch2.overRange;
@@ -170,9 +177,7 @@ ScreenSnapshot TakeScreenSnapshot(OrvelFrame& f) {
         s.rollPos = f.m_rollPos;
     }
     // The playback arrays belong to the GUI thread, like this render.
-    s.playbackCh1 = f.m_playbackCh1;
-    s.playbackCh2 = f.m_playbackCh2;
-    s.logSampleCount = f.m_logSampleCount;
+    s.playback = f.m_playback.get();
     FillMeasurementPanel(s, f, ch1Measurements, ch2Measurements);
 
     s.colours = f.ReadDisplayColours();

@@ -69,6 +69,11 @@ struct View {
     int step = 5;       // the render's pixels per sample
     int traceStep = 5;  // the roll display draws at 2 or 1
     ScreenWindow window;
+    // Playback: the log's samples from window.start on, as converted for
+    // this render; logCount of them.
+    const int* log1 = nullptr;
+    const int* log2 = nullptr;
+    int logCount = 0;
 };
 
 struct Channel {
@@ -100,10 +105,8 @@ bool DrawChannel(DrawSurface& s, const ScreenSnapshot& snap, const View& view, c
     s.SetPen(ch.colour, kTracePenWidth, PenStyle::Solid);
     if (view.playback) {
         if (!ch.log) return false;
-        const int n = std::min(view.window.available, 500 / view.step + 1);
-        DrawStraightTrace(s, ch.log + view.window.start, view.window.available, view.step, snap.drawStyle,
-                          DotShape::Column, rows);
-        return LeavesGraticule(ch.log + view.window.start, n, rows);
+        DrawStraightTrace(s, ch.log, view.logCount, view.step, snap.drawStyle, DotShape::Column, rows);
+        return LeavesGraticule(ch.log, std::min(view.logCount, 500 / view.step + 1), rows);
     }
     if (view.roll) {
         DrawRollTrace(s, ch.data->data(), view.traceStep, snap.drawStyle, snap.rollPos, DotShape::Column,
@@ -132,12 +135,10 @@ int ComputeMath(const ScreenSnapshot& snap, const View& view, std::array<int, 10
             math[i] = MathOp(snap.mathMode, snap.ch1Data[i], snap.ch2Data[i], scale);
         return static_cast<int>(math.size());
     }
-    if (!snap.playbackCh1 || !snap.playbackCh2) return 0;
+    if (!view.log1 || !view.log2) return 0;
     const int onScreen = 500 / view.step + 1;
-    const int n = std::min({onScreen, view.window.available, static_cast<int>(math.size())});
-    const int start = view.window.start;
-    for (int i = 0; i < n; ++i)
-        math[i] = MathOp(snap.mathMode, snap.playbackCh1[start + i], snap.playbackCh2[start + i], scale);
+    const int n = std::min({onScreen, view.logCount, static_cast<int>(math.size())});
+    for (int i = 0; i < n; ++i) math[i] = MathOp(snap.mathMode, view.log1[i], view.log2[i], scale);
     return std::max(n, 0);
 }
 
@@ -163,11 +164,19 @@ RenderResult RenderScope(const ScreenSnapshot& snap, DrawSurface& s) {
     s.SetPen(Rgb{}, 1, PenStyle::Solid);
     s.SetFont(MarkerFont());
 
-    const bool logShown = view.playback && snap.playbackCh1 && snap.playbackCh2;
+    const bool logShown = view.playback && snap.playback;
     view.window = view.playback
-                      ? PlaybackWindow(logShown ? snap.logSampleCount : 0, view.step, snap.hOffset,
+                      ? PlaybackWindow(logShown ? snap.playback->Count() : 0, view.step, snap.hOffset,
                                        snap.hOffsetFine)
                       : NormalWindow(view.step, snap.hOffset);
+    // Only the window is converted: a screen reads at most 500 / step + 1.
+    std::array<int, 1024> log1{}, log2{};
+    if (logShown) {
+        view.logCount = std::clamp(view.window.available, 0, static_cast<int>(log1.size()));
+        snap.playback->Read(view.window.start, view.logCount, log1.data(), log2.data());
+        view.log1 = log1.data();
+        view.log2 = log2.data();
+    }
     result.hOffsetFine = view.playback ? view.window.hOffsetFine : snap.hOffsetFine;
     result.hOffset = view.playback ? view.window.base : snap.hOffset;
 
@@ -182,10 +191,10 @@ RenderResult RenderScope(const ScreenSnapshot& snap, DrawSurface& s) {
         rects.cursorX2 = DrawXCursor(s, "X2", snap.cursorX2, colours[DisplayColour::X2], snap.cursorX2Grabbed);
 
     const Channel ch1{"CH1", snap.ch1On, snap.ch1Fft, snap.ch1Invert, snap.ch1ZeroGrabbed, snap.ch1ZeroY,
-                      &snap.ch1Data, &snap.ch1Spectrum, snap.ch1FftPeak, logShown ? snap.playbackCh1 : nullptr,
+                      &snap.ch1Data, &snap.ch1Spectrum, snap.ch1FftPeak, view.log1,
                       colours[DisplayColour::Ch1], colours[DisplayColour::Ch1Spectrum], kCh1SpectrumHalf};
     const Channel ch2{"CH2", snap.ch2On, snap.ch2Fft, snap.ch2Invert, snap.ch2ZeroGrabbed, snap.ch2ZeroY,
-                      &snap.ch2Data, &snap.ch2Spectrum, snap.ch2FftPeak, logShown ? snap.playbackCh2 : nullptr,
+                      &snap.ch2Data, &snap.ch2Spectrum, snap.ch2FftPeak, view.log2,
                       colours[DisplayColour::Ch2], colours[DisplayColour::Ch2Spectrum], kCh2SpectrumHalf};
     const bool ch1Off = DrawChannel(s, snap, view, ch1, timeBaseValue, rects.ch1Marker);
     const bool ch2Off = DrawChannel(s, snap, view, ch2, timeBaseValue, rects.ch2Marker);

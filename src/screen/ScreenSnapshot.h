@@ -8,6 +8,7 @@
 
 #include "screen/DisplayColours.h"
 #include "screen/MeasurementPanel.h"
+#include "screen/PlaybackSamples.h"
 #include "screen/ScreenStyle.h"
 
 namespace qv {
@@ -75,10 +76,9 @@ struct ScreenSnapshot {
     // The shown data reached the converter's ends.
     bool ch1OverRange = false, ch2OverRange = false;
 
-    // The loaded log; not owned, valid for the duration of the render.
-    const int* playbackCh1 = nullptr;
-    const int* playbackCh2 = nullptr;
-    int logSampleCount = 0;
+    // The loaded log; not owned, valid for the duration of the render. Only
+    // the window on screen is read from it.
+    const PlaybackSamples* playback = nullptr;
 
     DisplayColours colours = DefaultDisplayColours();
     NamedColours named;

@@ -1,10 +1,14 @@
 // Loading a one-hour log recorded at "2,5 ms/div" (250 us per pair: 14.4
 // million pairs, about 29 MB) against reading the same file into memory.
 //
-// Targets: the load takes at most 3x the time of the plain read in the same
-// run, and its peak memory stays under 2.5x the two int arrays it produces.
-// BM_LoadVsRead measures both side by side and reports time_ratio and
-// peak_ratio; the other benchmarks give the separate figures.
+// Targets: the playback load takes at most 3x the time of the plain read in
+// the same run (1.74-1.80x when playback converted the whole log into two
+// int arrays; it must not get worse), and its peak memory stays under 1.00x
+// those arrays (it now keeps the raw body: about the file's size, a quarter
+// of them). BM_LoadVsRead measures both side by side and reports time_ratio,
+// peak_ratio (against the arrays) and peak_per_file; the other benchmarks
+// give the separate figures, BM_LoadLog the load into arrays that
+// LoadLogBody still offers.
 //
 // Both sides allocate their memory fresh each iteration, as a program opening
 // a log does: the allocator's mmap threshold is pinned to its start-up value,
@@ -29,6 +33,7 @@
 #include "bench/HourLog.h"
 #include "recording/LogBody.h"
 #include "recording/LogFormat.h"
+#include "recording/LogPlayback.h"
 #include "recording/LogReader.h"
 
 namespace {
@@ -124,6 +129,18 @@ void BM_LoadLogBothChannelsSqueezed(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.Size()));
 }
 
+// What playback now keeps: the raw body, converted window by window.
+qv::LogPlayback LoadPlayback(const std::string& path, const qv::LogConversion& conversion) {
+    qv::LogReader reader;
+    qv::LogHeaderInfo info;
+    qv::LogPlayback p;
+    if (!reader.Open(path) || !qv::ReadLogHeader(reader, info) ||
+        qv::LoadLogPlayback(reader, info.pairCount, conversion, nullptr, p) != qv::LogLoadResult::Ok ||
+        p.Pairs() != kPairs)
+        std::abort();
+    return p;
+}
+
 // Read and load alternately in each iteration, so both see the same machine
 // state; the iteration time is the load's.
 void BM_LoadVsRead(benchmark::State& state) {
@@ -142,7 +159,7 @@ void BM_LoadVsRead(benchmark::State& state) {
         const long before = ReadStatusKb("VmRSS:");
         t0 = std::chrono::steady_clock::now();
         {
-            qv::LogSamples s = LoadWholeLog(f.Path(), f.Conversion());
+            qv::LogPlayback p = LoadPlayback(f.Path(), f.Conversion());
             const double took = Seconds(t0);
             loadTotal += took;
             state.SetIterationTime(took);
@@ -155,7 +172,8 @@ void BM_LoadVsRead(benchmark::State& state) {
     state.counters["load_ms"] = 1e3 * loadTotal / static_cast<double>(state.iterations());
     state.counters["time_ratio"] = loadTotal / readTotal;  // target: 3 or less
     state.counters["peak_MiB"] = peakKb / 1024.0;
-    state.counters["peak_ratio"] = peakKb / arraysKb;      // target: below 2.5
+    state.counters["peak_ratio"] = peakKb / arraysKb;      // against the two int arrays playback once held
+    state.counters["peak_per_file"] = peakKb / (f.Size() / 1024.0);  // playback keeps the body: about 1
 }
 
 BENCHMARK(BM_ReadFileIntoMemory)->Unit(benchmark::kMillisecond);

@@ -147,14 +147,16 @@ TEST_F(PlaybackGui, LogLoadsWithItsSettingsAppliedAndConverted) {
     // centre is 112; the log's volts indices; today's zero offsets.
     const qv::ChannelConversion c1 = qv::MakeChannelConversion(3, -1, frame->m_ch1ZeroOffsets, true);
     const qv::ChannelConversion c2 = qv::MakeChannelConversion(5, -1, frame->m_ch2ZeroOffsets, true);
-    ASSERT_NE(frame->m_playbackCh1, nullptr);
+    ASSERT_NE(frame->m_playback, nullptr);
+    const qvtest::PlaybackValues values = qvtest::ReadPlayback(frame);
+    ASSERT_EQ(values.ch1.size(), 3000u);
     int wrong = 0;
     for (int i = 0; i < 3000; ++i) {
-        if (frame->m_playbackCh1[i] != qv::ConvertSample(c1, body[2 * i])) ++wrong;
-        if (frame->m_playbackCh2[i] != qv::ConvertSample(c2, body[2 * i + 1])) ++wrong;
+        if (values.ch1[i] != qv::ConvertSample(c1, body[2 * i])) ++wrong;
+        if (values.ch2[i] != qv::ConvertSample(c2, body[2 * i + 1])) ++wrong;
     }
     EXPECT_EQ(wrong, 0);
-    EXPECT_EQ(frame->m_playbackCh1[0], 0);
+    EXPECT_EQ(values.ch1[0], 0);
 
     // The playback view: nothing live can be started meanwhile.
     EXPECT_FALSE(frame->m_startButton->IsEnabled());
@@ -169,7 +171,7 @@ TEST_F(PlaybackGui, LogLoadsWithItsSettingsAppliedAndConverted) {
     EXPECT_TRUE(frame->m_recordToggle->IsEnabled()) << "index 18 can record";
     EXPECT_TRUE(frame->m_timeBaseChoice->IsEnabled());
     frame->RenderScreen();
-    EXPECT_EQ(frame->m_playbackCh1, nullptr);
+    EXPECT_EQ(frame->m_playback, nullptr);
 }
 
 // A page-right click moves the window 50 log samples on at 5 pixels per

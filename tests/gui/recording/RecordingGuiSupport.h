@@ -16,6 +16,7 @@
 
 #include "gui/harness/GuiHarness.h"
 #include "mainwindow/OrvelFrame.h"
+#include "recording/LogPlayback.h"
 #include "settings/SettingsRecord.h"
 
 namespace qvtest {
@@ -83,6 +84,20 @@ protected:
     }
     void Exit(wxDialog*) override {}
 };
+
+// Every pair of the loaded log as the screen gets it: CH1 values, then CH2.
+struct PlaybackValues {
+    std::vector<int> ch1, ch2;
+};
+inline PlaybackValues ReadPlayback(const OrvelFrame* frame) {
+    PlaybackValues v;
+    if (!frame->m_playback) return v;
+    const int n = frame->m_playback->Count();
+    v.ch1.resize(static_cast<std::size_t>(n));
+    v.ch2.resize(static_cast<std::size_t>(n));
+    frame->m_playback->Read(0, n, v.ch1.data(), v.ch2.data());
+    return v;
+}
 
 inline void PutInt32(std::vector<unsigned char>& b, std::size_t at, std::int32_t v) {
     const auto u = static_cast<std::uint32_t>(v);

@@ -372,10 +372,12 @@ TEST_F(RecordingSimTest, RecordedLogPlaysBack) {
     // held now; the signals are not flat, so nothing is squeezed.
     const qv::ChannelConversion c1 = qv::MakeChannelConversion(kCh1Volts, 201, frame->m_ch1ZeroOffsets, true);
     const qv::ChannelConversion c2 = qv::MakeChannelConversion(kCh2Volts, 201, frame->m_ch2ZeroOffsets, true);
+    const qvtest::PlaybackValues values = qvtest::ReadPlayback(frame);
+    ASSERT_EQ(values.ch1.size(), static_cast<std::size_t>(frame->m_logSampleCount));
     int wrong = 0;
     for (int i = 0; i < frame->m_logSampleCount; ++i) {
-        wrong += frame->m_playbackCh1[i] != qv::ConvertSample(c1, log[356 + 2 * i]);
-        wrong += frame->m_playbackCh2[i] != qv::ConvertSample(c2, log[357 + 2 * i]);
+        wrong += values.ch1[i] != qv::ConvertSample(c1, log[356 + 2 * i]);
+        wrong += values.ch2[i] != qv::ConvertSample(c2, log[357 + 2 * i]);
     }
     EXPECT_EQ(wrong, 0);
 

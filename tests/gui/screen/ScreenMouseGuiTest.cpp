@@ -2,6 +2,7 @@
 // the panel delivers them, and the readouts they lead to.
 #include <gtest/gtest.h>
 
+#include "recording/LogPlayback.h"
 #include "gui/frame/FrameFixture.h"
 #include "screen/FrameScreenSnapshot.h"
 #include "screen/RecordingSurface.h"
@@ -164,8 +165,8 @@ TEST_F(ScreenMouseTest, ReleaseOutsideThePanelKeepsTheDragAlive) {
 }
 
 TEST_F(ScreenMouseTest, PageArrowsStepThePlaybackWindow) {
-    frame->m_playbackCh1 = new int[20000]();
-    frame->m_playbackCh2 = new int[20000]();
+    frame->m_playback = std::make_unique<qv::LogPlayback>(std::make_unique<std::uint8_t[]>(2 * 20000), 20000,
+                                                          qv::LogConversion{});
     frame->m_logSampleCount = 20000;
     frame->m_isPlayingBack = true;
     struct Case { int timeBase; int page; };

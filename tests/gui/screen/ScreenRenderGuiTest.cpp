@@ -16,6 +16,7 @@
 
 #include "gui/frame/FrameFixture.h"
 #include "gui/screen/ImageCompare.h"
+#include "recording/LogPlayback.h"
 #include "screen/DisplayColours.h"
 #include "screen/ScreenWindow.h"
 
@@ -160,19 +161,18 @@ TEST_F(FrameTest, RenderReleasesArraysOfAFinishedPlayback) {
     frame->StopThreads();
     frame->m_timeBaseChoice->SetSelection(0);  // 5 pixels per sample: 101 samples a screen
     frame->m_isPlayingBack = true;
-    frame->m_playbackCh1 = new int[600]();
-    frame->m_playbackCh2 = new int[600]();
+    frame->m_playback =
+        std::make_unique<qv::LogPlayback>(std::make_unique<std::uint8_t[]>(2 * 600), 600, qv::LogConversion{});
     frame->m_logSampleCount = 600;
     frame->m_hOffsetFine = 100000;  // paged far past the end
     frame->RenderScreen();
-    EXPECT_NE(frame->m_playbackCh1, nullptr);  // still shown
+    EXPECT_NE(frame->m_playback, nullptr);  // still shown
     // Kept at the last full screen (5 px per sample), the POS marker there too.
     EXPECT_EQ(qv::PlaybackWindow(600, 5, frame->m_hOffset, frame->m_hOffsetFine).start, 600 - 101);
     EXPECT_EQ(frame->m_hOffset, 500 - qv::PlaybackWindow(600, 5, 0, 0).count);
     frame->m_isPlayingBack = false;
     frame->RenderScreen();
-    EXPECT_EQ(frame->m_playbackCh1, nullptr);
-    EXPECT_EQ(frame->m_playbackCh2, nullptr);
+    EXPECT_EQ(frame->m_playback, nullptr);
     frame->RenderScreen();  // nothing left to release
 }
 

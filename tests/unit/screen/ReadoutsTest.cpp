@@ -74,14 +74,13 @@ TEST(TriggerMarker, AbsentOnLineAndAtTheRollTimeBases) {
     const Case cases[] = {{2, 9, false, false, true},  {0, 17, false, false, false}, {1, 18, false, false, false},
                           {0, 16, false, true, true},  {0, 17, true, false, true}};
     for (const Case& c : cases) {
-        std::vector<int> log(2000, 0);
+        const ArrayPlayback log(std::vector<int>(2000, 0), std::vector<int>(2000, 0));
         ScreenSnapshot s;
         s.triggerSource = c.source;
         s.timeBaseSelection = c.timeBase;
         s.isPlayingBack = c.playback;
-        s.playbackCh1 = s.playbackCh2 = log.data();
-        s.logSampleCount = 2000;
-        const Recorded r = Render(s);
+        s.playback = &log;
+                const Recorded r = Render(s);
         EXPECT_EQ(FindText(r.all(), "TRIG") != nullptr, c.trigger) << c.source << " " << c.timeBase;
         EXPECT_EQ(r.result.rects.triggerMarker.has_value(), c.trigger);
         EXPECT_EQ(FindText(r.all(), "POS") != nullptr, c.pos) << c.source << " " << c.timeBase;
@@ -106,12 +105,11 @@ TEST(PosMarker, RawOffsetWhileTheBarStaysInside) {
 }
 
 TEST(PlaybackReadouts, PageArrowsAndPosition) {
-    std::vector<int> log(4000, 0);
+    const ArrayPlayback log(std::vector<int>(4000, 0), std::vector<int>(4000, 0));
     ScreenSnapshot s = Distinct(Quiet());
     s.isPlayingBack = true;
-    s.playbackCh1 = s.playbackCh2 = log.data();
-    s.logSampleCount = 4000;
-    s.hOffsetFine = 1000;
+    s.playback = &log;
+        s.hOffsetFine = 1000;
     s.recordTimeStep = 250;
     s.pageRightPressed = true;
     s.courierFace = "Mono Face";

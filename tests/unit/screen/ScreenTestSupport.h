@@ -67,4 +67,18 @@ inline ScreenSnapshot Distinct(ScreenSnapshot s) {
     return s;
 }
 
+// A played-back log held as two arrays of screen values.
+class ArrayPlayback : public PlaybackSamples {
+public:
+    ArrayPlayback(std::vector<int> a, std::vector<int> b) : ch1(std::move(a)), ch2(std::move(b)) {}
+    int Count() const override { return static_cast<int>(ch1.size()); }
+    void Read(int start, int n, int* out1, int* out2) const override {
+        for (int k = 0; k < n; ++k) {
+            out1[k] = ch1.at(static_cast<std::size_t>(start + k));  // at(): a read outside the log fails the test
+            out2[k] = ch2.at(static_cast<std::size_t>(start + k));
+        }
+    }
+    std::vector<int> ch1, ch2;
+};
+
 }  // namespace qv::test

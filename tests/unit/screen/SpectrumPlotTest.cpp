@@ -118,15 +118,14 @@ TEST(SpectrumPlot, OnlyInTheNormalView) {
     struct Case { int timeBase; bool playback; bool ch1On; bool shown; };
     const Case cases[] = {{16, false, true, true}, {17, false, true, false}, {18, false, true, false},
                           {9, true, true, false}, {9, false, false, false}};
-    std::vector<int> log(3000, 0);
+    const ArrayPlayback log(std::vector<int>(3000, 0), std::vector<int>(3000, 0));
     for (const Case& c : cases) {
         ScreenSnapshot s = WithSpectra(c.timeBase);
         s.ch2Fft = false;
         s.ch1On = c.ch1On;
         s.isPlayingBack = c.playback;
-        s.playbackCh1 = s.playbackCh2 = log.data();
-        s.logSampleCount = 3000;
-        const Recorded r = Render(s);
+        s.playback = &log;
+                const Recorded r = Render(s);
         EXPECT_EQ(FindText(r.all(), "f[Hz]") != nullptr, c.shown) << c.timeBase << " " << c.playback;
     }
 }

@@ -269,9 +269,8 @@ TEST(MathTrace, InVoltsWhereTheScalesDiffer) {
 
 // A log of n pairs whose index the two rows spell, inside the graticule:
 // CH1 at row 180 + its last two digits, CH2 at 180 + the hundreds.
-struct Log {
-    std::vector<int> ch1, ch2;
-    explicit Log(int n) : ch1(n), ch2(n, 0) {
+struct Log : ArrayPlayback {
+    explicit Log(int n) : ArrayPlayback(std::vector<int>(n), std::vector<int>(n, 0)) {
         for (int i = 0; i < n; ++i) {
             ch1[i] = -(i % 100);
             ch2[i] = -(i / 100 % 100);
@@ -284,9 +283,7 @@ int IndexAt(int ch1Row, int ch2Row) { return 100 * (ch2Row - 180) + ch1Row - 180
 ScreenSnapshot Playback(const Log& log, int timeBase, int style) {
     ScreenSnapshot s = Ch1Only(timeBase, style);
     s.isPlayingBack = true;
-    s.playbackCh1 = log.ch1.data();
-    s.playbackCh2 = log.ch2.data();
-    s.logSampleCount = static_cast<int>(log.ch1.size());
+    s.playback = &log;
     return s;
 }
 
@@ -336,7 +333,7 @@ TEST(PlaybackView, TinyLogsDrawWhatTheyHave) {
         const Log log(c.n);
         ScreenSnapshot s = Playback(log, 0, c.style);
         s.mathOn = true;
-        if (c.n == 0) s.playbackCh1 = s.playbackCh2 = nullptr;
+        if (c.n == 0) s.playback = nullptr;
         const Recorded r = Render(s);
         EXPECT_EQ(Ch1Lines(r).size(), c.lines) << "n " << c.n;
         EXPECT_EQ(Ch1Points(r).size(), c.points) << "n " << c.n;
