@@ -11,6 +11,7 @@
 #include "mainwindow/OrvelIds.h"
 #include "panel/ManualLocation.h"
 #include "recording/LogFormat.h"
+#include "recording/LogLoadJob.h"
 #include "recording/LogPlayback.h"
 #include "settings/SnapshotType.h"
 
@@ -38,6 +39,8 @@ OrvelFrame::OrvelFrame(wxWindow* parent, wxWindowID /*id: always wxID_ANY*/, con
     m_displayTimer.Start(1000, wxTIMER_CONTINUOUS);
     m_countdownTimer.SetOwner(this, ID_TIMER2);
     m_countdownTimer.Start(1000, wxTIMER_CONTINUOUS);
+    m_logLoadTimer.SetOwner(this, wxWindow::NewControlId());
+    Bind(wxEVT_TIMER, &OrvelFrame::OnLogLoadTimer, this, m_logLoadTimer.GetId());
 
     // 6. Reusable dialogs.
     m_colourDialog = new wxColourDialog(this);

@@ -29,6 +29,7 @@
 #include <wx/timer.h>
 #include <wx/thread.h>
 #include <wx/dcmemory.h>
+#include <wx/progdlg.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -47,6 +48,7 @@
 #include "screen/PlaybackNavigation.h"
 #include "device/Protocol.h"
 #include "device/SerialPorts.h"
+#include "recording/LogBody.h"
 #include "recording/LogWriter.h"
 #include "settings/SettingsRecord.h"
 #include "settings/ViewOptions.h"
@@ -55,6 +57,7 @@ namespace qv {
 class ByteLine;
 class LogReader;
 class LogPlayback;
+class LogLoadJob;
 class HelpViewer;
 }
 
@@ -371,7 +374,17 @@ public:
     bool WriteLogBytes(const unsigned char* data, std::size_t n);
     // Playback: the header checks and the body load of the log being read.
     bool SkipLogHeader(qv::LogReader& log);
-    bool LoadLogBody(qv::LogReader& log, const qv::SettingsRecord& record);
+    // Loads the body after the header (at once, or on a thread behind a
+    // progress dialog for a large log), then enters the playback view.
+    void StartLogLoad(std::unique_ptr<qv::LogReader> log, const qv::SettingsRecord& record);
+    void FinishLogLoad(qv::LogLoadResult result, std::unique_ptr<qv::LogPlayback> playback,
+                       const qv::SettingsRecord& record);
+    void OnLogLoadTimer(wxTimerEvent& event);
+    void EndLogLoadDialog();
+    // Cancels a load under way and joins its thread (closing, StopThreads).
+    void AbandonLogLoad();
+    // Open Log released, the controls as in the live view.
+    void ReleaseOpenLog();
     // GUI thread: releases RECORD and ends a running recording as releasing
     // it does. The stop takes the port once the exchange in flight has ended
     // (that block, or the stream up to "#SP" and its tail, is logged), then
@@ -649,6 +662,13 @@ public:
     // playback has ended.
     std::unique_ptr<qv::LogPlayback> m_playback;
     int m_logSampleCount = 0;
+    // A large log being loaded (GUI thread; the job's worker touches only
+    // its own state), its progress dialog and the timer that polls it.
+    std::unique_ptr<qv::LogLoadJob> m_logLoad;
+    qv::SettingsRecord m_logLoadRecord;
+    wxProgressDialog* m_logLoadDialog = nullptr;
+    wxTimer m_logLoadTimer;
+    bool m_logLoadPolling = false;
 
     // How the window was started: its folders and the command line's port
     // (GUI thread; fixed after construction).

@@ -108,6 +108,8 @@ bool OrvelFrame::TryBefore(wxEvent& event) {
 }
 
 void OrvelFrame::StopThreads() {
+    // A log being loaded has a thread of its own too.
+    AbandonLogLoad();
     {
         std::lock_guard<std::mutex> lock(m_threadMutex);
         m_stopThreads = true;

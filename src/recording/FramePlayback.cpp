@@ -5,12 +5,14 @@
 #include "mainwindow/OrvelFrame.h"
 
 #include <wx/msgdlg.h>
+#include <wx/progdlg.h>
 
 #include <cerrno>
 #include <climits>
 
 #include "dsp/Decoding.h"
 #include "recording/LogBody.h"
+#include "recording/LogLoadJob.h"
 #include "recording/LogPlayback.h"
 #include "recording/LogReader.h"
 #include "settings/RegularFile.h"
@@ -20,6 +22,11 @@
 namespace {
 
 constexpr int kRecordFirstIndex = 12;  // "2,5 ms/div"
+// Bodies smaller than this load at once (well under a tenth of a second);
+// larger ones on a thread behind a progress dialog.
+constexpr std::uint64_t kBackgroundLoadBytes = 64u << 20;
+constexpr int kLoadProgressRange = 1000;
+constexpr int kLoadPollMs = 50;
 
 void SetLabelledToggle(wxToggleButton* toggle, bool pressed, const wxString& on, const wxString& off) {
     if (!toggle) return;
@@ -30,8 +37,8 @@ void SetLabelledToggle(wxToggleButton* toggle, bool pressed, const wxString& on,
 }  // namespace
 
 void OrvelFrame::OnOpenLogToggle(wxCommandEvent&) {
-    if (m_recordTransition) {
-        m_openLogToggle->SetValue(m_isPlayingBack);
+    if (m_recordTransition || m_logLoad) {
+        m_openLogToggle->SetValue(m_isPlayingBack || m_logLoad);
         return;
     }
     if (m_isRunning) {
@@ -39,32 +46,16 @@ void OrvelFrame::OnOpenLogToggle(wxCommandEvent&) {
         m_openLogToggle->SetValue(false);
         return;
     }
-    const int timeBase = m_timeBaseChoice->GetSelection();
     if (!m_openLogToggle->GetValue()) {
-        // Back to the live view; the next render releases the arrays.
+        // Back to the live view; the next render releases the log.
         m_isPlayingBack = false;
-        m_ch1VoltsChoice->Enable();
-        m_ch2VoltsChoice->Enable();
-        m_timeBaseChoice->Enable();
-        m_recordToggle->Enable(timeBase >= kRecordFirstIndex);
-        m_startButton->Enable();
-        PublishPanelState();
+        ReleaseOpenLog();
         RenderScreen();
         return;
     }
 
-    // Open Log released and the controls as they were before it was pressed.
-    auto giveUp = [this, timeBase] {
-        m_openLogToggle->SetValue(false);
-        m_startButton->Enable();
-        m_ch1VoltsChoice->Enable();
-        m_ch2VoltsChoice->Enable();
-        m_timeBaseChoice->Enable();
-        m_recordToggle->Enable(timeBase >= kRecordFirstIndex);
-        PublishPanelState();
-    };
     if (ShowModalDialog(*m_openFileDialog) != wxID_OK) {
-        giveUp();
+        ReleaseOpenLog();
         return;
     }
     // The controls stay disabled until the toggle is released, whatever the
@@ -76,30 +67,121 @@ void OrvelFrame::OnOpenLogToggle(wxCommandEvent&) {
     m_timeBaseChoice->Disable();
     m_logPath = m_openFileDialog->GetPath();
 
-    qv::LogReader log;
-    if (!log.Open(std::string(m_logPath.utf8_str()))) {
+    auto log = std::make_unique<qv::LogReader>();
+    if (!log->Open(std::string(m_logPath.utf8_str()))) {
         // A file the user may not read, a folder, a named pipe: said so, and
         // the controls are back as they were before Open Log was pressed.
         const int error = errno;
-        giveUp();
+        ReleaseOpenLog();
         ShowRecordingMessage(wxString::Format(_("The log file \"%s\" could not be opened (%s)."), m_logPath,
                                               wxString::FromUTF8(qv::FileOpenFailureText(error))));
         return;
     }
     std::uint8_t magic[qv::kLogMagicSize];
     qv::SettingsImage image{};
-    if (!log.ReadExact(magic, sizeof magic) || !qv::HasLogMagic(magic, sizeof magic) ||
-        !log.ReadExact(image.data(), image.size()) || !SkipLogHeader(log)) {
+    if (!log->ReadExact(magic, sizeof magic) || !qv::HasLogMagic(magic, sizeof magic) ||
+        !log->ReadExact(image.data(), image.size()) || !SkipLogHeader(*log)) {
         ShowRecordingMessage(_("Invalid log data."));
         return;
     }
     // A 224-byte image always decodes; values no control can show come back
     // as the control's default.
     const std::optional<qv::SettingsRecord> record = qv::DecodeSettingsRecord(image.data(), image.size());
-    if (!record || !LoadLogBody(log, *record)) return;
+    if (record) StartLogLoad(std::move(log), *record);
+}
 
-    ReplaceSavedSettings(*record);
-    ApplyLogSettings(*record);
+void OrvelFrame::ReleaseOpenLog() {
+    const int timeBase = m_timeBaseChoice->GetSelection();
+    m_openLogToggle->SetValue(false);
+    m_startButton->Enable();
+    m_ch1VoltsChoice->Enable();
+    m_ch2VoltsChoice->Enable();
+    m_timeBaseChoice->Enable();
+    m_recordToggle->Enable(timeBase >= kRecordFirstIndex);
+    PublishPanelState();
+}
+
+bool OrvelFrame::SkipLogHeader(qv::LogReader& log) { return qv::SkipLogHeader(log); }
+
+void OrvelFrame::StartLogLoad(std::unique_ptr<qv::LogReader> log, const qv::SettingsRecord& record) {
+    const std::uint64_t pairs = log->Remaining() / 2;
+    if (pairs > static_cast<std::uint64_t>(INT_MAX)) {
+        ShowRecordingMessage(_("The log is too large to be loaded."));
+        return;
+    }
+    // Converted as the live decoder would now: the centre of the identified
+    // instrument (112 before any), the scale of the volts indices stored in
+    // the log, the zero offsets held now (not those stored in the log).
+    const qv::LogConversion conversion =
+        qv::MakeLogConversion(record, m_firmwareVersion, m_ch1ZeroOffsets, m_ch2ZeroOffsets);
+    if (log->Remaining() < kBackgroundLoadBytes) {
+        auto playback = std::make_unique<qv::LogPlayback>();
+        const qv::LogLoadResult result =
+            qv::LoadLogPlayback(*log, static_cast<std::size_t>(pairs), conversion, nullptr, *playback);
+        FinishLogLoad(result, std::move(playback), record);
+        return;
+    }
+    // A large log is read on a thread of its own behind a progress dialog
+    // that can cancel it; the window and the signals stay served meanwhile.
+    m_logLoadRecord = record;
+    m_logLoad = std::make_unique<qv::LogLoadJob>(std::move(log), static_cast<std::size_t>(pairs), conversion);
+    m_logLoadDialog = new wxProgressDialog(wxT("Quarvix"), _("Loading the log..."), kLoadProgressRange, this,
+                                           wxPD_CAN_ABORT | wxPD_APP_MODAL | wxPD_ELAPSED_TIME);
+    m_logLoadTimer.Start(kLoadPollMs);
+}
+
+void OrvelFrame::OnLogLoadTimer(wxTimerEvent&) {
+    // The dialog's update serves the window's events: a tick may arrive
+    // inside the previous one.
+    if (m_logLoadPolling) return;
+    m_logLoadPolling = true;
+    if (!m_logLoad) {
+        m_logLoadTimer.Stop();
+    } else if (m_logLoad->Finished()) {
+        std::unique_ptr<qv::LogLoadJob> job = std::move(m_logLoad);
+        EndLogLoadDialog();
+        const qv::LogLoadResult result = job->Result();
+        FinishLogLoad(result, job->TakePlayback(), m_logLoadRecord);
+    } else if (m_logLoadDialog &&
+               !m_logLoadDialog->Update(static_cast<int>(m_logLoad->Fraction() * (kLoadProgressRange - 1)))) {
+        m_logLoad->Cancel();  // the next tick finds it finished
+    }
+    m_logLoadPolling = false;
+}
+
+void OrvelFrame::EndLogLoadDialog() {
+    m_logLoadTimer.Stop();
+    if (m_logLoadDialog) m_logLoadDialog->Destroy();
+    m_logLoadDialog = nullptr;
+}
+
+void OrvelFrame::AbandonLogLoad() {
+    EndLogLoadDialog();
+    m_logLoad.reset();  // cancels and joins the worker
+}
+
+void OrvelFrame::FinishLogLoad(qv::LogLoadResult result, std::unique_ptr<qv::LogPlayback> playback,
+                               const qv::SettingsRecord& record) {
+    switch (result) {
+        case qv::LogLoadResult::Ok:
+            break;
+        case qv::LogLoadResult::Cancelled:
+            // As before the attempt: the toggle released, the controls back.
+            ReleaseOpenLog();
+            return;
+        case qv::LogLoadResult::OutOfMemory:
+            ShowRecordingMessage(_("The log is too large to be loaded."));
+            return;
+        case qv::LogLoadResult::ReadFailed:
+        default:
+            ShowRecordingMessage(_("Invalid log data."));
+            return;
+    }
+    // Replaces an earlier playback that no render has released yet.
+    m_logSampleCount = playback->Count();
+    m_playback = std::move(playback);
+    ReplaceSavedSettings(record);
+    ApplyLogSettings(record);
     // Playback starts at the log's first sample, wherever the live POS stood.
     m_hOffset = 0;
     m_hOffsetFine = 0;
@@ -107,38 +189,6 @@ void OrvelFrame::OnOpenLogToggle(wxCommandEvent&) {
     PublishPanelState();
     m_settingsChanged = true;
     RenderScreen();
-}
-
-bool OrvelFrame::SkipLogHeader(qv::LogReader& log) { return qv::SkipLogHeader(log); }
-
-bool OrvelFrame::LoadLogBody(qv::LogReader& log, const qv::SettingsRecord& record) {
-    const std::uint64_t pairs = log.Remaining() / 2;
-    if (pairs > static_cast<std::uint64_t>(INT_MAX)) {
-        ShowRecordingMessage(_("The log is too large to be loaded."));
-        return false;
-    }
-    // Converted as the live decoder would now: the centre of the identified
-    // instrument (112 before any), the scale of the volts indices stored in
-    // the log, the zero offsets held now (not those stored in the log).
-    const qv::LogConversion conversion =
-        qv::MakeLogConversion(record, m_firmwareVersion, m_ch1ZeroOffsets, m_ch2ZeroOffsets);
-
-    auto playback = std::make_unique<qv::LogPlayback>();
-    switch (qv::LoadLogPlayback(log, static_cast<std::size_t>(pairs), conversion, nullptr, *playback)) {
-        case qv::LogLoadResult::Ok:
-            break;
-        case qv::LogLoadResult::OutOfMemory:
-            ShowRecordingMessage(_("The log is too large to be loaded."));
-            return false;
-        case qv::LogLoadResult::ReadFailed:
-        default:
-            ShowRecordingMessage(_("Invalid log data."));
-            return false;
-    }
-    // Replaces an earlier playback that no render has released yet.
-    m_logSampleCount = playback->Count();
-    m_playback = std::move(playback);
-    return true;
 }
 
 void OrvelFrame::ApplyLogSettings(const qv::SettingsRecord& r) {

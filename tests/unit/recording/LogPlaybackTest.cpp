@@ -83,3 +83,57 @@ TEST_F(LogPlaybackTest, ABodyShorterThanPromisedFails) {
 }
 
 }  // namespace
+
+#include <chrono>
+#include <thread>
+
+#include "recording/LogLoadJob.h"
+
+namespace {
+
+// On a thread of its own: progress shows, the result and the playback come
+// once it has finished.
+TEST_F(LogPlaybackTest, AJobLoadsOnItsOwnThread) {
+    const std::size_t n = 500000;
+    Make(n);
+    auto owned = std::make_unique<qv::LogReader>();
+    ASSERT_TRUE(owned->Open(dir.File("p.log")));
+    ASSERT_TRUE(owned->Seek(qv::kLogHeaderSize));
+    qv::LogLoadJob job(std::move(owned), n, Tables());
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!job.Finished() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(job.Finished());
+    EXPECT_DOUBLE_EQ(job.Fraction(), 1.0);
+    EXPECT_EQ(job.Result(), qv::LogLoadResult::Ok);
+    const std::unique_ptr<qv::LogPlayback> p = job.TakePlayback();
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->Count(), static_cast<int>(n));
+    EXPECT_FALSE(job.TakePlayback()) << "taken once";
+}
+
+// Cancelled, or destroyed while it runs: the worker ends and nothing is kept.
+TEST_F(LogPlaybackTest, AJobCancelledOrDroppedEndsAtOnce) {
+    const std::size_t n = 2000000;
+    Make(n);
+    for (const bool drop : {false, true}) {
+        auto owned = std::make_unique<qv::LogReader>();
+        ASSERT_TRUE(owned->Open(dir.File("p.log")));
+        ASSERT_TRUE(owned->Seek(qv::kLogHeaderSize));
+        auto job = std::make_unique<qv::LogLoadJob>(std::move(owned), n, Tables());
+        const auto t0 = std::chrono::steady_clock::now();
+        if (drop) {
+            job.reset();
+        } else {
+            job->Cancel();
+            const qv::LogLoadResult r = job->Result();
+            EXPECT_TRUE(r == qv::LogLoadResult::Cancelled || r == qv::LogLoadResult::Ok);
+            if (r == qv::LogLoadResult::Cancelled) {
+                EXPECT_FALSE(job->TakePlayback());
+            }
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(1));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+// A huge log: a valid header and 2 GB of body (a sparse file). The load runs
+// on a thread of its own behind a progress dialog: the window's events keep
+// being served, Cancel ends it within a second with everything as before,
+// closing the window ends it within two seconds, and a load left to finish
+// holds about the file's size in memory.
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/progdlg.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "gui/recording/RecordingGuiSupport.h"
+#include "recording/LogLoadJob.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::uint64_t kHugeBody = 2ull << 30;
+
+double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+long StatusKb(const char* field) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const std::size_t n = std::strlen(field);
+    while (std::getline(in, line))
+        if (line.compare(0, n, field) == 0) return std::atol(line.c_str() + n + 1);
+    return -1;
+}
+
+class HugeLog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        frame = qvtest::CreateFrame();
+        frame->m_openFileDialog->Destroy();
+        frame->m_openFileDialog = new qvtest::ScriptedFileDialog(frame, wxFD_OPEN);
+        script = std::make_unique<qvtest::DialogScript>();
+    }
+    void TearDown() override {
+        script.reset();
+        if (frame) qvtest::CloseFrame(frame);
+        ::unlink(path.c_str());
+    }
+    // A log at "2,5 ms/div" whose body is bodyBytes of zeros that take no
+    // disk space.
+    void MakeSparse(std::uint64_t bodyBytes) {
+        qv::SettingsRecord r;
+        r.timeBase = 12;
+        const int zero[6] = {0, 0, 0, 0, 0, 0};
+        qvtest::WriteFileBytes(path, qvtest::LiteralLogHeader(r, zero, zero, "cal.cal", "Quarvix 2.10"));
+        ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(356 + bodyBytes)), 0);
+    }
+    void StartOpening() {
+        script->path = path;
+        const auto t0 = Clock::now();
+        qvtest::ToggleClick(frame->m_openLogToggle, true);
+        EXPECT_LT(Seconds(t0), 0.5) << "the click returns while the log loads";
+    }
+    // The longest wait of a posted call for the event loop over ms.
+    double LongestEventWait(int ms) {
+        double longest = 0;
+        const auto end = Clock::now() + std::chrono::milliseconds(ms);
+        while (Clock::now() < end) {
+            const auto posted = Clock::now();
+            bool served = false;
+            frame->CallAfter([&served] { served = true; });
+            qvtest::PumpUntil([&served] { return served; }, 5000);
+            longest = std::max(longest, Seconds(posted));
+            qvtest::PumpFor(10);
+        }
+        return longest;
+    }
+
+    qvtest::TempWorkDir dir;
+    std::string path = dir.File("huge.log");
+    OrvelFrame* frame = nullptr;
+    std::unique_ptr<qvtest::DialogScript> script;
+};
+
+TEST_F(HugeLog, TheWindowIsServedAndCancelEndsTheLoadWithinASecond) {
+    MakeSparse(kHugeBody);
+    const int timeBase = frame->m_timeBaseChoice->GetSelection();
+    StartOpening();
+    ASSERT_TRUE(frame->m_logLoad);
+    ASSERT_NE(frame->m_logLoadDialog, nullptr);
+    // Served within a few frames of a busy machine's display, not after the
+    // whole load.
+    const double longest = LongestEventWait(400);
+    std::printf("longest wait of the event loop while loading: %.3f s\n", longest);
+    EXPECT_LT(longest, 0.5) << "the event loop kept serving while the log loads";
+    ASSERT_TRUE(frame->m_logLoad) << "2 GB take longer than that";
+    EXPECT_GT(frame->m_logLoad->Fraction(), 0.0);
+
+    // The dialog's Cancel, as a user presses it.
+    wxWindow* cancel = frame->m_logLoadDialog->FindWindow(wxID_CANCEL);
+    ASSERT_NE(cancel, nullptr);
+    const auto t0 = Clock::now();
+    wxCommandEvent press(wxEVT_BUTTON, wxID_CANCEL);
+    press.SetEventObject(cancel);
+    cancel->GetEventHandler()->ProcessEvent(press);
+    ASSERT_TRUE(qvtest::PumpUntil([this] { return !frame->m_logLoad; }, 5000));
+    const double took = Seconds(t0);
+    EXPECT_LT(took, 1.0);
+    RecordProperty("cancel_seconds", std::to_string(took));
+    std::printf("cancel took %.3f s\n", took);
+
+    // As before the attempt.
+    EXPECT_EQ(frame->m_logLoadDialog, nullptr);
+    EXPECT_FALSE(frame->m_openLogToggle->GetValue());
+    EXPECT_FALSE(frame->m_isPlayingBack);
+    EXPECT_EQ(frame->m_playback, nullptr);
+    EXPECT_TRUE(frame->m_startButton->IsEnabled());
+    EXPECT_TRUE(frame->m_timeBaseChoice->IsEnabled());
+    EXPECT_EQ(frame->m_timeBaseChoice->GetSelection(), timeBase) << "nothing of the log applied";
+    EXPECT_TRUE(script->messages.empty());
+}
+
+// The close a SIGTERM makes (the window's close) while the log loads.
+TEST_F(HugeLog, ClosingTheWindowDuringTheLoadEndsWithinTwoSeconds) {
+    MakeSparse(kHugeBody);
+    StartOpening();
+    ASSERT_TRUE(frame->m_logLoad);
+    qvtest::PumpFor(300);
+    const auto t0 = Clock::now();
+    qvtest::CloseFrame(frame);
+    const double took = Seconds(t0);
+    EXPECT_LT(took, 2.0);
+    std::printf("close took %.3f s\n", took);
+}
+
+// Left to finish, the whole 2 GB plays back, holding about the file's size.
+TEST_F(HugeLog, ALoadLeftToFinishPlaysBackInTheFilesSize) {
+    MakeSparse(kHugeBody);
+    const long before = StatusKb("VmRSS:");
+    StartOpening();
+    ASSERT_TRUE(qvtest::PumpUntil([this] { return frame->m_isPlayingBack; }, 120000));
+    EXPECT_FALSE(frame->m_logLoad);
+    EXPECT_EQ(frame->m_logSampleCount, static_cast<int>(kHugeBody / 2));
+    frame->RenderScreen();
+    const long peak = StatusKb("VmHWM:");
+    const double growth = static_cast<double>(peak - before) * 1024.0 / static_cast<double>(kHugeBody);
+    std::printf("peak resident %ld MiB, growth %.3f x the 2 GiB body\n", peak / 1024, growth);
+    RecordProperty("peak_resident_MiB", std::to_string(peak / 1024));
+    EXPECT_LT(growth, 1.15) << "about the size of the file, not two ints per pair";
+    EXPECT_TRUE(script->messages.empty());
+}
+
+}  // namespace
