@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,16 @@ private:
     std::string m_dir, m_path;
     std::size_t m_size = 0;
 };
+
+// The plain read the benchmarks measure against: the whole file into fresh
+// memory.
+inline std::unique_ptr<std::uint8_t[]> ReadWholeFile(const std::string& path, std::size_t size) {
+    std::unique_ptr<std::uint8_t[]> data(new std::uint8_t[size]);
+    std::ifstream in(path, std::ios::binary);
+    in.read(reinterpret_cast<char*>(data.get()), static_cast<std::streamsize>(size));
+    if (static_cast<std::size_t>(in.gcount()) != size) std::abort();
+    return data;
+}
 
 // Peak resident memory, reset and read through /proc (Linux 4.0 and later).
 inline long ReadStatusKb(const char* field) {

@@ -68,13 +68,7 @@ LogFixture& Fixture() {
     return fixture;
 }
 
-std::unique_ptr<std::uint8_t[]> ReadWholeFile(const std::string& path, std::size_t size) {
-    std::unique_ptr<std::uint8_t[]> data(new std::uint8_t[size]);
-    std::ifstream in(path, std::ios::binary);
-    in.read(reinterpret_cast<char*>(data.get()), static_cast<std::streamsize>(size));
-    if (static_cast<std::size_t>(in.gcount()) != size) std::abort();
-    return data;
-}
+using qvbench::ReadWholeFile;
 
 qv::LogSamples LoadWholeLog(const std::string& path, const qv::LogConversion& conversion) {
     qv::LogReader reader;

@@ -39,17 +39,10 @@ long StatusKb(const char* field) {
     return -1;
 }
 
-class HugeLog : public ::testing::Test {
+class HugeLog : public qvtest::PlaybackFrameTest {
 protected:
-    void SetUp() override {
-        frame = qvtest::CreateFrame();
-        frame->m_openFileDialog->Destroy();
-        frame->m_openFileDialog = new qvtest::ScriptedFileDialog(frame, wxFD_OPEN);
-        script = std::make_unique<qvtest::DialogScript>();
-    }
     void TearDown() override {
-        script.reset();
-        if (frame) qvtest::CloseFrame(frame);
+        qvtest::PlaybackFrameTest::TearDown();
         ::unlink(path.c_str());
     }
     // A log at "2,5 ms/div" whose body is bodyBytes of zeros that take no
@@ -82,10 +75,7 @@ protected:
         return longest;
     }
 
-    qvtest::TempWorkDir dir;
     std::string path = dir.File("huge.log");
-    OrvelFrame* frame = nullptr;
-    std::unique_ptr<qvtest::DialogScript> script;
 };
 
 TEST_F(HugeLog, TheWindowIsServedAndCancelEndsTheLoadWithinASecond) {

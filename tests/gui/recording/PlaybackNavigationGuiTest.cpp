@@ -37,13 +37,10 @@ Bytes LogFile() {
     return b;
 }
 
-class PlaybackNavigation : public ::testing::Test {
+class PlaybackNavigation : public qvtest::PlaybackFrameTest {
 protected:
     void SetUp() override {
-        frame = qvtest::CreateFrame();
-        frame->m_openFileDialog->Destroy();
-        frame->m_openFileDialog = new qvtest::ScriptedFileDialog(frame, wxFD_OPEN);
-        script = std::make_unique<qvtest::DialogScript>();
+        qvtest::PlaybackFrameTest::SetUp();
         // The live POS stands somewhere in the middle.
         frame->m_hOffset = 300;
         const std::string path = dir.File("nav.log");
@@ -54,10 +51,6 @@ protected:
         ASSERT_EQ(frame->m_logSampleCount, kPairs);
         frame->RenderScreen();
         ASSERT_EQ(frame->m_pixelsPerSample, 2);
-    }
-    void TearDown() override {
-        script.reset();
-        qvtest::CloseFrame(frame);
     }
 
     // The first sample on screen, from the state the last render left.
@@ -124,9 +117,6 @@ protected:
         frame->m_screenDC.SelectObject(*frame->m_screenBitmap);
     }
 
-    qvtest::TempWorkDir dir;
-    OrvelFrame* frame = nullptr;
-    std::unique_ptr<qvtest::DialogScript> script;
 };
 
 TEST_F(PlaybackNavigation, StartsAtTheLogsStart) {

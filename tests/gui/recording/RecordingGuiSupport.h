@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,25 @@ protected:
         return wxID_OK;
     }
     void Exit(wxDialog*) override {}
+};
+
+// A frame whose Open Log dialog answers with script->path, and logs written
+// to dir: the fixture of the playback tests.
+class PlaybackFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        frame = CreateFrame();
+        frame->m_openFileDialog->Destroy();
+        frame->m_openFileDialog = new ScriptedFileDialog(frame, wxFD_OPEN);
+        script = std::make_unique<DialogScript>();
+    }
+    void TearDown() override {
+        script.reset();
+        if (frame) CloseFrame(frame);
+    }
+    TempWorkDir dir;
+    OrvelFrame* frame = nullptr;
+    std::unique_ptr<DialogScript> script;
 };
 
 // Every pair of the loaded log as the screen gets it: CH1 values, then CH2.
