@@ -11,6 +11,7 @@
 #include "gui/analyser/AnalyserGuiSupport.h"
 #include "gui/recording/RecordingGuiSupport.h"
 #include "mainwindow/OrvelFrame.h"
+#include "recording/LogPlayback.h"
 #include "screen/FrameScreenSnapshot.h"
 #include "screen/RecordingSurface.h"
 #include "screen/ScreenRenderer.h"
@@ -80,9 +81,13 @@ protected:
 TEST_F(AgreementTest, SamplesCursorsAndMeasurementsAgreeWithThePlaybackView) {
     const qv::AnalysedLog& a = *analyser->Log();
     ASSERT_EQ(static_cast<int>(a.Count()), main->m_logSampleCount);
+    // The playback view's values, as its screen converts them.
+    ASSERT_TRUE(main->m_playback);
+    std::vector<int> playback1(a.Count()), playback2(a.Count());
+    main->m_playback->Read(0, main->m_logSampleCount, playback1.data(), playback2.data());
     for (std::size_t i = 0; i < a.Count(); i += 997) {
-        ASSERT_EQ(a.Channel(0)[i], main->m_playbackCh1[i]) << i;
-        ASSERT_EQ(a.Channel(1)[i], main->m_playbackCh2[i]) << i;
+        ASSERT_EQ(a.Channel(0)[i], playback1[i]) << i;
+        ASSERT_EQ(a.Channel(1)[i], playback2[i]) << i;
     }
     ASSERT_EQ(qv::RecordTimeStep(main->m_timeBaseChoice->GetSelection()), 250);
 
@@ -107,7 +112,7 @@ TEST_F(AgreementTest, SamplesCursorsAndMeasurementsAgreeWithThePlaybackView) {
         main->m_cursorChannel = static_cast<unsigned char>(c.channel);
         main->m_cursorX1 = qv::kTraceLeft + 5 * c.from;
         main->m_cursorX2 = qv::kTraceLeft + 5 * c.to;
-        const int* trace = c.channel == 0 ? main->m_playbackCh1 : main->m_playbackCh2;
+        const int* trace = c.channel == 0 ? playback1.data() : playback2.data();
         main->m_cursorY1 = 180 - trace[i1];
         main->m_cursorY2 = 180 - trace[i2];
         const auto [timeText, voltText] = CursorBoxLines(main);
@@ -127,7 +132,7 @@ TEST_F(AgreementTest, SamplesCursorsAndMeasurementsAgreeWithThePlaybackView) {
         // values against the analyser's list.
         const std::size_t lo = std::min(i1, i2), n = std::max(i1, i2) - lo + 1;
         for (int ch = 0; ch < 2; ++ch) {
-            const int* values = ch == 0 ? main->m_playbackCh1 : main->m_playbackCh2;
+            const int* values = ch == 0 ? playback1.data() : playback2.data();
             const int volts = ch == 0 ? main->m_ch1VoltsChoice->GetSelection() : main->m_ch2VoltsChoice->GetSelection();
             const qv::ChannelMeasurements m = qv::MeasurePixels(values + lo, n, volts, 250e-6, false);
             for (int k = 0; k < qv::kMeasurementCount; ++k) {
