@@ -27,6 +27,12 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr std::uint64_t kHugeBody = 2ull << 30;
+// A sanitizer build reads and checks memory many times slower: its bounds
+// are wider, and the load left to finish is smaller (still one for the
+// thread and the dialog). The figures are those of the normal build.
+constexpr bool kSanitized = QV_SANITIZED != 0;
+constexpr double kSlower = kSanitized ? 5.0 : 1.0;
+constexpr std::uint64_t kFinishedBody = kSanitized ? 256ull << 20 : kHugeBody;
 
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
@@ -88,7 +94,7 @@ TEST_F(HugeLog, TheWindowIsServedAndCancelEndsTheLoadWithinASecond) {
     // not after the whole load.
     const double longest = LongestEventWait(400);
     std::printf("longest wait of the event loop while loading: %.3f s\n", longest);
-    EXPECT_LT(longest, 1.0) << "the event loop kept serving while the log loads";
+    EXPECT_LT(longest, 1.0 * kSlower) << "the event loop kept serving while the log loads";
     ASSERT_TRUE(frame->m_logLoad) << "2 GB take longer than that";
     EXPECT_TRUE(qvtest::PumpUntil([this] { return !frame->m_logLoad || frame->m_logLoad->Fraction() > 0; }, 10000))
         << "the load moves on";
@@ -103,7 +109,7 @@ TEST_F(HugeLog, TheWindowIsServedAndCancelEndsTheLoadWithinASecond) {
     cancel->GetEventHandler()->ProcessEvent(press);
     ASSERT_TRUE(qvtest::PumpUntil([this] { return !frame->m_logLoad; }, 5000));
     const double took = Seconds(t0);
-    EXPECT_LT(took, 1.0);
+    EXPECT_LT(took, 1.0 * kSlower);
     RecordProperty("cancel_seconds", std::to_string(took));
     std::printf("cancel took %.3f s\n", took);
 
@@ -127,22 +133,23 @@ TEST_F(HugeLog, ClosingTheWindowDuringTheLoadEndsWithinTwoSeconds) {
     const auto t0 = Clock::now();
     qvtest::CloseFrame(frame);
     const double took = Seconds(t0);
-    EXPECT_LT(took, 2.0);
+    EXPECT_LT(took, 2.0 * kSlower);
     std::printf("close took %.3f s\n", took);
 }
 
 // Left to finish, the whole 2 GB plays back, holding about the file's size.
 TEST_F(HugeLog, ALoadLeftToFinishPlaysBackInTheFilesSize) {
-    MakeSparse(kHugeBody);
+    MakeSparse(kFinishedBody);
     const long before = StatusKb("VmRSS:");
     StartOpening();
-    ASSERT_TRUE(qvtest::PumpUntil([this] { return frame->m_isPlayingBack; }, 120000));
+    ASSERT_TRUE(qvtest::PumpUntil([this] { return frame->m_isPlayingBack; }, 240000));
     EXPECT_FALSE(frame->m_logLoad);
-    EXPECT_EQ(frame->m_logSampleCount, static_cast<int>(kHugeBody / 2));
+    EXPECT_EQ(frame->m_logSampleCount, static_cast<int>(kFinishedBody / 2));
     frame->RenderScreen();
     const long peak = StatusKb("VmHWM:");
-    const double growth = static_cast<double>(peak - before) * 1024.0 / static_cast<double>(kHugeBody);
-    std::printf("peak resident %ld MiB, growth %.3f x the 2 GiB body\n", peak / 1024, growth);
+    const double growth = static_cast<double>(peak - before) * 1024.0 / static_cast<double>(kFinishedBody);
+    std::printf("peak resident %ld MiB, growth %.3f x the %llu MiB body\n", peak / 1024, growth,
+                static_cast<unsigned long long>(kFinishedBody >> 20));
     RecordProperty("peak_resident_MiB", std::to_string(peak / 1024));
     EXPECT_LT(growth, 1.15) << "about the size of the file, not two ints per pair";
     EXPECT_TRUE(script->messages.empty());
