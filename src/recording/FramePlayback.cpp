@@ -142,16 +142,20 @@ void OrvelFrame::OnLogLoadTimer(wxTimerEvent&) {
         EndLogLoadDialog();
         const qv::LogLoadResult result = job->Result();
         FinishLogLoad(result, job->TakePlayback(), m_logLoadRecord);
-    } else if (m_logLoadDialog &&
-               !m_logLoadDialog->Update(static_cast<int>(m_logLoad->Fraction() * (kLoadProgressRange - 1)))) {
-        m_logLoad->Cancel();  // the next tick finds it finished
+    } else if (m_logLoadDialog) {
+        // The update yields to the event loop: a close meanwhile waits
+        // until it has returned, so the dialog is not freed under it.
+        NestedLoop loop(*this);
+        if (!m_logLoadDialog->Update(static_cast<int>(m_logLoad->Fraction() * (kLoadProgressRange - 1))))
+            m_logLoad->Cancel();  // the next tick finds it finished
     }
     m_logLoadPolling = false;
 }
 
 void OrvelFrame::EndLogLoadDialog() {
     m_logLoadTimer.Stop();
-    if (m_logLoadDialog) m_logLoadDialog->Destroy();
+    // Freed at once (never from its own handlers): the frame may be going.
+    delete m_logLoadDialog;
     m_logLoadDialog = nullptr;
 }
 
