@@ -151,8 +151,11 @@ TEST_F(HugeLog, ALoadLeftToFinishPlaysBackInTheFilesSize) {
     std::printf("peak resident %ld MiB, growth %.3f x the %llu MiB body\n", peak / 1024, growth,
                 static_cast<unsigned long long>(kFinishedBody >> 20));
     RecordProperty("peak_resident_MiB", std::to_string(peak / 1024));
-    // A sanitizer adds its own bookkeeping to every allocation.
-    EXPECT_LT(growth, kSanitized ? 1.6 : 1.15) << "about the size of the file, not two ints per pair";
+    // A sanitizer keeps shadow memory for every byte written (ThreadSanitizer
+    // several times the data): the bound holds for the program as shipped.
+    if (!kSanitized) {
+        EXPECT_LT(growth, 1.15) << "about the size of the file, not two ints per pair";
+    }
     EXPECT_TRUE(script->messages.empty());
 }
 
