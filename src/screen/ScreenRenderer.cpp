@@ -106,7 +106,7 @@ bool DrawChannel(DrawSurface& s, const ScreenSnapshot& snap, const View& view, c
     if (view.playback) {
         if (!ch.log) return false;
         DrawStraightTrace(s, ch.log, view.logCount, view.step, snap.drawStyle, DotShape::Column, rows);
-        return LeavesGraticule(ch.log, std::min(view.logCount, 500 / view.step + 1), rows);
+        return LeavesGraticule(ch.log, view.logCount, rows);
     }
     if (view.roll) {
         DrawRollTrace(s, ch.data->data(), view.traceStep, snap.drawStyle, snap.rollPos, DotShape::Column,
@@ -136,8 +136,7 @@ int ComputeMath(const ScreenSnapshot& snap, const View& view, std::array<int, 10
         return static_cast<int>(math.size());
     }
     if (!view.log1 || !view.log2) return 0;
-    const int onScreen = 500 / view.step + 1;
-    const int n = std::min({onScreen, view.logCount, static_cast<int>(math.size())});
+    const int n = std::min(view.logCount, static_cast<int>(math.size()));
     for (int i = 0; i < n; ++i) math[i] = MathOp(snap.mathMode, view.log1[i], view.log2[i], scale);
     return std::max(n, 0);
 }
@@ -169,10 +168,11 @@ RenderResult RenderScope(const ScreenSnapshot& snap, DrawSurface& s) {
                       ? PlaybackWindow(logShown ? snap.playback->Count() : 0, view.step, snap.hOffset,
                                        snap.hOffsetFine)
                       : NormalWindow(view.step, snap.hOffset);
-    // Only the window is converted: a screen reads at most 500 / step + 1.
+    // Only the window is converted: a screen reads 500 / step + 1 pairs.
     std::array<int, 1024> log1{}, log2{};
     if (logShown) {
-        view.logCount = std::clamp(view.window.available, 0, static_cast<int>(log1.size()));
+        const int onScreen = std::min(500 / view.step + 1, static_cast<int>(log1.size()));
+        view.logCount = std::clamp(view.window.available, 0, onScreen);
         snap.playback->Read(view.window.start, view.logCount, log1.data(), log2.data());
         view.log1 = log1.data();
         view.log2 = log2.data();

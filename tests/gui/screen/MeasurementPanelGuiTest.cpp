@@ -10,12 +10,16 @@
 #include <wx/stdpaths.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <sstream>
 
 #include "gui/frame/FrameFixture.h"
+#include "recording/LogPlayback.h"
+#include "screen/FrameScreenSnapshot.h"
 #include "screen/DisplayColours.h"
 #include "screen/MeasurementPanel.h"
 #include "settings/ViewOptions.h"
@@ -210,3 +214,49 @@ TEST(MeasurementsAgainstSimulator, KnownSignalsMeasureWithinTheirTolerances) {
 }
 
 }  // namespace
+
+// A played-back log is measured over the pairs on screen, wherever the page
+// stands: a flat first half and a square wave after it give different
+// figures, and the panel follows the window into either.
+TEST_F(FrameTest, PlaybackMeasuresTheSamplesOnScreen) {
+    frame->StopThreads();
+    // "2,5 ms/div": a log's pair every 250 us, 5 pixels each, 101 pairs a screen.
+    frame->m_timeBaseChoice->SetSelection(12);
+    frame->m_ch1VoltsChoice->SetSelection(2);  // 1 V/div
+    frame->m_ch1OnToggle->SetValue(true);
+    frame->m_viewOptions.measurements = true;
+    constexpr int kPairs = 1200;
+    auto body = std::make_unique<std::uint8_t[]>(2 * kPairs);
+    for (int i = 0; i < kPairs; ++i) {
+        // Flat, then 10 pairs low and 10 high (+-50 screen values, +-1 V):
+        // 200 Hz.
+        body[2 * i] = static_cast<std::uint8_t>(i < kPairs / 2 ? 128 : (i / 10 % 2 ? 178 : 78));
+        body[2 * i + 1] = 128;
+    }
+    qv::LogConversion identity;
+    for (int b = 0; b < 256; ++b) identity.ch1Table[b] = identity.ch2Table[b] = b - 128;
+    frame->m_playback = std::make_unique<qv::LogPlayback>(std::move(body), kPairs, identity);
+    frame->m_logSampleCount = kPairs;
+    frame->m_isPlayingBack = true;
+
+    auto column = [](const qv::ScreenSnapshot& s, qv::Measurement m) {
+        const auto at = static_cast<std::size_t>(m);
+        return at < s.measurements.ch1.size() ? s.measurements.ch1[at] : std::string("<none>");
+    };
+    struct Case { int fine; const char* peakToPeak; const char* frequency; };
+    const Case cases[] = {
+        {0, "0.00 V", "---"},              // the flat half
+        {450, "0.00 V", "---"},            // 450 .. 550: still flat
+        {500, "1.00 V", "---"},            // 500 .. 600: the square's first pair at the end
+        {800, "2.00 V", "200.0 Hz"},       // the square
+        {100000, "2.00 V", "200.0 Hz"},    // paged past the end: the last screen
+    };
+    for (const Case& c : cases) {
+        frame->m_hOffset = 0;
+        frame->m_hOffsetFine = c.fine;
+        const qv::ScreenSnapshot s = qv::TakeScreenSnapshot(*frame);
+        EXPECT_EQ(column(s, qv::Measurement::PeakToPeak), c.peakToPeak) << "page " << c.fine;
+        EXPECT_EQ(column(s, qv::Measurement::Frequency), c.frequency) << "page " << c.fine;
+    }
+    frame->m_isPlayingBack = false;
+}

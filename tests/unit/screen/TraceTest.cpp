@@ -341,6 +341,33 @@ TEST(PlaybackView, TinyLogsDrawWhatTheyHave) {
     }
 }
 
+// A render converts the pairs on screen and no more, whatever the log's
+// length: a window read, not the log.
+TEST(PlaybackView, ARenderReadsOnlyTheScreensPairs) {
+    struct CountingLog : Log {
+        using Log::Log;
+        void Read(int start, int n, int* out1, int* out2) const override {
+            pairsRead += n;
+            Log::Read(start, n, out1, out2);
+        }
+        mutable long pairsRead = 0;
+    };
+    struct Case { int timeBase; int pairs; long read; };
+    const Case cases[] = {
+        {0, 100000, 101},  // 5 pixels a pair
+        {9, 100000, 251},  // 2 pixels a pair
+        {9, 120, 120},     // a log shorter than a screen: all of it
+    };
+    for (const Case& c : cases) {
+        const CountingLog log(c.pairs);
+        ScreenSnapshot s = Playback(log, c.timeBase, 1);
+        s.ch2On = s.mathOn = true;
+        s.hOffsetFine = c.pairs / 2;
+        Render(s);
+        EXPECT_EQ(log.pairsRead, c.read) << "time base " << c.timeBase << ", " << c.pairs << " pairs";
+    }
+}
+
 TEST(PlaybackView, StepFiveAtTimeBasesTwelveAndThirteen) {
     const Log log(50000);
     ScreenSnapshot s = Playback(log, 12, 0);
