@@ -7,12 +7,14 @@
 # and each modal dialog or question open: the record message, the record file
 # dialog, the port-search question, zero-level calibration's question, its
 # cycles and its closing message, the colour dialog, the default-colours
-# question, the snapshot file dialog, the Open Log file dialog, the
-# analyser question and the About box.
+# question, the snapshot file dialog, the Open Log file dialog, a 2 GB log
+# loading behind its progress dialog, the analyser question and the About
+# box.
 #   terminate_under_load.sh <quarvix> <build dir> [scenario...]
 set -u
 prog=$(realpath "$1")
 sim=$(realpath "$2")/quarvix-sim
+simlog=$(realpath "$2")/quarvix-sim-log
 shift 2
 only="$*"
 fail=0
@@ -100,6 +102,28 @@ state_colour_dialog() { click "$CH1_TAB"; sleep 1.5; }
 state_default_colours() { click "$DEFAULT_COLOURS"; await_dialog "^Colour settings$"; }
 state_snapshot_dialog() { click "$SNAPSHOT"; await_dialog "^Select file$"; }
 state_open_log_dialog() { click "$OPEN_LOG"; await_dialog "^Select file$"; }
+# A second of a real recording, then 2 GB of body that take no disk space:
+# the load runs behind its progress dialog for seconds, and is still
+# running when the signal comes.
+state_log_loading() {
+    "$simlog" "$work/huge.log" --seconds=1 --time-base=12 >/dev/null 2>&1 || { echo "$name: no log made"; return 1; }
+    truncate -s $((356 + 2147483648)) "$work/huge.log"
+    click "$OPEN_LOG"
+    await_dialog "^Select file$" || return 1
+    sleep 1
+    # The chooser opens in the working folder: its location field takes the
+    # name. (A whole path makes it list and sort every entry of /tmp on the
+    # GUI thread first, which can take seconds on a busy machine.)
+    xdotool key ctrl+l
+    sleep 0.3
+    xdotool type --delay 20 "huge.log"
+    sleep 0.5
+    xdotool key Return
+    await_dialog "^Quarvix$" || return 1
+    # Still loading: the log is open in the program (a message box in its
+    # place would have it closed).
+    ls -l "/proc/$pid/fd" 2>/dev/null | grep -q "huge.log" || { echo "$name: no load under way"; return 1; }
+}
 state_analyser_question() { click "$ANALYSER"; await_dialog "^Quarvix$"; }
 state_about() { click "$ABOUT"; await_dialog "^About Quarvix$"; }
 
@@ -183,6 +207,7 @@ scenario colour_dialog TERM ""
 scenario default_colours TERM ""
 scenario snapshot_dialog TERM ""
 scenario open_log_dialog TERM ""
+scenario log_loading TERM ""
 scenario analyser_question TERM ""
 scenario about TERM ""
 exit $fail
