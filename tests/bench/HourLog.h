@@ -1,7 +1,11 @@
 #pragma once
 // The benchmarks' one-hour log, recorded at "2,5 ms/div" (250 us per pair:
-// 14.4 million pairs, about 29 MB), made once in a scratch folder, and the
-// peak-memory probes they report with.
+// 14.4 million pairs, about 29 MB), made once in a scratch folder, the plain
+// read they measure against, the peak-memory probes they report with, and
+// their main.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -80,6 +84,18 @@ inline std::unique_ptr<std::uint8_t[]> ReadWholeFile(const std::string& path, st
     return data;
 }
 
+inline double Seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// The plain read timed: seconds to read the whole file into fresh memory.
+inline double PlainReadSeconds(const std::string& path, std::size_t size) {
+    const auto t0 = std::chrono::steady_clock::now();
+    auto data = ReadWholeFile(path, size);
+    benchmark::DoNotOptimize(data.get());
+    return Seconds(t0);
+}
+
 // Peak resident memory, reset and read through /proc (Linux 4.0 and later).
 inline long ReadStatusKb(const char* field) {
     std::ifstream in("/proc/self/status");
@@ -96,8 +112,20 @@ inline bool ResetPeakMemory() {
     return static_cast<bool>(out);
 }
 
-inline double Seconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+// The benchmarks' main: prepare() makes the fixture before anything is
+// timed. Every side allocates its memory fresh each iteration, as a program
+// opening a log does: the allocator's mmap threshold is pinned to its
+// start-up value, because otherwise glibc raises it after the first free and
+// a plain read ends up reusing an already-faulted buffer.
+template <typename Prepare>
+int RunBenchmarks(int argc, char** argv, Prepare prepare) {
+    ::mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    prepare();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 }  // namespace qvbench

@@ -16,7 +16,6 @@
 #include <memory>
 #include <string>
 
-#include <malloc.h>
 #include <unistd.h>
 
 #include "bench/HourLog.h"
@@ -30,8 +29,6 @@ qvbench::HourLog& Log() {
     static qvbench::HourLog log;
     return log;
 }
-
-using qvbench::ReadWholeFile;
 
 void Export(const std::string& csv, const std::string& wav) {
     qv::ExportRequest request;
@@ -62,12 +59,7 @@ void Compare(benchmark::State& state, bool csv) {
     std::uint64_t outBytes = 0;
     for (auto _ : state) {
         double t = 0;
-        readPeak = std::max(readPeak, PeakGrowthKb(
-                                          [&] {
-                                              auto data = ReadWholeFile(log.Path(), log.Size());
-                                              benchmark::DoNotOptimize(data.get());
-                                          },
-                                          t));
+        readPeak = std::max(readPeak, PeakGrowthKb([&] { qvbench::PlainReadSeconds(log.Path(), log.Size()); }, t));
         readTotal += t;
         exportPeak = std::max(exportPeak, PeakGrowthKb([&] { Export(csv ? out : "", csv ? "" : out); }, t));
         exportTotal += t;
@@ -96,11 +88,5 @@ BENCHMARK(BM_WavExportVsRead)->UseManualTime()->Unit(benchmark::kMillisecond)->M
 }  // namespace
 
 int main(int argc, char** argv) {
-    ::mallopt(M_MMAP_THRESHOLD, 128 * 1024);  // glibc's start-up value, kept fixed
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    Log();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return qvbench::RunBenchmarks(argc, argv, [] { Log(); });
 }

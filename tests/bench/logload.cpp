@@ -10,11 +10,8 @@
 // give the separate figures, BM_LoadLog the load into arrays that
 // LoadLogBody still offers.
 //
-// Both sides allocate their memory fresh each iteration, as a program opening
-// a log does: the allocator's mmap threshold is pinned to its start-up value,
-// because otherwise glibc raises it after the first free and the plain read
-// ends up reusing an already-faulted buffer (BM_ReadFileReusedBuffer shows
-// that case too).
+// Both sides allocate their memory fresh each iteration (bench/HourLog.h);
+// BM_ReadFileReusedBuffer shows the read into an already-faulted buffer.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -26,9 +23,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <malloc.h>
-#include <unistd.h>
 
 #include "bench/HourLog.h"
 #include "recording/LogBody.h"
@@ -68,8 +62,6 @@ LogFixture& Fixture() {
     return fixture;
 }
 
-using qvbench::ReadWholeFile;
-
 qv::LogSamples LoadWholeLog(const std::string& path, const qv::LogConversion& conversion) {
     qv::LogReader reader;
     qv::LogHeaderInfo info;
@@ -83,10 +75,7 @@ qv::LogSamples LoadWholeLog(const std::string& path, const qv::LogConversion& co
 
 void BM_ReadFileIntoMemory(benchmark::State& state) {
     LogFixture& f = Fixture();
-    for (auto _ : state) {
-        auto data = ReadWholeFile(f.Path(), f.Size());
-        benchmark::DoNotOptimize(data.get());
-    }
+    for (auto _ : state) qvbench::PlainReadSeconds(f.Path(), f.Size());
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.Size()));
 }
 
@@ -142,16 +131,11 @@ void BM_LoadVsRead(benchmark::State& state) {
     double readTotal = 0, loadTotal = 0;
     long peakKb = 0;
     for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        {
-            auto data = ReadWholeFile(f.Path(), f.Size());
-            benchmark::DoNotOptimize(data.get());
-        }
-        readTotal += Seconds(t0);
+        readTotal += qvbench::PlainReadSeconds(f.Path(), f.Size());
 
         const bool peakKnown = ResetPeakMemory();
         const long before = ReadStatusKb("VmRSS:");
-        t0 = std::chrono::steady_clock::now();
+        const auto t0 = std::chrono::steady_clock::now();
         {
             qv::LogPlayback p = LoadPlayback(f.Path(), f.Conversion());
             const double took = Seconds(t0);
@@ -179,11 +163,5 @@ BENCHMARK(BM_LoadVsRead)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTim
 }  // namespace
 
 int main(int argc, char** argv) {
-    ::mallopt(M_MMAP_THRESHOLD, 128 * 1024);  // glibc's start-up value, kept fixed
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    Fixture();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return qvbench::RunBenchmarks(argc, argv, [] { Fixture(); });
 }
