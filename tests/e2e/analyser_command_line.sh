@@ -7,9 +7,11 @@
 set -u
 build="$2"
 prog="$build/Quarvix_Data_Analizer"
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/support/program.sh"
 work=$(mktemp -d /tmp/quarvix-e2e-XXXXXX)
 trap 'rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME="$work/config"
+private_home "$work"
 fail() { echo "$1"; exit 1; }
 
 "$prog" --help | grep -q "^Usage: Quarvix_Data_Analizer \[FILE.log\]" || fail "--help"
@@ -17,35 +19,17 @@ fail() { echo "$1"; exit 1; }
 "$prog" --bogus 2>/dev/null; [ $? -eq 2 ] || fail "an unknown option is not refused with 2"
 "$prog" a.log b.log 2>/dev/null; [ $? -eq 2 ] || fail "two logs are not refused with 2"
 
-wait_window() {  # name
-    i=0
-    while [ $i -lt 100 ]; do
-        xdotool search --name "$1" >/dev/null 2>&1 && return 0
-        sleep 0.1
-        i=$((i + 1))
-    done
-    return 1
-}
 terminate() {  # pid what
-    kill -TERM "$1"
-    i=0
-    while kill -0 "$1" 2>/dev/null && [ $i -lt 20 ]; do
-        sleep 0.1
-        i=$((i + 1))
-    done
-    if kill -0 "$1" 2>/dev/null; then
-        kill -KILL "$1"
-        fail "$2: still running two seconds after SIGTERM"
-    fi
-    wait "$1"
+    end_program "$1"
     status=$?
+    [ $status -eq 99 ] && fail "$2: still running two seconds after SIGTERM"
     [ $status -eq 0 ] || fail "$2: exit status $status after SIGTERM"
 }
 
 "$build/quarvix-sim-log" "$work/five seconds.log" --seconds=5 || fail "no log made"
 "$prog" "$work/five seconds.log" &
 pid=$!
-wait_window "five seconds.log - Quarvix Data Analizer" || { kill -KILL $pid; fail "the log named on the command line is not shown"; }
+wait_for_window "five seconds.log - Quarvix Data Analizer" 100 || { kill -KILL $pid; fail "the log named on the command line is not shown"; }
 terminate $pid "log shown"
 # The log opened is remembered in the analyser's own file under the XDG
 # config folder.
@@ -54,7 +38,7 @@ grep -q "five seconds.log" "$XDG_CONFIG_HOME/quarvix/analyser.conf" 2>/dev/null 
 printf 'Quarvix lag' > "$work/bad.log"
 "$prog" "$work/bad.log" &
 pid=$!
-wait_window "^Quarvix$" || { kill -KILL $pid; fail "no message for a bad log"; }
+wait_for_window "^Quarvix$" 100 || { kill -KILL $pid; fail "no message for a bad log"; }
 terminate $pid "message open"
 
 # The install puts the analyser beside the main program, with its desktop

@@ -12,16 +12,17 @@
 # box.
 #   terminate_under_load.sh <quarvix> <build dir> [scenario...]
 set -u
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/support/program.sh"
 prog=$(realpath "$1")
 sim=$(realpath "$2")/quarvix-sim
 simlog=$(realpath "$2")/quarvix-sim-log
 shift 2
 only="$*"
 fail=0
-# Two seconds from the signal to the exit. A ThreadSanitizer build spends
-# 1.2 to 1.4 s here in its own exit alone, so it gets four.
-limit=40
-if ldd "$prog" 2>/dev/null | grep -q libtsan; then limit=80; fi
+# Two seconds from the signal to the exit (four in a ThreadSanitizer
+# build), counted in twentieths here.
+limit=$((2 * $(exit_limit "$prog")))
 
 write_le32() {
     v=$1
@@ -49,12 +50,7 @@ time_base_steps() {
 
 # Waits up to 5 s for a visible window whose name matches the pattern.
 await_window() {
-    i=0
-    while ! xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; do
-        i=$((i + 1))
-        [ $i -ge 50 ] && { echo "$name: no window \"$1\""; return 1; }
-        sleep 0.1
-    done
+    wait_for_window "$1" 50 || { echo "$name: no window \"$1\""; return 1; }
     sleep 0.3
 }
 
@@ -143,11 +139,7 @@ scenario() {
     write_le32 $((4000 + ${dev#/dev/pts/})) "$work/Quarvix.com"
     (cd "$work" && exec "$prog") >"$work/out" 2>&1 &
     pid=$!
-    i=0
-    while ! xdotool search --onlyvisible --name "Quarvix - Digital Storage Oscilloscope" >/dev/null 2>&1 && [ $i -lt 150 ]; do
-        sleep 0.1
-        i=$((i + 1))
-    done
+    wait_for_window "" 150
     sleep 1
     ok=1
     "state_$name" || ok=0

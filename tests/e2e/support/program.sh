@@ -1,22 +1,36 @@
 # Shell helpers of the end-to-end tests (sourced, not a test of its own).
 
-# Waits up to five seconds for the program's window; 0 when it appeared.
+# The main window's title (with the instrument's name after it once
+# connected).
+main_title="Quarvix - Digital Storage Oscilloscope"
+
+# Waits for a shown window whose name matches $1 (the main window when
+# empty), up to $2 tenths of a second (five seconds when not given); 0 when
+# it appeared.
 wait_for_window() {
     i=0
-    while [ $i -lt 50 ]; do
-        xdotool search --name "Quarvix - Digital Storage Oscilloscope" >/dev/null 2>&1 && return 0
+    while [ $i -lt "${2:-50}" ]; do
+        xdotool search --onlyvisible --name "${1:-$main_title}" >/dev/null 2>&1 && return 0
         sleep 0.1
         i=$((i + 1))
     done
     return 1
 }
 
-# Ends the program with SIGTERM and waits up to two seconds for it; returns
-# its exit status (or 99 when it had to be killed).
+# Tenths of a second the program $1 is given from SIGTERM to its exit: two
+# seconds, four in a ThreadSanitizer build, whose own exit takes 1.2 to
+# 1.4 s here.
+exit_limit() {
+    if ldd "$1" 2>/dev/null | grep -q libtsan; then echo 40; else echo 20; fi
+}
+
+# Ends the program $1 with SIGTERM and waits up to $2 tenths of a second
+# (two seconds when not given) for it; returns its exit status (or 99 when it
+# had to be killed).
 end_program() {
     kill -TERM "$1" 2>/dev/null
     i=0
-    while kill -0 "$1" 2>/dev/null && [ $i -lt 20 ]; do
+    while kill -0 "$1" 2>/dev/null && [ $i -lt "${2:-20}" ]; do
         sleep 0.1
         i=$((i + 1))
     done
@@ -57,7 +71,7 @@ start_demo() {
     capturing=""
     while [ $(( ($(date +%s%N) - t0) / 1000000 )) -lt "$limit_ms" ]; do
         [ -z "$sim" ] && sim=$(pgrep -P $pid -x quarvix-sim)
-        if [ -z "$connected" ] && xdotool search --name "Quarvix - Digital Storage Oscilloscope \(" >/dev/null 2>&1; then
+        if [ -z "$connected" ] && xdotool search --name "$main_title \(" >/dev/null 2>&1; then
             connected=yes
         fi
         if [ -n "$connected" ] && [ -n "$sim" ] && [ "$(written "$sim")" -gt 1000 ]; then
