@@ -1,40 +1,23 @@
 #include "analyser/PlotText.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
+
+#include "screen/UnitText.h"
 
 namespace qv {
 
-namespace {
-
-template <typename... Args>
-std::string Format(const char* format, Args... args) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, format, args...);
-    return buffer;
-}
-
-}  // namespace
-
-std::string PositionText(double seconds) { return Format("%.6f s", seconds); }
+std::string PositionText(double seconds) { return FormatText("%.6f s", seconds); }
 
 std::string DurationText(double seconds) {
-    const double a = std::fabs(seconds);
-    if (a >= 1.0 || a == 0.0) return Format("%.3f s", seconds);
-    if (a >= 1e-3) return Format("%.3f ms", seconds * 1e3);
-    return Format("%.3f us", seconds * 1e6);
+    return UnitText(seconds, {{0, " s", 3}, {-3, " ms", 3}, {-6, " us", 3}}, ZeroUnit::Largest);
 }
 
-std::string VoltageText(double volts) {
-    if (std::fabs(volts) >= 1.0 || volts == 0.0) return Format("%.3f V", volts);
-    return Format("%.1f mV", volts * 1e3);
-}
+std::string VoltageText(double volts) { return UnitText(volts, {{0, " V", 3}, {-3, " mV", 1}}, ZeroUnit::Largest); }
 
 std::string FrequencyText(double hertz) {
     if (!(hertz > 0) || !std::isfinite(hertz)) return "---";
-    if (hertz >= 1e6) return Format("%.3f MHz", hertz / 1e6);
-    if (hertz >= 1e3) return Format("%.3f kHz", hertz / 1e3);
-    return Format("%.3f Hz", hertz);
+    return UnitText(hertz, {{6, " MHz", 3}, {3, " kHz", 3}, {0, " Hz", 3}});
 }
 
 std::vector<AxisTick> AxisTicks(double lo, double hi, int targetCount) {
@@ -54,7 +37,7 @@ std::vector<AxisTick> AxisTicks(double lo, double hi, int targetCount) {
     for (double k = first; k <= last && ticks.size() < 1000; k += 1) {
         double v = k * step;
         if (std::fabs(v) < step * 1e-6) v = 0;  // no "-0"
-        ticks.push_back({v, Format("%.*f", decimals, v)});
+        ticks.push_back({v, FormatText("%.*f", decimals, v)});
     }
     return ticks;
 }

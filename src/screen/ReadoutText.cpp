@@ -1,21 +1,14 @@
 #include "screen/ReadoutText.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 #include "screen/ScreenTables.h"
+#include "screen/UnitText.h"
 
 namespace qv {
 
 namespace {
-
-template <typename... Args>
-std::string Format(const char* format, Args... args) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, format, args...);
-    return buffer;
-}
 
 // Splits a signed microsecond count into sign, whole seconds and the rest
 // without overflowing at the most negative value.
@@ -32,6 +25,9 @@ Seconds SplitMicros(std::int64_t value) {
     return {negative, magnitude / 1000000, magnitude % 1000000};
 }
 
+// Volts as the cursor and trigger readouts give them: "1.00 V", "300 mV".
+std::string ReadoutVolts(double v) { return UnitText(v, {{0, " V", 2}, {-3, " mV", 0}}); }
+
 }  // namespace
 
 const char* const kZeroCalMissingText = "Zero level calibration missing";
@@ -42,36 +38,18 @@ std::string WithoutDiv(const std::string& entry) {
 }
 
 std::string CursorTimeText(double dx, double timeBaseValue) {
-    const float t = static_cast<float>(std::abs(dx) * timeBaseValue / 5);
-    std::string text;
-    if (t >= 1000000.0f)
-        text = Format("%.2f ms", t / 1000000.0f);
-    else if (t >= 1000.0f)
-        text = Format("%.2f us", t / 1000.0f);
-    else
-        text = Format("%.1f ns", t);
+    const float t = static_cast<float>(std::abs(dx) * timeBaseValue / 5);  // ns
+    const std::string text = UnitText(t, {{6, " ms", 2}, {3, " us", 2}, {0, " ns", 1}});
     if (t == 0.0f) return text;
     const float f = 1000.0f / t;  // MHz
-    if (f >= 1.0f)
-        text += Format("/%.2f MHz", f);
-    else if (f >= 0.001f)
-        text += Format("/%.2f kHz", f * 1000.0f);
-    else
-        text += Format("/%.2f Hz", f * 1000000.0f);
-    return text;
+    return text + "/" + UnitText(f, {{0, " MHz", 2}, {-3, " kHz", 2}, {-6, " Hz", 2}});
 }
 
-std::string CursorVoltageText(double dy, double voltsPerDiv) {
-    const double v = std::abs(dy) / 50.0 * voltsPerDiv;
-    if (v < 1) return Format("%.0f mV", v * 1000);
-    return Format("%.2f V", v);
-}
+std::string CursorVoltageText(double dy, double voltsPerDiv) { return ReadoutVolts(std::abs(dy) / 50.0 * voltsPerDiv); }
 
 std::string TriggerLevelText(int level, double voltsPerDiv) {
     if (!(voltsPerDiv > 0)) return std::string();
-    const double v = -InstrumentTriggerLevel(level) / 50.0 * voltsPerDiv;
-    if (std::abs(v) < 1) return Format("%.0f mV", v * 1000);
-    return Format("%.2f V", v);
+    return ReadoutVolts(-InstrumentTriggerLevel(level) / 50.0 * voltsPerDiv);
 }
 
 std::string FastTraceText(bool anyEquivalent, bool anyInterpolated) {
@@ -82,35 +60,26 @@ std::string FastTraceText(bool anyEquivalent, bool anyInterpolated) {
 }
 
 std::string ScaleText(double voltsPerDiv) {
-    if (voltsPerDiv < 1) return Format("%.0f mV", voltsPerDiv * 1000);
-    return Format("%g V", voltsPerDiv);
+    if (voltsPerDiv < 1) return UnitText(voltsPerDiv, {{-3, " mV", 0}});
+    return FormatText("%g V", voltsPerDiv);
 }
 
 std::string PlaybackPositionText(std::int64_t micros) {
     const Seconds s = SplitMicros(micros);
-    return Format("%s%llu.%03llu%03llus", s.negative ? "-" : "",
-                  static_cast<unsigned long long>(s.whole),
-                  static_cast<unsigned long long>(s.micros / 1000),
-                  static_cast<unsigned long long>(s.micros % 1000));
+    return FormatText("%s%llu.%03llu%03llus", s.negative ? "-" : "", static_cast<unsigned long long>(s.whole),
+                      static_cast<unsigned long long>(s.micros / 1000),
+                      static_cast<unsigned long long>(s.micros % 1000));
 }
 
 std::string RecordingTimeText(std::int64_t micros) {
     const Seconds s = SplitMicros(micros);
-    return Format("%s%llu.%06llus", s.negative ? "-" : "",
-                  static_cast<unsigned long long>(s.whole),
-                  static_cast<unsigned long long>(s.micros));
+    return FormatText("%s%llu.%06llus", s.negative ? "-" : "", static_cast<unsigned long long>(s.whole),
+                      static_cast<unsigned long long>(s.micros));
 }
 
-std::string SpectrumAxisText(float u) {
-    if (u >= 1000.0f) return Format("%.1fM", u / 1000.0f);
-    if (u >= 1.0f) return Format("%.1fk", u);
-    return Format("%.1f", u * 1000.0f);
-}
+std::string SpectrumAxisText(float u) { return UnitText(u, {{3, "M", 1}, {0, "k", 1}, {-3, "", 1}}); }
 
-std::string SpectrumPeakText(float hertz) {
-    if (hertz >= 1000.0f) return Format("%.1fkHz", hertz / 1000.0f);
-    return Format("%.1fHz", hertz);
-}
+std::string SpectrumPeakText(float hertz) { return UnitText(hertz, {{3, "kHz", 1}, {0, "Hz", 1}}); }
 
 std::string DrawStyleBannerText(int drawStyle) {
     if (drawStyle == 1) return "        Vector mode 1";
