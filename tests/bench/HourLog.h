@@ -1,8 +1,8 @@
 #pragma once
 // The benchmarks' one-hour log, recorded at "2,5 ms/div" (250 us per pair:
 // 14.4 million pairs, about 29 MB), made once in a scratch folder, the plain
-// read they measure against, the peak-memory probes they report with, and
-// their main.
+// read they measure against, and their main. Peak memory is read through
+// support/ProcessMemory.h.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "recording/LogFormat.h"
+#include "support/ProcessMemory.h"
 #include "settings/SettingsRecord.h"
 
 namespace qvbench {
@@ -94,22 +95,6 @@ inline double PlainReadSeconds(const std::string& path, std::size_t size) {
     auto data = ReadWholeFile(path, size);
     benchmark::DoNotOptimize(data.get());
     return Seconds(t0);
-}
-
-// Peak resident memory, reset and read through /proc (Linux 4.0 and later).
-inline long ReadStatusKb(const char* field) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const std::size_t n = std::strlen(field);
-    while (std::getline(in, line))
-        if (line.compare(0, n, field) == 0) return std::atol(line.c_str() + n + 1);
-    return -1;
-}
-
-inline bool ResetPeakMemory() {
-    std::ofstream out("/proc/self/clear_refs");
-    out << "5";
-    return static_cast<bool>(out);
 }
 
 // The benchmarks' main: prepare() makes the fixture before anything is

@@ -42,12 +42,12 @@ void Export(const std::string& csv, const std::string& wav) {
 // Peak resident growth in KiB while f runs, and its time.
 template <typename F>
 long PeakGrowthKb(F&& f, double& seconds) {
-    const bool known = qvbench::ResetPeakMemory();
-    const long before = qvbench::ReadStatusKb("VmRSS:");
+    const bool known = qvtest::ResetPeakResident();
+    const long before = qvtest::ProcStatusKb("VmRSS:");
     const auto t0 = std::chrono::steady_clock::now();
     f();
     seconds = qvbench::Seconds(t0);
-    const long peak = qvbench::ReadStatusKb("VmHWM:");
+    const long peak = qvtest::ProcStatusKb("VmHWM:");
     return known && before >= 0 && peak >= 0 ? peak - before : -1;
 }
 

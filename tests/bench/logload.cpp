@@ -33,8 +33,8 @@
 namespace {
 
 using qvbench::kPairs;
-using qvbench::ReadStatusKb;
-using qvbench::ResetPeakMemory;
+using qvtest::ProcStatusKb;
+using qvtest::ResetPeakResident;
 using qvbench::Seconds;
 
 // The hour log with the conversion the loader is measured with.
@@ -133,15 +133,15 @@ void BM_LoadVsRead(benchmark::State& state) {
     for (auto _ : state) {
         readTotal += qvbench::PlainReadSeconds(f.Path(), f.Size());
 
-        const bool peakKnown = ResetPeakMemory();
-        const long before = ReadStatusKb("VmRSS:");
+        const bool peakKnown = ResetPeakResident();
+        const long before = ProcStatusKb("VmRSS:");
         const auto t0 = std::chrono::steady_clock::now();
         {
             qv::LogPlayback p = LoadPlayback(f.Path(), f.Conversion());
             const double took = Seconds(t0);
             loadTotal += took;
             state.SetIterationTime(took);
-            const long peak = ReadStatusKb("VmHWM:");
+            const long peak = ProcStatusKb("VmHWM:");
             if (peakKnown && before >= 0 && peak >= 0 && peak - before > peakKb) peakKb = peak - before;
         }
     }

@@ -9,9 +9,7 @@ build="$2"
 prog="$build/Quarvix_Data_Analizer"
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/support/program.sh"
-work=$(mktemp -d /tmp/quarvix-e2e-XXXXXX)
-trap 'rm -rf "$work"' EXIT
-private_home "$work"
+scratch_home
 fail() { echo "$1"; exit 1; }
 
 "$prog" --help | grep -q "^Usage: Quarvix_Data_Analizer \[FILE.log\]" || fail "--help"

@@ -8,9 +8,7 @@ prog="$1"
 build="$2"
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/support/program.sh"
-work=$(mktemp -d /tmp/quarvix-e2e-XXXXXX)
-trap 'rm -rf "$work"' EXIT
-private_home "$work"
+scratch_home
 mkdir "$work/start"
 cd "$work/start" || exit 1
 fail=0

@@ -5,9 +5,7 @@ set -u
 prog="$1"
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/support/program.sh"
-work=$(mktemp -d /tmp/quarvix-e2e-XXXXXX)
-trap 'rm -rf "$work"' EXIT
-private_home "$work"
+scratch_home
 cd "$work" || exit 1
 "$prog" &
 pid=$!

@@ -51,6 +51,14 @@ private_home() {
     mkdir -p "$HOME"
 }
 
+# A scratch folder in $work, removed when the script ends, holding the
+# private home.
+scratch_home() {
+    work=$(mktemp -d /tmp/quarvix-e2e-XXXXXX)
+    trap 'rm -rf "$work"' EXIT
+    private_home "$work"
+}
+
 # Bytes the process has written so far (its sample blocks, for the
 # simulator).
 written() { sed -n 's/^wchar: //p' "/proc/$1/io" 2>/dev/null || echo 0; }

@@ -14,13 +14,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <memory>
 #include <string>
 
 #include "gui/recording/RecordingGuiSupport.h"
 #include "recording/LogLoadJob.h"
+#include "support/ProcessMemory.h"
 
 namespace {
 
@@ -35,15 +34,6 @@ constexpr double kSlower = kSanitized ? 5.0 : 1.0;
 constexpr std::uint64_t kFinishedBody = kSanitized ? 256ull << 20 : kHugeBody;
 
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
-
-long StatusKb(const char* field) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const std::size_t n = std::strlen(field);
-    while (std::getline(in, line))
-        if (line.compare(0, n, field) == 0) return std::atol(line.c_str() + n + 1);
-    return -1;
-}
 
 class HugeLog : public qvtest::PlaybackFrameTest {
 protected:
@@ -140,13 +130,13 @@ TEST_F(HugeLog, ClosingTheWindowDuringTheLoadEndsWithinTwoSeconds) {
 // Left to finish, the whole 2 GB plays back, holding about the file's size.
 TEST_F(HugeLog, ALoadLeftToFinishPlaysBackInTheFilesSize) {
     MakeSparse(kFinishedBody);
-    const long before = StatusKb("VmRSS:");
+    const long before = qvtest::ProcStatusKb("VmRSS:");
     StartOpening();
     ASSERT_TRUE(qvtest::PumpUntil([this] { return frame->m_isPlayingBack; }, 240000));
     EXPECT_FALSE(frame->m_logLoad);
     EXPECT_EQ(frame->m_logSampleCount, static_cast<int>(kFinishedBody / 2));
     frame->RenderScreen();
-    const long peak = StatusKb("VmHWM:");
+    const long peak = qvtest::ProcStatusKb("VmHWM:");
     const double growth = static_cast<double>(peak - before) * 1024.0 / static_cast<double>(kFinishedBody);
     std::printf("peak resident %ld MiB, growth %.3f x the %llu MiB body\n", peak / 1024, growth,
                 static_cast<unsigned long long>(kFinishedBody >> 20));

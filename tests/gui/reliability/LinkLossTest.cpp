@@ -16,6 +16,7 @@
 #include "gui/recording/RecordingGuiSupport.h"
 #include "gui/reliability/ReliabilitySupport.h"
 #include "recording/LogFormat.h"
+#include "support/ProcessMemory.h"
 
 namespace {
 
@@ -25,20 +26,6 @@ using qvtest::PumpUntil;
 using qvtest::Select;
 
 constexpr int kTimeBase250us = 9;
-
-long ResidentKiB() {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    long value = 0;
-    while (status >> key) {
-        if (key == "VmRSS:") {
-            status >> value;
-            return value;
-        }
-        status.ignore(4096, '\n');
-    }
-    return 0;
-}
 
 std::string ReadLine(const std::string& path) {
     std::ifstream in(path);
@@ -120,13 +107,13 @@ TEST_F(LinkLoss, InstrumentComingBackOnTheSamePortIsTakenUpAgainTwentyTimes) {
         EXPECT_EQ(frame->m_portCombo->GetValue(), port);
         EXPECT_EQ(frame->m_startButton->GetLabel(), "Stop");
         if (round == std::min(3, rounds - 1)) {
-            residentAfterWarmUp = ResidentKiB();
+            residentAfterWarmUp = qvtest::ProcStatusKb("VmRSS:");
             threadsAfterWarmUp = ThreadCount();
         }
     }
     EXPECT_LE(ThreadCount(), threadsAfterWarmUp);
-    EXPECT_LT(ResidentKiB() - residentAfterWarmUp, 4096) << "resident memory grew by more than 4 MiB";
-    RecordProperty("resident_growth_kib", std::to_string(ResidentKiB() - residentAfterWarmUp));
+    EXPECT_LT(qvtest::ProcStatusKb("VmRSS:") - residentAfterWarmUp, 4096) << "resident memory grew by more than 4 MiB";
+    RecordProperty("resident_growth_kib", std::to_string(qvtest::ProcStatusKb("VmRSS:") - residentAfterWarmUp));
 }
 
 // A port search while a stream recording runs: the recording ends first,
