@@ -2,6 +2,7 @@
 // The services the program takes from the operating system beside the
 // serial ports (device/SerialPorts.h): one implementation per platform,
 // linux/ or windows/, chosen by the build.
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,12 @@ std::string ExecutableFolder();
 
 // The absolute form of a path given relative to the working folder.
 std::string AbsolutePath(const std::string& path);
+
+// A large buffer filled once and then read for long (a log's body): the
+// hint that it is faulted in by large pages, which makes filling tens of
+// megabytes of fresh memory markedly faster. Only a hint; nothing depends
+// on it being honoured.
+void AdviseLargeBuffer(void* data, std::size_t bytes);
 
 }  // namespace qv
 

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <new>
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
+
+#include "platform/Platform.h"
 
 namespace qv {
 
@@ -14,23 +13,6 @@ namespace {
 // Read size of the body: large enough that system calls do not matter, small
 // enough that the statistics find the block still in the cache.
 constexpr std::size_t kBlockPairs = 128 * 1024;
-
-// The body of a long log is tens of megabytes of fresh memory: faulting it
-// in by huge pages rather than 4 KiB pages makes the load markedly faster.
-// Only a hint; nothing depends on it being honoured.
-void AdviseHugePages(std::uint8_t* data, std::size_t bytes) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    constexpr std::uintptr_t kHuge = 2u << 20;
-    const auto begin = reinterpret_cast<std::uintptr_t>(data);
-    const std::uintptr_t end = begin + bytes;
-    const std::uintptr_t first = (begin + kHuge - 1) & ~(kHuge - 1);
-    const std::uintptr_t last = end & ~(kHuge - 1);
-    if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-#else
-    (void)data;
-    (void)bytes;
-#endif
-}
 
 std::array<int, 256> SqueezedTable(const std::array<int, 256>& table, const LogSqueeze& squeeze) {
     if (!squeeze.apply) return table;
@@ -58,7 +40,7 @@ LogLoadResult LoadLogPlayback(LogReader& log, std::size_t count, const LogConver
     if (count > SIZE_MAX / 2) return LogLoadResult::OutOfMemory;
     std::unique_ptr<std::uint8_t[]> body(new (std::nothrow) std::uint8_t[count == 0 ? 2 : 2 * count]);
     if (!body) return LogLoadResult::OutOfMemory;
-    AdviseHugePages(body.get(), 2 * count);
+    AdviseLargeBuffer(body.get(), 2 * count);
 
     // The statistics of both channels from sample kLogSqueezeSkip on, block
     // by block as the body arrives.

@@ -1,13 +1,15 @@
 // The platform services on Linux: the XDG base directories and user
 // folders, folders created with their parents, the executable's folder from
-// /proc.
+// /proc, the large-page hint.
 #include "platform/Platform.h"
 
 #include <pwd.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -107,6 +109,16 @@ std::string AbsolutePath(const std::string& path) {
     if (path.empty() || path[0] == '/') return path;
     const std::string here = WorkingFolder();
     return here.empty() ? path : PathInFolder(here, path);
+}
+
+void AdviseLargeBuffer(void* data, std::size_t bytes) {
+    // Only the whole 2 MiB pages inside the buffer.
+    constexpr std::uintptr_t kHuge = 2u << 20;
+    const auto begin = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t end = begin + bytes;
+    const std::uintptr_t first = (begin + kHuge - 1) & ~(kHuge - 1);
+    const std::uintptr_t last = end & ~(kHuge - 1);
+    if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 }
 
 }  // namespace qv

@@ -59,4 +59,7 @@ std::string FindCompanionProgram(const std::string& name, const std::string& exe
                : std::string();
 }
 
+// The system pages a buffer as it pleases.
+void AdviseLargeBuffer(void*, std::size_t) {}
+
 }  // namespace qv
