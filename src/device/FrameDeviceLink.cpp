@@ -9,6 +9,14 @@
 #include "device/PortNames.h"
 #include "device/Protocol.h"
 
+namespace {
+
+int PortNumberOf(const qv::SerialPorts& ports, const wxString& text) {
+    return ports.PortNumberFromText(std::string(text.utf8_str()));
+}
+
+}  // namespace
+
 void OrvelFrame::RefreshPortList() {
     int remembered = qv::kInvalidPort;
     const bool haveFile = qv::ReadLastPortFile(LastPortFilePath(), remembered);
@@ -16,6 +24,58 @@ void OrvelFrame::RefreshPortList() {
         qv::ChoosePorts(*m_serialPorts, haveFile ? std::optional<int>(remembered) : std::nullopt);
     for (int number : choice.numbers) m_portCombo->Append(wxString::FromUTF8(m_serialPorts->PortText(number)));
     if (choice.selected >= 0) m_portCombo->SetSelection(choice.selected);
+    UpdatePortToolTip();
+}
+
+void OrvelFrame::ConnectPortList() {
+    m_portCombo->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent& event) {
+        UpdatePortToolTip();
+        event.Skip();
+    });
+    m_portCombo->Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
+        UpdatePortToolTip();
+        event.Skip();
+    });
+    StartPortWatch();
+}
+
+void OrvelFrame::StartPortWatch() {
+    m_portWatch.reset();
+    m_portWatch = m_serialPorts->WatchPorts([this] {
+        // The watch's thread: no control is touched here.
+        PostToGui([this] { OnPortsChanged(); });
+    });
+}
+
+void OrvelFrame::UpdatePortToolTip() {
+    const int number = PortNumberOf(*m_serialPorts, m_portCombo->GetValue());
+    const std::string location = number == qv::kInvalidPort ? std::string() : m_serialPorts->PortLocation(number);
+    const wxString tip = location.empty() ? _("The serial port of the instrument")
+                                          : wxString::FromUTF8(location);
+    if (!m_portCombo->GetToolTip() || m_portCombo->GetToolTipText() != tip) m_portCombo->SetToolTip(tip);
+}
+
+void OrvelFrame::OnPortsChanged() {
+    if (m_stopThreads || CloseRequested() || !m_portCombo) return;
+    if (m_linkBusy) {
+        m_portsChangedPending = true;
+        return;
+    }
+    m_portsChangedPending = false;
+    // The port in use, or the one the user named, stays the current value
+    // even when its device has gone: a lost link is taken up again on it.
+    const wxString current = m_portCombo->GetValue();
+    const int currentNumber = PortNumberOf(*m_serialPorts, current);
+    m_portCombo->Clear();
+    RefreshPortList();
+    if (currentNumber != qv::kInvalidPort) {
+        int index = wxNOT_FOUND;
+        for (unsigned i = 0; i < m_portCombo->GetCount() && index == wxNOT_FOUND; ++i)
+            if (PortNumberOf(*m_serialPorts, m_portCombo->GetString(i)) == currentNumber) index = static_cast<int>(i);
+        if (index != wxNOT_FOUND) m_portCombo->SetSelection(index);
+        else m_portCombo->SetValue(current);
+    }
+    UpdatePortToolTip();
 }
 
 void OrvelFrame::SelectStartPort() {
@@ -33,7 +93,11 @@ void OrvelFrame::SelectStartPort() {
 }
 
 std::unique_ptr<qv::ByteLine> OrvelFrame::OpenSerialPort(int portNumber) {
-    return m_serialPorts->OpenPort(portNumber);
+    qv::OpenError error;
+    std::unique_ptr<qv::ByteLine> port = m_serialPorts->OpenPort(portNumber, error);
+    if (port) m_portProblem.clear();
+    else m_portProblem = m_serialPorts->ExplainOpenFailure(std::string(m_portCombo->GetValue().utf8_str()), portNumber, error);
+    return port;
 }
 
 void OrvelFrame::SendText(const char* text) {

@@ -34,6 +34,19 @@ void CopyText(char (&target)[N], const std::string& text) {
     target[n] = '\0';
 }
 
+// What the indicator's tool tip says in each state; a port that could not be
+// opened says why instead.
+struct IndicatorHint {
+    const char* picture;
+    const char* hint;
+};
+constexpr IndicatorHint kIndicatorHints[] = {
+    {"conn_green", wxTRANSLATE("Connected: the instrument answered")},
+    {"conn_yellow", wxTRANSLATE("No Quarvix answered on this port")},
+    {"conn_gray", wxTRANSLATE("Not connected")},
+    {"conn_red", wxTRANSLATE("The port could not be opened")},
+};
+
 // Sets the current value without raising the choice's event.
 void SelectPortEntry(wxComboBox* combo, int index) {
     if (index >= 0 && index < static_cast<int>(combo->GetCount())) combo->SetSelection(index);
@@ -44,6 +57,11 @@ void SelectPortEntry(wxComboBox* combo, int index) {
 void OrvelFrame::SetConnectionPicture(const char* resourceName) {
     m_connectionPicture = resourceName;
     m_connectionBitmap->SetBitmap(LoadResourceBitmap(resourceName));
+    wxString hint;
+    for (const IndicatorHint& row : kIndicatorHints)
+        if (std::strcmp(row.picture, resourceName) == 0) hint = wxGetTranslation(row.hint);
+    if (std::strcmp(resourceName, "conn_red") == 0 && !m_portProblem.empty()) hint = wxString::FromUTF8(m_portProblem);
+    m_connectionBitmap->SetToolTip(hint);
     m_connectionBitmap->Refresh();
 }
 
@@ -87,6 +105,7 @@ std::unique_ptr<qv::ByteLine> OrvelFrame::ConnectSelectedPort() {
     const int number = m_serialPorts->PortNumberFromText(ComboText(m_portCombo->GetValue()));
     std::unique_ptr<qv::ByteLine> port;
     if (number != qv::kInvalidPort) port = OpenSerialPort(number);
+    else m_portProblem = m_serialPorts->ExplainOpenFailure(ComboText(m_portCombo->GetValue()), number, qv::OpenError{qv::OpenFault::NoName, 0});
     if (!port) {
         SetConnectionPicture("conn_red");
         m_isConnected = false;
@@ -177,6 +196,14 @@ void OrvelFrame::OnConnectClick(wxCommandEvent&) {
     m_portHandle = std::move(port);
     m_linkBusy = false;
     m_cycleBusy = false;
+    // Asked for by the user: a port that would not open says why.
+    if (!m_portHandle && m_connectionPicture == "conn_red" && !m_portProblem.empty()) TellWhyPortFailed(m_portProblem);
+    if (self && m_portsChangedPending) OnPortsChanged();
+}
+
+void OrvelFrame::TellWhyPortFailed(const std::string& text) {
+    wxMessageDialog box(this, wxString::FromUTF8(text), _("Port not opened"), wxOK | wxICON_WARNING | wxCENTRE);
+    ShowModalDialog(box);
 }
 
 void OrvelFrame::OnSearchClick(wxCommandEvent&) {
@@ -226,12 +253,15 @@ void OrvelFrame::OnSearchClick(wxCommandEvent&) {
     m_searchGauge->SetValue(0);
 
     m_keepGuiAlive = true;
+    // Ports that would not open, and why: told when no instrument answered.
+    std::vector<std::string> problems;
     for (int i = 0;; ++i) {
         m_searchGauge->SetValue(std::min(i, m_searchGauge->GetRange()));
         SelectPortEntry(m_portCombo, i);
         std::unique_ptr<qv::ByteLine> port = ConnectSelectedPort();
         if (!self) return;
         m_portHandle = std::move(port);
+        if (m_connectionPicture == "conn_red" && count > 0 && !m_portProblem.empty()) problems.push_back(m_portProblem);
         // A close asked for during the search ends it after this port.
         if (m_isConnected || i + 1 >= count || CloseRequested()) break;
     }
@@ -241,4 +271,13 @@ void OrvelFrame::OnSearchClick(wxCommandEvent&) {
     m_portCombo->Show();
     m_linkBusy = false;
     m_cycleBusy = false;
+    if (!m_isConnected && !CloseRequested()) {
+        std::string text = count == 0 ? "No serial port was found. Plug the instrument in, or pair and bind it over "
+                                        "Bluetooth, then search again."
+                                      : "No Quarvix answered on any port.";
+        for (const std::string& problem : problems) text += "\n\n" + problem;
+        TellWhyPortFailed(text);
+        if (!self) return;
+    }
+    if (m_portsChangedPending) OnPortsChanged();
 }

@@ -7,9 +7,11 @@
 //   /dev/ttyACM<k>  -> 2000 + k
 //   /dev/rfcomm<k>  -> 3000 + k
 //   /dev/pts/<k>    -> 4000 + k  (pseudo-terminals, as the simulator uses)
-// The port list shows device paths; a typed "COM<n>" names the device of
-// number n. Any other text has no number, so connecting to it fails like a
-// port that cannot be opened.
+// The port list shows short names (the path without "/dev/"; terminals keep
+// their whole path), each followed by a space and what the device is. A text
+// names a port by its first word: a device path, a short name, or "COM<n>"
+// (the device of number n); what follows a space is not read. Any other text
+// has no number, so connecting to it fails like a port that cannot be opened.
 #include <string>
 
 namespace qv {
@@ -23,5 +25,8 @@ int PortNumberFromText(const std::string& text);
 std::string DevicePathOfPort(int number);
 
 bool IsValidPortNumber(int number);
+
+// The name the port list shows for a port number; empty for an invalid one.
+std::string ShortPortName(int number);
 
 }  // namespace qv

@@ -47,29 +47,30 @@ void HoldModemLinesOff(int fd) {
 
 }  // namespace
 
-std::unique_ptr<PosixSerialPort> PosixSerialPort::Open(const std::string& devicePath, int readTimeoutMs) {
-    if (devicePath.empty()) return nullptr;
-    const int fd = ::open(devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return nullptr;
-    if (!isatty(fd)) {
-        ::close(fd);
+std::unique_ptr<PosixSerialPort> PosixSerialPort::Open(const std::string& devicePath, int readTimeoutMs,
+                                                       OpenError* error) {
+    auto fail = [error](int code, int fd) -> std::unique_ptr<PosixSerialPort> {
+        if (fd >= 0) ::close(fd);
+        if (error) *error = OpenError{FaultOfErrno(code), code};
         return nullptr;
-    }
+    };
+    if (devicePath.empty()) return fail(ENOENT, -1);
+    const int fd = ::open(devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return fail(errno, -1);
+    if (!isatty(fd)) return fail(ENOTTY, fd);
     // The lock keeps a second copy of the program out even when it runs as
     // root, which TIOCEXCL alone does not; TIOCEXCL keeps other programs out.
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        return nullptr;
-    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) return fail(errno == EWOULDBLOCK ? EBUSY : errno, fd);
     if (ioctl(fd, TIOCEXCL) != 0 || !ApplyLineSettings(fd)) {
+        const int code = errno ? errno : EIO;
         (void)ioctl(fd, TIOCNXCL);
-        ::close(fd);
-        return nullptr;
+        return fail(code, fd);
     }
     HoldModemLinesOff(fd);
     // Start from an empty input queue, as a freshly opened port does on other
     // systems: whatever arrived before belongs to no reply of ours.
     (void)tcflush(fd, TCIFLUSH);
+    if (error) *error = OpenError{};
     return std::unique_ptr<PosixSerialPort>(new PosixSerialPort(fd, readTimeoutMs, devicePath));
 }
 

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "device/ByteLine.h"
+#include "device/PortOpenFailure.h"
 
 namespace qv {
 
@@ -23,9 +24,11 @@ public:
     static constexpr int kReadTimeoutMs = 500;
 
     // Opens an existing device for reading and writing. Null when it does not
-    // exist, is not a terminal, or another program holds it.
+    // exist, is not a terminal, or another program holds it; then error, when
+    // given, says which and the step's errno.
     static std::unique_ptr<PosixSerialPort> Open(const std::string& devicePath,
-                                                 int readTimeoutMs = kReadTimeoutMs);
+                                                 int readTimeoutMs = kReadTimeoutMs,
+                                                 OpenError* error = nullptr);
     ~PosixSerialPort() override;
 
     PosixSerialPort(const PosixSerialPort&) = delete;

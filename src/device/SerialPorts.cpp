@@ -32,13 +32,21 @@ bool StartsWith(const std::string& text, const char* prefix) {
     return text.rfind(prefix, 0) == 0;
 }
 
+// Between a port's name and its description in the list.
+constexpr const char kDescriptionSeparator[] = " \xE2\x80\x93 ";  // an en dash
+
 }  // namespace
 
-LinuxSerialPorts::LinuxSerialPorts(std::string sysClassTty) : m_sysClassTty(std::move(sysClassTty)) {}
+LinuxSerialPorts::LinuxSerialPorts(std::string sysClassTty) {
+    m_roots.sysClassTty = std::move(sysClassTty);
+}
+
+LinuxSerialPorts::LinuxSerialPorts(PortInfoRoots roots, std::string procRoot)
+    : m_roots(std::move(roots)), m_procRoot(std::move(procRoot)) {}
 
 std::vector<int> LinuxSerialPorts::ScanPortNumbers() const {
     std::vector<int> numbers;
-    DIR* dir = opendir(m_sysClassTty.c_str());
+    DIR* dir = opendir(m_roots.sysClassTty.c_str());
     if (!dir) return numbers;
     while (const dirent* entry = readdir(dir)) {
         const std::string name = entry->d_name;
@@ -47,7 +55,7 @@ std::vector<int> LinuxSerialPorts::ScanPortNumbers() const {
         if (!serialKind) continue;
         const int number = qv::PortNumberFromText("/dev/" + name);
         if (number == kInvalidPort) continue;
-        if (StartsWith(name, "ttyS") && !HasUartBehind(m_sysClassTty + "/" + name)) continue;
+        if (StartsWith(name, "ttyS") && !HasUartBehind(m_roots.sysClassTty + "/" + name)) continue;
         numbers.push_back(number);
     }
     closedir(dir);
@@ -61,6 +69,13 @@ bool LinuxSerialPorts::PortExists(int number) const {
 }
 
 std::string LinuxSerialPorts::PortText(int number) const {
+    const std::string name = ShortPortName(number);
+    if (name.empty() || name[0] == '/') return name;
+    const std::string description = DescribeTtyDevice(m_roots, name);
+    return description.empty() ? name : name + kDescriptionSeparator + description;
+}
+
+std::string LinuxSerialPorts::PortLocation(int number) const {
     return DevicePathOfPort(number);
 }
 
@@ -68,10 +83,23 @@ int LinuxSerialPorts::PortNumberFromText(const std::string& text) const {
     return qv::PortNumberFromText(text);
 }
 
-std::unique_ptr<ByteLine> LinuxSerialPorts::OpenPort(int number) const {
+std::unique_ptr<ByteLine> LinuxSerialPorts::OpenPort(int number, OpenError& error) const {
     const std::string path = DevicePathOfPort(number);
-    if (path.empty()) return nullptr;
-    return PosixSerialPort::Open(path);
+    if (path.empty()) {
+        error = OpenError{OpenFault::NoName, 0};
+        return nullptr;
+    }
+    return PosixSerialPort::Open(path, PosixSerialPort::kReadTimeoutMs, &error);
+}
+
+std::string LinuxSerialPorts::ExplainOpenFailure(const std::string& text, int number, const OpenError& error) const {
+    const std::string path = DevicePathOfPort(number);
+    if (path.empty()) return qv::ExplainOpenFailure(text, path, OpenError{OpenFault::NoName, 0}, OpenFacts{});
+    return qv::ExplainOpenFailure(text, path, error, GatherOpenFacts(path, error, m_procRoot));
+}
+
+std::unique_ptr<PortWatch> LinuxSerialPorts::WatchPorts(std::function<void()> changed) const {
+    return WatchDeviceFolder(m_roots.devFolder, std::move(changed));
 }
 
 std::unique_ptr<SerialPorts> MakeSystemSerialPorts() {

@@ -74,9 +74,10 @@ OrvelFrame::OrvelFrame(wxWindow* parent, wxWindowID /*id: always wxID_ANY*/, con
     // 9. Tool pictures and the window icon.
     LoadToolPictures();
 
-    // 10. The port list.
+    // 10. The port list, kept up to date while devices come and go.
     RefreshPortList();
     SelectStartPort();
+    ConnectPortList();
 
     // 11.
     m_firmwareVersion = -1;

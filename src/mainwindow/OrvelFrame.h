@@ -247,6 +247,17 @@ public:
     // ------------------------------------------------------------------
     // Device link (device/Frame*.cpp)
     void RefreshPortList();
+    // GUI thread, posted by the port watch: the list again, the port in use
+    // (or the one named) kept as the current value; while a connection
+    // attempt or search runs, done once it has ended.
+    void OnPortsChanged();
+    // The list's tool tip: the full name of the port it names now.
+    void UpdatePortToolTip();
+    // Starts the port watch and follows the list's text for its tool tip.
+    void ConnectPortList();
+    // (Re)starts the watch of m_serialPorts (tests put other ports there).
+    void StartPortWatch();
+    // Null when the port cannot be opened; m_portProblem then says why.
     std::unique_ptr<qv::ByteLine> OpenSerialPort(int portNumber);
     void SendText(const char* text);
     // A command whose answer is read: what still waits on the line is
@@ -269,6 +280,8 @@ public:
     std::unique_ptr<qv::ByteLine> ConnectSelectedPort();
     void IdentifyDevice(qv::ByteLine& port);
     void SetConnectionPicture(const char* resourceName);  // GUI thread
+    // Shows why a port would not open (or why a search found nothing).
+    void TellWhyPortFailed(const std::string& text);
     // GUI thread: waits, keeping the event loop alive, until the port is
     // ours (m_cycleBusy won); false when the window went away meanwhile.
     bool TakePortKeepingGuiAlive();
@@ -282,6 +295,13 @@ public:
     std::unique_ptr<qv::SerialPorts> m_serialPorts = qv::MakeSystemSerialPorts();
     wxString m_connectionPicture;  // resource name the indicator shows
     bool m_linkBusy = false;       // GUI: a connection attempt or search runs
+    // GUI: why the last attempt could not open its port, for the user
+    // (empty when it opened); the indicator's tool tip shows it.
+    std::string m_portProblem;
+    bool m_portsChangedPending = false;  // GUI: the watch spoke during m_linkBusy
+    // Started by ConnectPortList on the GUI thread; its thread only posts
+    // (PostToGui). Ended by StopThreads, before anything it posts to goes.
+    std::unique_ptr<qv::PortWatch> m_portWatch;
     bool m_keepGuiAlive = false;   // GUI: identification yields to the event loop
     // acquisition cycle
     void RunAcquisitionCycle();

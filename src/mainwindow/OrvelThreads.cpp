@@ -108,6 +108,7 @@ bool OrvelFrame::TryBefore(wxEvent& event) {
 }
 
 void OrvelFrame::StopThreads() {
+    m_portWatch.reset();
     // A log being loaded has a thread of its own too.
     AbandonLogLoad();
     {

@@ -188,6 +188,11 @@ TEST_F(DiscoveryTest, WrongAnswerShowsYellowAndClosesThePort) {
 
 TEST_F(DiscoveryTest, PortThatCannotBeOpenedShowsRed) {
     frame = qvtest::CreateFrame();
+    int told = 0;
+    frame->m_modalAnswer = [&](wxDialog&) {
+        ++told;
+        return wxID_OK;
+    };
     const char* texts[] = {"/dev/pts/999", "no such port", "COM0", ""};
     for (const char* text : texts) {
         frame->m_connectionPicture.clear();
@@ -198,6 +203,7 @@ TEST_F(DiscoveryTest, PortThatCannotBeOpenedShowsRed) {
         EXPECT_EQ(frame->m_portHandle, nullptr) << text;
         EXPECT_TRUE(frame->m_connectButton->IsEnabled()) << text;
     }
+    EXPECT_EQ(told, 4);  // each says why (PortListGuiTest has the words)
 }
 
 TEST_F(DiscoveryTest, PortHeldByAnotherProgramShowsRed) {
@@ -209,6 +215,7 @@ TEST_F(DiscoveryTest, PortHeldByAnotherProgramShowsRed) {
     EXPECT_EQ(frame->m_connectionPicture, "conn_red");
     EXPECT_FALSE(frame->m_isConnected);
     close(held);
+    frame->m_modalAnswer = [](wxDialog&) { return wxID_OK; };
     ClickConnect();
     EXPECT_EQ(frame->m_connectionPicture, "conn_green");
     EXPECT_TRUE(frame->m_isConnected);

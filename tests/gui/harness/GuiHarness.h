@@ -45,6 +45,7 @@ public:
     explicit Simulator(const std::vector<std::string>& args = {});
     ~Simulator();
     bool Running() const { return m_pid > 0; }
+    int Pid() const { return m_pid; }
     // Device path of the simulator's terminal (/dev/pts/N).
     const std::string& DevicePath() const { return m_device; }
     // Port number of that device (4000 + N).

@@ -36,7 +36,13 @@ INSTANTIATE_TEST_SUITE_P(
                       MappingCase{"COM99999999999999999999", -1}, MappingCase{"", -1},
                       MappingCase{"/dev/ttyUSB01", -1}, MappingCase{"/dev/ttyUSB", -1},
                       MappingCase{"/dev/ttyUSB1x", -1}, MappingCase{"/dev/ttyUSB-1", -1},
-                      MappingCase{"/dev/tty0", -1}, MappingCase{"ttyUSB0", -1},
+                      MappingCase{"/dev/tty0", -1},
+                      // Short names, and list entries with the device's description.
+                      MappingCase{"ttyUSB0", 1000}, MappingCase{"ttyS0", 1}, MappingCase{"rfcomm2", 3002},
+                      MappingCase{"ttyACM1 \xE2\x80\x93 Quarvix DSO (Orvel)", 2001},
+                      MappingCase{"/dev/pts/4 anything", 4004}, MappingCase{"COM3 x", 3},
+                      MappingCase{"pts/4", -1}, MappingCase{" ttyUSB0", -1}, MappingCase{"ttyUSB", -1},
+                      MappingCase{"dev/ttyUSB0", -1}, MappingCase{"ttyUSB0x \xE2\x80\x93 x", -1},
                       MappingCase{"/dev/pts/../ttyS0", -1}, MappingCase{"/dev/ttyS99999999999", -1}));
 
 TEST(PortMapping, EveryNumberRoundTrips) {
@@ -48,12 +54,17 @@ TEST(PortMapping, EveryNumberRoundTrips) {
             continue;
         }
         EXPECT_EQ(qv::PortNumberFromText(path), n) << path;
+        EXPECT_EQ(qv::PortNumberFromText(qv::ShortPortName(n)), n) << path;
         EXPECT_TRUE(paths.insert(path).second) << path;
     }
     EXPECT_EQ(qv::DevicePathOfPort(1), "/dev/ttyS0");
     EXPECT_EQ(qv::DevicePathOfPort(4003), "/dev/pts/3");
     EXPECT_EQ(qv::DevicePathOfPort(0), "");
     EXPECT_EQ(qv::DevicePathOfPort(5000), "");
+    EXPECT_EQ(qv::ShortPortName(1), "ttyS0");
+    EXPECT_EQ(qv::ShortPortName(3004), "rfcomm4");
+    EXPECT_EQ(qv::ShortPortName(4003), "/dev/pts/3");
+    EXPECT_EQ(qv::ShortPortName(0), "");
 }
 
 class FakePorts : public qv::SerialPorts {
@@ -64,7 +75,7 @@ public:
     bool PortExists(int n) const override { return existing.count(n) > 0; }
     std::string PortText(int n) const override { return qv::DevicePathOfPort(n); }
     int PortNumberFromText(const std::string& t) const override { return qv::PortNumberFromText(t); }
-    std::unique_ptr<qv::ByteLine> OpenPort(int) const override { return nullptr; }
+    std::unique_ptr<qv::ByteLine> OpenPort(int, qv::OpenError&) const override { return nullptr; }
 };
 
 TEST(ChoosePorts, SortsNumericallyNotByText) {

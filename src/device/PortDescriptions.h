@@ -1,0 +1,28 @@
+#pragma once
+// What a serial device of a Linux computer is, in a few words for the port
+// list: the USB product and its maker as the device reports them, the name
+// of a bound Bluetooth device, or the kind of port. Everything is read from
+// the kernel's sysfs tree (and, for Bluetooth names, from BlueZ's store of
+// known devices); both roots are passed in, so a fixture folder can stand in
+// for the system. Every text a device reports is untrusted: it is cut to a
+// short line of printable, valid UTF-8.
+#include <string>
+
+namespace qv {
+
+struct PortInfoRoots {
+    std::string sysClassTty = "/sys/class/tty";
+    std::string bluetoothStore = "/var/lib/bluetooth";
+    std::string devFolder = "/dev";  // watched for nodes that come and go
+};
+
+// The description of the tty device `name` ("ttyUSB0", "rfcomm1", ...);
+// empty when nothing is known about it.
+std::string DescribeTtyDevice(const PortInfoRoots& roots, const std::string& name);
+
+// A device-reported text made fit for one line: control characters and
+// invalid UTF-8 become '?', surrounding white space goes, and at most
+// maxBytes bytes are kept (never cutting a character in two).
+std::string CleanDeviceText(const std::string& raw, std::size_t maxBytes = 48);
+
+}  // namespace qv

@@ -1,0 +1,60 @@
+#pragma once
+// Why a serial port could not be opened, and what the user can do about it,
+// in the program's words. The causes a Linux user meets are told apart: no
+// such device, no permission (the dialout group), a port another program
+// holds (named when it can be found through /proc), and the two system
+// services that take serial ports on their own, ModemManager and brltty.
+#include <string>
+#include <vector>
+
+namespace qv {
+
+enum class OpenFault {
+    None,
+    NoName,        // the text names no serial port at all
+    Missing,       // no such device (unplugged, never there)
+    NoPermission,  // the node exists, the user may not open it
+    Busy,          // another program holds it
+    NotSerial,     // the node is no terminal
+    Other,
+};
+
+struct OpenError {
+    OpenFault fault = OpenFault::None;
+    int error = 0;  // errno of the failing step
+};
+
+// The fault an errno of open(), flock() or the line set-up stands for.
+OpenFault FaultOfErrno(int error);
+
+// A process that has the device open.
+struct PortHolder {
+    long pid = 0;
+    std::string program;  // its command name (/proc/<pid>/comm)
+};
+
+// The processes whose open files (procRoot/<pid>/fd/*) lead to the same
+// file as devicePath, this process left out. Processes whose folders the
+// user may not read are not seen.
+std::vector<PortHolder> FindPortHolders(const std::string& devicePath, const std::string& procRoot = "/proc");
+
+// Pids of running processes with this command name.
+std::vector<long> FindProgram(const std::string& program, const std::string& procRoot = "/proc");
+
+// The facts a message is built from, gathered by GatherOpenFacts.
+struct OpenFacts {
+    std::vector<PortHolder> holders;
+    bool modemManagerRuns = false;
+    bool brlttyRuns = false;
+    std::string group;  // the group that may use the device, "dialout" unless the node says otherwise
+};
+
+OpenFacts GatherOpenFacts(const std::string& devicePath, const OpenError& error,
+                          const std::string& procRoot = "/proc");
+
+// The sentence(s) telling the user what went wrong with `portText` (as typed
+// or listed; devicePath is empty when it names no port) and what to do.
+std::string ExplainOpenFailure(const std::string& portText, const std::string& devicePath,
+                               const OpenError& error, const OpenFacts& facts);
+
+}  // namespace qv
