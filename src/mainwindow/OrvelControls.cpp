@@ -125,10 +125,11 @@ void OrvelFrame::CreateControls() {
     m_ch1Panel = NewPanel(front, ID_PANEL1, 608, 56, 145, 58, "ID_PANEL1");
     m_ch1Tab = NewColouredButton(m_ch1Panel, ID_BITMAPBUTTON1, 3, 5, 16, 46, kChannel1Colour,
                                  "ID_BITMAPBUTTON1");
-    m_ch1OnToggle = NewToggle(m_ch1Panel, ID_TOGGLEBUTTON1, wxTRANSLATE("ON"), 25, 5, 40, 20,
+    m_ch1OnToggle = NewToggle(m_ch1Panel, ID_TOGGLEBUTTON1, wxTRANSLATE("ON"), 25, 5, 30, 20,
                               "ID_TOGGLEBUTTON1");
     m_ch1OnToggle->SetValue(true);
-    m_ch1VoltsChoice = NewChoice(m_ch1Panel, ID_CHOICE1, 70, 5, 70, 20, kVoltsItems, kVoltsDefault,
+    // Wide enough for "500 mV/div" and its arrow at the panel's font.
+    m_ch1VoltsChoice = NewChoice(m_ch1Panel, ID_CHOICE1, 58, 5, 82, 20, kVoltsItems, kVoltsDefault,
                                  "ID_CHOICE1");
     m_ch1CouplingToggle = NewToggle(m_ch1Panel, ID_TOGGLEBUTTON4, wxTRANSLATE("DC"), 25, 30, 40,
                                     20, "ID_TOGGLEBUTTON4");
@@ -143,10 +144,11 @@ void OrvelFrame::CreateControls() {
     m_ch2Panel = NewPanel(front, ID_PANEL2, 608, 118, 145, 58, "ID_PANEL2");
     m_ch2Tab = NewColouredButton(m_ch2Panel, ID_BITMAPBUTTON2, 3, 5, 16, 46, kChannel2Colour,
                                  "ID_BITMAPBUTTON2");
-    m_ch2OnToggle = NewToggle(m_ch2Panel, ID_TOGGLEBUTTON2, wxTRANSLATE("ON"), 25, 5, 40, 20,
+    m_ch2OnToggle = NewToggle(m_ch2Panel, ID_TOGGLEBUTTON2, wxTRANSLATE("ON"), 25, 5, 30, 20,
                               "ID_TOGGLEBUTTON2");
     m_ch2OnToggle->SetValue(true);
-    m_ch2VoltsChoice = NewChoice(m_ch2Panel, ID_CHOICE2, 70, 5, 70, 20, kVoltsItems, kVoltsDefault,
+    // Wide enough for "500 mV/div" and its arrow at the panel's font.
+    m_ch2VoltsChoice = NewChoice(m_ch2Panel, ID_CHOICE2, 58, 5, 82, 20, kVoltsItems, kVoltsDefault,
                                  "ID_CHOICE2");
     m_ch2CouplingToggle = NewToggle(m_ch2Panel, ID_TOGGLEBUTTON6, wxTRANSLATE("DC"), 25, 30, 40,
                                     20, "ID_TOGGLEBUTTON6");
@@ -179,11 +181,12 @@ void OrvelFrame::CreateControls() {
     m_triggerPanel = NewPanel(front, ID_PANEL5, 608, 231, 145, 58, "ID_PANEL5");
     m_triggerTab = NewColouredButton(m_triggerPanel, ID_BITMAPBUTTON5, 3, 5, 16, 45,
                                      kTriggerCursorColour, "ID_BITMAPBUTTON5");
-    m_triggerSourceButton = NewButton(m_triggerPanel, ID_BUTTON2, wxTRANSLATE("CH1"), 25, 5, 31,
+    m_triggerSourceButton = NewButton(m_triggerPanel, ID_BUTTON2, wxTRANSLATE("CH1"), 25, 5, 30,
                                       20, "ID_BUTTON2");
-    m_triggerEdgeToggle = NewToggle(m_triggerPanel, ID_TOGGLEBUTTON16, wxTRANSLATE("Falling"), 58,
-                                    5, 40, 20, "ID_TOGGLEBUTTON16");
-    m_triggerModeButton = NewButton(m_triggerPanel, ID_BUTTON5, wxTRANSLATE("Normal"), 100, 5, 40,
+    // Three buttons in one row: each as wide as its longest label needs.
+    m_triggerEdgeToggle = NewToggle(m_triggerPanel, ID_TOGGLEBUTTON16, wxTRANSLATE("Falling"), 56,
+                                    5, 41, 20, "ID_TOGGLEBUTTON16");
+    m_triggerModeButton = NewButton(m_triggerPanel, ID_BUTTON5, wxTRANSLATE("Normal"), 98, 5, 43,
                                     20, "ID_BUTTON5");
     m_singleTimeoutChoice = NewChoice(m_triggerPanel, ID_CHOICE4, 25, 30, 50, 20,
                                       kSingleTimeoutItems, kSingleTimeoutDefault, "ID_CHOICE4");
@@ -286,8 +289,10 @@ void OrvelFrame::CreateControls() {
                                   "ID_TOGGLEBUTTON12");
     m_calFrequencyButton = NewButton(m_calPanel, ID_BUTTON7, wxTRANSLATE("CAL 1kHz"), 70, 4, 70,
                                      18, "ID_BUTTON7");
-    m_zeroCalButton = NewButton(m_calPanel, ID_BUTTON8, wxTRANSLATE("Zero level calibration"), 25,
-                                24, 115, 18, "ID_BUTTON8");
+    // The longest label of the front panel: the button reaches left under
+    // the tab's edge to hold it.
+    m_zeroCalButton = NewButton(m_calPanel, ID_BUTTON8, wxTRANSLATE("Zero level calibration"), 21,
+                                24, 121, 18, "ID_BUTTON8");
 
     // The scope screen: no children; the renderer draws on it and it takes
     // the mouse.

@@ -73,6 +73,7 @@ OrvelFrame::OrvelFrame(wxWindow* parent, wxWindowID /*id: always wxID_ANY*/, con
 
     // 9. Tool pictures and the window icon.
     LoadToolPictures();
+    ApplyControlHints();
 
     // 10. The port list, kept up to date while devices come and go.
     RefreshPortList();

@@ -237,6 +237,8 @@ public:
     // ------------------------------------------------------------------
     // Construction pieces (mainwindow/)
     void CreateControls();
+    // Tool tips on every control, names for the ones that show a picture.
+    void ApplyControlHints();
     void ConnectEvents();
     void LoadToolPictures();
     void PaintAllTabCaptions();

@@ -1,5 +1,6 @@
 #include "mainwindow/OrvelLook.h"
 
+#include <wx/string.h>
 #include <wx/window.h>
 
 #ifdef __WXGTK3__
@@ -18,7 +19,7 @@ const char kTabName[] = "quarvix-tab";
 const char kCompactCss[] =
     "#quarvix-front button, #quarvix-front combobox button,"
     " #quarvix-front entry {"
-    "  padding: 0 2px; min-height: 0; min-width: 0; }"
+    "  padding: 0 1px; min-height: 0; min-width: 0; }"
     "#quarvix-front button, #quarvix-front combobox, #quarvix-front entry,"
     " #quarvix-front label {"
     "  font-size: 8pt; }"
@@ -36,6 +37,15 @@ void SetWidgetName(wxWindow* window, const char* name) {
     using SetName = void (*)(void*, const char*);
     static const SetName setName = Lookup<SetName>("gtk_widget_set_name");
     if (window && window->GetHandle() && setName) setName(window->GetHandle(), name);
+}
+
+void SetAtkName(wxWindow* window, const wxString& name) {
+    using GetAccessible = void* (*)(void*);
+    using SetName = void (*)(void*, const char*);
+    static const GetAccessible getAccessible = Lookup<GetAccessible>("gtk_widget_get_accessible");
+    static const SetName setName = Lookup<SetName>("atk_object_set_name");
+    if (!window || !window->GetHandle() || !getAccessible || !setName) return;
+    if (void* accessible = getAccessible(window->GetHandle())) setName(accessible, name.utf8_str());
 }
 
 void InstallCompactCss() {
@@ -83,5 +93,14 @@ void MarkAsPaintedTab(wxWindow* button) {
     SetWidgetName(button, kTabName);
 #else
     (void)button;
+#endif
+}
+
+void SetAccessibleName(wxWindow* control, const wxString& name) {
+    if (!control) return;
+    // A bitmap button shows no text, whatever its label says.
+    control->SetLabel(name);
+#ifdef __WXGTK3__
+    SetAtkName(control, name);
 #endif
 }

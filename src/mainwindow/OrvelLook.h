@@ -8,6 +8,7 @@
 // calls tighten the theme for the front panel only; dialogs keep their look.
 // Without GTK they do nothing.
 
+class wxString;
 class wxWindow;
 
 // Makes front (the container of all group panels) and everything inside it
@@ -17,3 +18,7 @@ void ApplyCompactLook(wxWindow* front);
 // Marks a bitmap button whose picture is a painted tab or colour strip: no
 // padding, frame or theme gradient, so the picture fills the button.
 void MarkAsPaintedTab(wxWindow* button);
+
+// Gives a control that shows only a picture the name a screen reader says
+// (GTK's accessible name); the control's label holds it too.
+void SetAccessibleName(wxWindow* control, const wxString& name);

@@ -42,6 +42,12 @@ public:
     virtual void SetTextColour(Rgb colour) = 0;
     // Top-left corner at (x, y), transparent background.
     virtual void DrawText(const std::string& text, int x, int y) = 0;
+    // The width in pixels of text in the current font; 0 when the surface
+    // cannot measure (then the fixed places stand).
+    virtual int TextWidth(const std::string& text) {
+        (void)text;
+        return 0;
+    }
 };
 
 }  // namespace qv

@@ -86,4 +86,8 @@ void WxDrawSurface::DrawText(const std::string& text, int x, int y) {
     m_dc.DrawText(wxString::FromUTF8(text.c_str()), x, y);
 }
 
+int WxDrawSurface::TextWidth(const std::string& text) {
+    return m_dc.GetTextExtent(wxString::FromUTF8(text.c_str())).x;
+}
+
 }  // namespace qv

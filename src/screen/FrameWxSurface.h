@@ -34,6 +34,7 @@ public:
     void SetFont(const FontSpec& font) override;
     void SetTextColour(Rgb colour) override;
     void DrawText(const std::string& text, int x, int y) override;
+    int TextWidth(const std::string& text) override;
 
 private:
     void FlushPolyline();

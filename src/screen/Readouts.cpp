@@ -70,7 +70,12 @@ HitRect DrawTriggerMarker(DrawSurface& s, int row, Rgb sourceColour, Rgb trigger
     s.DrawRectangle(rect.x, rect.y, rect.width, rect.height);
     s.SetFont(MarkerFont());
     s.SetTextColour(sourceColour);
-    s.DrawText("TRIG", 560, row - 7);
+    // At some fonts "TRIG" is wider than the 25 pixels right of its place:
+    // then it is centred in the tag so that it stays inside its frame.
+    const int width = s.TextWidth("TRIG");
+    const int inside = rect.width - 2;
+    const int x = width > rect.x + rect.width - 560 - 1 ? rect.x + 1 + std::max(0, (inside - width) / 2) : 560;
+    s.DrawText("TRIG", x, row - 7);
     s.SetPen(triggerColour, 1, PenStyle::Solid);
     s.DrawLine(10, row, 509, row);
     if (!levelText.empty()) {

@@ -27,7 +27,7 @@ struct ControlRow {
     bool shown;
     bool enabled;
     int pressed;         // toggles: 1 pressed, 0 released
-    const char* tooltip; // nullptr: none
+    const char* tooltip; // nullptr: any hint, but one (panels have none)
     long style;          // style bits that must be set
 };
 
@@ -48,8 +48,8 @@ const ControlRow kControls[] = {
 
     {"ID_PANEL1", &ID_PANEL1, "wxPanel", kFront, 608, 56, 145, 58, nullptr, true, true, kNone, nullptr, kPanel},
     {"ID_BITMAPBUTTON1", &ID_BITMAPBUTTON1, "wxBitmapButton", "ID_PANEL1", 3, 5, 16, 46, nullptr, true, true, kNone, nullptr, kAuto},
-    {"ID_TOGGLEBUTTON1", &ID_TOGGLEBUTTON1, "wxToggleButton", "ID_PANEL1", 25, 5, 40, 20, "ON", true, true, 1, nullptr, 0},
-    {"ID_CHOICE1", &ID_CHOICE1, "wxChoice", "ID_PANEL1", 70, 5, 70, 20, nullptr, true, true, kNone, nullptr, 0},
+    {"ID_TOGGLEBUTTON1", &ID_TOGGLEBUTTON1, "wxToggleButton", "ID_PANEL1", 25, 5, 30, 20, "ON", true, true, 1, nullptr, 0},
+    {"ID_CHOICE1", &ID_CHOICE1, "wxChoice", "ID_PANEL1", 58, 5, 82, 20, nullptr, true, true, kNone, nullptr, 0},
     {"ID_TOGGLEBUTTON4", &ID_TOGGLEBUTTON4, "wxToggleButton", "ID_PANEL1", 25, 30, 40, 20, "DC", true, true, 0, nullptr, 0},
     {"ID_TOGGLEBUTTON5", &ID_TOGGLEBUTTON5, "wxToggleButton", "ID_PANEL1", 70, 30, 30, 20, "Inv", true, true, 0, nullptr, 0},
     {"ID_TOGGLEBUTTON18", &ID_TOGGLEBUTTON18, "wxToggleButton", "ID_PANEL1", 105, 30, 35, 15, "FFT", true, true, 0, nullptr, 0},
@@ -57,8 +57,8 @@ const ControlRow kControls[] = {
 
     {"ID_PANEL2", &ID_PANEL2, "wxPanel", kFront, 608, 118, 145, 58, nullptr, true, true, kNone, nullptr, kPanel},
     {"ID_BITMAPBUTTON2", &ID_BITMAPBUTTON2, "wxBitmapButton", "ID_PANEL2", 3, 5, 16, 46, nullptr, true, true, kNone, nullptr, kAuto},
-    {"ID_TOGGLEBUTTON2", &ID_TOGGLEBUTTON2, "wxToggleButton", "ID_PANEL2", 25, 5, 40, 20, "ON", true, true, 1, nullptr, 0},
-    {"ID_CHOICE2", &ID_CHOICE2, "wxChoice", "ID_PANEL2", 70, 5, 70, 20, nullptr, true, true, kNone, nullptr, 0},
+    {"ID_TOGGLEBUTTON2", &ID_TOGGLEBUTTON2, "wxToggleButton", "ID_PANEL2", 25, 5, 30, 20, "ON", true, true, 1, nullptr, 0},
+    {"ID_CHOICE2", &ID_CHOICE2, "wxChoice", "ID_PANEL2", 58, 5, 82, 20, nullptr, true, true, kNone, nullptr, 0},
     {"ID_TOGGLEBUTTON6", &ID_TOGGLEBUTTON6, "wxToggleButton", "ID_PANEL2", 25, 30, 40, 20, "DC", true, true, 0, nullptr, 0},
     {"ID_TOGGLEBUTTON7", &ID_TOGGLEBUTTON7, "wxToggleButton", "ID_PANEL2", 70, 30, 30, 20, "Inv", true, true, 0, nullptr, 0},
     {"ID_TOGGLEBUTTON19", &ID_TOGGLEBUTTON19, "wxToggleButton", "ID_PANEL2", 105, 30, 35, 15, "FFT", true, true, 0, nullptr, 0},
@@ -75,9 +75,9 @@ const ControlRow kControls[] = {
 
     {"ID_PANEL5", &ID_PANEL5, "wxPanel", kFront, 608, 231, 145, 58, nullptr, true, true, kNone, nullptr, kPanel},
     {"ID_BITMAPBUTTON5", &ID_BITMAPBUTTON5, "wxBitmapButton", "ID_PANEL5", 3, 5, 16, 45, nullptr, true, true, kNone, nullptr, kAuto},
-    {"ID_BUTTON2", &ID_BUTTON2, "wxButton", "ID_PANEL5", 25, 5, 31, 20, "CH1", true, true, kNone, nullptr, 0},
-    {"ID_TOGGLEBUTTON16", &ID_TOGGLEBUTTON16, "wxToggleButton", "ID_PANEL5", 58, 5, 40, 20, "Falling", true, true, 0, nullptr, 0},
-    {"ID_BUTTON5", &ID_BUTTON5, "wxButton", "ID_PANEL5", 100, 5, 40, 20, "Normal", true, true, kNone, nullptr, 0},
+    {"ID_BUTTON2", &ID_BUTTON2, "wxButton", "ID_PANEL5", 25, 5, 30, 20, "CH1", true, true, kNone, nullptr, 0},
+    {"ID_TOGGLEBUTTON16", &ID_TOGGLEBUTTON16, "wxToggleButton", "ID_PANEL5", 56, 5, 41, 20, "Falling", true, true, 0, nullptr, 0},
+    {"ID_BUTTON5", &ID_BUTTON5, "wxButton", "ID_PANEL5", 98, 5, 43, 20, "Normal", true, true, kNone, nullptr, 0},
     {"ID_CHOICE4", &ID_CHOICE4, "wxChoice", "ID_PANEL5", 25, 30, 50, 20, nullptr, false, true, kNone, "Single mode timeout", 0},
     {"ID_BUTTON9", &ID_BUTTON9, "wxButton", "ID_PANEL5", 25, 30, 50, 20, "Run", false, true, kNone, nullptr, wxNO_BORDER},
 
@@ -124,7 +124,7 @@ const ControlRow kControls[] = {
     {"ID_BITMAPBUTTON15", &ID_BITMAPBUTTON15, "wxBitmapButton", "ID_PANEL12", 3, 5, 16, 35, nullptr, true, false, kNone, nullptr, kAuto},
     {"ID_TOGGLEBUTTON12", &ID_TOGGLEBUTTON12, "wxToggleButton", "ID_PANEL12", 25, 4, 40, 18, "OFF", true, true, 0, nullptr, 0},
     {"ID_BUTTON7", &ID_BUTTON7, "wxButton", "ID_PANEL12", 70, 4, 70, 18, "CAL 1kHz", true, true, kNone, nullptr, 0},
-    {"ID_BUTTON8", &ID_BUTTON8, "wxButton", "ID_PANEL12", 25, 24, 115, 18, "Zero level calibration", true, true, kNone, nullptr, 0},
+    {"ID_BUTTON8", &ID_BUTTON8, "wxButton", "ID_PANEL12", 21, 24, 121, 18, "Zero level calibration", true, true, kNone, nullptr, 0},
 
     {"ID_PANEL7", &ID_PANEL7, "wxPanel", kFront, 5, 5, 600, 396, nullptr, true, true, kNone, nullptr, kPanel},
 };
@@ -158,7 +158,13 @@ TEST_F(ControlInventoryTest, EveryControlIsInPlaceWithItsLabelAndState) {
             ASSERT_NE(toggle, nullptr);
             EXPECT_EQ(toggle->GetValue(), row.pressed == 1);
         }
-        EXPECT_EQ(w->GetToolTipText().ToStdString(), row.tooltip ? row.tooltip : "");
+        if (row.tooltip) {
+            EXPECT_EQ(w->GetToolTipText().ToStdString(), row.tooltip);
+        } else if (std::string(row.kind) == "wxPanel") {
+            EXPECT_EQ(w->GetToolTipText().ToStdString(), "");
+        } else if (std::string(row.name) != "ID_STATICTEXT5") {  // never shown: a record of the state
+            EXPECT_FALSE(w->GetToolTipText().empty()) << "a control without a tool tip";
+        }
         EXPECT_EQ(w->GetWindowStyleFlag() & row.style, row.style);
     }
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "ScreenTestSupport.h"
+#include "screen/Readouts.h"
 
 namespace qv {
 namespace {
@@ -25,6 +26,35 @@ TEST(HitRects, RecordedWhereTheObjectsWereDrawn) {
     EXPECT_FALSE(r.result.rects.mathMarker);
     EXPECT_FALSE(r.result.rects.cursorX1 || r.result.rects.cursorY1);
     EXPECT_FALSE(r.result.rects.pageRight || r.result.rects.pageLeft);
+}
+
+// A surface that measures every text at one width, as a font would.
+class MeasuringSurface : public RecordingSurface {
+public:
+    explicit MeasuringSurface(int width) : m_width(width) {}
+    int TextWidth(const std::string&) override { return m_width; }
+
+private:
+    int m_width;
+};
+
+TEST(TriggerMarker, TagTextStaysInsideItsFrameAtAWideFont) {
+    struct Case {
+        int width;  // of "TRIG" at the font in use
+        int x;      // where it is drawn
+    } cases[] = {{0, 560}, {20, 560}, {24, 560}, {25, 557}, {26, 557}, {28, 556}, {34, 556}};
+    for (const Case c : cases) {
+        MeasuringSurface s(c.width);
+        const HitRect rect = DrawTriggerMarker(s, 100, kCh1, kTrig, false, "");
+        EXPECT_EQ(rect, Rect(555, 93, 30, 15));  // the tag itself does not move
+        const Primitive* text = FindText(s.Primitives(), "TRIG");
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->x1, c.x) << "width " << c.width;
+        // Whatever fits the frame (its lines at 555 and 584) stays inside it.
+        if (c.width > 0 && c.width <= 28) {
+            EXPECT_LE(text->x1 + c.width, 584) << "width " << c.width;
+        }
+    }
 }
 
 TEST(ZeroMarkers, TagLabelAndDot) {

@@ -1,0 +1,128 @@
+// Nothing on the front panel is cut off at the program's own fonts: every
+// text a control can show, as GTK lays it out with the front panel's compact
+// look, fits the control's fixed size (a choice: its widest item and its
+// arrow); the labels fit their group panels.
+#include <wx/choice.h>
+#include <wx/dcmemory.h>
+#include <wx/tglbtn.h>
+
+#include <dlfcn.h>
+
+#include <sstream>
+
+#include "gui/frame/FrameFixture.h"
+#include "panel/PanelSteps.h"
+#include "screen/FrameWxSurface.h"
+#include "screen/Readouts.h"
+
+namespace {
+
+// GTK's own measure of a widget: the width it needs to show all it holds.
+int NaturalWidth(wxWindow* w) {
+    using Preferred = void (*)(void*, int*, int*);
+    static const auto preferred = reinterpret_cast<Preferred>(dlsym(RTLD_DEFAULT, "gtk_widget_get_preferred_width"));
+    if (!preferred || !w->GetHandle()) return -1;
+    // A hidden widget asks for nothing; these are shown in some states.
+    const bool shown = w->IsShown();
+    if (!shown) w->Show();
+    int minimum = 0, natural = 0;
+    preferred(w->GetHandle(), &minimum, &natural);
+    if (!shown) w->Hide();
+    return natural;
+}
+
+void CollectControls(wxWindow* parent, std::vector<wxWindow*>& out) {
+    for (wxWindow* child : parent->GetChildren()) {
+        out.push_back(child);
+        CollectControls(child, out);
+    }
+}
+
+bool ShowsText(wxWindow* w) {
+    return dynamic_cast<wxChoice*>(w) || dynamic_cast<wxToggleButton*>(w) ||
+           (dynamic_cast<wxButton*>(w) && !dynamic_cast<wxBitmapButton*>(w));
+}
+
+class TextFitTest : public qvtest::FrameTest {
+protected:
+    // Measures w as it is now; what does not fit is noted.
+    void Measure(wxWindow* w) {
+        const int need = NaturalWidth(w);
+        ++m_measured;
+        if (need <= 0 || need > w->GetSize().x) {
+            std::ostringstream o;
+            o << w->GetName() << " \"" << w->GetLabel() << "\" needs " << need << " pixels, has " << w->GetSize().x;
+            m_cut.push_back(o.str());
+        }
+    }
+    int m_measured = 0;
+    std::vector<std::string> m_cut;
+};
+
+TEST_F(TextFitTest, EveryTextOfEveryControlFitsInEveryState) {
+    std::vector<wxWindow*> controls;
+    CollectControls(frame, controls);
+    for (wxWindow* w : controls)
+        if (ShowsText(w)) Measure(w);
+    EXPECT_GT(m_measured, 20);  // the front panel was there to be measured
+
+    // The other labels a control shows in other states, by the panel's own
+    // label rules.
+    std::vector<std::pair<wxWindow*, std::string>> others;
+    for (wxToggleButton* t : {frame->m_ch1OnToggle, frame->m_ch2OnToggle, frame->m_mathOnToggle, frame->m_calOutputToggle})
+        for (bool pressed : {false, true}) others.push_back({t, qv::OnOffLabel(pressed)});
+    for (wxToggleButton* t : {frame->m_ch1CouplingToggle, frame->m_ch2CouplingToggle})
+        for (bool pressed : {false, true}) others.push_back({t, qv::CouplingLabel(pressed)});
+    for (bool pressed : {false, true}) others.push_back({frame->m_triggerEdgeToggle, qv::EdgeLabel(pressed)});
+    for (int i = 0; i < 3; ++i) {
+        others.push_back({frame->m_mathFunctionButton, qv::StepMathMode(i).label});
+        others.push_back({frame->m_triggerSourceButton, qv::TriggerSourceLabel(i)});
+    }
+    for (int i = 0; i < 2; ++i) {
+        others.push_back({frame->m_calFrequencyButton, qv::FlipCalFrequency(i).label});
+        others.push_back({frame->m_cursorChannelButton, qv::FlipCursorChannel(i).label});
+    }
+    for (const char* label : {"Normal", "Single"}) others.push_back({frame->m_triggerModeButton, label});
+    for (const char* label : {"Start", "Stop"}) others.push_back({frame->m_startButton, label});
+    for (const auto& [control, label] : others) {
+        const wxString before = control->GetLabel();
+        control->SetLabel(label);
+        Measure(control);
+        control->SetLabel(before);
+    }
+    EXPECT_TRUE(m_cut.empty()) << ::testing::PrintToString(m_cut);
+}
+
+TEST_F(TextFitTest, LabelsStayInsideTheirPanels) {
+    for (wxStaticText* label : {frame->m_maxInputText, frame->m_inputText}) {
+        const wxSize extent = label->GetTextExtent(label->GetLabel());
+        const wxRect box = label->GetRect();
+        EXPECT_LE(box.x + extent.x, label->GetParent()->GetClientSize().x) << label->GetLabel();
+        EXPECT_LE(box.y + extent.y, label->GetParent()->GetClientSize().y) << label->GetLabel();
+    }
+}
+
+// The trigger marker's tag on the screen, drawn by the screen's own surface
+// at its own font: "TRIG" stays inside the tag's frame (555 to 584).
+TEST_F(TextFitTest, TriggerTagTextStaysInsideItsFrame) {
+    wxBitmap bitmap(600, 396);
+    {
+        wxMemoryDC dc(bitmap);
+        qv::WxDrawSurface surface(dc);
+        surface.Clear();
+        qv::DrawTriggerMarker(surface, 100, qv::Rgb{255, 0, 0}, qv::Rgb{0, 0, 255}, false, "");
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    int inside = 0;
+    for (int y = 93; y < 108; ++y) {
+        for (int x = 540; x < 600; ++x) {
+            const bool red = image.GetRed(x, y) > 100 && image.GetGreen(x, y) < 80 && image.GetBlue(x, y) < 80;
+            if (!red) continue;
+            EXPECT_TRUE(x >= 555 && x <= 584) << "a pixel of the tag at " << x << ", " << y;
+            if (x > 555 && x < 584 && y > 93 && y < 107) ++inside;
+        }
+    }
+    EXPECT_GT(inside, 20) << "the text was drawn";
+}
+
+}  // namespace
