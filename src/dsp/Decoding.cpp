@@ -109,7 +109,7 @@ void SqueezeFlatSignal(unsigned char* buffer, std::size_t length, int ch1VoltsIn
 }
 
 void DecodeBlock(const unsigned char* raw, const DecodeSettings& settings, ReconstructionArrays arrays,
-                 DecodedBlock& out) {
+                 DecodedBlock& out, SpectrumAverages* averages) {
     const ChannelConversion ch1 = MakeChannelConversion(settings.ch1VoltsIndex, settings.firmwareVersion,
                                                         settings.ch1ZeroOffsets, settings.applyZeroOffsets);
     const ChannelConversion ch2 = MakeChannelConversion(settings.ch2VoltsIndex, settings.firmwareVersion,
@@ -134,8 +134,24 @@ void DecodeBlock(const unsigned char* raw, const DecodeSettings& settings, Recon
         std::memcpy(out.ch2, arrays.ch2Work, sizeof out.ch2);
     }
 
-    out.ch1Peak = ComputeSpectrum(kBlockPairs, out.ch1, out.ch1Spectrum);
-    out.ch2Peak = ComputeSpectrum(kBlockPairs, out.ch2, out.ch2Spectrum);
+    const int window = settings.spectrumWindow >= 0 && settings.spectrumWindow < kSpectrumWindowCount
+                           ? settings.spectrumWindow
+                           : 0;
+    out.spectrumWindow = window;
+    out.ch1Peak = ComputeWindowedSpectrum(kBlockPairs, out.ch1, static_cast<SpectrumWindow>(window), out.ch1Spectrum);
+    out.ch2Peak = ComputeWindowedSpectrum(kBlockPairs, out.ch2, static_cast<SpectrumWindow>(window), out.ch2Spectrum);
+    if (averages == nullptr) return;
+    SpectrumAverageKey key;
+    key.timeBaseIndex = settings.timeBaseIndex;
+    key.corrected = settings.applyZeroOffsets;
+    key.window = window;
+    key.blocks = settings.spectrumAveraging;
+    key.voltsIndex = settings.ch1VoltsIndex;
+    key.dcCoupling = settings.ch1DcCoupling;
+    if (averages->ch1.Add(key, out.ch1Spectrum) > 1) out.ch1Peak = PeakBin(out.ch1Spectrum, kBlockPairs / 2);
+    key.voltsIndex = settings.ch2VoltsIndex;
+    key.dcCoupling = settings.ch2DcCoupling;
+    if (averages->ch2.Add(key, out.ch2Spectrum) > 1) out.ch2Peak = PeakBin(out.ch2Spectrum, kBlockPairs / 2);
 }
 
 bool ReachesConverterEnds(const unsigned char* raw, int pairs, int channel, int first) {

@@ -9,6 +9,7 @@
 
 #include "dsp/Measurements.h"
 #include "dsp/Reconstruction.h"
+#include "dsp/SpectrumAverage.h"
 
 namespace qv {
 
@@ -61,6 +62,10 @@ struct DecodeSettings {
     int ch2ZeroOffsets[kZeroOffsetCount] = {0, 0, 0, 0, 0, 0};
     bool applyZeroOffsets = true;  // false while zero-level calibration runs
     int timeBaseIndex = 9;         // the selected time base
+    bool ch1DcCoupling = true;     // as the block was taken (an average
+    bool ch2DcCoupling = true;     // starts over when it changes)
+    int spectrumWindow = 0;        // SpectrumWindow of both spectra
+    int spectrumAveraging = 1;     // blocks each spectrum is averaged over
 };
 
 // One decoded block, ready to be published whole.
@@ -71,6 +76,7 @@ struct DecodedBlock {
     float ch2Spectrum[256] = {};
     int ch1Peak = 0;
     int ch2Peak = 0;
+    int spectrumWindow = 0;  // the window both spectra were taken with
     // A sample of the channel at the converter's ends (raw 0 or 255).
     bool ch1OverRange = false;
     bool ch2OverRange = false;
@@ -100,9 +106,12 @@ struct ReconstructionArrays {
 
 // Decodes raw[0 .. 1023] (pair i = bytes 2i, 2i+1, so a capture block's two
 // length bytes become pair 0), measures both channels, reconstructs the
-// traces of time bases 0..3, and computes both spectra.
+// traces of time bases 0..3, and computes both spectra with the settings'
+// window. With averages given and an averaging above one block, each
+// spectrum is the average of the channel's recent blocks and its peak that
+// of the average.
 void DecodeBlock(const unsigned char* raw, const DecodeSettings& settings, ReconstructionArrays arrays,
-                 DecodedBlock& out);
+                 DecodedBlock& out, SpectrumAverages* averages = nullptr);
 
 // Highest index of the roll display: 500 at "250 ms/div" (index 18), else 250.
 int RollLimit(int timeBaseIndex);

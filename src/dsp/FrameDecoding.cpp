@@ -24,6 +24,8 @@ qv::DecodeSettings DecodeSettingsFrom(const PanelState& panel, bool applyZeroOff
     // the index (m_timeBaseIndex) belongs to the GUI thread and is not read
     // here.
     s.timeBaseIndex = panel.timeBaseIndex;
+    s.spectrumWindow = panel.spectrumWindow;
+    s.spectrumAveraging = panel.spectrumAveraging;
     return s;
 }
 
@@ -48,9 +50,11 @@ void OrvelFrame::DecodeBlock() {
     const qv::SettingsFrameInput taken = CaptureSettings();
     const PanelState panel = PanelOfBlock(ReadPanelState(), taken);
     // Zero-level calibration measures the uncorrected values.
-    const qv::DecodeSettings settings = DecodeSettingsFrom(panel, !m_zeroCalRunning);
+    qv::DecodeSettings settings = DecodeSettingsFrom(panel, !m_zeroCalRunning);
+    settings.ch1DcCoupling = taken.ch1DcCoupling;
+    settings.ch2DcCoupling = taken.ch2DcCoupling;
     qv::DecodedBlock block;
-    qv::DecodeBlock(m_rxBuffer, settings, {m_ch1Work, m_ch2Work, m_interpScratch}, block);
+    qv::DecodeBlock(m_rxBuffer, settings, {m_ch1Work, m_ch2Work, m_interpScratch}, block, &m_spectrumAverages);
 
     {
         std::lock_guard<std::mutex> lock(m_dataMutex);
@@ -61,6 +65,7 @@ void OrvelFrame::DecodeBlock() {
         std::copy(block.ch2Spectrum + 1, block.ch2Spectrum + 256, m_ch2Spectrum + 1);
         m_ch1FftPeak = block.ch1Peak;
         m_ch2FftPeak = block.ch2Peak;
+        m_spectrumWindow = block.spectrumWindow;
         m_ch1Measurements = block.ch1Measurements;
         m_ch2Measurements = block.ch2Measurements;
         m_ch1Trace = block.ch1Trace;

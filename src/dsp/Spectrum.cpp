@@ -362,30 +362,44 @@ int PeakBin(const float* magnitudes, int count) {
     return LastBinAtLeast(magnitudes, count, largest);
 }
 
-int ComputeSpectrum(int n, const int* samples, float* spectrum) {
-    const int half = n / 2;  // complex points of the packed transform
-    constexpr int kBlockHalf = 256;
-    float fixedStore[4][kBlockHalf];
-    std::vector<float> heapStore;
-    float* zr;
-    float* zi;
-    float* xr;
-    float* xi;
-    if (half >= 0 && half <= kBlockHalf) {
-        zr = fixedStore[0];
-        zi = fixedStore[1];
-        xr = fixedStore[2];
-        xi = fixedStore[3];
-    } else {
-        heapStore.resize(4 * static_cast<std::size_t>(half > 0 ? half : 0));
-        zr = heapStore.data();
+namespace {
+
+// Four arrays of half values: on the stack for a block, else on the heap.
+class SpectrumWork {
+public:
+    explicit SpectrumWork(int half) {
+        if (half >= 0 && half <= kBlockHalf) {
+            zr = fixed_[0];
+            zi = fixed_[1];
+            xr = fixed_[2];
+            xi = fixed_[3];
+            return;
+        }
+        heap_.resize(4 * static_cast<std::size_t>(half > 0 ? half : 0));
+        zr = heap_.data();
         zi = zr + half;
         xr = zi + half;
         xi = xr + half;
     }
+    float* zr;
+    float* zi;
+    float* xr;
+    float* xi;
 
-    // Even samples go to the real input, odd samples to the imaginary input.
-    Pack(samples, half, zr, zi);
+private:
+    static constexpr int kBlockHalf = 256;
+    float fixed_[4][kBlockHalf];
+    std::vector<float> heap_;
+};
+
+// The packed samples z = w.zr + i w.zi through the half-length transform,
+// split into the spectrum of the real sequence; writes spectrum[1 .. half-1]
+// and returns the peak bin.
+int SpectrumOfPacked(int half, SpectrumWork& w, float* spectrum) {
+    float* const zr = w.zr;
+    float* const zi = w.zi;
+    float* const xr = w.xr;
+    float* const xi = w.xi;
     ComplexFft(half, false, zr, zi, xr, xi);
 
     // Split the packed transform Z into the transform X of the real sequence:
@@ -426,6 +440,42 @@ int ComputeSpectrum(int n, const int* samples, float* spectrum) {
     }
 
     return MagnitudesAndPeak(zr, zi, spectrum, half);
+}
+
+// The window's values for a block's 512 samples, computed once per window.
+struct BlockWindows {
+    static constexpr int kLength = 512;
+    float values[kSpectrumWindowCount][kLength];
+    BlockWindows() {
+        for (int w = 0; w < kSpectrumWindowCount; ++w)
+            for (int j = 0; j < kLength; ++j) values[w][j] = WindowValue(static_cast<SpectrumWindow>(w), j, kLength);
+    }
+};
+
+}  // namespace
+
+int ComputeSpectrum(int n, const int* samples, float* spectrum) {
+    const int half = n / 2;  // complex points of the packed transform
+    SpectrumWork work(half);
+    // Even samples go to the real input, odd samples to the imaginary input.
+    Pack(samples, half, work.zr, work.zi);
+    return SpectrumOfPacked(half, work, spectrum);
+}
+
+int ComputeWindowedSpectrum(int n, const int* samples, SpectrumWindow window, float* spectrum) {
+    const int index = static_cast<int>(window);
+    if (window == SpectrumWindow::Rectangular || index < 0 || index >= kSpectrumWindowCount)
+        return ComputeSpectrum(n, samples, spectrum);
+    const int half = n / 2;
+    SpectrumWork work(half);
+    static const BlockWindows blockWindows;
+    const float* table = n == BlockWindows::kLength ? blockWindows.values[index] : nullptr;
+    auto weight = [&](int j) { return table ? table[j] : WindowValue(window, j, n); };
+    for (int m = 0; m < half; ++m) {
+        work.zr[m] = static_cast<float>(samples[2 * m]) * weight(2 * m);
+        work.zi[m] = static_cast<float>(samples[2 * m + 1]) * weight(2 * m + 1);
+    }
+    return SpectrumOfPacked(half, work, spectrum);
 }
 
 }  // namespace qv

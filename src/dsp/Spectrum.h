@@ -3,6 +3,8 @@
 // real-input spectrum built on it (a 512-sample block through a 256-point
 // complex transform). Toolkit-free; safe to call from any thread.
 
+#include "dsp/SpectrumWindow.h"
+
 namespace qv {
 
 // Iterative radix-2 decimation-in-time transform of n points. The forward
@@ -18,6 +20,11 @@ void ComplexFft(int n, bool inverse, const float* realIn, const float* imagIn, f
 // written to spectrum[1 .. n/2 - 1] (spectrum[0] is left alone). Returns the
 // peak bin (see PeakBin). n is 512 for every block.
 int ComputeSpectrum(int n, const int* samples, float* spectrum);
+
+// The same for the samples weighted by a window (its periodic form over n
+// samples). The rectangular window, and any value outside the enumeration,
+// is ComputeSpectrum itself.
+int ComputeWindowedSpectrum(int n, const int* samples, SpectrumWindow window, float* spectrum);
 
 // The strongest of magnitudes[1 .. count - 1]: equal magnitudes go to the
 // higher bin, so an all-zero spectrum gives count - 1. Bin 0 never competes.

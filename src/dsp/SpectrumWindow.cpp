@@ -77,4 +77,15 @@ double InterpolatePeak(SpectrumWindow window, const float* magnitudes, int count
     return peak + side * (lo + hi) / 2;
 }
 
+SpectrumTone EstimateTone(SpectrumWindow window, const float* magnitudes, int count, int peak) {
+    SpectrumTone tone;
+    if (magnitudes == nullptr || peak < 0 || peak >= count) return tone;
+    tone.bin = InterpolatePeak(window, magnitudes, count, peak);
+    const double shape = std::fabs(WindowKernel(window, tone.bin - peak));
+    // Within half a bin every kernel here stays above 0.6.
+    tone.magnitude = shape > 0.5 ? magnitudes[peak] / shape : magnitudes[peak];
+    if (!std::isfinite(tone.magnitude)) tone.magnitude = 0;
+    return tone;
+}
+
 }  // namespace qv

@@ -33,4 +33,14 @@ double WindowKernel(SpectrumWindow window, double u);
 // the window's kernel, which is exact for a pure tone away from the band's ends.
 double InterpolatePeak(SpectrumWindow window, const float* magnitudes, int count, int peak);
 
+// A tone read off a spectrum at its peak bin: its frequency in bins and its
+// magnitude there, the peak bin's magnitude with the window's scalloping
+// (the kernel at the tone's offset from the bin) undone. A peak outside
+// 0 .. count - 1 gives a zero tone at bin 0.
+struct SpectrumTone {
+    double bin = 0;
+    double magnitude = 0;
+};
+SpectrumTone EstimateTone(SpectrumWindow window, const float* magnitudes, int count, int peak);
+
 }  // namespace qv

@@ -42,6 +42,7 @@
 
 #include "dsp/Measurements.h"
 #include "dsp/Reconstruction.h"
+#include "dsp/SpectrumAverage.h"
 #include "mainwindow/FrameStart.h"
 #include "mainwindow/PanelState.h"
 #include "screen/DisplayColours.h"
@@ -619,6 +620,7 @@ public:
     float m_ch2Spectrum[256] = {0};
     int m_ch1FftPeak = 0;
     int m_ch2FftPeak = 0;
+    int m_spectrumWindow = 0;  // the window the spectra above were taken with
     int m_rollPos = 0;
     // The shown data's measurements (the block, or the roll display).
     qv::ChannelMeasurements m_ch1Measurements, m_ch2Measurements;
@@ -628,6 +630,9 @@ public:
     // these, not from the controls, until a block taken at new ones arrives.
     qv::SettingsFrameInput m_blockSettings;
     bool m_blockSettingsValid = false;
+    // The spectra's running averages (pump thread, or GUI during zero
+    // calibration: whoever holds m_cycleBusy decodes).
+    qv::SpectrumAverages m_spectrumAverages;
     // Reconstruction scratch (pump thread, or GUI during zero calibration).
     int m_ch1Work[544] = {0};
     int m_ch2Work[544] = {0};

@@ -5,33 +5,84 @@
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 
+#include <iterator>
 #include <memory>
 
+#include "dsp/SpectrumWindow.h"
 #include "mainwindow/OrvelFrame.h"
 
 namespace {
 
-// Menu identifiers: a block of their own above the toolkit's.
+// Menu identifiers: a block of their own above the toolkit's, one run per
+// choice of the spectrum.
 enum : int {
     kMenuMeasurements = wxID_HIGHEST + 1400,
+    kMenuBandFirst = wxID_HIGHEST + 1410,
+    kMenuDecibels = wxID_HIGHEST + 1420,
+    kMenuWindowFirst = wxID_HIGHEST + 1430,
+    kMenuAveragingFirst = wxID_HIGHEST + 1440,
+    kMenuLast = wxID_HIGHEST + 1449,
 };
+
+constexpr int kAveragingChoiceCount = static_cast<int>(std::size(qv::kSpectrumAveragingChoices));
+
+// The bands' entries, in the order of SpectrumBandOption.
+const char* const kBandLabels[qv::kSpectrumBandCount] = {"Low band (bins 0-60)", "Lower half (bins 0-128)",
+                                                         "Whole band (bins 0-255)"};
+
+wxString AveragingLabel(int blocks) {
+    return blocks <= 1 ? wxString("No averaging") : wxString::Format("Average of %d blocks", blocks);
+}
+
+wxMenu* BuildSpectrumMenu(const qv::ViewOptions& o) {
+    auto* menu = new wxMenu;
+    for (int i = 0; i < qv::kSpectrumBandCount; ++i)
+        menu->AppendRadioItem(kMenuBandFirst + i, kBandLabels[i])
+            ->Check(static_cast<int>(o.spectrumBand) == i);
+    menu->AppendSeparator();
+    menu->AppendCheckItem(kMenuDecibels, "dBV scale")->Check(o.spectrumDecibels);
+    menu->AppendSeparator();
+    for (int i = 0; i < qv::kSpectrumWindowCount; ++i)
+        menu->AppendRadioItem(kMenuWindowFirst + i,
+                              wxString::Format("%s window", qv::SpectrumWindowName(static_cast<qv::SpectrumWindow>(i))))
+            ->Check(o.spectrumWindow == i);
+    menu->AppendSeparator();
+    for (int i = 0; i < kAveragingChoiceCount; ++i)
+        menu->AppendRadioItem(kMenuAveragingFirst + i, AveragingLabel(qv::kSpectrumAveragingChoices[i]))
+            ->Check(o.spectrumAveraging == qv::kSpectrumAveragingChoices[i]);
+    return menu;
+}
+
+// The options after a click on a spectrum entry; false for another id.
+bool ApplySpectrumChoice(int id, qv::ViewOptions& o) {
+    if (id >= kMenuBandFirst && id < kMenuBandFirst + qv::kSpectrumBandCount) {
+        o.spectrumBand = static_cast<qv::SpectrumBandOption>(id - kMenuBandFirst);
+    } else if (id == kMenuDecibels) {
+        o.spectrumDecibels = !o.spectrumDecibels;
+    } else if (id >= kMenuWindowFirst && id < kMenuWindowFirst + qv::kSpectrumWindowCount) {
+        o.spectrumWindow = id - kMenuWindowFirst;
+    } else if (id >= kMenuAveragingFirst && id < kMenuAveragingFirst + kAveragingChoiceCount) {
+        o.spectrumAveraging = qv::kSpectrumAveragingChoices[id - kMenuAveragingFirst];
+    } else {
+        return false;
+    }
+    return true;
+}
 
 }  // namespace
 
 void OrvelFrame::ConnectScreenMenu() {
     m_screenPanel->Connect(wxID_ANY, wxEVT_CONTEXT_MENU,
                            wxContextMenuEventHandler(OrvelFrame::OnScreenContextMenu), nullptr, this);
-    m_screenPanel->Connect(kMenuMeasurements, wxEVT_MENU, wxCommandEventHandler(OrvelFrame::OnScreenMenu),
-                           nullptr, this);
+    m_screenPanel->Connect(kMenuMeasurements, kMenuLast, wxEVT_MENU,
+                           wxCommandEventHandler(OrvelFrame::OnScreenMenu), nullptr, this);
     Connect(wxEVT_CHAR_HOOK, wxKeyEventHandler(OrvelFrame::OnScreenKey));
 }
 
 wxMenu* OrvelFrame::BuildScreenMenu() const {
     auto* menu = new wxMenu;
     menu->AppendCheckItem(kMenuMeasurements, "Measurements\tM")->Check(m_viewOptions.measurements);
-    // The spectrum's band, dB scale, window and averaging are kept in the
-    // options file but not yet drawn: the menu offers them once the
-    // spectrum plot uses them.
+    menu->AppendSubMenu(BuildSpectrumMenu(m_viewOptions), "Spectrum");
     return menu;
 }
 
@@ -45,7 +96,7 @@ void OrvelFrame::OnScreenMenu(wxCommandEvent& event) {
     const int id = event.GetId();
     if (id == kMenuMeasurements) {
         o.measurements = !o.measurements;
-    } else {
+    } else if (!ApplySpectrumChoice(id, o)) {
         event.Skip();
         return;
     }

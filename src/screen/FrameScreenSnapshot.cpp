@@ -8,6 +8,7 @@
 
 #include "dsp/BlockMeasurements.h"
 #include "dsp/Decoding.h"
+#include "dsp/SpectrumWindow.h"
 #include "mainwindow/OrvelFrame.h"
 #include "panel/PanelSteps.h"
 #include "recording/LogPlayback.h"
@@ -68,6 +69,20 @@ ChannelMeasurements MeasureLogWindow(const ScreenSnapshot& s, const std::vector<
     const bool overRange = std::any_of(window.begin(), window.end(), [&](int v) { return v == low || v == high; });
     return MeasurePixels(window.data(), window.size(), voltsIndex, RecordTimeStep(s.timeBaseSelection) * 1e-6,
                          overRange);
+}
+
+// The peaks read as tones, under the window the spectra were taken with,
+// and the view the user chose for them.
+void FillSpectrumView(ScreenSnapshot& s, const ViewOptions& options, SpectrumWindow window) {
+    const SpectrumTone ch1 = EstimateTone(window, s.ch1Spectrum.data(), 256, s.ch1FftPeak);
+    const SpectrumTone ch2 = EstimateTone(window, s.ch2Spectrum.data(), 256, s.ch2FftPeak);
+    s.ch1PeakBin = ch1.bin;
+    s.ch1PeakMagnitude = ch1.magnitude;
+    s.ch2PeakBin = ch2.bin;
+    s.ch2PeakMagnitude = ch2.magnitude;
+    s.spectrumAmplitudeScale = WindowAmplitudeScale(window, 512);
+    s.spectrumBins = SpectrumBandBins(options.spectrumBand);
+    s.spectrumDecibels = options.spectrumDecibels;
 }
 
 void FillMeasurementPanel(ScreenSnapshot& s, const OrvelFrame& f, ChannelMeasurements ch1, ChannelMeasurements ch2) {
@@ -155,6 +170,7 @@ ScreenSnapshot TakeScreenSnapshot(OrvelFrame& f) {
     s.pageRightPressed = f.m_pageRightPressed;
 
     ChannelMeasurements ch1Measurements, ch2Measurements;
+    SpectrumWindow window = SpectrumWindow::Rectangular;
     {
         std::lock_guard<std::mutex> lock(f.m_dataMutex);
         // A log being played back set the controls to its own settings.
@@ -174,8 +190,10 @@ ScreenSnapshot TakeScreenSnapshot(OrvelFrame& f) {
         std::copy(std::begin(f.m_ch2Spectrum), std::end(f.m_ch2Spectrum), s.ch2Spectrum.begin());
         s.ch1FftPeak = f.m_ch1FftPeak;
         s.ch2FftPeak = f.m_ch2FftPeak;
+        window = static_cast<SpectrumWindow>(f.m_spectrumWindow);
         s.rollPos = f.m_rollPos;
     }
+    FillSpectrumView(s, f.m_viewOptions, window);
     // The playback arrays belong to the GUI thread, like this render.
     s.playback = f.m_playback.get();
     FillMeasurementPanel(s, f, ch1Measurements, ch2Measurements);

@@ -83,6 +83,8 @@ struct Channel {
     const std::array<int, 1024>* data;
     const std::array<float, 256>* spectrum;
     int peak;
+    double peakBin, peakMagnitude;
+    int voltsSelection;
     const int* log;
     Rgb colour, spectrumColour;
     SpectrumHalf half;
@@ -120,8 +122,20 @@ bool DrawChannel(DrawSurface& s, const ScreenSnapshot& snap, const View& view, c
         rows.high = *hi;
     }
     DrawLiveTrace(s, ch.data->data() + view.window.start, view.step, snap.drawStyle, rows);
-    if (ch.fft)
-        DrawSpectrum(s, *ch.spectrum, ch.peak, timeBaseValue, view.step, ch.spectrumColour, ch.half);
+    if (ch.fft) {
+        SpectrumPlotInput in;
+        in.magnitudes = ch.spectrum;
+        in.peak = ch.peak;
+        in.peakBin = ch.peakBin;
+        in.peakMagnitude = ch.peakMagnitude;
+        in.timeBaseValue = timeBaseValue;
+        in.step = view.step;
+        in.bins = snap.spectrumBins;
+        in.decibels = snap.spectrumDecibels;
+        in.voltsPerDivision = VoltsPerDiv(ch.voltsSelection);
+        in.voltsPerUnit = snap.spectrumAmplitudeScale * in.voltsPerDivision / kScreenUnitsPerDivision;
+        DrawSpectrum(s, in, ch.spectrumColour, ch.half);
+    }
     return LeavesGraticule(ch.data->data() + view.window.start, IntervalCount(view.step) + 3, rows);
 }
 
@@ -191,10 +205,12 @@ RenderResult RenderScope(const ScreenSnapshot& snap, DrawSurface& s) {
         rects.cursorX2 = DrawXCursor(s, "X2", snap.cursorX2, colours[DisplayColour::X2], snap.cursorX2Grabbed);
 
     const Channel ch1{"CH1", snap.ch1On, snap.ch1Fft, snap.ch1Invert, snap.ch1ZeroGrabbed, snap.ch1ZeroY,
-                      &snap.ch1Data, &snap.ch1Spectrum, snap.ch1FftPeak, view.log1,
+                      &snap.ch1Data, &snap.ch1Spectrum, snap.ch1FftPeak, snap.ch1PeakBin, snap.ch1PeakMagnitude,
+                      snap.ch1VoltsSelection, view.log1,
                       colours[DisplayColour::Ch1], colours[DisplayColour::Ch1Spectrum], kCh1SpectrumHalf};
     const Channel ch2{"CH2", snap.ch2On, snap.ch2Fft, snap.ch2Invert, snap.ch2ZeroGrabbed, snap.ch2ZeroY,
-                      &snap.ch2Data, &snap.ch2Spectrum, snap.ch2FftPeak, view.log2,
+                      &snap.ch2Data, &snap.ch2Spectrum, snap.ch2FftPeak, snap.ch2PeakBin, snap.ch2PeakMagnitude,
+                      snap.ch2VoltsSelection, view.log2,
                       colours[DisplayColour::Ch2], colours[DisplayColour::Ch2Spectrum], kCh2SpectrumHalf};
     const bool ch1Off = DrawChannel(s, snap, view, ch1, timeBaseValue, rects.ch1Marker);
     const bool ch2Off = DrawChannel(s, snap, view, ch2, timeBaseValue, rects.ch2Marker);

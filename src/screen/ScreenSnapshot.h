@@ -73,6 +73,16 @@ struct ScreenSnapshot {
     std::array<float, 256> ch1Spectrum{};
     std::array<float, 256> ch2Spectrum{};
     int ch1FftPeak = 0, ch2FftPeak = 0;
+    // The tone at each peak: its frequency in bins (interpolated between
+    // them) and its magnitude there.
+    double ch1PeakBin = 0, ch2PeakBin = 0;
+    double ch1PeakMagnitude = 0, ch2PeakMagnitude = 0;
+    // How the spectra are shown: bins over each half (60 is the classic
+    // view), the dBV scale, and a tone's peak amplitude in screen units per
+    // unit of magnitude under the window they were taken with.
+    int spectrumBins = 60;
+    bool spectrumDecibels = false;
+    double spectrumAmplitudeScale = 2.0 / 512;
     // The shown data reached the converter's ends.
     bool ch1OverRange = false, ch2OverRange = false;
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "settings/RegularFile.h"
 #include "settings/ReplaceFile.h"
 
 namespace qv {
@@ -85,7 +86,8 @@ ViewOptions DecodeViewOptions(const std::string& text) {
 }
 
 ViewOptions ReadViewOptionsFile(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    // A named pipe in its place must not hold up the start.
+    std::FILE* file = OpenRegularFileStream(path);
     if (file == nullptr) return ViewOptions{};
     std::string text(kMaxFileBytes + 1, '\0');
     const std::size_t got = std::fread(&text[0], 1, text.size(), file);

@@ -12,6 +12,12 @@ constexpr const char* kViewOptionsFileName = "Quarvix.view";
 // Spectrum bands: the low 60 bins (the classic view), the lower half, all 255.
 enum class SpectrumBandOption { Low = 0, Half = 1, Whole = 2 };
 constexpr int kSpectrumBandCount = 3;
+// Bins each band shows over a half of the graticule.
+constexpr int kSpectrumBandBins[kSpectrumBandCount] = {60, 128, 255};
+inline int SpectrumBandBins(SpectrumBandOption band) {
+    const int i = static_cast<int>(band);
+    return kSpectrumBandBins[i >= 0 && i < kSpectrumBandCount ? i : 0];
+}
 // Blocks a spectrum is averaged over.
 constexpr int kSpectrumAveragingChoices[] = {1, 2, 4, 8, 16};
 

@@ -3,7 +3,9 @@
 // closing lines give the ratios (fastest repetitions; run with
 // --benchmark_repetitions=5 on a busy machine) against the targets: the spectrum within 4x
 // of FFTW, a block decode at "250 ns/div" (four spectra per channel) within
-// 200 us, 0.2 % of the 100 ms pump period.
+// 200 us, 0.2 % of the 100 ms pump period; with the spectrum's window and
+// averaging off, the spectrum a block gets and the block decode cost what
+// ComputeSpectrum and the decode without averaging cost.
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
@@ -79,6 +81,19 @@ void BM_FftwReal512Spectrum(benchmark::State& state) {
 }
 BENCHMARK(BM_FftwReal512Spectrum);
 
+// The spectrum a block gets under a window choice (0: rectangular, the
+// option off, which is ComputeSpectrum itself).
+void BM_WindowedSpectrum512(benchmark::State& state) {
+    const auto x = TestTrace();
+    const auto window = static_cast<qv::SpectrumWindow>(state.range(0));
+    float spectrum[256] = {};
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(qv::ComputeWindowedSpectrum(512, x.data(), window, spectrum));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_WindowedSpectrum512)->Arg(0)->Arg(1)->Arg(3)->ArgName("window");
+
 std::vector<unsigned char> RawBlock() {
     std::vector<unsigned char> raw(1024);
     for (int i = 0; i < 512; ++i) {
@@ -105,6 +120,33 @@ void BM_DecodeBlock(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DecodeBlock)->Arg(0)->Arg(3)->Arg(9)->ArgName("timeBase")->Unit(benchmark::kMicrosecond);
+
+// The same block at "250 us/div" as the main window decodes it, with its
+// running averages: window and averaging as given (0 and 1 are off).
+void BM_DecodeBlockWithSpectrumOptions(benchmark::State& state) {
+    const auto source = RawBlock();
+    std::vector<unsigned char> raw = source;
+    std::vector<int> w1(qv::kWorkLength), w2(qv::kWorkLength), scratch(qv::kWorkLength);
+    qv::DecodeSettings settings;
+    settings.firmwareVersion = 120;
+    settings.timeBaseIndex = 9;
+    settings.spectrumWindow = static_cast<int>(state.range(0));
+    settings.spectrumAveraging = static_cast<int>(state.range(1));
+    qv::SpectrumAverages averages;
+    qv::DecodedBlock out;
+    for (auto _ : state) {
+        qv::SqueezeFlatSignal(raw.data(), raw.size(), settings.ch1VoltsIndex, settings.ch2VoltsIndex);
+        qv::DecodeBlock(raw.data(), settings, {w1.data(), w2.data(), scratch.data()}, out, &averages);
+        benchmark::DoNotOptimize(out.ch1Peak);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_DecodeBlockWithSpectrumOptions)
+    ->Args({0, 1})
+    ->Args({3, 1})
+    ->Args({3, 16})
+    ->ArgNames({"window", "averaging"})
+    ->Unit(benchmark::kMicrosecond);
 
 // All measurements of both channels of one block, as the measurement panel
 // takes them: a 1 kHz-like sine on CH1 and a square with 30 % duty on CH2 in
@@ -186,6 +228,23 @@ int main(int argc, char** argv) {
         std::printf("Measurements of both channels: %.2f us (target <= 5 us) = %.1f x one sum-of-squares pass, "
                     "%.2f x one ComputeSpectrum\n",
                     measure / 1000.0, measure / sumSquares, ours > 0 ? measure / ours : 0.0);
+    const double optionsOff = find("BM_WindowedSpectrum512/window:0");
+    if (ours > 0 && optionsOff > 0)
+        std::printf("Block spectrum, window off / ComputeSpectrum: %.2f (target 1.00)\n", optionsOff / ours);
+    const double hann = find("BM_WindowedSpectrum512/window:1");
+    const double flatTop = find("BM_WindowedSpectrum512/window:3");
+    if (ours > 0 && hann > 0 && flatTop > 0)
+        std::printf("Block spectrum, Hann / flat top window / ComputeSpectrum: %.2f / %.2f\n", hann / ours,
+                    flatTop / ours);
+    const double decodePlain = find("BM_DecodeBlock/timeBase:9");
+    const double decodeOff = find("BM_DecodeBlockWithSpectrumOptions/window:0/averaging:1");
+    const double decodeMost = find("BM_DecodeBlockWithSpectrumOptions/window:3/averaging:16");
+    if (decodePlain > 0 && decodeOff > 0)
+        std::printf("DecodeBlock at \"250 us/div\", spectrum options off / without averages: %.2f (target 1.00)\n",
+                    decodeOff / decodePlain);
+    if (decodePlain > 0 && decodeMost > 0)
+        std::printf("DecodeBlock at \"250 us/div\", flat top and 16 blocks / without: %.2f (%.1f us)\n",
+                    decodeMost / decodePlain, decodeMost / 1000.0);
     if (decodeFastest > 0)
         std::printf("DecodeBlock at \"250 ns/div\": %.1f us = %.3f %% of the 100 ms period (target < 200 us)\n",
                     decodeFastest / 1000.0, decodeFastest / 1e6);

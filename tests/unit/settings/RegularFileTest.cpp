@@ -23,6 +23,7 @@
 #include "recording/LogReader.h"
 #include "settings/RegularFile.h"
 #include "settings/SettingsFile.h"
+#include "settings/ViewOptions.h"
 
 namespace {
 
@@ -98,6 +99,7 @@ TEST_F(FileKinds, EveryReaderRefusesAPipeOrAFolderAtOnce) {
              return qv::ReadCalibrationFile(p, a, b);
          }},
         {"log", [](const std::string& p) { qv::LogReader log; return log.Open(p); }},
+        {"view options", [](const std::string& p) { return qv::ReadViewOptionsFile(p) != qv::ViewOptions{}; }},
     };
     int n = 0;
     for (const Reader& r : readers) {
