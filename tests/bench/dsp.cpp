@@ -104,42 +104,37 @@ std::vector<unsigned char> RawBlock() {
 }
 
 // A block as the acquisition cycle handles it: squeeze, then decode.
-void BM_DecodeBlock(benchmark::State& state) {
+void RunDecodes(benchmark::State& state, const qv::DecodeSettings& settings, qv::SpectrumAverages* averages) {
     const auto source = RawBlock();
     std::vector<unsigned char> raw = source;
     std::vector<int> w1(qv::kWorkLength), w2(qv::kWorkLength), scratch(qv::kWorkLength);
-    qv::DecodeSettings settings;
-    settings.firmwareVersion = 120;
-    settings.timeBaseIndex = static_cast<int>(state.range(0));
     qv::DecodedBlock out;
     for (auto _ : state) {
         qv::SqueezeFlatSignal(raw.data(), raw.size(), settings.ch1VoltsIndex, settings.ch2VoltsIndex);
-        qv::DecodeBlock(raw.data(), settings, {w1.data(), w2.data(), scratch.data()}, out);
+        qv::DecodeBlock(raw.data(), settings, {w1.data(), w2.data(), scratch.data()}, out, averages);
         benchmark::DoNotOptimize(out.ch1Peak);
         benchmark::ClobberMemory();
     }
+}
+
+void BM_DecodeBlock(benchmark::State& state) {
+    qv::DecodeSettings settings;
+    settings.firmwareVersion = 120;
+    settings.timeBaseIndex = static_cast<int>(state.range(0));
+    RunDecodes(state, settings, nullptr);
 }
 BENCHMARK(BM_DecodeBlock)->Arg(0)->Arg(3)->Arg(9)->ArgName("timeBase")->Unit(benchmark::kMicrosecond);
 
 // The same block at "250 us/div" as the main window decodes it, with its
 // running averages: window and averaging as given (0 and 1 are off).
 void BM_DecodeBlockWithSpectrumOptions(benchmark::State& state) {
-    const auto source = RawBlock();
-    std::vector<unsigned char> raw = source;
-    std::vector<int> w1(qv::kWorkLength), w2(qv::kWorkLength), scratch(qv::kWorkLength);
     qv::DecodeSettings settings;
     settings.firmwareVersion = 120;
     settings.timeBaseIndex = 9;
     settings.spectrumWindow = static_cast<int>(state.range(0));
     settings.spectrumAveraging = static_cast<int>(state.range(1));
     qv::SpectrumAverages averages;
-    qv::DecodedBlock out;
-    for (auto _ : state) {
-        qv::SqueezeFlatSignal(raw.data(), raw.size(), settings.ch1VoltsIndex, settings.ch2VoltsIndex);
-        qv::DecodeBlock(raw.data(), settings, {w1.data(), w2.data(), scratch.data()}, out, &averages);
-        benchmark::DoNotOptimize(out.ch1Peak);
-        benchmark::ClobberMemory();
-    }
+    RunDecodes(state, settings, &averages);
 }
 BENCHMARK(BM_DecodeBlockWithSpectrumOptions)
     ->Args({0, 1})
