@@ -40,8 +40,16 @@ bool PlanStart(const CommandLine& line, FrameStart& start, std::unique_ptr<DemoI
     MakeFolder(start.folders.data);
     if (line.demo) {
         // Last, so nothing above can fail after the simulator has started.
-        demo = StartDemoInstrument(problem);
-        if (!demo) return false;
+        std::string why;
+        demo = StartDemoInstrument(why);
+        if (!demo) {
+            // The program still starts: the window says what went wrong, and
+            // an instrument can be connected as usual.
+            start.demoNotice = "The demo could not start: " + why +
+                                ".\n\nInstall the instrument simulator with the program (the Debian package "
+                                "has it), or connect an instrument and press Connect.";
+            return true;
+        }
         // The simulator's terminal is for this run only: it is not
         // remembered, and capturing starts as soon as it has answered.
         start.port = demo->DevicePath();

@@ -10,9 +10,10 @@
 namespace qv {
 
 // False, with a sentence for the user, when the command line cannot be
-// followed (a port text that names no port, a folder that cannot be made, a
-// demo without its simulator). With --demo, demo is the running simulator;
-// the caller keeps it for as long as the program runs.
+// followed (a port text that names no port, a folder that cannot be made).
+// With --demo, demo is the running simulator; the caller keeps it for as
+// long as the program runs. A demo whose simulator cannot be started leaves
+// demo empty and start.demoNotice saying so: the program runs without it.
 bool PlanStart(const CommandLine& line, FrameStart& start, std::unique_ptr<DemoInstrument>& demo,
                std::string& problem);
 

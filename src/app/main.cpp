@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quarvix: %s\n", problem.c_str());
         return 2;
     }
+    if (!start.demoNotice.empty()) std::fprintf(stderr, "quarvix: %s\n", start.demoNotice.c_str());
     OrvelApp* app = new OrvelApp;
     app->SetStart(start);
     wxApp::SetInstance(app);

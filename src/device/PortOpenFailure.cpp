@@ -1,11 +1,13 @@
 #include "device/PortOpenFailure.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <grp.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include "device/PortDescriptions.h"
@@ -59,6 +61,28 @@ void ForEachProcess(const std::string& procRoot, Visit visit) {
 bool SameFile(const struct stat& a, const struct stat& b) {
     if (S_ISCHR(a.st_mode) && S_ISCHR(b.st_mode)) return a.st_rdev == b.st_rdev;
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The process that holds a lock on the device, from the kernel's table of
+// locks (procRoot/locks: "1: FLOCK  ADVISORY  WRITE <pid> <major>:<minor>:<inode> 0 EOF",
+// the numbers of the file system in hex); 0 when none is listed. A program
+// with the port open is not always the one that holds it.
+long LockHolder(const std::string& procRoot, const struct stat& device) {
+    std::FILE* f = OpenRegularFileStream(procRoot + "/locks");
+    if (!f) return 0;
+    long holder = 0;
+    char line[256];
+    while (!holder && std::fgets(line, sizeof line, f)) {
+        if (std::strstr(line, "->")) continue;  // a waiter, not a holder
+        long pid = 0;
+        unsigned major = 0, minor = 0;
+        unsigned long inode = 0;
+        if (std::sscanf(line, "%*s %*s %*s %*s %ld %x:%x:%lu", &pid, &major, &minor, &inode) != 4) continue;
+        if (pid > 0 && major == major(device.st_dev) && minor == minor(device.st_dev) && inode == device.st_ino)
+            holder = pid;
+    }
+    std::fclose(f);
+    return holder;
 }
 
 const PortTaker* TakerNamed(const std::string& program) {
@@ -122,6 +146,14 @@ std::vector<PortHolder> FindPortHolders(const std::string& devicePath, const std
         closedir(fds);
         if (holds) holders.push_back({std::strtol(pid.c_str(), nullptr, 10), CommandName(procRoot, pid)});
     });
+    // The lock's holder is named first, seen among the others or not.
+    const long locker = LockHolder(procRoot, device);
+    if (locker > 0 && locker != static_cast<long>(getpid())) {
+        auto it = std::find_if(holders.begin(), holders.end(), [locker](const PortHolder& h) { return h.pid == locker; });
+        PortHolder first = it != holders.end() ? *it : PortHolder{locker, CommandName(procRoot, std::to_string(locker))};
+        if (it != holders.end()) holders.erase(it);
+        holders.insert(holders.begin(), first);
+    }
     return holders;
 }
 

@@ -34,8 +34,9 @@ struct PortHolder {
 };
 
 // The processes whose open files (procRoot/<pid>/fd/*) lead to the same
-// file as devicePath, this process left out. Processes whose folders the
-// user may not read are not seen.
+// file as devicePath, this process left out; the one holding a lock on it
+// (procRoot/locks) first. Processes whose folders the user may not read are
+// not seen, unless they hold the lock.
 std::vector<PortHolder> FindPortHolders(const std::string& devicePath, const std::string& procRoot = "/proc");
 
 // Pids of running processes with this command name.

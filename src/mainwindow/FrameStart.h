@@ -12,4 +12,7 @@ struct FrameStart {
     std::string port;           // a port named on the command line; empty: the remembered one
     bool rememberPort = true;   // write the last-port file when an instrument answers
     bool startCapture = false;  // press Start once an instrument has identified itself
+    // Why --demo could not start its simulator, told in the window once it
+    // is up; empty: nothing to tell.
+    std::string demoNotice;
 };

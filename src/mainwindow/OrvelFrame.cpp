@@ -200,6 +200,16 @@ OrvelFrame::OrvelFrame(wxWindow* parent, wxWindowID /*id: always wxID_ANY*/, con
     const wxString programDir = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath();
     m_helpController = qv::MakeHelpViewer(this, qv::ManualFolders(programDir.utf8_string()),
                                           [this](const std::string& text) { TellAboutManual(text); });
+
+    // 27. What the start could not do is said in the window, once it shows.
+    if (!m_start.demoNotice.empty()) {
+        CallAfter([this] {
+            if (CloseRequested()) return;
+            wxMessageDialog box(this, wxString::FromUTF8(m_start.demoNotice), _("Demo not started"),
+                                wxOK | wxICON_WARNING | wxCENTRE);
+            ShowModalDialog(box);
+        });
+    }
 }
 
 OrvelFrame::~OrvelFrame() {

@@ -45,14 +45,27 @@ while [ -n "$sim" ] && kill -0 "$sim" 2>/dev/null && [ $i -lt 20 ]; do sleep 0.1
 [ -n "$sim" ] && kill -0 "$sim" 2>/dev/null && { echo "FAIL simulator outlived a killed program"; kill -KILL "$sim"; fail=1; }
 
 # 3. A program alone in its folder finds the simulator on PATH, and says so
-#    plainly when it is not there either.
+#    plainly when it is not there either: in its window (a message), and on
+#    stderr; the program runs on without it.
 mkdir "$work/alone"
 cp "$prog" "$work/alone/quarvix"
 PATH="$(dirname "$prog"):$PATH" start_checked "$work/alone/quarvix"
 end_program $pid
-PATH=/usr/bin:/bin "$work/alone/quarvix" --demo >/dev/null 2>"$work/err"
+PATH=/usr/bin:/bin "$work/alone/quarvix" --demo >/dev/null 2>"$work/err" &
+pid=$!
+wait_for_window || { echo "FAIL no simulator: no window"; fail=1; }
+i=0
+box=""
+while [ -z "$box" ] && [ $i -lt 50 ]; do
+    box=$(xdotool search --onlyvisible --name "^Demo not started$" 2>/dev/null | head -n 1 || true)
+    sleep 0.1
+    i=$((i + 1))
+done
+[ -n "$box" ] || { echo "FAIL no simulator: the window did not say so"; fail=1; }
+[ -n "$box" ] && [ -n "${QV_SHOTS:-}" ] && import -window "$box" "$QV_SHOTS/demo-not-started.png"
+end_program $pid
 status=$?
-[ $status -eq 2 ] || { echo "FAIL no simulator: status $status"; fail=1; }
+[ $status -eq 0 ] || { echo "FAIL no simulator: status $status"; fail=1; }
 grep -q "quarvix-sim" "$work/err" || { echo "FAIL no simulator: $(cat "$work/err")"; fail=1; }
 
 [ $fail -eq 0 ] && echo "ok"

@@ -64,13 +64,13 @@ crop() { convert "$work/$1.png" -crop "$2" +repage "$out/$3.png"; }
 # says it is ready comes once the calibration file is written, and its one
 # button is pressed.
 click $ZERO_CAL 1
-box=$(xdotool search --name "^Quarvix$" 2>/dev/null | tail -n 1 || true)
+box=$(xdotool search --onlyvisible --name "^Quarvix$" 2>/dev/null | tail -n 1 || true)
 [ -n "$box" ] && import -window "$box" "$out/calibration-question.png"
 xdotool key Return
 i=0
 while [ -z "$(ls "$work"/*.cal 2>/dev/null)" ] && [ $i -lt 300 ]; do sleep 0.1; i=$((i + 1)); done
 sleep 1
-box=$(xdotool search --name "^Quarvix$" 2>/dev/null | tail -n 1 || true)
+box=$(xdotool search --onlyvisible --name "^Quarvix$" 2>/dev/null | tail -n 1 || true)
 if [ -n "$box" ]; then
     eval "$(xdotool getwindowgeometry --shell "$box")"
     click $((X + WIDTH / 2)) $((Y + HEIGHT - 17)) 1

@@ -19,6 +19,15 @@ done
 echo "--- AppStream metainfo"
 for f in "$here"/packaging/*.metainfo.xml; do
     appstreamcli validate --no-net --pedantic "$f" || fail "$f"
+    # Each screenshot is one of the manual's pictures, at the size it states.
+    sed -n 's|.*<image type="source" width="\([0-9]*\)" height="\([0-9]*\)">[^<]*/pictures/\([^<]*\)</image>.*|\1x\2 \3|p' "$f" |
+    while read -r size picture; do
+        png="$here/docs/manual/pictures/$picture"
+        [ -f "$png" ] || fail "$(basename "$f"): the screenshot $picture is not among the manual's pictures"
+        actual=$(identify -format '%wx%h' "$png")
+        [ "$actual" = "$size" ] || fail "$(basename "$f"): $picture is $actual, the metainfo says $size"
+        echo "$(basename "$f"): screenshot $picture ($size)"
+    done
 done
 
 echo "--- man pages"

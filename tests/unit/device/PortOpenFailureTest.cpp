@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <grp.h>
 #include <sys/file.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -183,6 +186,25 @@ TEST_F(FakeProc, ServicesThatTakePortsAreNamedAsSuch) {
     text = Explain(m_path, qv::OpenFault::Busy);
     EXPECT_TRUE(Contains(text, "brltty (the braille display service")) << text;
     EXPECT_TRUE(Contains(text, "sudo apt remove brltty")) << text;
+}
+
+TEST_F(FakeProc, TheLocksHolderIsNamedBeforeOthersThatHaveThePortOpen) {
+    struct stat st {};
+    ASSERT_EQ(stat(m_path.c_str(), &st), 0);
+    char entry[128];
+    std::snprintf(entry, sizeof entry, "%02x:%02x:%lu", major(st.st_dev), minor(st.st_dev),
+                  static_cast<unsigned long>(st.st_ino));
+    Process(12, "quarvix-sim", m_path);  // has it open, holds nothing
+    Process(20, "picocom");              // its files hidden from this user
+    std::ofstream(m_proc + "/locks") << "1: FLOCK  ADVISORY  WRITE 31 00:06:86 0 EOF\n"
+                                     << "2: -> FLOCK  ADVISORY  WRITE 12 " << entry << " 0 EOF\n"
+                                     << "3: FLOCK  ADVISORY  WRITE 20 " << entry << " 0 EOF\n";
+    const std::vector<qv::PortHolder> holders = qv::FindPortHolders(m_path, m_proc);
+    ASSERT_EQ(holders.size(), 2u);
+    EXPECT_EQ(holders[0].pid, 20);
+    EXPECT_EQ(holders[0].program, "picocom");
+    EXPECT_EQ(holders[1].program, "quarvix-sim");
+    EXPECT_TRUE(Contains(Explain(m_path, qv::OpenFault::Busy), "picocom (process 20) is using " + m_path));
 }
 
 TEST_F(FakeProc, BusyPortWithoutVisibleHolderSaysHowToFindIt) {
