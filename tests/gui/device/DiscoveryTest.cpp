@@ -297,6 +297,19 @@ TEST_F(DiscoveryTest, SearchClosesThePortAndShowsGray) {
     EXPECT_FALSE(frame->m_searchGauge->IsShown());
     EXPECT_FALSE(frame->m_cycleBusy);
     EXPECT_FALSE(frame->m_isRunning);  // the user presses Start again
+    // A search that found nothing says so, and what to do.
+    ASSERT_EQ(questions, (std::vector<std::string>{"Port mapping", "Port not opened"}));
+    EXPECT_EQ(questionTexts.at(1).rfind("No serial port was found. Plug the instrument in", 0), 0u) << questionTexts.at(1);
+}
+
+TEST_F(DiscoveryTest, FruitlessSearchTellsWhyEachPortFailed) {
+    frame = qvtest::CreateFrame();
+    InstallPorts({4999});  // /dev/pts/999: listed, but not there
+    Search();
+    ASSERT_EQ(questions, (std::vector<std::string>{"Port mapping", "Port not opened"}));
+    EXPECT_EQ(questionTexts.at(1), "No Quarvix answered on any port.\n\nThere is no /dev/pts/999. Check that the "
+                                   "instrument is plugged in and switched on.");
+    EXPECT_EQ(frame->m_connectionPicture, "conn_red");
 }
 
 TEST_F(DiscoveryTest, SearchFindsTheAnsweringInstrumentAmongTerminals) {
@@ -316,6 +329,7 @@ TEST_F(DiscoveryTest, SearchFindsTheAnsweringInstrumentAmongTerminals) {
 
     EXPECT_TRUE(ranDuringSearch);
     EXPECT_TRUE(frame->m_isConnected);
+    EXPECT_EQ(questions, (std::vector<std::string>{"Port mapping"}));  // found: nothing more to say
     EXPECT_EQ(frame->m_connectionPicture, "conn_green");
     EXPECT_EQ(frame->m_portCombo->GetValue().ToStdString(), sim->DevicePath());
     EXPECT_EQ(frame->m_portCombo->GetString(frame->m_portCombo->GetSelection()).ToStdString(), sim->DevicePath());
