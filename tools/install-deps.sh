@@ -2,11 +2,13 @@
 # Installs every Debian package that building, running and testing Quarvix needs.
 # Idempotent: does nothing when everything is present; refreshes the package
 # lists once before installing anything that is missing.
+#   tools/install-deps.sh [package...]   the packages given instead of the list
 set -e
 PACKAGES="build-essential cmake pkg-config libwxgtk3.2-dev libgtest-dev libgmock-dev \
 googletest libbenchmark-dev libfftw3-dev xvfb xauth x11-utils xdotool imagemagick \
 fonts-liberation clang libclang-rt-dev ccache \
 python3 appstream desktop-file-utils man-db dpkg-dev"
+[ $# -gt 0 ] && PACKAGES="$*"
 
 missing=""
 for p in $PACKAGES; do

@@ -2,7 +2,8 @@
 # Installs what is missing, then builds and runs every test three times:
 # a normal build, an AddressSanitizer + UndefinedBehaviorSanitizer build and a
 # ThreadSanitizer build. Each GUI test runs on a private Xvfb display of its
-# own, so tests run side by side.
+# own, so tests run side by side. Then the Windows build: the SDK (built once
+# and cached outside the clone), the programs, and their tests under Wine.
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/tools/install-deps.sh"
@@ -28,6 +29,8 @@ echo "=== package checks"
 "$here/tools/package/check.sh" "$here/build"
 run_suite "$here/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARVIX_SANITIZE=address -DQUARVIX_BENCH=OFF
 run_suite "$here/build-tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARVIX_SANITIZE=thread -DQUARVIX_BENCH=OFF
+echo "=== Windows build and tests under Wine"
+"$here/tools/windows/test-wine.sh"
 if [ -x "$here/tests/fuzz/run.sh" ]; then
     "$here/tests/fuzz/run.sh" 5
 fi

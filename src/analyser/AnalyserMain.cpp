@@ -8,12 +8,12 @@
 #include <wx/stdpaths.h>
 #include <wx/timer.h>
 
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "analyser/AnalyserFrame.h"
+#include "mainwindow/TerminationRequests.h"
 
 namespace {
 
@@ -57,8 +57,7 @@ public:
 
     bool OnInit() override {
         wxInitAllImageHandlers();
-        SetSignalHandler(SIGTERM, OnTerminationSignal);
-        SetSignalHandler(SIGINT, OnTerminationSignal);
+        OnTerminationRequests(OnTerminationSignal);
         wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);
         const wxString sep = wxFileName::GetPathSeparator();
         const wxString config = wxStandardPaths::Get().GetUserConfigDir() + sep + wxT("quarvix") + sep +

@@ -2,9 +2,8 @@
 
 #include <wx/image.h>
 
-#include <csignal>
-
 #include "mainwindow/OrvelFrame.h"
+#include "mainwindow/TerminationRequests.h"
 
 namespace {
 
@@ -25,8 +24,7 @@ void OnTerminationSignal(int) {
 bool OrvelApp::OnInit() {
     // The base OnInit is not called: main() has read the command line.
     wxInitAllImageHandlers();
-    SetSignalHandler(SIGTERM, OnTerminationSignal);
-    SetSignalHandler(SIGINT, OnTerminationSignal);
+    OnTerminationRequests(OnTerminationSignal);
     OrvelFrame* frame = new OrvelFrame(nullptr, -1, m_start);
     frame->Show();
     SetTopWindow(frame);

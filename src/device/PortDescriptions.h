@@ -16,7 +16,7 @@ struct PortInfoRoots {
     std::string devFolder = "/dev";  // watched for nodes that come and go
 };
 
-// The description of the tty device `name` ("ttyUSB0", "rfcomm1", ...);
+// Linux only (PortDescriptionsLinux.cpp): the description of the tty device `name` ("ttyUSB0", "rfcomm1", ...);
 // empty when nothing is known about it.
 std::string DescribeTtyDevice(const PortInfoRoots& roots, const std::string& name);
 

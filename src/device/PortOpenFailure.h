@@ -24,10 +24,15 @@ struct OpenError {
     int error = 0;  // errno of the failing step
 };
 
+// The services that take serial ports by themselves, by command name.
+constexpr const char* kModemManagerProgram = "ModemManager";
+constexpr const char* kBrlttyProgram = "brltty";
+
 // The fault an errno of open(), flock() or the line set-up stands for.
 OpenFault FaultOfErrno(int error);
 
-// A process that has the device open.
+// Linux only (PortOpenFailureLinux.cpp), from /proc and the device node:
+// a process that has the device open.
 struct PortHolder {
     long pid = 0;
     std::string program;  // its command name (/proc/<pid>/comm)

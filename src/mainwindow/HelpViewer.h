@@ -1,7 +1,8 @@
 #pragma once
 // The program's manual, shown by the platform's help viewer. Each platform
-// gives MakeHelpViewer once (panel/FrameHelpViewer.cpp for GTK); the frame
-// only asks for the contents page.
+// gives MakeHelpViewer once (panel/FrameHelpViewerGtk.cpp: the toolkit's HTML
+// help viewer; panel/FrameHelpViewerWin32.cpp: "Quarvix.chm" or the manual in
+// the browser); the frame only asks for the contents page.
 #include <functional>
 #include <memory>
 #include <string>

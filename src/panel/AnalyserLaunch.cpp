@@ -1,17 +1,15 @@
 #include "panel/AnalyserLaunch.h"
 
-#include <sys/stat.h>
+#include "platform/Platform.h"
 
 namespace qv {
 
+const char* const kAnalyserProgram = "Quarvix_Data_Analizer";
+
 std::string AnalyserCommand(const std::string& programDir, const std::string& programName) {
-    if (programDir.empty()) return programName;
-    const std::string beside = programDir + "/" + programName;
-    struct stat st {};
-    // The owner's execute bit: on Windows the C library sets it for programs
-    // (".exe"), where access() has no execute test.
-    if (::stat(beside.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IXUSR) != 0) return beside;
-    return programName;
+    // The search path is left to the system's own search for the bare name.
+    const std::string beside = FindCompanionProgram(programName, programDir, nullptr);
+    return beside.empty() ? programName : beside;
 }
 
 }  // namespace qv

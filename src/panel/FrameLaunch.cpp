@@ -13,15 +13,6 @@
 #include "mainwindow/HelpViewer.h"
 #include "panel/AnalyserLaunch.h"
 
-namespace {
-
-std::string AnalyserProgram(const char* name) {
-    const wxString dir = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath();
-    return qv::AnalyserCommand(std::string(dir.fn_str()), name);
-}
-
-}  // namespace
-
 void OrvelFrame::OnHelpClick(wxCommandEvent&) {
     if (m_helpController) m_helpController->DisplayContents();
 }
@@ -36,14 +27,12 @@ void OrvelFrame::OnAnalyserButtonClick(wxCommandEvent&) {
     if (ShowModalDialog(question) != wxID_YES) return;
     // The analyser beside this program, else by bare name, so the system's
     // search for programs applies; no arguments, not waited for, and a
-    // missing analyser is not reported.
+    // missing analyser is not reported. The toolkit quotes the path on
+    // Windows, where the program's folder may hold spaces.
     wxLogNull quiet;
-#ifdef __WINDOWS__
-    // Quoted: the program's folder may hold spaces.
-    wxExecute(wxT("\"") + wxString(AnalyserProgram("Quarvix_Data_Analizer.exe")) + wxT("\""), wxEXEC_ASYNC);
-#else
-    const std::string program = AnalyserProgram("Quarvix_Data_Analizer");
-    const char* argv[] = {program.c_str(), nullptr};
-    wxExecute(const_cast<char**>(argv), wxEXEC_ASYNC);
-#endif
+    const wxString dir = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath();
+    const std::string program = qv::AnalyserCommand(std::string(dir.utf8_str()), qv::kAnalyserProgram);
+    const wxString wide = wxString::FromUTF8(program.c_str());
+    const wchar_t* argv[] = {wide.wc_str(), nullptr};
+    wxExecute(const_cast<wchar_t**>(argv), wxEXEC_ASYNC);
 }

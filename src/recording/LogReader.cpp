@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include "settings/FileAccess.h"
 #include "settings/RegularFile.h"
 
 namespace qv {
@@ -17,21 +15,21 @@ bool LogReader::Open(const std::string& path) {
     // A named pipe in place of the log would hold the open for ever.
     const int fd = OpenRegularFileForReading(path);
     if (fd < 0) return false;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || st.st_size < 0) {
+    std::uint64_t size = 0;
+    if (!FileSize(fd, size)) {
         const int error = errno;
-        ::close(fd);
+        CloseFile(fd);
         errno = error;
         return false;
     }
     m_fd = fd;
-    m_size = static_cast<std::uint64_t>(st.st_size);
+    m_size = size;
     m_pos = 0;
     return true;
 }
 
 void LogReader::Close() {
-    if (m_fd >= 0) ::close(m_fd);
+    if (m_fd >= 0) CloseFile(m_fd);
     m_fd = -1;
     m_size = 0;
     m_pos = 0;
@@ -41,8 +39,7 @@ bool LogReader::ReadExact(void* data, std::size_t n) {
     if (m_fd < 0) return false;
     auto* out = static_cast<std::uint8_t*>(data);
     while (n > 0) {
-        const ssize_t got = ::read(m_fd, out, n);
-        if (got < 0 && errno == EINTR) continue;
+        const long got = ReadFromFile(m_fd, out, n);
         if (got <= 0) return false;
         m_pos += static_cast<std::uint64_t>(got);
         out += got;
@@ -60,7 +57,7 @@ bool LogReader::ReadInt32(std::int32_t& value) {
 
 bool LogReader::Seek(std::uint64_t position) {
     if (m_fd < 0 || position > m_size) return false;
-    if (::lseek(m_fd, static_cast<off_t>(position), SEEK_SET) < 0) return false;
+    if (!SeekFile(m_fd, position)) return false;
     m_pos = position;
     return true;
 }

@@ -2,8 +2,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
+
+#include "settings/FileAccess.h"
 
 namespace qv {
 
@@ -16,7 +16,7 @@ bool LogWriter::Create(const std::string& path) {
     m_error = 0;
     m_written = 0;
     m_used = 0;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int fd = CreateFileForWriting(path);
     if (fd < 0) {
         m_error = errno != 0 ? errno : EIO;
         return false;
@@ -27,9 +27,8 @@ bool LogWriter::Create(const std::string& path) {
 
 bool LogWriter::WriteOut(const std::uint8_t* data, std::size_t n) {
     while (n > 0) {
-        const ssize_t done = ::write(m_fd, data, n);
+        const long done = WriteToFile(m_fd, data, n);
         if (done < 0) {
-            if (errno == EINTR) continue;
             m_error = errno != 0 ? errno : EIO;
             return false;
         }
@@ -73,7 +72,7 @@ bool LogWriter::Close() {
     if (m_fd < 0) return m_error == 0;
     if (m_error == 0) Flush();
     m_used = 0;
-    if (::close(m_fd) != 0 && m_error == 0 && errno != EINTR) m_error = errno;
+    if (!CloseFile(m_fd) && m_error == 0) m_error = errno != 0 ? errno : EIO;
     m_fd = -1;
     return m_error == 0;
 }

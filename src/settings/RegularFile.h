@@ -6,14 +6,15 @@
 // The open never waits, and anything but a regular file is refused; the
 // caller treats a refusal as a missing or unreadable file.
 //
-// POSIX (RegularFile.cpp): open with O_NONBLOCK (a FIFO then opens at once
-// instead of waiting for a writer), fstat the descriptor, refuse what is not
-// S_ISREG, then clear O_NONBLOCK so reads behave as usual.
-// Windows: CreateFileW with GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE
-// and OPEN_EXISTING (a directory fails to open without
-// FILE_FLAG_BACKUP_SEMANTICS), then GetFileType must say FILE_TYPE_DISK (a
-// pipe, console or device is refused), and _open_osfhandle gives the
-// descriptor; errno as below.
+// POSIX (RegularFilePosix.cpp): open with O_NONBLOCK (a FIFO then opens at
+// once instead of waiting for a writer), fstat the descriptor, refuse what is
+// not S_ISREG, then clear O_NONBLOCK so reads behave as usual.
+// Windows (RegularFileWin32.cpp): a folder is told by its attributes;
+// CreateFileW with GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE and
+// OPEN_EXISTING on the UTF-16 path, then GetFileType must say FILE_TYPE_DISK
+// (a pipe, console or device is refused), and _open_osfhandle gives a binary
+// descriptor; errno as below. The descriptors of both go to the calls of
+// settings/FileAccess.h.
 #include <cstdio>
 #include <string>
 

@@ -1,12 +1,8 @@
 #include "settings/ReplaceFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <atomic>
-#include <cerrno>
-#include <cstdio>
+
+#include "settings/FileAccess.h"
 
 namespace qv {
 
@@ -16,17 +12,14 @@ namespace {
 // two running programs apart.
 std::string TemporaryNameBeside(const std::string& path) {
     static std::atomic<unsigned> counter{0};
-    return path + ".tmp." + std::to_string(static_cast<long>(::getpid())) + "." +
+    return path + ".tmp." + std::to_string(ProcessNumber()) + "." +
            std::to_string(counter.fetch_add(1));
 }
 
 bool WriteAll(int fd, const unsigned char* bytes, std::size_t size) {
     while (size > 0) {
-        const ssize_t n = ::write(fd, bytes, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
+        const long n = WriteToFile(fd, bytes, size);
+        if (n <= 0) return false;
         bytes += n;
         size -= static_cast<std::size_t>(n);
     }
@@ -41,8 +34,7 @@ bool FileReplacement::Open(const std::string& path) {
     Discard();
     if (path.empty()) return false;
     m_temporary = TemporaryNameBeside(path);
-    // 0666 lets the user's umask decide the mode, as for any newly created file.
-    m_fd = ::open(m_temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    m_fd = CreateNewFile(m_temporary);
     if (m_fd < 0) return false;
     m_path = path;
     m_ok = true;
@@ -58,11 +50,11 @@ bool FileReplacement::Write(const void* data, std::size_t size) {
 bool FileReplacement::Commit(bool flushToDisk) {
     if (m_fd < 0) return false;
     // The data must be on disk before the rename makes it the file's content.
-    bool ok = m_ok && (!flushToDisk || ::fsync(m_fd) == 0);
-    ok = ::close(m_fd) == 0 && ok;
+    bool ok = m_ok && (!flushToDisk || SyncFile(m_fd));
+    ok = CloseFile(m_fd) && ok;
     m_fd = -1;
-    ok = ok && ::rename(m_temporary.c_str(), m_path.c_str()) == 0;
-    if (!ok) ::unlink(m_temporary.c_str());
+    ok = ok && RenameOver(m_temporary, m_path);
+    if (!ok) RemoveFile(m_temporary);
     m_temporary.clear();
     m_ok = false;
     return ok;
@@ -70,8 +62,8 @@ bool FileReplacement::Commit(bool flushToDisk) {
 
 void FileReplacement::Discard() {
     if (m_fd < 0) return;
-    ::close(m_fd);
-    ::unlink(m_temporary.c_str());
+    CloseFile(m_fd);
+    RemoveFile(m_temporary);
     m_fd = -1;
     m_temporary.clear();
     m_ok = false;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <cmath>
 
 #include "analyser/AnalysedLog.h"
@@ -84,7 +86,7 @@ TEST(AnalysedLog, BadFilesAreRefusedAndLeaveTheLoadedLogAlone) {
     ASSERT_TRUE(qvtest::WriteFile(dir.File("field.log"), hugeField));
     const Bytes whole = LogFile(Record(1, 1, 12), {});
     ASSERT_TRUE(qvtest::WriteFile(dir.File("cut.log"), Bytes(whole.begin(), whole.begin() + 200)));
-    ASSERT_EQ(::mkdir(dir.File("folder.log").c_str(), 0700), 0);
+    ASSERT_TRUE(std::filesystem::create_directory(dir.File("folder.log")));
 
     qv::AnalysedLog log;
     ASSERT_EQ(log.Load(dir.File("good.log")), qv::AnalysedLogResult::Ok);
@@ -121,7 +123,7 @@ TEST(AnalysedLog, SparseFileOfMoreThanTheViewCanCountIsRefusedBeforeLoading) {
     const std::string path = dir.File("huge.log");
     ASSERT_TRUE(qvtest::WriteFile(path, LogFile(Record(1, 1, 12), {})));
     // 2^31 pairs and one more, all holes.
-    ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(qv::kLogHeaderSize) + (std::int64_t{1} << 32) + 2), 0);
+    std::filesystem::resize_file(path, static_cast<std::uintmax_t>(qv::kLogHeaderSize) + (std::uintmax_t{1} << 32) + 2);
     qv::AnalysedLog log;
     EXPECT_EQ(log.Load(path), qv::AnalysedLogResult::TooLarge);
     EXPECT_TRUE(log.Empty());

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
 #include "device/Identification.h"
+#include "unit/ScratchFolder.h"
 #include "unit/device/FakeByteLine.h"
 
 namespace {
@@ -91,16 +91,8 @@ TEST(CalFileName, PathSeparatorsAreRefused) {
 
 class CalFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char dir[] = "/tmp/qv_cal_XXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        m_dir = dir;
-    }
-    void TearDown() override {
-        std::remove(Path().c_str());
-        rmdir(m_dir.c_str());
-    }
-    std::string Path() const { return m_dir + "/A-B.cal"; }
+    void SetUp() override { ASSERT_TRUE(m_dir.Made()); }
+    std::string Path() const { return m_dir.File("A-B.cal"); }
     void Write(const std::string& text) {
         std::FILE* f = std::fopen(Path().c_str(), "wb");
         ASSERT_NE(f, nullptr);
@@ -109,7 +101,7 @@ protected:
     }
     int ch1[6] = {0, 0, 0, 0, 0, 0};
     int ch2[6] = {0, 0, 0, 0, 0, 0};
-    std::string m_dir;
+    qvtest::ScratchFolder m_dir{"qv-cal"};
 };
 
 TEST_F(CalFileTest, TwelveLinesCh1First) {

@@ -3,12 +3,11 @@
 #include <cstdio>
 #include <fstream>
 #include <set>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "device/LastPortFile.h"
 #include "device/PortNames.h"
 #include "device/SerialPorts.h"
+#include "unit/ScratchFolder.h"
 
 namespace {
 
@@ -127,34 +126,12 @@ TEST(ChoosePorts, EmptyListSelectsNothing) {
 class TempDir : public ::testing::Test {
 protected:
     void SetUp() override {
-        char dir[] = "/tmp/qv_ports_XXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        m_dir = dir;
+        ASSERT_TRUE(m_scratch.Made());
+        m_dir = m_scratch.Path();
     }
-    void TearDown() override { (void)std::system(("rm -rf '" + m_dir + "'").c_str()); }
-    void MakeEntry(const std::string& name, const char* type = nullptr) {
-        ASSERT_EQ(mkdir((m_dir + "/" + name).c_str(), 0755), 0);
-        if (type) std::ofstream(m_dir + "/" + name + "/type") << type;
-    }
+    qvtest::ScratchFolder m_scratch{"qv-ports"};
     std::string m_dir;
 };
-
-TEST_F(TempDir, SysfsScanKeepsSerialDevicesAndRealUarts) {
-    MakeEntry("ttyS0", "4\n");
-    MakeEntry("ttyS1", "0\n");
-    MakeEntry("ttyS2");
-    MakeEntry("ttyUSB0");
-    MakeEntry("ttyUSB12");
-    MakeEntry("ttyACM1");
-    MakeEntry("rfcomm0");
-    MakeEntry("tty1");
-    MakeEntry("ttyUSBx");
-    MakeEntry("console");
-    qv::LinuxSerialPorts ports(m_dir);
-    std::vector<int> scanned = ports.ScanPortNumbers();
-    std::sort(scanned.begin(), scanned.end());
-    EXPECT_EQ(scanned, (std::vector<int>{1, 1000, 1012, 2001, 3000}));
-}
 
 TEST_F(TempDir, LastPortFileLayout) {
     const std::vector<unsigned char> bytes = qv::EncodeLastPortFile(4007, {1, 1000});

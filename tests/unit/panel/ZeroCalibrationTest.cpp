@@ -2,17 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "unit/ScratchFolder.h"
 
 namespace {
 
@@ -70,15 +70,14 @@ TEST(ZeroCalibration, OnlyPlainNamesInTheWorkingFolderAreUsed) {
 class CalibrationFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/quarvix-panel-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        ASSERT_TRUE(scratch.Made());
+        dir = scratch.Path();
     }
-    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
     std::string Read(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
+    qvtest::ScratchFolder scratch{"qv-panel"};
     std::string dir;
 };
 
@@ -86,11 +85,10 @@ TEST_F(CalibrationFileTest, WrittenFileReadsBackAsTwelveIntegers) {
     const int ch1[6] = {4, 3, 2, 1, 0, -1};
     const int ch2[6] = {-6, -5, 5, 6, 12, -12};
     const std::string path = dir + "/SN1-AA.cal";
-    char cwd[4096];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    ASSERT_EQ(chdir(dir.c_str()), 0);
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
     const bool ok = qv::WriteCalibrationFile("", "SN1-AA.cal", ch1, ch2);
-    ASSERT_EQ(chdir(cwd), 0);
+    std::filesystem::current_path(cwd);
     ASSERT_TRUE(ok);
     std::istringstream in(Read(path));
     int v;
@@ -117,12 +115,11 @@ TEST_F(CalibrationFileTest, WrittenIntoTheGivenFolder) {
 TEST_F(CalibrationFileTest, UnwritableTargetIsReportedAsFailure) {
     // A folder where the file is expected cannot be replaced by it.
     const int zero[6] = {};
-    char cwd[4096];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    ASSERT_EQ(chdir(dir.c_str()), 0);
-    ASSERT_EQ(mkdir("busy.cal", 0755), 0);
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    ASSERT_TRUE(std::filesystem::create_directory("busy.cal"));
     const bool ok = qv::WriteCalibrationFile("", "busy.cal", zero, zero);
-    ASSERT_EQ(chdir(cwd), 0);
+    std::filesystem::current_path(cwd);
     EXPECT_FALSE(ok);
 }
 

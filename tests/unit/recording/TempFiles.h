@@ -6,39 +6,19 @@
 #include <string>
 #include <vector>
 
-#include <dirent.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "unit/ScratchFolder.h"
 
 namespace qvtest {
 
-class TempDir {
-public:
-    TempDir() {
-        char name[] = "/tmp/qv_recording_XXXXXX";
-        const char* made = ::mkdtemp(name);
-        m_path = made != nullptr ? made : "";
-    }
-    ~TempDir() {
-        if (m_path.empty()) return;
-        if (DIR* dir = ::opendir(m_path.c_str())) {
-            while (dirent* e = ::readdir(dir)) {
-                const std::string n = e->d_name;
-                if (n != "." && n != "..") ::unlink((m_path + "/" + n).c_str());
-            }
-            ::closedir(dir);
-        }
-        ::rmdir(m_path.c_str());
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
+// One scratch folder per test.
+using TempDir = ScratchFolder;
 
-    const std::string& Path() const { return m_path; }
-    std::string File(const std::string& name) const { return m_path + "/" + name; }
-
-private:
-    std::string m_path;
-};
+// Bytes that differ from their neighbours and do not repeat with a short period.
+inline std::vector<std::uint8_t> Pattern(std::size_t n) {
+    std::vector<std::uint8_t> v(n);
+    for (std::size_t i = 0; i < n; ++i) v[i] = static_cast<std::uint8_t>(i * 31 + i / 251);
+    return v;
+}
 
 inline bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     std::FILE* f = std::fopen(path.c_str(), "wb");

@@ -1,10 +1,10 @@
 // The view options file: round trip, defaults for any bad content, and a
 // file written whole beside the settings file.
 #include "settings/ViewOptions.h"
+#include "unit/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -57,9 +57,9 @@ TEST(ViewOptions, AnyBadContentGivesTheDefaultsWhole) {
 }
 
 TEST(ViewOptions, FileRoundTripMissingFileAndBinaryGarbage) {
-    std::string pattern = (fs::temp_directory_path() / "qv-view-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    const fs::path dir = pattern;
+    qvtest::ScratchFolder scratch("qv-view");
+    ASSERT_TRUE(scratch.Made());
+    const fs::path dir = scratch.Path();
     const std::string path = (dir / qv::kViewOptionsFileName).string();
     EXPECT_EQ(qv::ReadViewOptionsFile(path), ViewOptions{});
     ASSERT_TRUE(qv::WriteViewOptionsFile(path, Changed()));
@@ -71,7 +71,6 @@ TEST(ViewOptions, FileRoundTripMissingFileAndBinaryGarbage) {
         for (int i = 0; i < 300; ++i) out.put(static_cast<char>(i * 37));
     }
     EXPECT_EQ(qv::ReadViewOptionsFile(path), ViewOptions{});
-    fs::remove_all(dir);
 }
 
 }  // namespace

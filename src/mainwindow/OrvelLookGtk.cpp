@@ -3,13 +3,10 @@
 #include <wx/string.h>
 #include <wx/window.h>
 
-#ifdef __WXGTK3__
 #include <dlfcn.h>
-#endif
 
 namespace {
 
-#ifdef __WXGTK3__
 // GTK is already loaded by the toolkit; its functions are looked up at run
 // time so that the build needs no GTK headers. Missing functions leave the
 // theme as it is.
@@ -75,25 +72,16 @@ void InstallCompactCss() {
     }
     unref(provider);  // the screen keeps its own reference
 }
-#endif
 
 }  // namespace
 
 void ApplyCompactLook(wxWindow* front) {
-#ifdef __WXGTK3__
     InstallCompactCss();
     SetWidgetName(front, kFrontName);
-#else
-    (void)front;
-#endif
 }
 
 void MarkAsPaintedTab(wxWindow* button) {
-#ifdef __WXGTK3__
     SetWidgetName(button, kTabName);
-#else
-    (void)button;
-#endif
 }
 
 void SetAccessibleName(wxWindow* control, const wxString& name) {

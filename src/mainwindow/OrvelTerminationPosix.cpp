@@ -1,0 +1,10 @@
+#include "mainwindow/TerminationRequests.h"
+
+#include <wx/app.h>
+
+#include <csignal>
+
+void OnTerminationRequests(void (*handler)(int)) {
+    wxTheApp->SetSignalHandler(SIGTERM, handler);
+    wxTheApp->SetSignalHandler(SIGINT, handler);
+}

@@ -1,0 +1,3 @@
+#include "mainwindow/TerminationRequests.h"
+
+void OnTerminationRequests(void (*)(int)) {}

@@ -1,0 +1,36 @@
+#pragma once
+// Binary files through the C run-time's descriptors, one implementation per
+// platform (FileAccessPosix.cpp, FileAccessWin32.cpp): the few calls the log
+// reader and writer and the file replacement need, with the platform's
+// details kept here (binary mode and wide-character paths on Windows, fsync
+// and rename on POSIX). Paths are UTF-8. Failures return -1 or false with
+// errno set.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace qv {
+
+// A file is opened for reading with OpenRegularFileForReading
+// (settings/RegularFile.h), implemented beside these calls.
+
+// The size of an open file.
+bool FileSize(int fd, std::uint64_t& size);
+// Created, or truncated when it exists.
+int CreateFileForWriting(const std::string& path);
+// Created only when no file of that name exists.
+int CreateNewFile(const std::string& path);
+// Moves at most n bytes; the count, or -1. Interrupted calls are retried.
+long ReadFromFile(int fd, void* data, std::size_t n);
+long WriteToFile(int fd, const void* data, std::size_t n);
+bool SeekFile(int fd, std::uint64_t position);
+// Returns once the file's data is on the disk.
+bool SyncFile(int fd);
+bool CloseFile(int fd);
+// Puts from in place of to in one step, replacing it when it exists.
+bool RenameOver(const std::string& from, const std::string& to);
+bool RemoveFile(const std::string& path);
+// Tells this program's files apart from another running copy's.
+long ProcessNumber();
+
+}  // namespace qv

@@ -1,0 +1,139 @@
+#include "settings/FileAccess.h"
+#include "settings/RegularFile.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
+
+namespace qv {
+
+namespace {
+
+// Windows file names are UTF-16; ours come as UTF-8.
+std::wstring Wide(const std::string& path) {
+    if (path.empty()) return std::wstring();
+    const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), static_cast<int>(path.size()),
+                                      nullptr, 0);
+    if (n <= 0) return std::wstring();
+    std::wstring out(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), static_cast<int>(path.size()), &out[0], n);
+    return out;
+}
+
+// Binary mode always: the run-time's default text mode would turn every
+// byte 10 into 13 10. Not inherited by programs this one starts.
+int OpenWide(const std::string& path, int flags) {
+    const std::wstring wide = Wide(path);
+    if (wide.empty() || wide.find(L'\0') != std::wstring::npos) {
+        errno = ENOENT;
+        return -1;
+    }
+    return ::_wopen(wide.c_str(), flags | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+}
+
+// The C library's number for a failed CreateFileW.
+int ErrnoOf(DWORD error) {
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_NETPATH:
+        return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        return EACCES;
+    case ERROR_TOO_MANY_OPEN_FILES:
+        return EMFILE;
+    default:
+        return EIO;
+    }
+}
+
+// One call moves at most this much: the run-time counts in int.
+constexpr std::size_t kLargestTransfer = 1u << 30;
+
+}  // namespace
+
+int OpenRegularFileForReading(const std::string& path) {
+    const std::wstring wide = Wide(path);
+    if (wide.empty() || wide.find(L'\0') != std::wstring::npos) {
+        errno = ENOENT;
+        return -1;
+    }
+    // A folder would need FILE_FLAG_BACKUP_SEMANTICS to open and fails as
+    // "access denied" without it; its attributes tell it apart first.
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        errno = EISDIR;
+        return -1;
+    }
+    const HANDLE handle = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        errno = ErrnoOf(GetLastError());
+        return -1;
+    }
+    // A pipe, console or device (COM1, NUL, \\.\pipe\...) is no file.
+    if (GetFileType(handle) != FILE_TYPE_DISK) {
+        CloseHandle(handle);
+        errno = EINVAL;
+        return -1;
+    }
+    const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | _O_BINARY);
+    if (fd < 0) {
+        CloseHandle(handle);
+        errno = EMFILE;
+    }
+    return fd;
+}
+
+bool FileSize(int fd, std::uint64_t& size) {
+    struct _stat64 st {};
+    if (::_fstat64(fd, &st) != 0 || st.st_size < 0) return false;
+    size = static_cast<std::uint64_t>(st.st_size);
+    return true;
+}
+
+int CreateFileForWriting(const std::string& path) {
+    return OpenWide(path, _O_WRONLY | _O_CREAT | _O_TRUNC);
+}
+
+int CreateNewFile(const std::string& path) {
+    return OpenWide(path, _O_WRONLY | _O_CREAT | _O_EXCL);
+}
+
+long ReadFromFile(int fd, void* data, std::size_t n) {
+    return ::_read(fd, data, static_cast<unsigned>(n < kLargestTransfer ? n : kLargestTransfer));
+}
+
+long WriteToFile(int fd, const void* data, std::size_t n) {
+    return ::_write(fd, data, static_cast<unsigned>(n < kLargestTransfer ? n : kLargestTransfer));
+}
+
+bool SeekFile(int fd, std::uint64_t position) {
+    return ::_lseeki64(fd, static_cast<__int64>(position), SEEK_SET) >= 0;
+}
+
+bool SyncFile(int fd) { return ::_commit(fd) == 0; }
+
+bool CloseFile(int fd) { return ::_close(fd) == 0; }
+
+bool RenameOver(const std::string& from, const std::string& to) {
+    const std::wstring a = Wide(from), b = Wide(to);
+    if (a.empty() || b.empty()) return false;
+    if (MoveFileExW(a.c_str(), b.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+    errno = EACCES;
+    return false;
+}
+
+bool RemoveFile(const std::string& path) {
+    const std::wstring wide = Wide(path);
+    return !wide.empty() && ::_wunlink(wide.c_str()) == 0;
+}
+
+long ProcessNumber() { return static_cast<long>(GetCurrentProcessId()); }
+
+}  // namespace qv

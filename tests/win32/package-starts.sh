@@ -1,0 +1,40 @@
+#!/bin/sh
+# The package as a user gets it: unpacked into an empty folder, Quarvix.exe
+# starts there under Wine (no instrument attached: its window appears and the
+# indicator stays without a connection), and ends with status 0 when closed.
+#   package-starts.sh <package.zip>
+# Needs WINEPREFIX and DISPLAY.
+set -u
+zip="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
+export WINEDEBUG=-all
+work=$(mktemp -d /tmp/quarvix-package-XXXXXX)
+pid=""
+trap '[ -n "$pid" ] && kill -KILL $pid 2>/dev/null; rm -rf "$work"' EXIT
+unzip -q "$zip" -d "$work" || { echo "FAILED: cannot unpack $zip"; exit 1; }
+exe=$(find "$work" -name Quarvix.exe | head -n 1)
+[ -n "$exe" ] || { echo "FAILED: no Quarvix.exe in the package"; exit 1; }
+cd "$(dirname "$exe")" || exit 1
+wine ./Quarvix.exe >"$work/wine.log" 2>&1 &
+pid=$!
+i=0
+win=""
+while [ $i -lt 600 ] && [ -z "$win" ]; do
+    win=$(xdotool search --name "^Quarvix - Digital Storage Oscilloscope" 2>/dev/null | head -n 1)
+    kill -0 $pid 2>/dev/null || { echo "FAILED: Quarvix.exe ended at start"; exit 1; }
+    sleep 0.1
+    i=$((i + 1))
+done
+[ -n "$win" ] || { echo "FAILED: no window within 60 s"; exit 1; }
+# Past start-up (the connection attempt on the remembered port) before closing.
+i=0
+while [ ! -f Quarvix.cfg ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
+[ -f Quarvix.cfg ] || { echo "FAILED: no settings file written"; exit 1; }
+wine taskkill /IM Quarvix.exe >/dev/null 2>&1
+i=0
+while kill -0 $pid 2>/dev/null && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
+kill -0 $pid 2>/dev/null && { echo "FAILED: still running 10 s after its window was closed"; exit 1; }
+wait $pid
+status=$?
+pid=""
+[ $status -eq 0 ] || { echo "FAILED: exit status $status"; exit 1; }
+echo "ok: $(unzip -Z1 "$zip" | tr '\n' ' ')"

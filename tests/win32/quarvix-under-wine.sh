@@ -1,0 +1,138 @@
+#!/bin/sh
+# Quarvix.exe under Wine against the simulator, as a Windows user meets it:
+# COM1 leads to the simulator's pseudo-terminal. The program must identify
+# the instrument (its serial in the title, the green indicator), capture in
+# Normal mode once Start is clicked (both traces on the screen, counted on a
+# screenshot), write its settings file, and exit with status 0 when its
+# window is closed.
+#   quarvix-under-wine.sh <Quarvix.exe> <quarvix-sim> [screenshot.png]
+# Needs WINEPREFIX (tools/windows/wine-prefix.sh) and DISPLAY.
+set -u
+abspath() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
+exe=$(abspath "$1")
+sim=$(abspath "$2")
+keep="${3:+$(abspath "$3")}"
+export WINEDEBUG=-all
+work=$(mktemp -d /tmp/quarvix-wine-e2e-XXXXXX)
+sim_pid=""
+pid=""
+cleanup() {
+    [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
+    [ -n "$sim_pid" ] && kill -TERM "$sim_pid" 2>/dev/null
+    # The terminal's number goes back to the system: COM1 must not lead to
+    # whatever terminal gets it next.
+    wine reg delete 'HKLM\Software\Wine\Ports' /v COM1 /f >/dev/null 2>&1
+    wineserver -k 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAILED: $*"
+    [ -f "$work/wine.log" ] && tail -n 20 "$work/wine.log"
+    exit 1
+}
+
+"$sim" --link="$work/tty" --linger=forever >"$work/sim.log" 2>&1 &
+sim_pid=$!
+i=0
+while [ ! -L "$work/tty" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
+dev=$(readlink "$work/tty")
+case "$dev" in /dev/pts/*) ;; *) fail "the simulator did not start" ;; esac
+
+# The mapping is read when the prefix's server starts.
+wine reg add 'HKLM\Software\Wine\Ports' /v COM1 /t REG_SZ /d "$dev" /f >/dev/null 2>&1 ||
+    fail "could not map COM1"
+wineserver -k 2>/dev/null
+wineserver -w 2>/dev/null
+
+cd "$work" || exit 1
+cp "$exe" "$work/Quarvix.exe"
+started=$(date +%s)
+wine "$work/Quarvix.exe" >"$work/wine.log" 2>&1 &
+pid=$!
+
+# Identified: the title names the instrument's serial and address.
+win=""
+i=0
+while [ $i -lt 600 ]; do
+    win=$(xdotool search --name "^Quarvix - Digital Storage Oscilloscope \(" 2>/dev/null | head -n 1)
+    [ -n "$win" ] && break
+    kill -0 $pid 2>/dev/null || fail "Quarvix.exe ended before identifying the instrument"
+    sleep 0.1
+    i=$((i + 1))
+done
+[ -n "$win" ] || fail "no window titled with the instrument's serial within 60 s"
+echo "identified after $(( $(date +%s) - started )) s: $(xdotool getwindowname "$win")"
+
+shot() { import -window root "$1" 2>/dev/null; }
+# Bounding box "WxH+X+Y" of the pixels of one colour; empty when there are none.
+colour_box() {
+    convert "$1" -fill black +opaque "$2" -fill white -opaque "$2" -format "%@" info: 2>/dev/null
+}
+colour_count() {
+    convert "$1" -fill black +opaque "$2" -fill white -opaque "$2" -format "%[fx:round(mean*w*h)]" info: 2>/dev/null
+}
+
+# The green connection picture: its main colour, 28 x 28 pixels at most.
+box=""
+i=0
+while [ $i -lt 50 ]; do
+    shot "$work/idle.png"
+    box=$(colour_box "$work/idle.png" "#28B440")
+    # An image without the colour trims to "0x0+...".
+    case "$box" in [1-9]*x[1-9]*+*+*) break ;; esac
+    box=""
+    sleep 0.2
+    i=$((i + 1))
+done
+[ -n "$box" ] || fail "no green connection indicator on the screen"
+size=${box%%+*}
+w=${size%x*}
+h=${size#*x}
+[ "$w" -ge 10 ] && [ "$w" -le 28 ] && [ "$h" -ge 10 ] && [ "$h" -le 28 ] ||
+    fail "green area $box is not the indicator"
+pos=${box#*+}
+gx=${pos%+*}
+gy=${pos#*+}
+echo "green indicator at $box"
+
+# The front panel's fixed layout, from the indicator's picture: it sits at
+# (713, 13) of the panel, the screen at (5, 5) and Start's centre at (726, 427).
+ox=$((gx - 713))
+oy=$((gy - 13))
+screen="600x396+$((ox + 5))+$((oy + 5))"
+convert "$work/idle.png" -crop "$screen" +repage "$work/idle-screen.png"
+red0=$(colour_count "$work/idle-screen.png" "#FF0000")
+blue0=$(colour_count "$work/idle-screen.png" "#0080FF")
+
+xdotool mousemove $((ox + 726)) $((oy + 427)) click 1
+red=0
+blue=0
+i=0
+while [ $i -lt 40 ]; do
+    sleep 0.5
+    shot "$work/live.png"
+    convert "$work/live.png" -crop "$screen" +repage "$work/live-screen.png"
+    red=$(colour_count "$work/live-screen.png" "#FF0000")
+    blue=$(colour_count "$work/live-screen.png" "#0080FF")
+    [ "$red" -ge $((red0 + 300)) ] && [ "$blue" -ge $((blue0 + 300)) ] && break
+    i=$((i + 1))
+done
+echo "trace pixels on the screen: CH1 $red0 -> $red, CH2 $blue0 -> $blue"
+[ "$red" -ge $((red0 + 300)) ] || fail "no CH1 trace after Start"
+[ "$blue" -ge $((blue0 + 300)) ] || fail "no CH2 trace after Start"
+[ -n "$keep" ] && cp "$work/live.png" "$keep"
+
+[ -s "$work/Quarvix.cfg" ] || fail "no settings file Quarvix.cfg in the working folder"
+[ -s "$work/Quarvix.com" ] || fail "no last-port file Quarvix.com in the working folder"
+
+# Closed as a user closes it: the window is asked to close.
+wine taskkill /IM Quarvix.exe >/dev/null 2>&1
+i=0
+while kill -0 $pid 2>/dev/null && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
+kill -0 $pid 2>/dev/null && fail "still running 10 s after its window was closed"
+wait $pid
+status=$?
+pid=""
+[ $status -eq 0 ] || fail "exit status $status"
+echo "ok"

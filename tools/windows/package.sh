@@ -1,0 +1,24 @@
+#!/bin/sh
+# Builds the Windows package: a zip named with the version holding
+# Quarvix.exe, the log analyser when the build has one, the manual when the
+# tree has one, and a short README. The simulator is not in it: it needs a
+# pseudo-terminal, which Windows does not offer.
+#   tools/windows/package.sh [build-dir]     prints the zip's path
+set -e
+here=$(cd "$(dirname "$0")/../.." && pwd)
+dir="${1:-$here/build-win}"
+"$here/tools/windows/build.sh" "$dir" >&2
+version=$(sed -n 's/^project(Quarvix VERSION \([0-9.]*\).*/\1/p' "$here/CMakeLists.txt")
+name="Quarvix-$version-windows-x64"
+stage="$dir/package/$name"
+rm -rf "$dir/package"
+mkdir -p "$stage"
+x86_64-w64-mingw32-strip -o "$stage/Quarvix.exe" "$dir/Quarvix.exe"
+if [ -f "$dir/Quarvix_Data_Analizer.exe" ]; then
+    x86_64-w64-mingw32-strip -o "$stage/Quarvix_Data_Analizer.exe" "$dir/Quarvix_Data_Analizer.exe"
+fi
+[ -d "$dir/manual" ] && cp -R "$dir/manual" "$stage/manual"
+# Windows line ends, so that Notepad shows the README as written.
+sed "s/@VERSION@/$version/; s/\$/\r/" "$here/tools/windows/package-readme.txt" >"$stage/README.txt"
+(cd "$dir/package" && rm -f "$name.zip" && zip -q -r -X "$name.zip" "$name")
+echo "$dir/package/$name.zip"

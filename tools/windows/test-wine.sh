@@ -1,0 +1,55 @@
+#!/bin/sh
+# The Windows stage of the tests: builds the SDK when it is not cached, the
+# Windows programs, and runs them under Wine in a private prefix:
+#   1. the toolkit-free unit tests (ctest in build-win, through wine-run.sh);
+#   2. the Windows serial layer against pseudo-terminal peers mapped as COM5
+#      and COM6 (tests/win32/pty-peer.py);
+#   3. Quarvix.exe end to end against the simulator on a private display;
+#   4. the package: built, unpacked, and its Quarvix.exe started.
+# QUARVIX_WINE_SCREENSHOT names a file to keep the live screenshot in.
+set -e
+here=$(cd "$(dirname "$0")/../.." && pwd)
+"$here/tools/windows/build.sh" "$here/build-win"
+# The simulator is a Linux program (it needs a pseudo-terminal).
+if [ ! -x "$here/build/quarvix-sim" ]; then
+    cmake -S "$here" -B "$here/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build "$here/build" --target quarvix-sim -j "$(nproc 2>/dev/null || echo 2)"
+fi
+
+scratch=$(mktemp -d /tmp/quarvix-wine-XXXXXX)
+export WINEPREFIX="$scratch/prefix"
+export WINEDEBUG=-all
+peers=""
+cleanup() {
+    for p in $peers; do kill -TERM "$p" 2>/dev/null || true; done
+    wineserver -k 2>/dev/null || true
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+"$here/tools/windows/wine-prefix.sh" "$WINEPREFIX"
+
+echo "=== unit tests under Wine"
+ctest --test-dir "$here/build-win" --output-on-failure -j "$(nproc 2>/dev/null || echo 2)" --timeout 600
+
+echo "=== Windows serial layer under Wine"
+for n in 5 6; do
+    python3 "$here/tests/win32/pty-peer.py" "$scratch/peer$n" &
+    peers="$peers $!"
+done
+for n in 5 6; do
+    i=0
+    while [ ! -s "$scratch/peer$n" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
+    wine reg add 'HKLM\Software\Wine\Ports' /v COM$n /t REG_SZ /d "$(cat "$scratch/peer$n")" /f >/dev/null 2>&1
+done
+# The mapping is read when the prefix's server starts again.
+wineserver -k 2>/dev/null || true
+wineserver -w 2>/dev/null || true
+QV_PEER_PORT=COM5 QV_HANGUP_PORT=COM6 "$here/tools/windows/wine-run.sh" "$here/build-win/tests/win32_serial.exe"
+
+echo "=== Quarvix.exe under Wine against the simulator"
+"$here/tests/gui/with-display.sh" "$here/tests/win32/quarvix-under-wine.sh" \
+    "$here/build-win/Quarvix.exe" "$here/build/quarvix-sim" ${QUARVIX_WINE_SCREENSHOT:-}
+echo "=== the Windows package"
+zip=$("$here/tools/windows/package.sh" "$here/build-win")
+"$here/tests/gui/with-display.sh" "$here/tests/win32/package-starts.sh" "$zip"
+echo "=== Windows tests passed"
