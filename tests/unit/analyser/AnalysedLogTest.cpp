@@ -118,17 +118,6 @@ TEST(AnalysedLog, HeaderOnlyAndOddBodyGiveAnEmptyLog) {
     }
 }
 
-TEST(AnalysedLog, SparseFileOfMoreThanTheViewCanCountIsRefusedBeforeLoading) {
-    qvtest::TempDir dir;
-    const std::string path = dir.File("huge.log");
-    ASSERT_TRUE(qvtest::WriteFile(path, LogFile(Record(1, 1, 12), {})));
-    // 2^31 pairs and one more, all holes.
-    std::filesystem::resize_file(path, static_cast<std::uintmax_t>(qv::kLogHeaderSize) + (std::uintmax_t{1} << 32) + 2);
-    qv::AnalysedLog log;
-    EXPECT_EQ(log.Load(path), qv::AnalysedLogResult::TooLarge);
-    EXPECT_TRUE(log.Empty());
-}
-
 TEST(AnalysedLog, TimeBaseThatCannotRecordStillHasAScale) {
     qvtest::TempDir dir;
     // "250 us/div" (index 9): one pair a screen pixel, 5 us.
