@@ -1,6 +1,7 @@
 #!/bin/sh
-# The package as a user gets it: unpacked into an empty folder, Quarvix.exe
-# starts there under Wine (no instrument attached: its window appears and the
+# The package as a user gets it: unpacked into an empty folder, it holds the
+# programs, README and manual; quarvix-export.exe answers --version, and
+# Quarvix.exe starts there under Wine (no instrument attached: its window appears and the
 # indicator stays without a connection), and ends with status 0 when closed.
 #   package-starts.sh <package.zip>
 # Needs WINEPREFIX and DISPLAY.
@@ -14,6 +15,15 @@ unzip -q "$zip" -d "$work" || { echo "FAILED: cannot unpack $zip"; exit 1; }
 exe=$(find "$work" -name Quarvix.exe | head -n 1)
 [ -n "$exe" ] || { echo "FAILED: no Quarvix.exe in the package"; exit 1; }
 cd "$(dirname "$exe")" || exit 1
+for entry in Quarvix.exe Quarvix_Data_Analizer.exe quarvix-export.exe README.txt manual/index.html log-format.md; do
+    [ -f "$entry" ] || { echo "FAILED: the package lacks $entry"; exit 1; }
+done
+# The converter runs from the unpacked copy too.
+version=$(wine ./quarvix-export.exe --version 2>/dev/null | tr -d '\r')
+case "$version" in
+*[0-9].[0-9]*) ;;
+*) echo "FAILED: quarvix-export.exe --version said \"$version\""; exit 1 ;;
+esac
 wine ./Quarvix.exe >"$work/wine.log" 2>&1 &
 pid=$!
 i=0

@@ -18,8 +18,3 @@ fi
 cmake -S "$here" -B "$dir" $launcher -DCMAKE_TOOLCHAIN_FILE="$here/tools/windows/mingw-w64.cmake" \
     -DQUARVIX_WINSDK="$sdk" -DCMAKE_BUILD_TYPE=Release -DQUARVIX_BENCH=OFF >/dev/null
 cmake --build "$dir" -j "$jobs"
-# Help looks for the manual in the program's folder, as in the package.
-rm -rf "$dir/manual"
-if [ -f "$here/docs/manual/index.html" ]; then
-    cp -R "$here/docs/manual" "$dir/manual"
-fi

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds the Windows package: a zip named with the version holding
-# Quarvix.exe, the log analyser when the build has one, the manual when the
-# tree has one, and a short README. The simulator is not in it: it needs a
+# Quarvix.exe, the log analyser and the log converter (quarvix-export.exe)
+# when the build has them, the manual and the log format's description when
+# the tree has them, and a short README. The simulator is not in it: it needs a
 # pseudo-terminal, which Windows does not offer.
 #   tools/windows/package.sh [build-dir]     prints the zip's path
 set -e
@@ -13,11 +14,15 @@ name="Quarvix-$version-windows-x64"
 stage="$dir/package/$name"
 rm -rf "$dir/package"
 mkdir -p "$stage"
-x86_64-w64-mingw32-strip -o "$stage/Quarvix.exe" "$dir/Quarvix.exe"
-if [ -f "$dir/Quarvix_Data_Analizer.exe" ]; then
-    x86_64-w64-mingw32-strip -o "$stage/Quarvix_Data_Analizer.exe" "$dir/Quarvix_Data_Analizer.exe"
-fi
+for program in Quarvix Quarvix_Data_Analizer quarvix-export; do
+    if [ -f "$dir/$program.exe" ]; then
+        x86_64-w64-mingw32-strip -o "$stage/$program.exe" "$dir/$program.exe"
+    fi
+done
+# The manual as the build lays it out, and the log format it links to
+# beside its folder.
 [ -d "$dir/manual" ] && cp -R "$dir/manual" "$stage/manual"
+[ -f "$here/docs/log-format.md" ] && cp "$here/docs/log-format.md" "$stage/log-format.md"
 # Windows line ends, so that Notepad shows the README as written.
 sed "s/@VERSION@/$version/; s/\$/\r/" "$here/tools/windows/package-readme.txt" >"$stage/README.txt"
 (cd "$dir/package" && rm -f "$name.zip" && zip -q -r -X "$name.zip" "$name")

@@ -42,7 +42,12 @@ TEST(ManualFolders, BuildFolderFirstThenThePrefixesDocFolder) {
         {"/home/u/quarvix/build", {"/home/u/quarvix/build/manual", "/home/u/quarvix/share/doc/quarvix/manual"}},
         {"", {"manual", "../share/doc/quarvix/manual"}},
     };
-    for (const auto& c : cases) EXPECT_EQ(qv::ManualFolders(c.programDir), c.folders) << c.programDir;
+    for (const auto& c : cases) {
+        // The folders are named with the platform's own separator ('\\' on Windows).
+        std::vector<std::string> native;
+        for (const std::string& f : c.folders) native.push_back(std::filesystem::path(f).make_preferred().string());
+        EXPECT_EQ(qv::ManualFolders(c.programDir), native) << c.programDir;
+    }
 }
 
 TEST_F(ManualTree, FirstFolderHoldingTheProjectWins) {
