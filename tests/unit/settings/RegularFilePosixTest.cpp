@@ -23,7 +23,7 @@
 #include "recording/LogReader.h"
 #include "settings/RegularFile.h"
 #include "settings/SettingsFile.h"
-#include "settings/ViewOptions.h"
+#include "unit/settings/FileReaders.h"
 
 namespace {
 
@@ -87,22 +87,8 @@ TEST_F(FileKinds, OnlyARegularFileOpensAndItsDescriptorBlocksAsUsual) {
 // a second. Should one wait in the open, a writer releases it and the case
 // fails instead of hanging.
 TEST_F(FileKinds, EveryReaderRefusesAPipeOrAFolderAtOnce) {
-    struct Reader {
-        const char* name;
-        std::function<bool(const std::string&)> read;
-    } readers[] = {
-        {"settings file", [](const std::string& p) { return qv::ReadSettingsFile(p).has_value(); }},
-        {"last-port file", [](const std::string& p) { int n = 0; return qv::ReadLastPortFile(p, n); }},
-        {"calibration file",
-         [](const std::string& p) {
-             int a[6], b[6];
-             return qv::ReadCalibrationFile(p, a, b);
-         }},
-        {"log", [](const std::string& p) { qv::LogReader log; return log.Open(p); }},
-        {"view options", [](const std::string& p) { return qv::ReadViewOptionsFile(p) != qv::ViewOptions{}; }},
-    };
     int n = 0;
-    for (const Reader& r : readers) {
+    for (const qvtest::FileReader& r : qvtest::EveryFileReader()) {
         const std::string name = "pipe" + std::to_string(n++);
         for (const std::string& path : {Fifo(name.c_str()), Directory((name + ".d").c_str())}) {
             auto answer = std::async(std::launch::async, r.read, path);

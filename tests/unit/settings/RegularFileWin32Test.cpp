@@ -20,6 +20,7 @@
 #include "settings/FileAccess.h"
 #include "settings/RegularFile.h"
 #include "settings/SettingsFile.h"
+#include "unit/settings/FileReaders.h"
 #include "unit/ScratchFolder.h"
 
 namespace {
@@ -88,20 +89,7 @@ TEST(RegularFileOnWindows, EveryReaderRefusesAFolderADeviceOrAPipeAtOnce) {
     ::CreateDirectoryA(scratch.File("folder").c_str(), nullptr);
     PipeServer pipe;
     ASSERT_TRUE(pipe.Made());
-    struct Reader {
-        const char* name;
-        std::function<bool(const std::string&)> read;
-    } readers[] = {
-        {"settings file", [](const std::string& p) { return qv::ReadSettingsFile(p).has_value(); }},
-        {"last-port file", [](const std::string& p) { int n = 0; return qv::ReadLastPortFile(p, n); }},
-        {"calibration file",
-         [](const std::string& p) {
-             int a[6], b[6];
-             return qv::ReadCalibrationFile(p, a, b);
-         }},
-        {"log", [](const std::string& p) { qv::LogReader log; return log.Open(p); }},
-    };
-    for (const Reader& r : readers) {
+    for (const qvtest::FileReader& r : qvtest::EveryFileReader()) {
         for (const std::string& path : {scratch.File("folder"), std::string("NUL"), std::string(kPipeName)}) {
             auto answer = std::async(std::launch::async, r.read, path);
             ASSERT_EQ(answer.wait_for(std::chrono::seconds(1)), std::future_status::ready)
