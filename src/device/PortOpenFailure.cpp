@@ -1,6 +1,5 @@
 #include "device/PortOpenFailure.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>

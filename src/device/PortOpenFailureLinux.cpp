@@ -2,6 +2,7 @@
 // the device (/proc), whether ModemManager or brltty runs, the device's group.
 #include "device/PortOpenFailure.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
