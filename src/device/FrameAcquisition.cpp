@@ -1,7 +1,7 @@
 // The acquisition cycle of the pump thread: bring the instrument's settings
 // up to date, ask for one block as the time base and run mode require, read
 // it and hand it to decoding; during a stream recording, read the stream in
-// slices instead. The port belongs to whoever wins m_cycleBusy; the front
+// slices instead. The port belongs to whoever holds its lease; the front
 // panel is read from its published copy, and control changes go to the GUI
 // thread through PostToGui.
 #include <algorithm>
@@ -31,17 +31,12 @@ void ApplyVisibility(wxWindow* window, qv::Visibility visibility) {
 }  // namespace
 
 void OrvelFrame::RunAcquisitionCycle() {
-    // A real test-and-set: the pump and the GUI thread (zero-level
-    // calibration, Start, the port search) never own the port together.
-    if (m_cycleBusy.exchange(true)) return;
-    // A recording being started or stopped is waiting for the port: it gets
-    // it now, before another cycle (a block after the stop would be logged).
-    if (m_recordWantsPort) {
-        m_cycleBusy = false;
-        return;
-    }
-    AcquisitionCycle();
-    m_cycleBusy = false;
+    // The pump and the GUI thread (Start, the port search, a recording's
+    // start or stop) never own the port together; one that waits for it
+    // (a recording being stopped: a block after the stop would be logged)
+    // gets it before another cycle.
+    const qv::PortLease lease = qv::PortLease::Try(m_portOwnership);
+    if (lease) AcquisitionCycle();
 }
 
 void OrvelFrame::AcquisitionCycle() {
@@ -116,12 +111,9 @@ void OrvelFrame::EndSingleCapture(int firmwareVersion) {
 
 void OrvelFrame::ReadStreamSlice() {
     // A slice is an exchange on the port like a cycle; when the port is taken
-    // (a recording being stopped) this slice is skipped.
-    if (m_cycleBusy.exchange(true)) return;
-    if (m_recordWantsPort) {
-        m_cycleBusy = false;
-        return;
-    }
+    // or waited for (a recording being stopped) this slice is skipped.
+    const qv::PortLease lease = qv::PortLease::Try(m_portOwnership);
+    if (!lease) return;
     m_rawReadBusy = true;
     // The recording may have ended between the pump's check and here.
     if (m_portHandle && m_isRecording && !m_recordScanMode) {
@@ -131,7 +123,6 @@ void OrvelFrame::ReadStreamSlice() {
             m_rxBuffer[filled++] = qv::ScaleStreamByte(byte);
         if (filled == 0 && m_portHandle->Lost()) {
             m_rawReadBusy = false;
-            m_cycleBusy = false;
             LoseLink();
             return;
         }
@@ -145,5 +136,4 @@ void OrvelFrame::ReadStreamSlice() {
         DecodeBlock();
     }
     m_rawReadBusy = false;
-    m_cycleBusy = false;
 }

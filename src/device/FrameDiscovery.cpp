@@ -88,19 +88,6 @@ bool OrvelFrame::RunKeepingGuiAlive(const std::function<void()>& work) {
     return self.get() != nullptr;
 }
 
-bool OrvelFrame::TakePortKeepingGuiAlive() {
-    NestedLoop loop(*this);
-    wxWeakRef<wxWindow> self(this);
-    while (m_cycleBusy.exchange(true)) {
-        // A block read under way ends at its next quiet read.
-        m_timeoutTicks = 0;
-        wxYieldIfNeeded();
-        if (!self || CloseRequested()) return false;
-        wxMilliSleep(5);
-    }
-    return true;
-}
-
 std::unique_ptr<qv::ByteLine> OrvelFrame::ConnectSelectedPort() {
     const int number = m_serialPorts->PortNumberFromText(ComboText(m_portCombo->GetValue()));
     std::unique_ptr<qv::ByteLine> port;
@@ -186,19 +173,21 @@ void OrvelFrame::IdentifyDevice(qv::ByteLine& port) {
 
 void OrvelFrame::OnConnectClick(wxCommandEvent&) {
     if (m_linkBusy) return;
-    wxWeakRef<wxWindow> self(this);
-    if (!TakePortKeepingGuiAlive()) return;
-    m_linkBusy = true;
-    m_keepGuiAlive = true;
-    std::unique_ptr<qv::ByteLine> port = ConnectSelectedPort();
-    if (!self) return;
-    m_keepGuiAlive = false;
-    m_portHandle = std::move(port);
-    m_linkBusy = false;
-    m_cycleBusy = false;
+    // The window stays while this handler runs, whatever closes it meanwhile.
+    NestedLoop loop(*this);
+    {
+        const qv::PortLease lease = WaitForPort(kLinkPortWait);
+        if (!lease) return;
+        m_linkBusy = true;
+        m_keepGuiAlive = true;
+        std::unique_ptr<qv::ByteLine> port = ConnectSelectedPort();
+        m_keepGuiAlive = false;
+        m_portHandle = std::move(port);
+        m_linkBusy = false;
+    }
     // Asked for by the user: a port that would not open says why.
     if (!m_portHandle && m_connectionPicture == "conn_red" && !m_portProblem.empty()) TellWhyPortFailed(m_portProblem);
-    if (self && m_portsChangedPending) OnPortsChanged();
+    if (m_portsChangedPending) OnPortsChanged();
 }
 
 void OrvelFrame::TellWhyPortFailed(const std::string& text) {
@@ -208,19 +197,16 @@ void OrvelFrame::TellWhyPortFailed(const std::string& text) {
 
 void OrvelFrame::OnSearchClick(wxCommandEvent&) {
     if (m_linkBusy) return;
-    wxWeakRef<wxWindow> self(this);
+    // The window stays while this handler runs, whatever closes it meanwhile.
+    NestedLoop loop(*this);
     {
         wxMessageDialog question(nullptr, _("Mapping all communication port and check for Quarvix"),
                                  _("Port mapping"), wxYES_NO | wxCANCEL);
-        const int answer = ShowModalDialog(question);
-        if (!self || answer != wxID_YES) return;
+        if (ShowModalDialog(question) != wxID_YES) return;
     }
     // A recording needs its port: it ends, with every byte it received,
     // before the port goes.
-    if (m_isRecording) {
-        StopRecording();
-        if (!self) return;
-    }
+    if (m_isRecording) StopRecording();
     m_linkBusy = true;
     m_resumeAfterReconnect = false;
 
@@ -231,7 +217,11 @@ void OrvelFrame::OnSearchClick(wxCommandEvent&) {
         m_startButton->SetLabel(_("Start"));
         m_startButton->SetForegroundColour(*wxRED);
     }
-    if (!TakePortKeepingGuiAlive()) return;
+    qv::PortLease lease = WaitForPort(kLinkPortWait);
+    if (!lease) {
+        m_linkBusy = false;
+        return;
+    }
     if (m_portHandle) {
         ClosePort();
         SetConnectionPicture("conn_gray");
@@ -258,9 +248,7 @@ void OrvelFrame::OnSearchClick(wxCommandEvent&) {
     for (int i = 0;; ++i) {
         m_searchGauge->SetValue(std::min(i, m_searchGauge->GetRange()));
         SelectPortEntry(m_portCombo, i);
-        std::unique_ptr<qv::ByteLine> port = ConnectSelectedPort();
-        if (!self) return;
-        m_portHandle = std::move(port);
+        m_portHandle = ConnectSelectedPort();
         if (m_connectionPicture == "conn_red" && count > 0 && !m_portProblem.empty()) problems.push_back(m_portProblem);
         // A close asked for during the search ends it after this port.
         if (m_isConnected || i + 1 >= count || CloseRequested()) break;
@@ -270,14 +258,13 @@ void OrvelFrame::OnSearchClick(wxCommandEvent&) {
     m_searchGauge->Hide();
     m_portCombo->Show();
     m_linkBusy = false;
-    m_cycleBusy = false;
+    lease.Release();  // a cycle may start under the message
     if (!m_isConnected && !CloseRequested()) {
         std::string text = count == 0 ? "No serial port was found. Plug the instrument in, or pair and bind it over "
                                         "Bluetooth, then search again."
                                       : "No Quarvix answered on any port.";
         for (const std::string& problem : problems) text += "\n\n" + problem;
         TellWhyPortFailed(text);
-        if (!self) return;
     }
     if (m_portsChangedPending) OnPortsChanged();
 }

@@ -49,9 +49,11 @@ void OrvelFrame::OnLinkLost(bool wasRunning) {
         StopRecording();
         if (!self) return;
     }
-    if (!TakePortKeepingGuiAlive()) return;
-    ClosePort();
-    m_cycleBusy = false;
+    {
+        const qv::PortLease lease = WaitForPort(kLinkPortWait);
+        if (!lease) return;
+        ClosePort();
+    }
     m_isConnected = false;
     SetConnectionPicture("conn_yellow");
     m_deviceStatusText->SetLabel(_("Device missing"));
@@ -85,18 +87,20 @@ bool OrvelFrame::TryReconnect() {
     const int number = m_serialPorts->PortNumberFromText(m_portCombo->GetValue().utf8_string());
     // Nothing to try while the device node is missing: no open, no CPU.
     if (number == qv::kInvalidPort || !m_serialPorts->PortExists(number)) return false;
-    wxWeakRef<wxWindow> self(this);
-    if (!TakePortKeepingGuiAlive()) return false;
-    m_linkBusy = true;
-    m_keepGuiAlive = true;
-    std::unique_ptr<qv::ByteLine> port = OpenSerialPort(number);
-    if (port) IdentifyDevice(*port);
-    if (!self) return false;
-    m_keepGuiAlive = false;
-    if (port && m_isConnected) m_portHandle = std::move(port);
-    m_linkBusy = false;
-    m_cycleBusy = false;
-    if (!m_portHandle) return false;
+    {
+        // The window stays while the attempt runs, whatever closes it meanwhile.
+        NestedLoop loop(*this);
+        const qv::PortLease lease = WaitForPort(kLinkPortWait);
+        if (!lease) return false;
+        m_linkBusy = true;
+        m_keepGuiAlive = true;
+        std::unique_ptr<qv::ByteLine> port = OpenSerialPort(number);
+        if (port) IdentifyDevice(*port);
+        m_keepGuiAlive = false;
+        if (port && m_isConnected) m_portHandle = std::move(port);
+        m_linkBusy = false;
+    }
+    if (!m_portHandle || CloseRequested()) return false;
     m_reconnectTimer.Stop();
     if (m_resumeAfterReconnect && !m_isRunning) {
         wxCommandEvent start(wxEVT_BUTTON, m_startButton->GetId());

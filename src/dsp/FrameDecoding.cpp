@@ -2,7 +2,7 @@
 // its published copy, the work is done by dsp/Decoding, and each result is
 // published whole under m_dataMutex, so a render never shows parts of two
 // blocks. These run on the pump thread (or on the GUI thread inside
-// zero-level calibration) while the caller holds m_cycleBusy, which also
+// zero-level calibration) while the caller holds the port's lease, which also
 // makes it the only user of m_rxBuffer and the work arrays.
 #include <algorithm>
 

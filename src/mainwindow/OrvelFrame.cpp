@@ -163,7 +163,6 @@ OrvelFrame::OrvelFrame(wxWindow* parent, wxWindowID /*id: always wxID_ANY*/, con
     m_ch1FftPeak = 0;
     m_ch2FftPeak = 0;
     RenderScreen();
-    m_cycleBusy = false;
     m_isConnected = false;
 
     // 21.

@@ -14,8 +14,8 @@
 //    when one was requested (RequestRender, from any thread) or a second has
 //    passed, at most kMaxRendersPerSecond; it never draws.
 //  Flags shared between threads are atomics. The serial port is used by one
-//  exchange at a time: whoever wins m_cycleBusy (a test-and-set) owns the port
-//  until it clears the flag.
+//  exchange at a time: whoever holds a qv::PortLease on m_portOwnership owns
+//  it, until the lease goes out of scope.
 
 #include <wx/wx.h>
 #include <wx/tglbtn.h>
@@ -47,6 +47,7 @@
 #include "mainwindow/PanelState.h"
 #include "screen/DisplayColours.h"
 #include "screen/PlaybackNavigation.h"
+#include "device/PortLease.h"
 #include "device/Protocol.h"
 #include "device/SerialPorts.h"
 #include "recording/LogBody.h"
@@ -285,9 +286,16 @@ public:
     void SetConnectionPicture(const char* resourceName);  // GUI thread
     // Shows why a port would not open (or why a search found nothing).
     void TellWhyPortFailed(const std::string& text);
-    // GUI thread: waits, keeping the event loop alive, until the port is
-    // ours (m_cycleBusy won); false when the window went away meanwhile.
-    bool TakePortKeepingGuiAlive();
+    // GUI thread: waits for the port as plan says, keeping the event loop
+    // alive; with PortWaitEnd::OnClose a close asked for meanwhile ends the
+    // wait (the lease is then empty, Outcome() GaveUp).
+    enum class PortWaitEnd { OnClose, Never };
+    // A connection, search or reconnection: a block read under way is cut
+    // short (it ends within a byte time-out), so the wait is short.
+    static inline const qv::PortWait kLinkPortWait{std::chrono::milliseconds(10000), std::chrono::milliseconds(0)};
+    qv::PortLease WaitForPort(const qv::PortWait& plan, PortWaitEnd end = PortWaitEnd::OnClose);
+    // GUI thread: one pass of a wait that keeps the event loop alive.
+    void KeepGuiAlive();
     // GUI thread: runs work on a helper thread while the event loop keeps
     // going (when m_keepGuiAlive), else here; false when the window went away.
     bool RunKeepingGuiAlive(const std::function<void()>& work);
@@ -310,8 +318,8 @@ public:
     void RunAcquisitionCycle();
     void AcquisitionCycle();
     // Pump thread, during a stream recording: an exchange on the port like a
-    // cycle (it wins m_cycleBusy, and returns at once when the port is taken
-    // or m_recordWantsPort is set) that holds m_rawReadBusy while it reads,
+    // cycle (it tries for a lease, and returns at once when the port is held
+    // or someone waits for it) that holds m_rawReadBusy while it reads,
     // so stopping a recording takes the port between two slices.
     void ReadStreamSlice();
     // Pump thread: acquisition stops after a delivered single capture; the
@@ -338,7 +346,7 @@ public:
 
     // ------------------------------------------------------------------
     // Signal processing (dsp/Frame*.cpp). Pump thread (or the GUI thread
-    // inside zero-level calibration), while holding m_cycleBusy.
+    // inside zero-level calibration), while holding the port's lease.
     void SqueezeFlatSignal(unsigned char* buffer, unsigned length);
     void DecodeBlock();
     void DecodeRollBlock(int length);
@@ -420,7 +428,6 @@ public:
     void StartRecording();
     void EndRecording();
     bool WaitYielding(const std::function<bool()>& done, int timeoutMs);
-    bool TakePortForRecording(int timeoutMs);
     void DrainStreamTailIntoLog();
     void OnLogWriteFailed(unsigned serial);  // posted by WriteLogBytes
     void ReportLogWriteFailure(int error);
@@ -434,10 +441,6 @@ public:
     // frame: in this order a cycle that consumes the flag always finds the
     // new panel.
     void MarkSettingsChanged();
-    // Waits until the GUI owns the serial port (wins m_cycleBusy), keeping
-    // the event loop alive; a block read in progress is cut short. False
-    // when the port stayed busy for timeoutMs. The caller clears the flag.
-    bool AcquirePortForGui(int timeoutMs);
     // Sets the countdown button's label only when it differs (no flicker).
     void SetCountdownLabel(const wxString& label);
     // Runs one calibration cycle and reports whether it delivered a block.
@@ -573,13 +576,13 @@ public:
     std::atomic<bool> m_isRunning{false};        // GUI writes; pump reads; pump clears at end of Single
     std::atomic<bool> m_settingsChanged{false};  // GUI sets; pump consumes with exchange(false)
     std::atomic<bool> m_isDragging{false};       // GUI writes; redraw thread reads
-    std::atomic<bool> m_cycleBusy{false};        // port owner: test-and-set by pump or GUI
     std::atomic<bool> m_rawReadBusy{false};      // pump sets around a stream slice
     std::atomic<bool> m_snapshotPending{false};  // GUI only, atomic for symmetry with the renderer
     std::atomic<bool> m_isRecording{false};      // GUI writes; pump reads
     std::atomic<bool> m_recordScanMode{false};   // GUI writes; pump reads
     std::atomic<bool> m_zeroCalRunning{false};   // GUI writes; decoder reads
     std::atomic<int> m_timeoutTicks{0};          // block reader sets; countdown timer decrements
+    qv::PortOwnership m_portOwnership{m_timeoutTicks};  // who may use the port (leases)
     std::atomic<bool> m_isConnected{false};      // GUI writes (identify); pump and panel read
 
     int m_firmwareVersion = -1;  // GUI writes at identification only
@@ -592,8 +595,8 @@ public:
     int m_hintCountdown = 0;
     int m_drawStyle = 1;
 
-    // Serial port: owned by whoever holds m_cycleBusy; opened/closed on the
-    // GUI thread while acquisition is stopped or the cycle guard is held.
+    // Serial port: used by whoever holds its lease; opened/closed on the GUI
+    // thread while acquisition is stopped or the lease is held.
     std::unique_ptr<qv::ByteLine> m_portHandle;
     unsigned char m_settingsFrame[6] = {0, 0, 0, 0, 0, 0};
     qv::SettingsFrameInput m_frameInput;  // what m_settingsFrame was built from
@@ -676,10 +679,6 @@ public:
     std::atomic<bool> m_logFailurePosted{false};    // pump: one report per recording
     bool m_logFailureReported = false;              // GUI
     bool m_recordTransition = false;                // GUI: a start or stop is under way
-    // GUI sets while a recording's start or stop waits for the port; the pump
-    // then starts no exchange, so the wait cannot be overtaken by a cycle
-    // however slowly the event loop yields.
-    std::atomic<bool> m_recordWantsPort{false};
     std::atomic<int> m_recordTimeStep{0};  // pump (settings refresh) writes; renderer reads
     // Microseconds recorded: 64 bits, since an int wraps after 35 minutes.
     std::atomic<std::int64_t> m_recordedTime{0};

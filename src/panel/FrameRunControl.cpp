@@ -22,29 +22,15 @@ void ApplyVisibility(wxWindow* window, qv::Visibility visibility) {
 }
 
 // How long Stop waits for a cycle still using the port before it gives up
-// telling the instrument to stop waiting. A cut-short block read ends within
-// one byte time-out (about half a second).
-constexpr int kAbortPortWaitMs = 5000;
+// telling the instrument to stop waiting. The block the cycle still waits
+// for is no longer wanted: the read is cut short and ends within one byte
+// time-out (about half a second).
+const qv::PortWait kAbortPortWait{std::chrono::milliseconds(5000), std::chrono::milliseconds(0)};
 
 }  // namespace
 
 void OrvelFrame::SetCountdownLabel(const wxString& label) {
     if (m_countdownButton && m_countdownButton->GetLabel() != label) m_countdownButton->SetLabel(label);
-}
-
-bool OrvelFrame::AcquirePortForGui(int timeoutMs) {
-    NestedLoop loop(*this);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (m_cycleBusy.exchange(true)) {
-        // Whatever block the cycle still waits for is no longer wanted:
-        // running its ticks out ends the read at the next byte time-out. Set
-        // again on every pass, since a read that starts later resets them.
-        m_timeoutTicks = 0;
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        if (wxTheApp) wxTheApp->Yield(true);
-        wxMilliSleep(5);
-    }
-    return true;
 }
 
 void OrvelFrame::OnStartClick(wxCommandEvent&) {
@@ -61,10 +47,7 @@ void OrvelFrame::OnStartClick(wxCommandEvent&) {
             // a trigger; "@@@" goes out only once that read has ended, so the
             // two never interleave on the line.
             m_stopInProgress = true;
-            if (AcquirePortForGui(kAbortPortWaitMs)) {
-                SendAbort();
-                m_cycleBusy = false;
-            }
+            if (const qv::PortLease lease = WaitForPort(kAbortPortWait, PortWaitEnd::Never)) SendAbort();
             m_stopInProgress = false;
         }
         const qv::RunControlView view = qv::ViewOnStop(m_runMode, m_firmwareVersion);
@@ -80,14 +63,13 @@ void OrvelFrame::OnStartClick(wxCommandEvent&) {
     // The frame goes out at once when the port is free; the flag stays set,
     // so the first cycle sends it again (and is the one to send it when a
     // cycle that is still ending holds the port now).
-    if (!m_cycleBusy.exchange(true)) {
+    if (const qv::PortLease lease = qv::PortLease::Try(m_portOwnership)) {
         SendSettings();
         // Arms the countdown: a tick that lands before the first block read
         // sets its ticks then counts from the capture's own time-out instead
         // of showing the grace-period "---" for a moment.
         if (m_runMode == qv::kRunModeSingle)
             m_timeoutTicks = qv::BlockTimeoutTicks(m_runMode, m_singleTimeoutChoice->GetSelection());
-        m_cycleBusy = false;
     }
     m_isRunning = true;
     m_startButton->SetLabel(_("Stop"));

@@ -25,8 +25,8 @@ const char* const kCaption = "Quarvix";
 constexpr int kCalibrationTimeBase = 11;   // "1 ms/div"
 constexpr int kLineTriggerSource = 2;
 // A cycle the pump was still finishing when acquisition stopped has this
-// long to end before the first calibration step.
-constexpr int kPortFreeWaitMs = 10000;
+// long to end (its block kept) before the first calibration step.
+const qv::PortWait kPortFreeWait{std::chrono::milliseconds(10000), std::nullopt};
 
 // Marks buffer entries the decoder has not written: no decoded sample, a
 // signed pixel height, comes anywhere near it.
@@ -35,8 +35,9 @@ constexpr int kUnwritten = INT_MIN;
 }  // namespace
 
 bool OrvelFrame::RunCalibrationCycle() {
-    // The cycle runs on this thread and every render does too, so nothing
-    // can draw the marked buffers before they are checked (and restored).
+    // The caller holds the port's lease. The cycle runs on this thread and
+    // every render does too, so nothing can draw the marked buffers before
+    // they are checked (and restored).
     int keep1[qv::kZeroCalEndSample], keep2[qv::kZeroCalEndSample];
     {
         std::lock_guard<std::mutex> lock(m_dataMutex);
@@ -45,7 +46,7 @@ bool OrvelFrame::RunCalibrationCycle() {
         std::fill_n(m_ch1Data, qv::kZeroCalEndSample, kUnwritten);
         std::fill_n(m_ch2Data, qv::kZeroCalEndSample, kUnwritten);
     }
-    RunAcquisitionCycle();
+    AcquisitionCycle();
     std::lock_guard<std::mutex> lock(m_dataMutex);
     const bool decoded =
         std::none_of(m_ch1Data, m_ch1Data + qv::kZeroCalEndSample, [](int v) { return v == kUnwritten; }) &&
@@ -134,12 +135,9 @@ void OrvelFrame::OnZeroCalClick(wxCommandEvent&) {
         wxProgressDialog progress(kCaption, _("Zero level calibration"), qv::kZeroCalRanges, this,
                                   wxPD_APP_MODAL | wxPD_AUTO_HIDE);
         // A cycle the pump was still running when acquisition stopped owns
-        // the port until it ends.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPortFreeWaitMs);
-        while (m_cycleBusy && !CloseRequested() && std::chrono::steady_clock::now() < deadline) {
-            wxTheApp->Yield(true);
-            wxMilliSleep(5);
-        }
+        // the port until it ends; from then on the steps hold it.
+        const qv::PortLease lease = WaitForPort(kPortFreeWait);
+        failed = !lease;
         for (int range = 0; range < qv::kZeroCalRanges && !failed; ++range) {
             if (CloseRequested()) {
                 failed = true;

@@ -3,7 +3,7 @@
 // writes the body through WriteLogBytes, in stream mode every streamed byte
 // (scaled), in scan mode the pairs of each roll block.
 //
-// The serial port belongs to whoever holds m_cycleBusy. Start and stop take
+// The serial port belongs to whoever holds its lease. Start and stop take
 // it, so "REC" never lands in the middle of a block read, no acquisition
 // cycle runs between "#SP" and the end of the stream, and the bytes still in
 // flight after "#SP" go into the log instead of being thrown away.
@@ -29,10 +29,12 @@ namespace {
 // keep roll acquisition running (scan mode).
 constexpr int kScanModeFirstIndex = 17;
 
-// A start cuts a block read short after this; a stop lets the block in
-// flight finish (its pairs belong to the recording) for up to this long.
-constexpr int kStartPortWaitMs = 2000;
+// A start cuts a block read short after two seconds (its data was only for
+// the screen); a stop lets the block in flight finish (its pairs belong to
+// the recording) for up to ten.
 constexpr int kStopPortWaitMs = 10000;
+const qv::PortWait kStartPortWait{std::chrono::milliseconds(2000 + kStopPortWaitMs), std::chrono::milliseconds(2000)};
+const qv::PortWait kStopPortWait{std::chrono::milliseconds(kStopPortWaitMs), std::nullopt};
 // The stream ends within a byte time-out of "#SP"; an instrument that keeps
 // streaming is cut off after this.
 constexpr int kStreamTailLimitMs = 5000;
@@ -46,7 +48,7 @@ bool OrvelFrame::WaitYielding(const std::function<bool()>& done, int timeoutMs) 
         if (std::chrono::steady_clock::now() >= deadline) return done();
         // Yield only when not already inside a yield: a nested one is refused
         // by the toolkit, and the flags waited on need no events.
-        if (wxTheApp) wxTheApp->Yield(true);
+        KeepGuiAlive();
         wxMilliSleep(2);
     }
     return true;
@@ -89,22 +91,16 @@ void OrvelFrame::StopRecording() {
     EndRecording();
 }
 
-bool OrvelFrame::TakePortForRecording(int timeoutMs) {
-    // Between two cycles the pump sleeps only 100 ms, and one yield to the
-    // event loop can take longer than that (a slow window system): without
-    // the request a cycle that starts after the stop could slip in first.
-    m_recordWantsPort = true;
-    const bool owned = WaitYielding([this] { return !m_cycleBusy.exchange(true); }, timeoutMs);
-    m_recordWantsPort = false;
-    return owned;
-}
-
 void OrvelFrame::StartRecording() {
     m_recordTransition = true;
     const bool confirmed = ShowModalDialog(*m_saveFileDialog) == wxID_OK;
     // Whatever was typed, a log is named "*.log", so Open Log's filter shows it.
     const wxString path = wxString::FromUTF8(qv::LogPathFor(m_saveFileDialog->GetPath().utf8_string()));
-    auto giveUp = [this] {
+    // Held from the port's wait on; whatever ends the start gives it back
+    // before a message is shown, so acquisition goes on under the message.
+    qv::PortLease lease;
+    auto giveUp = [this, &lease] {
+        lease.Release();
         m_recordToggle->SetValue(false);
         EnableRecordingControls(true);
         PublishPanelState();
@@ -125,18 +121,14 @@ void OrvelFrame::StartRecording() {
     // Own the port: "REC" must not arrive while a block is being read. A
     // block read that takes its time (a single capture waiting for its
     // trigger) is cut short; its data was only for the screen.
-    bool owned;
+    // The wait stands the pump aside: between two cycles it sleeps only
+    // 100 ms, and one yield to the event loop can take longer than that.
     {
         wxWindowDisabler noInput;
-        owned = TakePortForRecording(kStartPortWaitMs);
-        if (!owned) {
-            m_timeoutTicks = 0;
-            owned = TakePortForRecording(kStopPortWaitMs);
-        }
+        lease = WaitForPort(kStartPortWait, PortWaitEnd::Never);
     }
-    if (!owned || CloseRequested()) {
+    if (!lease || CloseRequested()) {
         // A close that came meanwhile wants no recording started.
-        if (owned) m_cycleBusy = false;
         giveUp();
         return;
     }
@@ -154,7 +146,6 @@ void OrvelFrame::StartRecording() {
         // recording that is not running, and the user learns why (a
         // read-only folder, no permission) instead of seeing RECORD just
         // spring back.
-        m_cycleBusy = false;
         giveUp();
         ShowRecordingMessage(wxString::Format(_("The log file \"%s\" could not be created (%s)."), path,
                                               wxString::FromUTF8(std::strerror(createError))));
@@ -183,7 +174,6 @@ void OrvelFrame::StartRecording() {
         }
     }
     if (error != 0) {
-        m_cycleBusy = false;
         giveUp();
         m_logFailureReported = false;
         ReportLogWriteFailure(error);
@@ -208,7 +198,7 @@ void OrvelFrame::StartRecording() {
     if (m_ch2VoltsChoice) m_ch2VoltsChoice->Disable();
     if (m_timeBaseChoice) m_timeBaseChoice->Disable();
     PublishPanelState();
-    m_cycleBusy = false;  // the pump takes over: stream slices or scan cycles
+    lease.Release();  // the pump takes over: stream slices or scan cycles
     m_recordTransition = false;
 }
 
@@ -256,17 +246,17 @@ void OrvelFrame::EndRecording() {
         if (stream) SendStreamStop();
         // A scan cycle in flight finishes and logs its block; a stream slice
         // in flight reads on until the stream stops.
-        const bool owned = TakePortForRecording(kStopPortWaitMs);
+        // Acquisition resumes only when the lease goes, after the line is
+        // quiet again.
+        const qv::PortLease lease = WaitForPort(kStopPortWait, PortWaitEnd::Never);
         m_isRecording = false;
         WaitYielding([this] { return !m_rawReadBusy.load(); }, kStopPortWaitMs);
-        if (stream && owned) DrainStreamTailIntoLog();
+        if (stream && lease) DrainStreamTailIntoLog();
         {
             std::lock_guard<std::mutex> lock(m_logMutex);
             m_logFile.Close();
             error = m_logFile.Error();
         }
-        // Acquisition resumes only now, after the line is quiet again.
-        if (owned) m_cycleBusy = false;
     }
     // A failure the pump has not posted yet needs no second report.
     m_logFailurePosted = true;

@@ -65,7 +65,7 @@ class AcquisitionTest : public ::testing::Test {
 protected:
     void TearDown() override {
         if (frame) {
-            if (holdingPort) frame->m_cycleBusy = false;
+            heldPort.Release();
             frame->m_isRunning = false;
         }
         qvtest::CloseFrame(frame);
@@ -88,13 +88,10 @@ protected:
     // Takes the port as the GUI does (the pump's cycles then skip), waiting
     // for a cycle in flight to finish.
     void HoldPort() {
-        ASSERT_TRUE(PumpUntil([this] { return !frame->m_cycleBusy.exchange(true); }, 10000));
-        holdingPort = true;
+        ASSERT_TRUE(PumpUntil(
+            [this] { return static_cast<bool>(heldPort = qv::PortLease::Try(frame->m_portOwnership)); }, 10000));
     }
-    void ReleasePort() {
-        holdingPort = false;
-        frame->m_cycleBusy = false;
-    }
+    void ReleasePort() { heldPort.Release(); }
 
     bool WaitForCommands(const std::string& prefix, int count, int timeoutMs) {
         return PumpUntil([&] { return CountCommands(Events(), prefix) >= count; }, timeoutMs);
@@ -103,7 +100,7 @@ protected:
     qvtest::TempWorkDir dir;
     std::unique_ptr<qvtest::Simulator> sim;
     OrvelFrame* frame = nullptr;
-    bool holdingPort = false;
+    qv::PortLease heldPort;
 };
 
 TEST_F(AcquisitionTest, NormalModeFillsTheChannelDataWithTheSimulatorsSignals) {
@@ -325,18 +322,19 @@ protected:
 
 TEST_F(ScriptedLineTest, CycleWhileAnotherOwnsThePortSendsNothing) {
     frame->m_settingsChanged = true;
-    frame->m_cycleBusy = true;
+    qv::PortLease other = qv::PortLease::Try(frame->m_portOwnership);
+    ASSERT_TRUE(other);
     frame->RunAcquisitionCycle();
     EXPECT_TRUE(line->written.empty());
-    EXPECT_TRUE(frame->m_cycleBusy);  // still the other owner's
+    EXPECT_TRUE(frame->m_portOwnership.Held());  // still the other owner's
     EXPECT_TRUE(frame->m_settingsChanged);
 
-    frame->m_cycleBusy = false;
+    other.Release();
     frame->RunAcquisitionCycle();
     ASSERT_EQ(commands.size(), 2u);
     EXPECT_EQ(commands[0].compare(0, 3, "SET"), 0);
     EXPECT_EQ(commands[1], "CAP\r\n");
-    EXPECT_FALSE(frame->m_cycleBusy);
+    EXPECT_FALSE(frame->m_portOwnership.Held());
 }
 
 TEST_F(ScriptedLineTest, ChangeMadeWhileTheFrameGoesOutIsSentByTheNextCycle) {
@@ -464,7 +462,7 @@ TEST_F(ScriptedLineTest, StreamSliceThatStopsAfter300BytesStillDecodes1024) {
     frame->ReadStreamSlice();
 
     EXPECT_FALSE(frame->m_rawReadBusy);
-    EXPECT_FALSE(frame->m_cycleBusy);
+    EXPECT_FALSE(frame->m_portOwnership.Held());
     EXPECT_EQ(frame->m_recordedTime, 1000 + 300 * 125);
     EXPECT_TRUE(std::equal(expectedBuffer.begin(), expectedBuffer.end(), frame->m_rxBuffer));
     ASSERT_GT(panel.timeBaseIndex, 3);  // no stretch at this time base

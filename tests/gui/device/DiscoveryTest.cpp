@@ -295,7 +295,7 @@ TEST_F(DiscoveryTest, SearchClosesThePortAndShowsGray) {
     EXPECT_TRUE(frame->m_connectButton->IsEnabled());
     EXPECT_TRUE(frame->m_portCombo->IsShown());
     EXPECT_FALSE(frame->m_searchGauge->IsShown());
-    EXPECT_FALSE(frame->m_cycleBusy);
+    EXPECT_FALSE(frame->m_portOwnership.Held());
     EXPECT_FALSE(frame->m_isRunning);  // the user presses Start again
     // A search that found nothing says so, and what to do.
     ASSERT_EQ(questions, (std::vector<std::string>{"Port mapping", "Port not opened"}));

@@ -99,7 +99,7 @@ TEST_P(RunControlSimTest, StopInSingleModeAbortsOnlyWaitingFirmware) {
     EXPECT_FALSE(frame->m_isRunning);
     // Timed firmware gives up by itself; its read may still be waiting.
     if (!Timed()) {
-        EXPECT_FALSE(frame->m_cycleBusy);
+        EXPECT_FALSE(frame->m_portOwnership.Held());
     }
     EXPECT_FALSE(frame->m_countdownButton->IsShown());
     EXPECT_EQ(frame->m_singleTimeoutChoice->IsShown(), Timed());

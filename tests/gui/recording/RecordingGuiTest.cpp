@@ -110,7 +110,7 @@ TEST_F(RecordingGui, LogThatCannotBeCreatedReleasesRecordAndSaysWhy) {
     const wxString text = script->messages[0].text;
     EXPECT_TRUE(text.Contains(wxString::FromUTF8(folder + "/a.log"))) << text;
     EXPECT_TRUE(text.Contains("No such file or directory")) << text;
-    EXPECT_FALSE(frame->m_cycleBusy) << "the port must be given back";
+    EXPECT_FALSE(frame->m_portOwnership.Held()) << "the port must be given back";
 }
 
 struct HeaderCase {
@@ -146,7 +146,7 @@ TEST_P(RecordingHeader, FreshLogIsTheHeaderByteForByte) {
     EXPECT_FALSE(frame->m_ch1VoltsChoice->IsEnabled());
     EXPECT_FALSE(frame->m_ch2VoltsChoice->IsEnabled());
     EXPECT_FALSE(frame->m_timeBaseChoice->IsEnabled());
-    EXPECT_FALSE(frame->m_cycleBusy) << "acquisition goes on while recording";
+    EXPECT_FALSE(frame->m_portOwnership.Held()) << "acquisition goes on while recording";
 
     // The record in the header is the one "Quarvix.cfg" got at the start.
     const auto cfg = qvtest::ReadFileBytes(dir.File("Quarvix.cfg"));
@@ -257,7 +257,7 @@ TEST_F(RecordingGui, HeaderThatCannotBeWrittenIsReportedAndReleasesRecord) {
     ExpectIdleControls();
     ASSERT_EQ(script->messages.size(), 1u);
     EXPECT_EQ(script->messages[0].caption, "Quarvix");
-    EXPECT_FALSE(frame->m_cycleBusy);
+    EXPECT_FALSE(frame->m_portOwnership.Held());
 }
 
 }  // namespace

@@ -107,6 +107,7 @@ protected:
     }
     void TearDown() override {
         script.reset();
+        heldPort.Release();
         if (frame) frame->m_isRunning = false;
         qvtest::SimFrameTest::TearDown();
     }
@@ -136,10 +137,12 @@ protected:
     // Takes the line from the pump between two exchanges: the exchange in
     // flight ends first, and no other starts until ReleasePort.
     void HoldPort() {
-        ASSERT_TRUE(PumpUntil([this] { return !frame->m_cycleBusy.exchange(true); }, 15000));
+        ASSERT_TRUE(PumpUntil(
+            [this] { return static_cast<bool>(heldPort = qv::PortLease::Try(frame->m_portOwnership)); }, 15000));
         PumpFor(30);  // the simulator's record catches up with the line
     }
-    void ReleasePort() { frame->m_cycleBusy = false; }
+    void ReleasePort() { heldPort.Release(); }
+    qv::PortLease heldPort;
 
     // Scan answers the simulator has sent so far, taken while the line is
     // quiet so that none is half sent.
@@ -240,7 +243,7 @@ TEST_P(RecordingBody, IsExactlyWhatTheInstrumentSent) {
         ReleasePort();
         ASSERT_TRUE(PumpUntil([&] { return qvtest::CountCommands(Entries(), "SCN") > static_cast<int>(lastBlock); },
                               5000));
-        stoppedInFlight = frame->m_cycleBusy;
+        stoppedInFlight = frame->m_portOwnership.Held();
     }
     StopRecording(c.stop, c.timeBase);
     const std::int64_t recordedTime = frame->m_recordedTime;

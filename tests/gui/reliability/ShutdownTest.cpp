@@ -40,7 +40,7 @@ TEST_F(ShutdownUnderLoad, DuringCaptures) {
     ASSERT_TRUE(frame->m_isConnected);
     Select(frame->m_timeBaseChoice, 9);
     Click(frame->m_startButton);
-    ASSERT_TRUE(PumpUntil([this] { return frame->m_cycleBusy.load(); }, 5000));
+    ASSERT_TRUE(PumpUntil([this] { return frame->m_portOwnership.Held(); }, 5000));
     EXPECT_LT(CloseAndTime().count(), 2000);
 }
 
@@ -52,7 +52,7 @@ TEST_F(ShutdownUnderLoad, DuringASingleWaitOf125Ticks) {
     Click(frame->m_startButton);
     ASSERT_TRUE(PumpUntil([this] { return frame->m_timeoutTicks.load() > 100; }, 5000));
     PumpFor(1200);
-    ASSERT_TRUE(frame->m_cycleBusy);  // still waiting for the trigger
+    ASSERT_TRUE(frame->m_portOwnership.Held());  // still waiting for the trigger
     EXPECT_LT(CloseAndTime().count(), 2000);
 }
 
