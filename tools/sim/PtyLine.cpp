@@ -16,7 +16,28 @@
 
 namespace qv::sim {
 
-PtyLine::~PtyLine() { Close(); }
+namespace {
+
+// A new master, not yet set up, and its terminal's number (-1 when unknown).
+int OpenMaster(int& number) {
+    const int m = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    unsigned n = 0;
+    number = (m >= 0 && ioctl(m, TIOCGPTN, &n) == 0) ? static_cast<int>(n) : -1;
+    return m;
+}
+
+int NumberOfTerminal(const std::string& path) {
+    const std::string prefix = "/dev/pts/";
+    if (path.compare(0, prefix.size(), prefix) != 0) return -1;
+    return std::atoi(path.c_str() + prefix.size());
+}
+
+}  // namespace
+
+PtyLine::~PtyLine() {
+    Close();
+    if (m_numberHold >= 0) ::close(m_numberHold);
+}
 
 bool PtyLine::Create(std::string& error) {
     Close();
@@ -70,6 +91,24 @@ bool PtyLine::Create(std::string& error) {
 
 bool PtyLine::CreateAs(const std::string& path, double timeout, std::string& error) {
     std::vector<int> others;
+    if (m_numberHold >= 0) {
+        // Every free number below ours is taken first: the moment the hold
+        // goes, the lowest free number is ours, and another program opening
+        // a pseudo-terminal just then has only a system call's time to get
+        // it first.
+        const int wanted = NumberOfTerminal(path);
+        for (int number = -1; others.size() < 256;) {
+            const int m = OpenMaster(number);
+            if (m < 0) break;
+            if (number >= wanted || number < 0) {
+                ::close(m);
+                break;
+            }
+            others.push_back(m);
+        }
+        ::close(m_numberHold);
+        m_numberHold = -1;
+    }
     timespec start{};
     clock_gettime(CLOCK_MONOTONIC, &start);
     bool ok = false;
@@ -166,6 +205,17 @@ void PtyLine::ResetAfterClose() {
         tcflush(s, TCIFLUSH);
         ::close(s);
     }
+}
+
+void PtyLine::Unplug() {
+    if (m_numberHold >= 0) ::close(m_numberHold);
+    m_numberHold = m_ownTerminal;
+    m_ownTerminal = -1;
+    // Without inotify no descriptor of ours was kept: one is opened now,
+    // which the program's exclusive-use flag may refuse (the number is then
+    // only as safe as before).
+    if (m_numberHold < 0 && !m_path.empty()) m_numberHold = ::open(m_path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    Close();
 }
 
 void PtyLine::Close() {

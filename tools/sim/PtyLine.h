@@ -54,6 +54,13 @@ public:
     void ResetAfterClose();
     // Closes the master (the terminal side disappears) and removes the link.
     void Close();
+    // Close, but the terminal's number stays ours until CreateAs asks for it
+    // again: a number is freed only when the last descriptor of either side
+    // goes, so a descriptor of the terminal side is kept. The program's own
+    // descriptor is hung up and the device node is gone all the same, and no
+    // other pseudo-terminal opened meanwhile (another simulator's) can get
+    // the number the program will look for again.
+    void Unplug();
 
 private:
     bool HungUp() const;
@@ -61,6 +68,7 @@ private:
     int m_master = -1;
     int m_ownTerminal = -1;  // our descriptor of the terminal side
     int m_watch = -1;        // inotify on the terminal's device node
+    int m_numberHold = -1;   // unplugged: keeps the terminal's number taken
     int m_opens = 0;         // the program's open descriptions, from inotify
     bool m_open = false;
     std::string m_path;

@@ -182,9 +182,12 @@ void Runner::OnClosed(double now) {
 void Runner::Cut(double now) {
     Event("line", "cut", now);
     const std::string path = m_line.TerminalPath();
-    m_line.Close();
     m_done = true;
-    if (m_options.comeBack < 0.0) return;
+    if (m_options.comeBack < 0.0) {
+        m_line.Close();
+        return;
+    }
+    m_line.Unplug();
     // Unplugged: the node is gone for a while, then the same name is back
     // with a fresh instrument behind it.
     const timespec away = ToTimespec(m_options.comeBack);

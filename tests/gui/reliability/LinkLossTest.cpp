@@ -58,20 +58,29 @@ int ThreadCount() {
     return fewest;
 }
 
-class LinkLoss : public qvtest::FaultTest {};
+class LinkLoss : public qvtest::FaultTest {
+protected:
+    // The simulator's side of the last seconds, to tell which end failed.
+    std::string SimulatorRecordTail() const {
+        std::ifstream in(RecordPath());
+        std::vector<std::string> lines;
+        for (std::string l; std::getline(in, l);)
+            if (l.find(" tx ") == std::string::npos && l.find(" rx ") == std::string::npos) lines.push_back(l);
+        std::string tail = "simulator record:\n";
+        for (std::size_t i = lines.size() > 25 ? lines.size() - 25 : 0; i < lines.size(); ++i) tail += lines[i] + "\n";
+        return tail;
+    }
+};
 
 // The instrument goes away at its third capture of each session and is back
 // on the same port a second later: yellow within 3 s each time, then green
-// and capturing again within 5 s without a click, with the process's
-// threads and memory where they were after the first rounds. Skipped
-// unless QV_LINK_ROUNDS gives the number of rounds (QV_LINK_ROUNDS=20): the
-// simulator gets its terminal's number back only when no other program has
-// taken it meanwhile, and while it is away the window retries that number,
-// which may belong to another test's simulator by then, so the test runs
-// alone: QV_LINK_ROUNDS=20 ctest -R InstrumentComingBack.
+// and capturing again within 5 s without a click, twenty times in a row,
+// with the process's threads and memory where they were after the first
+// rounds. The simulator keeps its terminal's number while it is away, so no
+// other test's simulator can answer the window's retries of it.
+// QV_LINK_ROUNDS gives another number of rounds.
 TEST_F(LinkLoss, InstrumentComingBackOnTheSamePortIsTakenUpAgainTwentyTimes) {
     const char* wanted = std::getenv("QV_LINK_ROUNDS");
-    if (!wanted) GTEST_SKIP() << "set QV_LINK_ROUNDS to run it";
     ASSERT_NO_FATAL_FAILURE(StartWith({"--cut-at=CAP:3", "--come-back=1"}));
     ASSERT_TRUE(frame->m_isConnected);
     const wxString port = frame->m_portCombo->GetValue();
@@ -79,28 +88,20 @@ TEST_F(LinkLoss, InstrumentComingBackOnTheSamePortIsTakenUpAgainTwentyTimes) {
     Select(frame->m_timeBaseChoice, kTimeBase250us);
     Click(frame->m_startButton);
     ASSERT_TRUE(frame->m_isRunning);
-    const int rounds = std::max(2, std::atoi(wanted));
+    const int rounds = wanted ? std::max(2, std::atoi(wanted)) : 20;
     long residentAfterWarmUp = 0;
     int threadsAfterWarmUp = 0;
     for (int round = 1; round <= rounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        ExpectLossShownWithin(3000 + 1000);
-        if (HasFatalFailure()) {
-            // The simulator's side of the last seconds, to tell which end failed.
-            std::ifstream in(RecordPath());
-            std::vector<std::string> lines;
-            for (std::string l; std::getline(in, l);)
-                if (l.find(" tx ") == std::string::npos && l.find(" rx ") == std::string::npos) lines.push_back(l);
-            std::string tail;
-            for (std::size_t i = lines.size() > 25 ? lines.size() - 25 : 0; i < lines.size(); ++i) tail += lines[i] + "\n";
-            FAIL() << "simulator record:\n" << tail;
-        }
+        ExpectLossShownWithin(3000 + 1000, Retries::Keep);
+        if (HasFatalFailure()) FAIL() << SimulatorRecordTail();
         const unsigned blocks = frame->m_blocksPublished.load();
         const auto lost = std::chrono::steady_clock::now();
         ASSERT_TRUE(PumpUntil(
             [&] { return frame->m_isConnected && frame->m_isRunning && frame->m_blocksPublished.load() > blocks; },
             8000))
-            << "not capturing again";
+            << "not capturing again: " << frame->m_connectionPicture << "\n"
+            << SimulatorRecordTail();
         // The simulator is away for one second of it.
         EXPECT_LT(std::chrono::steady_clock::now() - lost, std::chrono::seconds(1 + 5));
         EXPECT_EQ(frame->m_connectionPicture, "conn_green");

@@ -121,8 +121,11 @@ protected:
     }
 
     // A lost line shows within timeoutMs: yellow, "Device missing",
-    // acquisition stopped, Start offered, the port closed.
-    void ExpectLossShownWithin(int timeoutMs) {
+    // acquisition stopped, Start offered, the port closed. Unless the
+    // instrument is to come back on the same port, the window's retries of
+    // it end here.
+    enum class Retries { Stop, Keep };
+    void ExpectLossShownWithin(int timeoutMs, Retries retries = Retries::Stop) {
         const auto from = std::chrono::steady_clock::now();
         ASSERT_TRUE(PumpUntil([this] { return frame->m_connectionPicture == "conn_yellow"; }, timeoutMs + 2000))
             << "the loss was never shown";
@@ -133,9 +136,9 @@ protected:
         EXPECT_EQ(frame->m_startButton->GetLabel(), "Start");
         EXPECT_EQ(frame->m_portHandle, nullptr);
         EXPECT_TRUE(frame->m_connectButton->IsEnabled());
-        // These tests go on with a new simulator: the window must not try the
-        // lost port's number, which another test's simulator may get.
-        frame->m_reconnectTimer.Stop();
+        // A test that goes on with a new simulator: the window must not try
+        // the lost port's number, which another test's simulator may get.
+        if (retries == Retries::Stop) frame->m_reconnectTimer.Stop();
     }
 
     // Stop pressed while running: acquisition ends within two seconds.
