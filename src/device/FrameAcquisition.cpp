@@ -5,6 +5,7 @@
 // panel is read from its published copy, and control changes go to the GUI
 // thread through PostToGui.
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 
 #include "device/ByteLine.h"
@@ -19,6 +20,9 @@ namespace {
 // Time-base indices above this ("100 ms/div", "250 ms/div") scroll the roll
 // display instead of capturing blocks.
 constexpr int kLastCaptureTimeBase = 16;
+
+// The ticks a single block read waits beyond the instrument's own time-out.
+constexpr int kSingleGraceTicks = qv::kBlockGraceTicks;
 
 void ApplyVisibility(wxWindow* window, qv::Visibility visibility) {
     if (!window) return;
@@ -73,19 +77,28 @@ void OrvelFrame::AcquisitionCycle() {
     }
 
     const bool single = panel.runMode == qv::kRunModeSingle;
-    if (single)
+    if (single) {
         SendCommand(qv::SingleCaptureCommand(panel.firmwareVersion, panel.singleTimeoutIndex).data());
-    else
+        // What a Stop that cuts this capture short must expect of it.
+        m_singleArmedSeconds = qv::BlockTimeoutTicks(panel.runMode, panel.singleTimeoutIndex) - kSingleGraceTicks;
+        m_singleArmedAt = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                              std::chrono::steady_clock::now().time_since_epoch())
+                              .count();
+    } else {
         SendCommand(qv::kCaptureCommand);
+    }
     // A block that does not come leaves the screen as it is; in Single mode
     // acquisition stays on and the next cycle arms a new capture (a capture
     // waiting for its trigger is no sign of a lost line).
+    // Nor is a read that gets nothing while the instrument may still be
+    // busy with a single capture cut short.
     int received = 0;
     if (ReadBlock(length, &received) != 0) {
-        NoteFailedBlockRead(received, !single);
+        NoteFailedBlockRead(received, !single && !LateCapturePossible());
         return;
     }
     m_emptyBlockReads = 0;
+    EndLateCapture();
     // Capture blocks are decoded from the first 1024 buffer bytes whatever
     // their length field says.
     SqueezeFlatSignal(m_rxBuffer, static_cast<unsigned>(qv::kBlockBytes));

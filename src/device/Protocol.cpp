@@ -123,11 +123,11 @@ void ReadReply(ByteLine& line, char (&buffer)[kReplyBufferSize]) {
     buffer[stored] = '\0';
 }
 
-void DiscardStaleInput(ByteLine& line) {
+std::size_t DiscardStaleInput(ByteLine& line) {
     unsigned char byte = 0;
-    for (std::size_t received = 0; received < kReplyReadLimit && line.ReadByteWithin(byte, kStaleGapMs);
-         ++received) {
-    }
+    std::size_t received = 0;
+    while (received < kReplyReadLimit && line.ReadByteWithin(byte, kStaleGapMs)) ++received;
+    return received;
 }
 
 void DrainInput(ByteLine& line) {

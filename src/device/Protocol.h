@@ -89,7 +89,8 @@ void ReadReply(ByteLine& line, char (&buffer)[kReplyBufferSize]);
 // so that they are not taken for its first bytes. Ends at the first
 // kStaleGapMs of quiet or after kReplyReadLimit bytes.
 constexpr int kStaleGapMs = 2;
-void DiscardStaleInput(ByteLine& line);
+// Returns the number of bytes dropped.
+std::size_t DiscardStaleInput(ByteLine& line);
 
 // Reads and drops input until the line goes quiet (or kDrainReadLimit bytes).
 constexpr std::size_t kDrainReadLimit = 1 << 20;

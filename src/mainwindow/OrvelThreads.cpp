@@ -17,6 +17,8 @@ wxThread::ExitCode DataRefresh::Entry() {
                 f->ReadStreamSlice();
             else
                 f->RunAcquisitionCycle();
+        } else {
+            f->DiscardLateCapture();
         }
         // The pause comes after the work, however long the cycle took.
         f->SleepUnlessStopping(100);

@@ -5,6 +5,8 @@
 // on Stop of a waiting single capture ("@@@").
 #include "mainwindow/OrvelFrame.h"
 
+#include <wx/msgdlg.h>
+
 #include <chrono>
 
 #include "device/Protocol.h"
@@ -42,12 +44,19 @@ void OrvelFrame::OnStartClick(wxCommandEvent&) {
         m_isRunning = false;
         m_startButton->SetLabel(_("Start"));
         m_startButton->SetForegroundColour(*wxRED);
-        if (qv::StopSendsAbort(m_runMode, m_firmwareVersion)) {
-            // The pump's single capture still owns the port while it waits for
-            // a trigger; "@@@" goes out only once that read has ended, so the
-            // two never interleave on the line.
+        if (m_runMode == qv::kRunModeSingle) {
+            // The pump's single capture still owns the port while it waits
+            // for a trigger: the read is cut short for every firmware. Waiting
+            // firmware is told to stop waiting, "@@@" going out only once the
+            // read has ended so the two never interleave on the line; timed
+            // firmware cannot be told, and what it still sends is read away.
             m_stopInProgress = true;
-            if (const qv::PortLease lease = WaitForPort(kAbortPortWait, PortWaitEnd::Never)) SendAbort();
+            if (const qv::PortLease lease = WaitForPort(kAbortPortWait, PortWaitEnd::Never)) {
+                if (qv::StopSendsAbort(m_runMode, m_firmwareVersion))
+                    SendAbort();
+                else
+                    ExpectLateCapture();
+            }
             m_stopInProgress = false;
         }
         const qv::RunControlView view = qv::ViewOnStop(m_runMode, m_firmwareVersion);
@@ -57,7 +66,11 @@ void OrvelFrame::OnStartClick(wxCommandEvent&) {
         return;
     }
 
-    if (!m_isConnected) return;
+    if (!m_isConnected) {
+        wxMessageDialog box(this, _("No Quarvix device connected."), wxT("Quarvix"), wxOK | wxCENTRE);
+        ShowModalDialog(box);
+        return;
+    }
 
     MarkSettingsChanged();
     // The frame goes out at once when the port is free; the flag stays set,

@@ -35,9 +35,8 @@ constexpr int kUnwritten = INT_MIN;
 }  // namespace
 
 bool OrvelFrame::RunCalibrationCycle() {
-    // The caller holds the port's lease. The cycle runs on this thread and
-    // every render does too, so nothing can draw the marked buffers before
-    // they are checked (and restored).
+    // The cycle runs on this thread and every render does too, so nothing
+    // can draw the marked buffers before they are checked (and restored).
     int keep1[qv::kZeroCalEndSample], keep2[qv::kZeroCalEndSample];
     {
         std::lock_guard<std::mutex> lock(m_dataMutex);
@@ -46,7 +45,9 @@ bool OrvelFrame::RunCalibrationCycle() {
         std::fill_n(m_ch1Data, qv::kZeroCalEndSample, kUnwritten);
         std::fill_n(m_ch2Data, qv::kZeroCalEndSample, kUnwritten);
     }
-    AcquisitionCycle();
+    // The cycle takes the port for itself: between two steps the event loop
+    // runs, and what it runs (a lost line being closed) may need the port.
+    RunAcquisitionCycle();
     std::lock_guard<std::mutex> lock(m_dataMutex);
     const bool decoded =
         std::none_of(m_ch1Data, m_ch1Data + qv::kZeroCalEndSample, [](int v) { return v == kUnwritten; }) &&
@@ -135,9 +136,8 @@ void OrvelFrame::OnZeroCalClick(wxCommandEvent&) {
         wxProgressDialog progress(kCaption, _("Zero level calibration"), qv::kZeroCalRanges, this,
                                   wxPD_APP_MODAL | wxPD_AUTO_HIDE);
         // A cycle the pump was still running when acquisition stopped owns
-        // the port until it ends; from then on the steps hold it.
-        const qv::PortLease lease = WaitForPort(kPortFreeWait);
-        failed = !lease;
+        // the port until it ends.
+        failed = !WaitForPort(kPortFreeWait);
         for (int range = 0; range < qv::kZeroCalRanges && !failed; ++range) {
             if (CloseRequested()) {
                 failed = true;

@@ -25,8 +25,10 @@ TEST_F(RunControlTest, StartsStoppedInNormalModeWithBothSingleControlsHidden) {
     EXPECT_FALSE(frame->m_countdownButton->IsShown());
 }
 
-TEST_F(RunControlTest, StartWithoutAnInstrumentChangesNothing) {
+TEST_F(RunControlTest, StartWithoutAnInstrumentSaysSoAndChangesNothing) {
+    qvtest::DialogAnswers answers;
     Click(frame->m_startButton);
+    EXPECT_EQ(answers.Messages(), (std::vector<wxString>{"No Quarvix device connected."}));
     EXPECT_FALSE(frame->m_isRunning);
     EXPECT_FALSE(frame->m_settingsChanged);
     EXPECT_EQ(frame->m_startButton->GetLabel(), "Start");

@@ -113,6 +113,30 @@ TEST_P(RunControlSimTest, StopInSingleModeAbortsOnlyWaitingFirmware) {
     }
 }
 
+// Stop cuts a waiting single capture short for every firmware: Normal and
+// Start then give a trace at once, not after the instrument's time-out. Timed
+// firmware cannot be told to stop waiting: until its own time-out the screen
+// says what is awaited, and the first block taken again ends that.
+TEST_P(RunControlSimTest, StopInSingleThenNormalAndStartGivesATraceWithinTwoSeconds) {
+    Connect({Firmware(), kNoTrigger, kBelowLevel});
+    Click(frame->m_triggerModeButton);
+    Click(frame->m_startButton);
+    ASSERT_TRUE(WaitForSent("SIN", 1, 10000));
+    qvtest::PumpFor(300);  // the pump is now waiting for the block
+    Click(frame->m_startButton);
+    EXPECT_FALSE(frame->m_portOwnership.Held()) << "the single capture's read goes on after Stop";
+    EXPECT_EQ(frame->m_deviceStatusText->GetLabel(), Timed() ? "Waiting for the single capture" : "Device OK");
+
+    Click(frame->m_triggerModeButton);  // to Normal
+    const unsigned blocks = frame->m_blocksPublished.load();
+    const auto start = std::chrono::steady_clock::now();
+    Click(frame->m_startButton);
+    ASSERT_TRUE(qvtest::PumpUntil([&] { return frame->m_blocksPublished.load() > blocks; }, 20000)) << "no trace";
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_TRUE(frame->m_isRunning);
+    EXPECT_TRUE(qvtest::PumpUntil([&] { return frame->m_deviceStatusText->GetLabel() == "Device OK"; }, 1000));
+}
+
 INSTANTIATE_TEST_SUITE_P(Firmware, RunControlSimTest, ::testing::Values("1.20", "2.10"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              return std::string(info.param) == "1.20" ? "Timed120" : "Waiting210";

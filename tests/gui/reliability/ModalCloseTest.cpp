@@ -107,6 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DialogCase{"RecordMessage", [](OrvelFrame* f) { qvtest::Toggle(f->m_recordToggle, true); }},
         DialogCase{"SearchQuestion", [](OrvelFrame* f) { Click(f->m_searchButton); }},
+        DialogCase{"StartMessage", [](OrvelFrame* f) { Click(f->m_startButton); }},
         DialogCase{"ZeroCalibrationMessage", [](OrvelFrame* f) { Click(f->m_zeroCalButton); }},
         DialogCase{"ColourDialog", [](OrvelFrame* f) { Click(f->m_ch1Tab); }},
         DialogCase{"DefaultColoursQuestion", [](OrvelFrame* f) { Click(f->m_defaultColoursButton); }},
