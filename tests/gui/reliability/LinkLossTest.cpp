@@ -27,6 +27,23 @@ using qvtest::Select;
 
 constexpr int kTimeBase250us = 9;
 
+}  // namespace
+
+// The sanitizers' allocators know the bytes in use; their resident size also
+// holds what they keep back from reuse on purpose (the freed-memory
+// quarantine), which grows by design.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
+
+namespace {
+
+// Memory the program holds: the heap in use under a sanitizer, else the
+// resident size.
+long HeldKiB() {
+    if (&__sanitizer_get_current_allocated_bytes != nullptr)
+        return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+    return qvtest::ProcStatusKb("VmRSS:");
+}
+
 std::string ReadLine(const std::string& path) {
     std::ifstream in(path);
     std::string line;
@@ -108,13 +125,13 @@ TEST_F(LinkLoss, InstrumentComingBackOnTheSamePortIsTakenUpAgainTwentyTimes) {
         EXPECT_EQ(frame->m_portCombo->GetValue(), port);
         EXPECT_EQ(frame->m_startButton->GetLabel(), "Stop");
         if (round == std::min(3, rounds - 1)) {
-            residentAfterWarmUp = qvtest::ProcStatusKb("VmRSS:");
+            residentAfterWarmUp = HeldKiB();
             threadsAfterWarmUp = ThreadCount();
         }
     }
     EXPECT_LE(ThreadCount(), threadsAfterWarmUp);
-    EXPECT_LT(qvtest::ProcStatusKb("VmRSS:") - residentAfterWarmUp, 4096) << "resident memory grew by more than 4 MiB";
-    RecordProperty("resident_growth_kib", std::to_string(qvtest::ProcStatusKb("VmRSS:") - residentAfterWarmUp));
+    EXPECT_LT(HeldKiB() - residentAfterWarmUp, 4096) << "resident memory grew by more than 4 MiB";
+    RecordProperty("resident_growth_kib", std::to_string(HeldKiB() - residentAfterWarmUp));
 }
 
 // A port search while a stream recording runs: the recording ends first,

@@ -170,6 +170,9 @@ protected:
         next = std::make_unique<Simulator>();
         ASSERT_TRUE(next->Running());
         frame->m_serialPorts = std::make_unique<ListedPorts>(std::vector<int>{next->PortNumber()});
+        // The search also tries the port remembered from the last connection,
+        // whose number another test's simulator may have by now.
+        WriteLastPortFile(dir.Path(), next->PortNumber());
         frame->m_modalAnswer = [](wxDialog&) { return wxID_YES; };
         // An automatic reconnection attempt under way refuses the search.
         ASSERT_TRUE(PumpUntil([this] { return !frame->m_linkBusy; }, 5000));
