@@ -63,6 +63,18 @@ void OrvelFrame::SetConnectionPicture(const char* resourceName) {
     if (std::strcmp(resourceName, "conn_red") == 0 && !m_portProblem.empty()) hint = wxString::FromUTF8(m_portProblem);
     m_connectionBitmap->SetToolTip(hint);
     m_connectionBitmap->Refresh();
+    ShowLinkHealth();
+}
+
+void OrvelFrame::ShowLinkHealth() {
+    // The figures describe a connection; without one the picture says it.
+    const wxString text =
+        m_isConnected ? wxString::FromUTF8(qv::LinkHealthToolTip(m_linkHealth.Figures())) : wxString();
+    if (m_connectionBitmap->GetToolTipText() == text) return;
+    if (text.empty())
+        m_connectionBitmap->UnsetToolTip();
+    else
+        m_connectionBitmap->SetToolTip(text);
 }
 
 bool OrvelFrame::RunKeepingGuiAlive(const std::function<void()>& work) {
@@ -123,7 +135,9 @@ void OrvelFrame::IdentifyDevice(qv::ByteLine& port) {
 
     SetConnectionPicture("conn_green");
     m_deviceStatusText->SetLabel(_("Device OK"));
+    m_linkHealth.Reset();
     m_isConnected = true;
+    ShowLinkHealth();
 
     // Remember the port; the list's numbers follow it.
     const int portNumber = m_serialPorts->PortNumberFromText(ComboText(m_portCombo->GetValue()));

@@ -22,6 +22,7 @@ constexpr int kReconnectIntervalMs = 1000;
 }  // namespace
 
 void OrvelFrame::NoteFailedBlockRead(int received, bool countsAsSilence) {
+    m_linkHealth.NoteFailedRead();
     if (received > 0 || !countsAsSilence) m_emptyBlockReads = 0;
     else ++m_emptyBlockReads;
     if ((m_portHandle && m_portHandle->Lost()) || m_emptyBlockReads >= kSilentReadsForLoss) LoseLink();

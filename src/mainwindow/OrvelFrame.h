@@ -47,6 +47,7 @@
 #include "mainwindow/PanelState.h"
 #include "screen/DisplayColours.h"
 #include "screen/PlaybackNavigation.h"
+#include "device/LinkHealth.h"
 #include "device/PortLease.h"
 #include "device/Protocol.h"
 #include "device/SerialPorts.h"
@@ -369,6 +370,9 @@ public:
     // Any thread, right after a block has been published under m_dataMutex.
     void BlockPublished();
     std::atomic<unsigned> m_blocksPublished{0};  // blocks published so far
+    qv::LinkHealth m_linkHealth;                 // pump notes, GUI shows (its own lock)
+    // GUI thread, once a second: the connection picture's tool tip.
+    void ShowLinkHealth();
 
     // ------------------------------------------------------------------
     // Screen (screen/Frame*.cpp)

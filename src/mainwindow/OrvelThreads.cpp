@@ -98,6 +98,7 @@ void OrvelFrame::RequestRenderAndWait() {
 
 void OrvelFrame::BlockPublished() {
     m_blocksPublished.fetch_add(1);
+    m_linkHealth.NoteBlock();
     RequestRender();
 }
 

@@ -122,6 +122,7 @@ void OrvelFrame::OnCountdownButtonClick(wxCommandEvent&) {
 
 void OrvelFrame::OnDisplayTimer(wxTimerEvent&) {
     m_hintCountdown = qv::TickHintCountdown(m_hintCountdown);
+    ShowLinkHealth();
 }
 
 void OrvelFrame::OnCountdownTimer(wxTimerEvent&) {

@@ -150,6 +150,12 @@ ScreenSnapshot TakeScreenSnapshot(OrvelFrame& f) {
     s.recordedTime = f.m_recordedTime;
     s.zeroCalValid = f.m_zeroCalValid;
     s.hintCountdown = f.m_hintCountdown;
+    if (f.m_isConnected && !f.m_isPlayingBack) {
+        const qv::LinkHealthLines health = qv::LinkHealthReadout(f.m_linkHealth.Figures());
+        s.linkRateText = health.rate;
+        s.linkFailuresText = health.failures;
+        s.linkAgeText = health.age;
+    }
     s.ch1ZeroY = f.m_ch1ZeroY;
     s.ch2ZeroY = f.m_ch2ZeroY;
     s.mathZeroY = f.m_mathZeroY;

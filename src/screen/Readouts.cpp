@@ -185,6 +185,15 @@ void DrawNameBox(DrawSurface& s, const std::string& courierFace) {
     s.DrawText("Quarvix", 522, 7);
 }
 
+void DrawLinkHealth(DrawSurface& s, const ScreenSnapshot& snap) {
+    if (snap.linkRateText.empty()) return;
+    s.SetFont(LinkHealthFont(snap.courierFace));
+    s.SetTextColour(snap.named.gray);
+    s.DrawText(snap.linkRateText, kLinkHealthX, 1);
+    s.DrawText(snap.linkFailuresText, kLinkHealthX, 10);
+    s.DrawText(snap.linkAgeText, kLinkHealthX, 19);
+}
+
 void DrawStatusBanner(DrawSurface& s, const ScreenSnapshot& snap) {
     if (snap.hintCountdown > 0) {
         s.SetPen(snap.named.gray, kBannerPenWidth, PenStyle::Solid);

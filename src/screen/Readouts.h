@@ -37,5 +37,8 @@ void DrawStatusStrip(DrawSurface& s, const ScreenSnapshot& snap, double timeBase
 void DrawNameBox(DrawSurface& s, const std::string& courierFace);
 
 void DrawStatusBanner(DrawSurface& s, const ScreenSnapshot& snap);
+// The link's health in three small lines left of the name box; nothing
+// without an instrument.
+void DrawLinkHealth(DrawSurface& s, const ScreenSnapshot& snap);
 
 }  // namespace qv

@@ -269,6 +269,7 @@ RenderResult RenderScope(const ScreenSnapshot& snap, DrawSurface& s) {
     DrawStatusStrip(s, snap, timeBaseValue, snap.ch1OverRange || ch1Off, snap.ch2OverRange || ch2Off,
                     MathScaleOf(snap).voltsPerDiv);
     DrawNameBox(s, snap.courierFace);
+    DrawLinkHealth(s, snap);
     return result;
 }
 

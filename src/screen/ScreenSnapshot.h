@@ -100,6 +100,9 @@ struct ScreenSnapshot {
 
     bool measurementsShown = false;
     MeasurementPanelText measurements;
+
+    // The link's health while an instrument is connected; empty otherwise.
+    std::string linkRateText, linkFailuresText, linkAgeText;
 };
 
 // The hit rectangles a render records; an empty one keeps its old value.

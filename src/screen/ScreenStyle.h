@@ -32,6 +32,9 @@ inline FontSpec MarkerFont() { return FontSpec{"Arial", 8, false}; }
 inline FontSpec StripFont(const std::string& face) { return FontSpec{face, 10, true}; }
 inline FontSpec NameBoxFont(const std::string& face) { return FontSpec{face, 11, true}; }
 inline FontSpec TimeTextFont(const std::string& face) { return FontSpec{face, 20, false}; }
+inline FontSpec LinkHealthFont(const std::string& face) { return FontSpec{face, 7, false}; }
+// The link's health readout: left of the name box, clear of the banner.
+constexpr int kLinkHealthX = 414;
 
 inline int MarkerPenWidth(bool grabbed) { return grabbed ? 2 : 1; }
 

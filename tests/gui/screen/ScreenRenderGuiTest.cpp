@@ -13,11 +13,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <mutex>
+#include <regex>
 
 #include "gui/frame/FrameFixture.h"
 #include "gui/screen/ImageCompare.h"
 #include "recording/LogPlayback.h"
 #include "screen/DisplayColours.h"
+#include "screen/FrameScreenSnapshot.h"
 #include "screen/ScreenWindow.h"
 
 namespace {
@@ -230,6 +232,51 @@ TEST_F(SimulatorScreenTest, ConnectedProgramShowsACleanScreen) {
     frame->RenderScreen();
     EXPECT_TRUE(qvtest::ImagesMatch(PanelImage(frame),
                                     BackBufferImage(frame).GetSubImage(wxRect(0, 0, 600, 396)), 8, 1));
+    qvtest::CloseFrame(frame);
+#endif
+}
+
+// Blocks per second, failed reads and the age of the block on screen: in
+// the connection picture's tool tip and in a corner of the screen while an
+// instrument is connected, so a stall shows as a growing age.
+TEST_F(SimulatorScreenTest, LinkHealthShowsInTheToolTipAndOnTheScreen) {
+#ifndef QV_SIM_PATH
+    GTEST_SKIP() << "no simulator in this build";
+#else
+    qvtest::TempWorkDir dir;
+    qvtest::Simulator sim({"--ch1=sine"});
+    ASSERT_TRUE(sim.Running());
+    qvtest::WriteLastPortFile(dir.Path(), sim.PortNumber());
+    OrvelFrame* frame = qvtest::CreateFrame();
+    ASSERT_TRUE(qvtest::PumpUntil([&] { return frame->m_isConnected.load(); }, 10000)) << "not connected";
+    EXPECT_EQ(qv::TakeScreenSnapshot(*frame).linkAgeText, "no block yet");
+
+    wxCommandEvent start(wxEVT_BUTTON, frame->m_startButton->GetId());
+    frame->OnStartClick(start);
+    ASSERT_TRUE(qvtest::PumpUntil([&] { return frame->m_blocksPublished.load() >= 8; }, 10000));
+    qvtest::PumpFor(1100);  // a tick of the one-second timer
+    const std::string running = frame->m_connectionBitmap->GetToolTipText().utf8_string();
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(running, m, std::regex(R"(([0-9]+\.[0-9]) blocks/s, 0 failed reads, block on screen (0\.[0-9]) s old)")))
+        << running;
+    EXPECT_GT(std::stod(m[1]), 1.0);
+    const qv::ScreenSnapshot shown = qv::TakeScreenSnapshot(*frame);
+    EXPECT_TRUE(std::regex_match(shown.linkRateText, std::regex(R"([1-9][0-9]*\.[0-9] blocks/s)"))) << shown.linkRateText;
+    EXPECT_EQ(shown.linkFailuresText, "0 failed reads");
+
+    frame->OnStartClick(start);  // Stop: the block on screen grows old
+    qvtest::PumpFor(2600);
+    const std::string stopped = frame->m_connectionBitmap->GetToolTipText().utf8_string();
+    ASSERT_TRUE(std::regex_match(stopped, m, std::regex(R"([0-9]+\.[0-9] blocks/s, 0 failed reads, block on screen ([0-9]\.[0-9]) s old)")))
+        << stopped;
+    EXPECT_GE(std::stod(m[1]), 1.5);
+    EXPECT_LE(std::stod(m[1]), 4.0);
+
+    // Without an instrument there is nothing to tell.
+    frame->m_isConnected = false;
+    frame->ShowLinkHealth();
+    EXPECT_TRUE(frame->m_connectionBitmap->GetToolTipText().empty());
+    EXPECT_TRUE(qv::TakeScreenSnapshot(*frame).linkRateText.empty());
     qvtest::CloseFrame(frame);
 #endif
 }
