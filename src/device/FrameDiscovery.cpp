@@ -68,8 +68,9 @@ void OrvelFrame::SetConnectionPicture(const char* resourceName) {
 
 void OrvelFrame::ShowLinkHealth() {
     // The figures describe a connection; without one the picture says it.
-    const wxString text =
-        m_isConnected ? wxString::FromUTF8(qv::LinkHealthToolTip(m_linkHealth.Figures())) : wxString();
+    const wxString text = m_isConnected            ? wxString::FromUTF8(qv::LinkHealthToolTip(m_linkHealth.Figures()))
+                          : m_startupIdentification ? _("Identifying the instrument...")
+                                                    : wxString();
     if (m_connectionBitmap->GetToolTipText() == text) return;
     if (text.empty())
         m_connectionBitmap->UnsetToolTip();
@@ -183,6 +184,39 @@ void OrvelFrame::IdentifyDevice(qv::ByteLine& port) {
             OnStartClick(click);
         });
     }
+}
+
+void OrvelFrame::ConnectAtStart() {
+    // The window is on screen by now; a click that asked meanwhile was told
+    // the instrument was being identified.
+    if (m_linkBusy || m_portHandle || m_stopThreads) {
+        m_startupIdentification = false;
+        return;
+    }
+    NestedLoop loop(*this);
+    const qv::PortLease lease = WaitForPort(kLinkPortWait);
+    if (lease) {
+        m_linkBusy = true;
+        m_keepGuiAlive = true;
+        m_portHandle = ConnectSelectedPort();
+        m_keepGuiAlive = false;
+        m_linkBusy = false;
+    }
+    m_startupIdentification = false;
+    if (!m_isConnected && m_deviceStatusText->GetLabel() == _("Identifying...")) m_deviceStatusText->SetLabel(_("_____"));
+    ShowLinkHealth();
+    PublishPanelState();
+    RequestRender();
+}
+
+bool OrvelFrame::RefuseWithoutInstrument() {
+    if (m_isConnected) return false;
+    const wxString text = m_startupIdentification || m_linkBusy
+                              ? _("The instrument is being identified; try again in a moment.")
+                              : _("No Quarvix device connected.");
+    wxMessageDialog box(this, text, wxT("Quarvix"), wxOK | wxCENTRE);
+    ShowModalDialog(box);
+    return true;
 }
 
 void OrvelFrame::OnConnectClick(wxCommandEvent&) {

@@ -39,6 +39,7 @@ void OrvelFrame::ExpectLateCapture() {
     m_lateBytesDropped = 0;
     m_lateCaptureUntil = until;
     m_deviceStatusText->SetLabel(_("Waiting for the single capture"));
+    RequestRender();  // the screen says so
 }
 
 void OrvelFrame::DiscardLateCapture() {
@@ -55,6 +56,7 @@ void OrvelFrame::DiscardLateCapture() {
 
 void OrvelFrame::EndLateCapture() {
     if (m_lateCaptureUntil.exchange(0) == 0) return;
+    RequestRender();
     PostToGui([this] {
         // Only the late capture's word goes; a loss or a new connection says
         // its own.

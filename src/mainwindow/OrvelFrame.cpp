@@ -169,9 +169,18 @@ OrvelFrame::OrvelFrame(wxWindow* parent, wxWindowID /*id: always wxID_ANY*/, con
     if (m_timeBaseChoice) m_timeBaseIndex = m_timeBaseChoice->GetSelection();
     PublishPanelState();
 
-    // 22. Connect to the remembered port; this may take as long as the
-    //     identification exchange.
-    m_portHandle = ConnectSelectedPort();
+    // 22. Connect to the remembered port once the window is on screen: the
+    //     identification exchange takes its time on a helper thread while
+    //     the window paints and answers (device/FrameDiscovery.cpp).
+    m_startupIdentification = true;
+    m_deviceStatusText->SetLabel(_("Identifying..."));
+    ShowLinkHealth();
+    // A timer, not a posted call: the calls posted while the exchange runs
+    // (renders among them) are handled by its wait only when it did not
+    // start from the posted-call queue itself.
+    m_startupTimer.SetOwner(this, wxNewId());
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ConnectAtStart(); }, m_startupTimer.GetId());
+    m_startupTimer.StartOnce(1);
     PublishPanelState();
 
     // 23.

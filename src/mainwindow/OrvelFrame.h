@@ -303,6 +303,16 @@ public:
     // The start-up port named on the command line, selected (and listed
     // when the scan did not find it) in place of the remembered one.
     void SelectStartPort();
+    // GUI thread, right after the window is first shown: the connection
+    // attempt on the start-up port, identification on a helper thread.
+    void ConnectAtStart();
+    // Until it has ended, controls that need an instrument say it is being
+    // identified.
+    bool m_startupIdentification = false;
+    wxTimer m_startupTimer;
+    // GUI thread: true (and the user told) when no instrument is there for
+    // what needs one, or it is still being identified.
+    bool RefuseWithoutInstrument();
     // The computer's serial ports (GUI thread; tests may put others here).
     std::unique_ptr<qv::SerialPorts> m_serialPorts = qv::MakeSystemSerialPorts();
     wxString m_connectionPicture;  // resource name the indicator shows

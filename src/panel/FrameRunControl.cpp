@@ -5,8 +5,6 @@
 // on Stop of a waiting single capture ("@@@").
 #include "mainwindow/OrvelFrame.h"
 
-#include <wx/msgdlg.h>
-
 #include <chrono>
 
 #include "device/Protocol.h"
@@ -66,11 +64,7 @@ void OrvelFrame::OnStartClick(wxCommandEvent&) {
         return;
     }
 
-    if (!m_isConnected) {
-        wxMessageDialog box(this, _("No Quarvix device connected."), wxT("Quarvix"), wxOK | wxCENTRE);
-        ShowModalDialog(box);
-        return;
-    }
+    if (RefuseWithoutInstrument()) return;
 
     MarkSettingsChanged();
     // The frame goes out at once when the port is free; the flag stays set,

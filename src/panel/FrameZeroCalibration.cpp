@@ -74,10 +74,7 @@ void OrvelFrame::OnZeroCalClick(wxCommandEvent&) {
         ShowCalibrationMessage(_("Stop the device operation."), wxOK);
         return;
     }
-    if (!m_isConnected) {
-        ShowCalibrationMessage(_("No Quarvix device connected."), wxOK);
-        return;
-    }
+    if (RefuseWithoutInstrument()) return;
     if (ShowCalibrationMessage(_("Disconnect all probes\nto start zero level calibration."), wxOK | wxCANCEL) !=
         wxID_OK)
         return;

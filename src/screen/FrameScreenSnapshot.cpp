@@ -150,6 +150,10 @@ ScreenSnapshot TakeScreenSnapshot(OrvelFrame& f) {
     s.recordedTime = f.m_recordedTime;
     s.zeroCalValid = f.m_zeroCalValid;
     s.hintCountdown = f.m_hintCountdown;
+    if (f.m_startupIdentification)
+        s.linkNotice = "Identifying the instrument...";
+    else if (f.LateCapturePossible())
+        s.linkNotice = "Waiting for the single capture";
     if (f.m_isConnected && !f.m_isPlayingBack) {
         const qv::LinkHealthLines health = qv::LinkHealthReadout(f.m_linkHealth.Figures());
         s.linkRateText = health.rate;

@@ -202,13 +202,21 @@ void DrawStatusBanner(DrawSurface& s, const ScreenSnapshot& snap) {
         s.SetTextColour(snap.named.white);
         s.DrawText(DrawStyleBannerText(snap.drawStyle), 140, 21);
     }
-    // The missing calibration outranks the hint and covers it.
-    if (!snap.zeroCalValid) {
+    // The missing calibration outranks the hint and covers it; what the link
+    // waits for is passing news and covers both while it lasts.
+    if (!snap.zeroCalValid && snap.linkNotice.empty()) {
         s.SetPen(snap.named.red, kBannerPenWidth, PenStyle::Solid);
         s.DrawLine(110, 30, 410, 30);
         s.SetFont(StripFont(snap.courierFace));
         s.SetTextColour(snap.named.white);
         s.DrawText(kZeroCalMissingText, 140, 21);
+    }
+    if (!snap.linkNotice.empty()) {
+        s.SetPen(snap.named.gray, kBannerPenWidth, PenStyle::Solid);
+        s.DrawLine(110, 30, 410, 30);
+        s.SetFont(StripFont(snap.courierFace));
+        s.SetTextColour(snap.named.white);
+        s.DrawText(snap.linkNotice, 140, 21);
     }
 }
 

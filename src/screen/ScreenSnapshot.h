@@ -101,6 +101,9 @@ struct ScreenSnapshot {
     bool measurementsShown = false;
     MeasurementPanelText measurements;
 
+    // What the link waits for (the instrument being identified, a single
+    // capture cut short); shown over the other banners. Empty: nothing.
+    std::string linkNotice;
     // The link's health while an instrument is connected; empty otherwise.
     std::string linkRateText, linkFailuresText, linkAgeText;
 };

@@ -10,12 +10,7 @@
 
 namespace {
 
-OrvelFrame* StartFrame(const FrameStart& start) {
-    OrvelFrame* frame = new OrvelFrame(nullptr, -1, start);
-    frame->Show();
-    qvtest::PumpFor(50);
-    return frame;
-}
+OrvelFrame* StartFrame(const FrameStart& start) { return qvtest::CreateFrame(start); }
 
 TEST(StartPort, NamedPortIsTriedInPlaceOfTheRememberedOne) {
     qvtest::TempWorkDir dir;

@@ -73,10 +73,13 @@ void WriteFileBytes(const std::string& path, const std::vector<unsigned char>& b
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-OrvelFrame* CreateFrame() {
-    OrvelFrame* frame = new OrvelFrame(nullptr, -1);
+OrvelFrame* CreateFrame(const FrameStart& start) {
+    OrvelFrame* frame = new OrvelFrame(nullptr, -1, start);
     frame->Show();
     PumpFor(50);
+    // The start-up connection runs once the window is shown: the tests begin
+    // after it, connected or not, as a user would see it.
+    PumpUntil([frame] { return !frame->m_startupIdentification; }, 15000);
     return frame;
 }
 

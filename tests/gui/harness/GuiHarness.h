@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "mainwindow/FrameStart.h"
+
 class OrvelFrame;
 
 namespace qvtest {
@@ -34,7 +36,9 @@ std::vector<unsigned char> ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::vector<unsigned char>& bytes);
 
 // Creates the main window in the current folder and shows it.
-OrvelFrame* CreateFrame();
+// The window as the program starts it, returned once its start-up
+// connection attempt has ended.
+OrvelFrame* CreateFrame(const FrameStart& start = FrameStart());
 // Closes the window as its close box does and waits until it is destroyed.
 void CloseFrame(OrvelFrame*& frame);
 

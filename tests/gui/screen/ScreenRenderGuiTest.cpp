@@ -12,8 +12,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstdio>
 #include <mutex>
-#include <regex>
 
 #include "gui/frame/FrameFixture.h"
 #include "gui/screen/ImageCompare.h"
@@ -255,22 +255,36 @@ TEST_F(SimulatorScreenTest, LinkHealthShowsInTheToolTipAndOnTheScreen) {
     frame->OnStartClick(start);
     ASSERT_TRUE(qvtest::PumpUntil([&] { return frame->m_blocksPublished.load() >= 8; }, 10000));
     qvtest::PumpFor(1100);  // a tick of the one-second timer
-    const std::string running = frame->m_connectionBitmap->GetToolTipText().utf8_string();
-    std::smatch m;
-    ASSERT_TRUE(std::regex_match(running, m, std::regex(R"(([0-9]+\.[0-9]) blocks/s, 0 failed reads, block on screen (0\.[0-9]) s old)")))
-        << running;
-    EXPECT_GT(std::stod(m[1]), 1.0);
+    // "<rate> blocks/s, <n> failed reads, block on screen <age> s old"
+    struct Tip {
+        double rate = -1, age = -1;
+        int failed = -1;
+    };
+    auto readTip = [&] {
+        Tip t;
+        const std::string text = frame->m_connectionBitmap->GetToolTipText().utf8_string();
+        char tail[16] = {0};
+        if (std::sscanf(text.c_str(), "%lf blocks/s, %d failed reads, block on screen %lf s ol%15s", &t.rate,
+                        &t.failed, &t.age, tail) != 4 || std::string(tail) != "d")
+            ADD_FAILURE() << "tool tip: " << text;
+        return t;
+    };
+    const Tip running = readTip();
+    EXPECT_GT(running.rate, 1.0);
+    EXPECT_EQ(running.failed, 0);
+    EXPECT_LT(running.age, 1.0);
     const qv::ScreenSnapshot shown = qv::TakeScreenSnapshot(*frame);
-    EXPECT_TRUE(std::regex_match(shown.linkRateText, std::regex(R"([1-9][0-9]*\.[0-9] blocks/s)"))) << shown.linkRateText;
+    double shownRate = 0;
+    EXPECT_EQ(std::sscanf(shown.linkRateText.c_str(), "%lf blocks/s", &shownRate), 1) << shown.linkRateText;
+    EXPECT_GT(shownRate, 1.0);
     EXPECT_EQ(shown.linkFailuresText, "0 failed reads");
 
     frame->OnStartClick(start);  // Stop: the block on screen grows old
     qvtest::PumpFor(2600);
-    const std::string stopped = frame->m_connectionBitmap->GetToolTipText().utf8_string();
-    ASSERT_TRUE(std::regex_match(stopped, m, std::regex(R"([0-9]+\.[0-9] blocks/s, 0 failed reads, block on screen ([0-9]\.[0-9]) s old)")))
-        << stopped;
-    EXPECT_GE(std::stod(m[1]), 1.5);
-    EXPECT_LE(std::stod(m[1]), 4.0);
+    const Tip stopped = readTip();
+    EXPECT_GE(stopped.age, 1.5);
+    EXPECT_LE(stopped.age, 4.0);
+    EXPECT_LT(stopped.rate, running.rate);
 
     // Without an instrument there is nothing to tell.
     frame->m_isConnected = false;

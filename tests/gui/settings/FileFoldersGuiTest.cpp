@@ -23,9 +23,7 @@ protected:
         start.folders.documents = qvtest::LastingFolder(std::string("docs.") + info->name());
         start.folders.pictures = qvtest::LastingFolder(std::string("pics.") + info->name());
         ::mkdir(start.folders.settings.c_str(), 0755);
-        frame = new OrvelFrame(nullptr, -1, start);
-        frame->Show();
-        qvtest::PumpFor(50);
+        frame = qvtest::CreateFrame(start);
     }
     void TearDown() override { qvtest::CloseFrame(frame); }
 
