@@ -47,9 +47,9 @@ TEST(WindowFirst, TheWindowAnswersWhileTheInstrumentIsIdentified) {
         std::vector<wxString> messages;
         Clock::time_point at;
     } seen;
-    const Clock::time_point created = Clock::now();
     OrvelFrame* frame = new OrvelFrame(nullptr, -1);
     frame->Show();
+    const Clock::time_point shown = Clock::now();
     // Queued behind the start-up connection: it runs only if the window's
     // event loop goes on while the instrument is being identified.
     frame->CallAfter([&] {
@@ -69,7 +69,9 @@ TEST(WindowFirst, TheWindowAnswersWhileTheInstrumentIsIdentified) {
 
     EXPECT_TRUE(seen.identifying) << "the call waited for the identification";
     EXPECT_TRUE(seen.shown);
-    EXPECT_LT(seen.at - created, std::chrono::milliseconds(1000));
+    // Soon after the window is shown, while the identification has most of
+    // its silent replies still to wait out.
+    EXPECT_LT(seen.at - shown, std::chrono::milliseconds(500 * QV_TIME_SCALE));
     EXPECT_GT(identified - seen.at, std::chrono::milliseconds(500)) << "identification was over too soon to tell";
     EXPECT_EQ(seen.notice, "Identifying the instrument...");
     EXPECT_EQ(seen.toolTip, "Identifying the instrument...");
