@@ -61,21 +61,18 @@ void OrvelFrame::SetConnectionPicture(const char* resourceName) {
     for (const IndicatorHint& row : kIndicatorHints)
         if (std::strcmp(row.picture, resourceName) == 0) hint = wxGetTranslation(row.hint);
     if (std::strcmp(resourceName, "conn_red") == 0 && !m_portProblem.empty()) hint = wxString::FromUTF8(m_portProblem);
-    m_connectionBitmap->SetToolTip(hint);
+    m_connectionHint = hint;
     m_connectionBitmap->Refresh();
     ShowLinkHealth();
 }
 
 void OrvelFrame::ShowLinkHealth() {
-    // The figures describe a connection; without one the picture says it.
-    const wxString text = m_isConnected            ? wxString::FromUTF8(qv::LinkHealthToolTip(m_linkHealth.Figures()))
-                          : m_startupIdentification ? _("Identifying the instrument...")
-                                                    : wxString();
-    if (m_connectionBitmap->GetToolTipText() == text) return;
-    if (text.empty())
-        m_connectionBitmap->UnsetToolTip();
-    else
-        m_connectionBitmap->SetToolTip(text);
+    // The picture's own word, under way or as it stands, and while connected
+    // the link's figures below it.
+    wxString text = m_startupIdentification && !m_isConnected ? _("Identifying the instrument...") : m_connectionHint;
+    if (m_isConnected) text += "\n" + wxString::FromUTF8(qv::LinkHealthToolTip(m_linkHealth.Figures()));
+    if (m_connectionBitmap->GetToolTip() && m_connectionBitmap->GetToolTipText() == text) return;
+    m_connectionBitmap->SetToolTip(text);
 }
 
 bool OrvelFrame::RunKeepingGuiAlive(const std::function<void()>& work) {
@@ -207,6 +204,7 @@ void OrvelFrame::ConnectAtStart() {
     ShowLinkHealth();
     PublishPanelState();
     RequestRender();
+    if (m_portsChangedPending) OnPortsChanged();
 }
 
 bool OrvelFrame::RefuseWithoutInstrument() {

@@ -101,6 +101,7 @@ bool OrvelFrame::TryReconnect() {
         if (port && m_isConnected) m_portHandle = std::move(port);
         m_linkBusy = false;
     }
+    if (m_portsChangedPending) OnPortsChanged();
     if (!m_portHandle || CloseRequested()) return false;
     m_reconnectTimer.Stop();
     if (m_resumeAfterReconnect && !m_isRunning) {

@@ -381,6 +381,7 @@ public:
     void BlockPublished();
     std::atomic<unsigned> m_blocksPublished{0};  // blocks published so far
     qv::LinkHealth m_linkHealth;                 // pump notes, GUI shows (its own lock)
+    wxString m_connectionHint;                   // GUI: what the connection picture means now
     // GUI thread, once a second: the connection picture's tool tip.
     void ShowLinkHealth();
 

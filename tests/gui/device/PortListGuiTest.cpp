@@ -174,7 +174,8 @@ TEST_F(PortListTest, HeldPortAtStartUpSaysSoOnTheIndicatorAndConnectTellsIt) {
     frame->OnConnectClick(click);
     EXPECT_TRUE(frame->m_isConnected);
     EXPECT_TRUE(titles.empty());
-    EXPECT_EQ(frame->m_connectionBitmap->GetToolTipText(), "Connected: the instrument answered");
+    EXPECT_EQ(frame->m_connectionBitmap->GetToolTipText(),
+              "Connected: the instrument answered\n0.0 blocks/s, 0 failed reads, no block yet");
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ TEST(WindowFirst, TheWindowAnswersWhileTheInstrumentIsIdentified) {
     EXPECT_FALSE(frame->m_isConnected);
     EXPECT_EQ(frame->m_connectionPicture, "conn_yellow");
     EXPECT_TRUE(qv::TakeScreenSnapshot(*frame).linkNotice.empty());
-    EXPECT_TRUE(frame->m_connectionBitmap->GetToolTipText().empty());
+    EXPECT_EQ(frame->m_connectionBitmap->GetToolTipText(), "No Quarvix answered on this port");
     qvtest::CloseFrame(frame);
 }
 

@@ -264,7 +264,7 @@ TEST_F(SimulatorScreenTest, LinkHealthShowsInTheToolTipAndOnTheScreen) {
         Tip t;
         const std::string text = frame->m_connectionBitmap->GetToolTipText().utf8_string();
         char tail[16] = {0};
-        if (std::sscanf(text.c_str(), "%lf blocks/s, %d failed reads, block on screen %lf s ol%15s", &t.rate,
+        if (std::sscanf(text.c_str(), "Connected: the instrument answered\n%lf blocks/s, %d failed reads, block on screen %lf s ol%15s", &t.rate,
                         &t.failed, &t.age, tail) != 4 || std::string(tail) != "d")
             ADD_FAILURE() << "tool tip: " << text;
         return t;
@@ -289,7 +289,8 @@ TEST_F(SimulatorScreenTest, LinkHealthShowsInTheToolTipAndOnTheScreen) {
     // Without an instrument there is nothing to tell.
     frame->m_isConnected = false;
     frame->ShowLinkHealth();
-    EXPECT_TRUE(frame->m_connectionBitmap->GetToolTipText().empty());
+    EXPECT_EQ(frame->m_connectionBitmap->GetToolTipText(), "Connected: the instrument answered")
+        << "the picture's own word only";
     EXPECT_TRUE(qv::TakeScreenSnapshot(*frame).linkRateText.empty());
     qvtest::CloseFrame(frame);
 #endif
