@@ -8,6 +8,7 @@
 
 #include "dsp/BlockMeasurements.h"
 #include "dsp/Spectrum.h"
+#include "screen/ScreenTables.h"
 
 namespace qv {
 namespace {
@@ -162,7 +163,7 @@ bool ReachesConverterEnds(const unsigned char* raw, int pairs, int channel, int 
     return false;
 }
 
-int RollLimit(int timeBaseIndex) { return timeBaseIndex == 18 ? 500 : 250; }
+int RollLimit(int timeBaseIndex) { return IsRollTimeBase(timeBaseIndex) ? ScreenPairs(timeBaseIndex, false) : 250; }
 
 int DecodeRollBlock(const unsigned char* buffer, std::size_t bufferSize, int length,
                     const ChannelConversion& ch1Conversion, const ChannelConversion& ch2Conversion,

@@ -113,7 +113,8 @@ struct ReconstructionArrays {
 void DecodeBlock(const unsigned char* raw, const DecodeSettings& settings, ReconstructionArrays arrays,
                  DecodedBlock& out, SpectrumAverages* averages = nullptr);
 
-// Highest index of the roll display: 500 at "250 ms/div" (index 18), else 250.
+// Highest index of the roll display: the pairs across the screen, 625 at
+// "250 ms/div" (index 18), else 250.
 int RollLimit(int timeBaseIndex);
 
 // Converts the pairs of a roll block (bytes 2, 4, ... below length, each with

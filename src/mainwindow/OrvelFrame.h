@@ -690,7 +690,7 @@ public:
     ScreenRect m_ch1MarkerRect, m_ch2MarkerRect, m_mathMarkerRect, m_triggerMarkerRect;
     ScreenRect m_hOffsetRect, m_pageRightRect, m_pageLeftRect;
     ScreenRect m_cursorX1Rect, m_cursorX2Rect, m_cursorY1Rect, m_cursorY2Rect;
-    int m_pixelsPerSample = 5;
+    int m_screenPairs = 100;  // pairs across the last render's screen (playback paging)
     // Wheel rotation not yet a whole notch (GUI thread only).
     int m_wheelRotation = 0;
     double m_timeBaseValue = 0.0;

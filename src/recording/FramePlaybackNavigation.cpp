@@ -23,7 +23,7 @@ bool MoveForKey(int keyCode, qv::PlaybackMove& move) {
 }  // namespace
 
 void OrvelFrame::MovePlayback(qv::PlaybackMove move) {
-    qv::ApplyPlaybackMove(move, m_pixelsPerSample, m_hOffset, m_hOffsetFine);
+    qv::ApplyPlaybackMove(move, m_screenPairs, m_hOffset, m_hOffsetFine);
     PublishPanelState();
     // Shown at once: the render also brings the POS marker and the bar to
     // where the window now is.

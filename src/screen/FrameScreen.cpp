@@ -86,7 +86,7 @@ void OrvelFrame::RenderScreen() {
 
     m_timeBaseIndex = result.timeBaseIndex;
     m_timeBaseValue = result.timeBaseValue;
-    m_pixelsPerSample = result.pixelsPerSample;
+    m_screenPairs = result.screenPairs;
     // Paging past either end of a log leaves the window at that end, so the
     // opposite arrow moves it again at once; the POS marker moves to where
     // the window is, unless the user is dragging it.

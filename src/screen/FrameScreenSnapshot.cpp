@@ -89,9 +89,9 @@ void FillMeasurementPanel(ScreenSnapshot& s, const OrvelFrame& f, ChannelMeasure
     if (s.isPlayingBack) {
         std::vector<int> window1, window2;
         if (s.playback) {
-            const int step = PixelsPerSample(s.timeBaseSelection, true);
-            const ScreenWindow w = PlaybackWindow(s.playback->Count(), step, s.hOffset, s.hOffsetFine);
-            const int count = std::max(std::min(w.available, 500 / step + 1), 0);
+            const int pairs = ScreenPairs(s.timeBaseSelection, true);
+            const ScreenWindow w = PlaybackWindow(s.playback->Count(), pairs, s.hOffset, s.hOffsetFine);
+            const int count = std::max(std::min(w.available, pairs + 1), 0);
             window1.resize(static_cast<std::size_t>(count));
             window2.resize(static_cast<std::size_t>(count));
             if (count > 0) s.playback->Read(w.start, count, window1.data(), window2.data());
@@ -259,7 +259,7 @@ ScreenMouseState ReadScreenMouseState(const OrvelFrame& f) {
     st.triggerSource = f.m_triggerSource;
     st.ch1Invert = Pressed(f.m_ch1InvertToggle);
     st.ch2Invert = Pressed(f.m_ch2InvertToggle);
-    st.pixelsPerSample = f.m_pixelsPerSample;
+    st.screenPairs = f.m_screenPairs;
     return st;
 }
 

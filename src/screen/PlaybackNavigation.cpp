@@ -16,14 +16,14 @@ int Saturated(std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>
 
 }  // namespace
 
-void ApplyPlaybackMove(PlaybackMove move, int pixelsPerSample, int& hOffset, int& hOffsetFine) {
-    const int step = pixelsPerSample > 0 ? pixelsPerSample : 1;
+void ApplyPlaybackMove(PlaybackMove move, int screenPairs, int& hOffset, int& hOffsetFine) {
+    const int screen = screenPairs > 0 ? screenPairs : 1;
     const std::int64_t fine = hOffsetFine;
     switch (move) {
-        case PlaybackMove::PageBack: hOffsetFine = Saturated(fine - PageStep(step)); break;
-        case PlaybackMove::PageForward: hOffsetFine = Saturated(fine + PageStep(step)); break;
-        case PlaybackMove::ScreenBack: hOffsetFine = Saturated(fine - 500 / step); break;
-        case PlaybackMove::ScreenForward: hOffsetFine = Saturated(fine + 500 / step); break;
+        case PlaybackMove::PageBack: hOffsetFine = Saturated(fine - PageStep(screen)); break;
+        case PlaybackMove::PageForward: hOffsetFine = Saturated(fine + PageStep(screen)); break;
+        case PlaybackMove::ScreenBack: hOffsetFine = Saturated(fine - screen); break;
+        case PlaybackMove::ScreenForward: hOffsetFine = Saturated(fine + screen); break;
         case PlaybackMove::ToStart:
             hOffset = 0;
             hOffsetFine = -kBeyondTheEnd;

@@ -14,8 +14,8 @@ enum class PlaybackMove {
     ToEnd,          // End
 };
 
-// hOffset and hOffsetFine as the renderer reads them; pixelsPerSample is the
-// last render's step.
-void ApplyPlaybackMove(PlaybackMove move, int pixelsPerSample, int& hOffset, int& hOffsetFine);
+// hOffset and hOffsetFine as the renderer reads them; screenPairs is the
+// pairs across the last render's screen.
+void ApplyPlaybackMove(PlaybackMove move, int screenPairs, int& hOffset, int& hOffsetFine);
 
 }  // namespace qv

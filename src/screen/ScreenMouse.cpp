@@ -119,7 +119,7 @@ bool ScreenLeftUp(ScreenMouseState& st, int px, int py) {
     st.cursorX1Grabbed = st.cursorX2Grabbed = false;
     st.hOffsetGrabbed = false;
 
-    const int page = PageStep(st.pixelsPerSample);
+    const int page = PageStep(st.screenPairs);
     if (st.pageRightPressed) {
         st.hOffsetFine = static_cast<int>(std::min<std::int64_t>(static_cast<std::int64_t>(st.hOffsetFine) + page, INT32_MAX));
         st.pageRightPressed = false;

@@ -29,10 +29,11 @@ struct ScreenMouseState {
     HitRect ch1MarkerRect, ch2MarkerRect, mathMarkerRect, triggerMarkerRect;
     HitRect cursorY1Rect, cursorY2Rect, cursorX1Rect, cursorX2Rect;
     HitRect hOffsetRect, pageRightRect, pageLeftRect;
-    // Read only: what the trigger marker hangs on, and the render's step.
+    // Read only: what the trigger marker hangs on, and the pairs across the
+    // last render's screen.
     int triggerSource = 0;  // 0 CH1, 1 CH2, 2 Line
     bool ch1Invert = false, ch2Invert = false;
-    int pixelsPerSample = 5;
+    int screenPairs = 100;
 };
 
 // A left press at (px, py): starts a drag and grabs the first object hit.
@@ -44,7 +45,8 @@ void ScreenMotion(ScreenMouseState& st, int px, int py);
 // marker was let go, so the instrument must get the new level.
 bool ScreenLeftUp(ScreenMouseState& st, int px, int py);
 
-// Log samples one page-arrow click moves the playback window.
-inline int PageStep(int pixelsPerSample) { return pixelsPerSample == 2 ? 125 : 50; }
+// Log samples one page-arrow click moves the playback window: half a
+// screen of screenPairs.
+inline int PageStep(int screenPairs) { return screenPairs > 1 ? screenPairs / 2 : 1; }
 
 }  // namespace qv

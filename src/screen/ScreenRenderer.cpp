@@ -66,8 +66,8 @@ int MathOp(int mode, int a, int b, const MathScale& scale) {
 struct View {
     bool playback = false;
     bool roll = false;
-    int step = 5;       // the render's pixels per sample
-    int traceStep = 5;  // the roll display draws at 2 or 1
+    int step = 5;          // the render's pixels per sample of live data
+    int screenPairs = 100; // pairs across the screen: roll display and log
     ScreenWindow window;
     // Playback: the log's samples from window.start on, as converted for
     // this render; logCount of them.
@@ -107,13 +107,13 @@ bool DrawChannel(DrawSurface& s, const ScreenSnapshot& snap, const View& view, c
     s.SetPen(ch.colour, kTracePenWidth, PenStyle::Solid);
     if (view.playback) {
         if (!ch.log) return false;
-        DrawStraightTrace(s, ch.log, view.logCount, view.step, snap.drawStyle, DotShape::Column, rows);
+        DrawStraightTrace(s, ch.log, view.logCount, view.screenPairs, snap.drawStyle, DotShape::Column, rows);
         return LeavesGraticule(ch.log, view.logCount, rows);
     }
     if (view.roll) {
-        DrawRollTrace(s, ch.data->data(), view.traceStep, snap.drawStyle, snap.rollPos, DotShape::Column,
+        DrawRollTrace(s, ch.data->data(), view.screenPairs, snap.drawStyle, snap.rollPos, DotShape::Column,
                       false, rows);
-        return LeavesGraticule(ch.data->data(), 500 / view.traceStep + 1, rows);
+        return LeavesGraticule(ch.data->data(), view.screenPairs + 1, rows);
     }
     // A fast time base's curve stays within the received samples' range.
     if (IsStretchedTimeBase(snap.timeBaseSelection)) {
@@ -170,8 +170,9 @@ RenderResult RenderScope(const ScreenSnapshot& snap, DrawSurface& s) {
     view.playback = snap.isPlayingBack;
     view.roll = !view.playback && IsRollTimeBase(index);
     view.step = PixelsPerSample(index, snap.isRecording || snap.isPlayingBack);
-    view.traceStep = view.roll ? (index == 17 ? 2 : 1) : view.step;
+    view.screenPairs = ScreenPairs(index, snap.isRecording || snap.isPlayingBack);
     result.pixelsPerSample = view.step;
+    result.screenPairs = view.screenPairs;
 
     PaintGraticule(s, snap.named.grey);
     s.SetPen(Rgb{}, 1, PenStyle::Solid);
@@ -179,13 +180,13 @@ RenderResult RenderScope(const ScreenSnapshot& snap, DrawSurface& s) {
 
     const bool logShown = view.playback && snap.playback;
     view.window = view.playback
-                      ? PlaybackWindow(logShown ? snap.playback->Count() : 0, view.step, snap.hOffset,
+                      ? PlaybackWindow(logShown ? snap.playback->Count() : 0, view.screenPairs, snap.hOffset,
                                        snap.hOffsetFine)
                       : NormalWindow(view.step, snap.hOffset);
-    // Only the window is converted: a screen reads 500 / step + 1 pairs.
+    // Only the window is converted: a screen reads screenPairs + 1 pairs.
     std::array<int, 1024> log1{}, log2{};
     if (logShown) {
-        const int onScreen = std::min(500 / view.step + 1, static_cast<int>(log1.size()));
+        const int onScreen = std::min(view.screenPairs + 1, static_cast<int>(log1.size()));
         view.logCount = std::clamp(view.window.available, 0, onScreen);
         snap.playback->Read(view.window.start, view.logCount, log1.data(), log2.data());
         view.log1 = log1.data();
@@ -222,14 +223,14 @@ RenderResult RenderScope(const ScreenSnapshot& snap, DrawSurface& s) {
         const TraceRows rows{snap.mathZeroY, false};
         s.SetPen(math, kTracePenWidth, PenStyle::Solid);
         if (view.playback)
-            DrawStraightTrace(s, result.mathData.data(), mathCount, view.step, snap.drawStyle, DotShape::Column,
-                              rows);
+            DrawStraightTrace(s, result.mathData.data(), mathCount, view.screenPairs, snap.drawStyle,
+                              DotShape::Column, rows);
         else if (view.roll)
-            DrawRollTrace(s, result.mathData.data(), view.traceStep, snap.drawStyle, snap.rollPos,
+            DrawRollTrace(s, result.mathData.data(), view.screenPairs, snap.drawStyle, snap.rollPos,
                           DotShape::TwoByTwo, true, rows);
         else
             DrawStraightTrace(s, result.mathData.data() + view.window.start, mathCount - view.window.start,
-                              view.step, snap.drawStyle, DotShape::TwoByTwo, rows);
+                              500 / view.step, snap.drawStyle, DotShape::TwoByTwo, rows);
     }
 
     const bool slowIndex = IsRollTimeBase(index);

@@ -119,6 +119,8 @@ struct RenderResult {
     int timeBaseIndex = 0;
     double timeBaseValue = 0.0;
     int pixelsPerSample = 5;
+    // Pairs across the screen of the roll display or a log (ScreenPairs).
+    int screenPairs = 100;
     // The playback page offset after the window was kept inside the log.
     int hOffsetFine = 0;
     // Playback: the POS position of the window actually shown (the page

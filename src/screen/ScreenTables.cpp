@@ -37,6 +37,11 @@ int PixelsPerSample(int timeBaseIndex, bool recordingOrPlayingBack) {
     return 2;
 }
 
+int ScreenPairs(int timeBaseIndex, bool recordingOrPlayingBack) {
+    if (timeBaseIndex == 18) return 625;
+    return 500 / PixelsPerSample(timeBaseIndex, recordingOrPlayingBack);
+}
+
 int InstrumentTriggerSteps(int level) {
     const int q = level / kTriggerStepPixels;  // truncates toward zero
     return q > kTriggerMaxSteps ? kTriggerMaxSteps : q < -kTriggerMaxSteps ? -kTriggerMaxSteps : q;

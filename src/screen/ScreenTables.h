@@ -28,6 +28,12 @@ int MillivoltsPerScreenUnit(int voltsIndex);
 // (recorded or played back) is drawn at 5 also at indices 12 and 13.
 int PixelsPerSample(int timeBaseIndex, bool recordingOrPlayingBack);
 
+// Sample pairs across the ten divisions: 500 / PixelsPerSample, except at
+// "250 ms/div". There the instrument gets the time code of "100 ms/div"
+// and sends a pair every 4 ms, so 2.5 s across the screen are 625 pairs,
+// 0.8 pixels each (the roll display and a log alike).
+int ScreenPairs(int timeBaseIndex, bool recordingOrPlayingBack);
+
 // The trigger level the instrument gets for a marker level in pixels (from
 // the source's zero line, positive downwards): whole steps of 8 pixels
 // toward zero, at most 15 of them either way.

@@ -19,11 +19,11 @@ ScreenWindow NormalWindow(int step, int hOffset) {
     return w;
 }
 
-ScreenWindow PlaybackWindow(int logSampleCount, int step, int hOffset, int hOffsetFine) {
+ScreenWindow PlaybackWindow(int logSampleCount, int screenPairs, int hOffset, int hOffsetFine) {
     ScreenWindow w;
     const std::int64_t n = std::max(logSampleCount, 0);
-    // One screen reads 500 / step + 1 elements from start.
-    const std::int64_t needed = 500 / step + 1;
+    // One screen reads screenPairs + 1 elements from start.
+    const std::int64_t needed = std::max(screenPairs, 1) + 1;
     const std::int64_t lastStart = std::max<std::int64_t>(n - needed, 0);
     // The part on screen as its share of the bar, at least one unit; a log
     // of one screen or less is the whole bar.

@@ -17,8 +17,18 @@ struct ScreenWindow {
 // Traces span x 10..510; the k-th sample drawn sits at x = 10 + k * step.
 constexpr int kTraceLeft = 10;
 
+// A trace of screenPairs sample pairs across the ten divisions (500 / step
+// where a pair takes whole pixels; 625 at "250 ms/div"): the k-th pair sits
+// at x = 10 + k * 500 / screenPairs, truncated.
+inline int TraceX(int k, int screenPairs) {
+    return screenPairs > 0 ? kTraceLeft + static_cast<int>(static_cast<long long>(k) * 500 / screenPairs)
+                           : kTraceLeft;
+}
 // Intervals of one trace: the last one is the first whose end passes 508.
-inline int IntervalCount(int step) { return step > 0 ? 498 / step + 1 : 0; }
+inline int ScreenIntervals(int screenPairs) {
+    return screenPairs > 0 ? static_cast<int>(498LL * screenPairs / 500) + 1 : 0;
+}
+inline int IntervalCount(int step) { return step > 0 ? ScreenIntervals(500 / step) : 0; }
 
 // Live data: samples 0 and 1 of an acquisition are never shown.
 ScreenWindow NormalWindow(int step, int hOffset);
@@ -31,6 +41,7 @@ ScreenWindow NormalWindow(int step, int hOffset);
 // is where the window really is (the bar follows paging) and hOffsetFine
 // is counted from that base's page, so (base, hOffsetFine) gives the same
 // window again.
-ScreenWindow PlaybackWindow(int logSampleCount, int step, int hOffset, int hOffsetFine);
+// screenPairs is the log's pairs across the screen (ScreenPairs).
+ScreenWindow PlaybackWindow(int logSampleCount, int screenPairs, int hOffset, int hOffsetFine);
 
 }  // namespace qv

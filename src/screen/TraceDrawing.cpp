@@ -90,14 +90,14 @@ void DrawLiveTrace(DrawSurface& s, const int* p, int step, int drawStyle, const 
     }
 }
 
-void DrawStraightTrace(DrawSurface& s, const int* v, int available, int step, int drawStyle,
+void DrawStraightTrace(DrawSurface& s, const int* v, int available, int screenPairs, int drawStyle,
                        DotShape dots, const TraceRows& rows) {
-    const int n = IntervalCount(step);
+    const int n = ScreenIntervals(screenPairs);
     for (int k = 0; k < n; ++k) {
-        const int x = kTraceLeft + k * step;
+        const int x = TraceX(k, screenPairs);
         if (drawStyle == 1 || drawStyle == 2) {
             if (k + 1 >= available) break;
-            s.DrawLine(x, rows.Row(v[k]), x + step, rows.Row(v[k + 1]));
+            s.DrawLine(x, rows.Row(v[k]), TraceX(k + 1, screenPairs), rows.Row(v[k + 1]));
         } else {
             if (k >= available) break;
             DrawDot(s, x, rows.Row(v[k]), dots);
@@ -105,14 +105,14 @@ void DrawStraightTrace(DrawSurface& s, const int* v, int available, int step, in
     }
 }
 
-void DrawRollTrace(DrawSurface& s, const int* v, int step, int drawStyle, int rollPos,
+void DrawRollTrace(DrawSurface& s, const int* v, int screenPairs, int drawStyle, int rollPos,
                    DotShape dots, bool dotGap, const TraceRows& rows) {
-    const int n = IntervalCount(step);
+    const int n = ScreenIntervals(screenPairs);
     for (int k = 0; k < n; ++k) {
         const bool inGap = k >= rollPos - 1 && k <= rollPos + 10;
-        const int x = kTraceLeft + k * step;
+        const int x = TraceX(k, screenPairs);
         if (drawStyle == 1 || drawStyle == 2) {
-            if (!inGap) s.DrawLine(x, rows.Row(v[k]), x + step, rows.Row(v[k + 1]));
+            if (!inGap) s.DrawLine(x, rows.Row(v[k]), TraceX(k + 1, screenPairs), rows.Row(v[k + 1]));
         } else if (!(dotGap && inGap)) {
             DrawDot(s, x, rows.Row(v[k]), dots);
         }

@@ -27,14 +27,16 @@ enum class DotShape { TwoByTwo, Column };
 void DrawLiveTrace(DrawSurface& s, const int* p, int step, int drawStyle, const TraceRows& rows);
 
 // Straight segments from v[k] to v[k + 1] (vector styles) or dots of the
-// given shape (dot style), reading only v[0] .. v[available - 1].
-void DrawStraightTrace(DrawSurface& s, const int* v, int available, int step, int drawStyle,
+// given shape (dot style), reading only v[0] .. v[available - 1];
+// screenPairs pairs span the screen (TraceX).
+void DrawStraightTrace(DrawSurface& s, const int* v, int available, int screenPairs, int drawStyle,
                        DotShape dots, const TraceRows& rows);
 
-// The roll display from sample 0: segments starting at rollPos - 1 ..
-// rollPos + 10 are left out around the write position; dots leave the gap
-// only when dotGap is set (the math trace).
-void DrawRollTrace(DrawSurface& s, const int* v, int step, int drawStyle, int rollPos,
+// The roll display from sample 0, screenPairs of them across the screen:
+// segments starting at rollPos - 1 .. rollPos + 10 are left out around the
+// write position; dots leave the gap only when dotGap is set (the math
+// trace).
+void DrawRollTrace(DrawSurface& s, const int* v, int screenPairs, int drawStyle, int rollPos,
                    DotShape dots, bool dotGap, const TraceRows& rows);
 
 }  // namespace qv

@@ -21,8 +21,10 @@ std::int32_t RecordTimeStep(int timeBaseIndex) {
         case 14: return 400;
         case 15: return 1000;
         case 16: return 2000;
+        // Both roll time bases send the instrument one time code and get a
+        // pair every 4 ms; logs recorded at "250 ms/div" hold such pairs too.
         case 17: return 4000;
-        case 18: return 10000;
+        case 18: return 4000;
         default: return 0;
     }
 }

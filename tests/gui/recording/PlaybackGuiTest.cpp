@@ -10,6 +10,7 @@
 
 #include "dsp/Decoding.h"
 #include "gui/recording/RecordingGuiSupport.h"
+#include "screen/ScreenMouse.h"
 #include "screen/ScreenWindow.h"
 #include "settings/SettingsRecord.h"
 
@@ -182,7 +183,7 @@ TEST_F(PlaybackGui, PageArrowsMoveThroughTheLog) {
     Open(Concat(Header(r), Body(20000)));
     ASSERT_TRUE(frame->m_isPlayingBack);
     frame->RenderScreen();
-    const int step = frame->m_pixelsPerSample == 2 ? 125 : 50;
+    const int step = qv::PageStep(frame->m_screenPairs);
     auto click = [this](const ScreenRect& rect) {
         wxMouseEvent down(wxEVT_LEFT_DOWN), up(wxEVT_LEFT_UP);
         down.m_x = up.m_x = rect.x + rect.width / 2;
@@ -192,7 +193,7 @@ TEST_F(PlaybackGui, PageArrowsMoveThroughTheLog) {
         frame->RenderScreen();
     };
     const auto start = [this] {
-        return qv::PlaybackWindow(frame->m_logSampleCount, frame->m_pixelsPerSample, frame->m_hOffset,
+        return qv::PlaybackWindow(frame->m_logSampleCount, frame->m_screenPairs, frame->m_hOffset,
                                   frame->m_hOffsetFine)
             .start;
     };

@@ -50,19 +50,19 @@ protected:
         ASSERT_TRUE(frame->m_isPlayingBack);
         ASSERT_EQ(frame->m_logSampleCount, kPairs);
         frame->RenderScreen();
-        ASSERT_EQ(frame->m_pixelsPerSample, 2);
+        ASSERT_EQ(frame->m_screenPairs, 250);
     }
 
     // The first sample on screen, from the state the last render left.
     int Start() const {
-        return qv::PlaybackWindow(frame->m_logSampleCount, frame->m_pixelsPerSample, frame->m_hOffset,
+        return qv::PlaybackWindow(frame->m_logSampleCount, frame->m_screenPairs, frame->m_hOffset,
                                   frame->m_hOffsetFine)
             .start;
     }
     // The overview bar's part on screen stands where the window is, and so
     // does the POS marker.
     void ExpectBarFollows(const char* where) {
-        const qv::ScreenWindow w = qv::PlaybackWindow(frame->m_logSampleCount, frame->m_pixelsPerSample,
+        const qv::ScreenWindow w = qv::PlaybackWindow(frame->m_logSampleCount, frame->m_screenPairs,
                                                       frame->m_hOffset, frame->m_hOffsetFine);
         EXPECT_EQ(frame->m_hOffset, w.base) << where;
         EXPECT_EQ(frame->m_hOffsetRect.x, w.base + 10) << where << ": the POS marker is drawn at the window";
@@ -141,10 +141,10 @@ TEST_F(PlaybackNavigation, DraggingPosReachesBothEnds) {
 
 TEST_F(PlaybackNavigation, KeysPageAndJumpToBothEnds) {
     Key(WXK_RIGHT);
-    EXPECT_EQ(Start(), qv::PageStep(2));
+    EXPECT_EQ(Start(), qv::PageStep(250));
     ExpectBarFollows("right arrow");
     Key(WXK_PAGEDOWN);
-    EXPECT_EQ(Start(), qv::PageStep(2) + 250);
+    EXPECT_EQ(Start(), qv::PageStep(250) + 250);
     Key(WXK_PAGEUP);
     Key(WXK_LEFT);
     EXPECT_EQ(Start(), 0);
@@ -153,13 +153,13 @@ TEST_F(PlaybackNavigation, KeysPageAndJumpToBothEnds) {
     ExpectBarFollows("End");
     SaveScreen("playback-end.png");
     Key(WXK_LEFT);
-    EXPECT_EQ(Start(), kLastStart - qv::PageStep(2)) << "back from the end at once";
+    EXPECT_EQ(Start(), kLastStart - qv::PageStep(250)) << "back from the end at once";
     Key(WXK_HOME);
     EXPECT_EQ(Start(), 0);
     ExpectBarFollows("Home");
     // Arrows alone walk the whole log, the bar with them, and stop at its end.
     int previousBar = frame->m_hOffset;
-    for (int i = 0; i < kPairs / qv::PageStep(2) + 3; ++i) {
+    for (int i = 0; i < kPairs / qv::PageStep(250) + 3; ++i) {
         Key(WXK_RIGHT);
         EXPECT_GE(frame->m_hOffset, previousBar);
         previousBar = frame->m_hOffset;
@@ -172,15 +172,15 @@ TEST_F(PlaybackNavigation, KeysPageAndJumpToBothEnds) {
 
 TEST_F(PlaybackNavigation, TheWheelPagesToBothEnds) {
     Wheel(-120);
-    EXPECT_EQ(Start(), qv::PageStep(2)) << "turned down: forward";
+    EXPECT_EQ(Start(), qv::PageStep(250)) << "turned down: forward";
     Wheel(-60);
-    EXPECT_EQ(Start(), qv::PageStep(2)) << "half a notch waits for the other half";
+    EXPECT_EQ(Start(), qv::PageStep(250)) << "half a notch waits for the other half";
     Wheel(-60);
-    EXPECT_EQ(Start(), 2 * qv::PageStep(2));
-    for (int i = 0; i < kPairs / qv::PageStep(2) + 3; ++i) Wheel(-120);
+    EXPECT_EQ(Start(), 2 * qv::PageStep(250));
+    for (int i = 0; i < kPairs / qv::PageStep(250) + 3; ++i) Wheel(-120);
     EXPECT_EQ(Start(), kLastStart);
     ExpectBarFollows("wheel to the end");
-    for (int i = 0; i < kPairs / qv::PageStep(2) + 3; ++i) Wheel(120);
+    for (int i = 0; i < kPairs / qv::PageStep(250) + 3; ++i) Wheel(120);
     EXPECT_EQ(Start(), 0);
     ExpectBarFollows("wheel to the start");
 }

@@ -21,6 +21,7 @@
 #include "export/LogExport.h"
 #include "export/WavWriter.h"
 #include "screen/ScreenTables.h"
+#include "screen/ScreenMouse.h"
 #include "screen/ScreenWindow.h"
 #include "settings/SettingsRefresh.h"
 #include "gui/panel/SimFixture.h"
@@ -389,7 +390,7 @@ TEST_F(RecordingSimTest, RecordedLogPlaysBack) {
     const wxImage start = TraceArea(frame);
     EXPECT_GT(PixelsOf(start, frame->m_ch1Tab->GetBackgroundColour()), 200) << "CH1 of the log is drawn";
     ASSERT_GT(frame->m_pageRightRect.width, 0) << "the playback view draws its page arrows";
-    const int step = frame->m_pixelsPerSample == 2 ? 125 : 50;
+    const int step = qv::PageStep(frame->m_screenPairs);
     auto click = [this](const ScreenRect& rect) {
         wxMouseEvent down(wxEVT_LEFT_DOWN), up(wxEVT_LEFT_UP);
         down.m_x = up.m_x = rect.x + rect.width / 2;
@@ -399,7 +400,7 @@ TEST_F(RecordingSimTest, RecordedLogPlaysBack) {
         frame->RenderScreen();
     };
     const auto first = [this] {
-        return qv::PlaybackWindow(frame->m_logSampleCount, frame->m_pixelsPerSample, frame->m_hOffset,
+        return qv::PlaybackWindow(frame->m_logSampleCount, frame->m_screenPairs, frame->m_hOffset,
                                   frame->m_hOffsetFine)
             .start;
     };

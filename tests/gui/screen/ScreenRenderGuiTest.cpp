@@ -170,8 +170,8 @@ TEST_F(FrameTest, RenderReleasesArraysOfAFinishedPlayback) {
     frame->RenderScreen();
     EXPECT_NE(frame->m_playback, nullptr);  // still shown
     // Kept at the last full screen (5 px per sample), the POS marker there too.
-    EXPECT_EQ(qv::PlaybackWindow(600, 5, frame->m_hOffset, frame->m_hOffsetFine).start, 600 - 101);
-    EXPECT_EQ(frame->m_hOffset, 500 - qv::PlaybackWindow(600, 5, 0, 0).count);
+    EXPECT_EQ(qv::PlaybackWindow(600, 100, frame->m_hOffset, frame->m_hOffsetFine).start, 600 - 101);
+    EXPECT_EQ(frame->m_hOffset, 500 - qv::PlaybackWindow(600, 100, 0, 0).count);
     frame->m_isPlayingBack = false;
     frame->RenderScreen();
     EXPECT_EQ(frame->m_playback, nullptr);

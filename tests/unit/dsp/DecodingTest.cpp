@@ -217,7 +217,8 @@ TEST(DecodeRollBlock, WrapsAfterTheRollLimit) {
         int timeBase;
         int pairsToWrap;
     };
-    for (const Case& c : {Case{17, 251}, Case{18, 501}}) {
+    // A screen of 4 ms pairs: 1 s at "100 ms/div", 2.5 s at "250 ms/div".
+    for (const Case& c : {Case{17, 251}, Case{18, 626}}) {
         EXPECT_EQ(qv::RollLimit(c.timeBase), c.pairsToWrap - 1);
         const int length = 2 + 2 * c.pairsToWrap;  // positions 2 .. length - 1
         std::vector<unsigned char> buffer(2050, 112);

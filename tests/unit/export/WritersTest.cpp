@@ -172,9 +172,10 @@ TEST(LogExportScale, FromTheEmbeddedSettings) {
     EXPECT_EQ(s.ch1MillivoltsPerUnit, 100);
     EXPECT_EQ(s.ch2MillivoltsPerUnit, 0);
     EXPECT_EQ(qv::WavSampleRateOf(r), 2500u);
+    // The instrument's pair every 4 ms at "250 ms/div", as at "100 ms/div".
     r.timeBase = 18;
-    EXPECT_EQ(qv::CsvScaleOf(r).microsecondsPerPair, 10000);
-    EXPECT_EQ(qv::WavSampleRateOf(r), 100u);
+    EXPECT_EQ(qv::CsvScaleOf(r).microsecondsPerPair, 4000);
+    EXPECT_EQ(qv::WavSampleRateOf(r), 250u);
 }
 
 }  // namespace

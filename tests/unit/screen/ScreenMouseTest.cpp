@@ -172,12 +172,14 @@ TEST(ScreenMouse, PosDragResetsThePageOffsetOnlyWhileMoving) {
 }
 
 TEST(ScreenMouse, PageArrowsActOnReleaseWherever) {
-    struct Case { int pixelsPerSample; bool right; int fine; };
-    for (const Case c : {Case{2, true, 125}, Case{5, true, 50}, Case{2, false, -125}, Case{5, false, -50}}) {
+    struct Case { int screenPairs; bool right; int fine; };
+    // Half a screen: 2 and 5 pixels a pair, and "250 ms/div"'s 625 pairs.
+    for (const Case c : {Case{250, true, 125}, Case{100, true, 50}, Case{250, false, -125}, Case{100, false, -50},
+                         Case{625, true, 312}}) {
         ScreenMouseState st = AfterStartUp();
         st.pageRightRect = Rect(495, 30, 15, 15);
         st.pageLeftRect = Rect(10, 30, 15, 15);
-        st.pixelsPerSample = c.pixelsPerSample;
+        st.screenPairs = c.screenPairs;
         ScreenLeftDown(st, c.right ? 500 : 15, 35);
         ScreenMotion(st, 300, 300);
         EXPECT_EQ(st.hOffsetFine, 0);

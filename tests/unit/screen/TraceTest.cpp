@@ -177,29 +177,41 @@ TEST(ValuesOffTheGraticule, FastTimeBaseCurvesStayWithinTheReceivedRange) {
     EXPECT_GT(beyond, 0);
 }
 
+// The roll display spans the screen with its pairs: 250 at "100 ms/div"
+// (2 pixels each), 625 at "250 ms/div" (0.8 pixels each: 2.5 s of the
+// instrument's 4 ms pairs), with the gap around the write position.
 TEST(RollDisplay, GapAroundTheWritePosition) {
-    struct Case { int timeBase; int style; int step; int segments; };
-    for (const Case c : {Case{18, 1, 1, 499}, Case{18, 2, 1, 499}, Case{17, 1, 2, 250}}) {
+    struct Case { int timeBase; int style; int pairs; int segments; };
+    for (const Case c : {Case{18, 1, 625, 623}, Case{18, 2, 625, 623}, Case{17, 1, 250, 250}}) {
         ScreenSnapshot s = Distinct(Quiet());
         s.ch2On = true;  // CH1 off: CH2 still covers the whole width
         s.timeBaseSelection = c.timeBase;
         s.drawStyle = c.style;
         s.rollPos = 100;
         for (int i = 0; i < 1024; ++i) s.ch2Data[i] = i % 97 - 48;
-        const auto lines = OfColour(Render(s).all(), Kind::Line, kCh2, 2);
-        std::set<int> starts;
-        for (const Primitive& p : lines) {
-            const int k = (p.x1 - 10) / c.step;
-            starts.insert(k);
-            EXPECT_EQ(p.x2 - p.x1, c.step);
-            EXPECT_EQ(p.y1, 180 - s.ch2Data[k]) << k;
-            EXPECT_EQ(p.y2, 180 - s.ch2Data[k + 1]) << k;
+        const Recorded r = Render(s);
+        EXPECT_EQ(r.result.screenPairs, c.pairs);
+        const auto lines = OfColour(r.all(), Kind::Line, kCh2, 2);
+        std::vector<Primitive> expected;
+        for (int k = 0; k < c.segments; ++k) {
+            if (k >= 99 && k <= 110) continue;
+            Primitive p;
+            p.x1 = 10 + k * 500 / c.pairs;
+            p.x2 = 10 + (k + 1) * 500 / c.pairs;
+            p.y1 = 180 - s.ch2Data[k];
+            p.y2 = 180 - s.ch2Data[k + 1];
+            expected.push_back(p);
         }
-        EXPECT_EQ(lines.size(), static_cast<std::size_t>(c.segments - 12));
-        for (int k = 99; k <= 110; ++k) EXPECT_EQ(starts.count(k), 0u) << k;
-        EXPECT_EQ(starts.count(98), 1u);
-        EXPECT_EQ(starts.count(111), 1u);
-        EXPECT_EQ(*starts.rbegin(), c.segments - 1);
+        ASSERT_EQ(lines.size(), expected.size()) << c.timeBase;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_EQ(lines[i].x1, expected[i].x1) << i;
+            EXPECT_EQ(lines[i].x2, expected[i].x2) << i;
+            EXPECT_EQ(lines[i].y1, expected[i].y1) << i;
+            EXPECT_EQ(lines[i].y2, expected[i].y2) << i;
+        }
+        EXPECT_EQ(lines.front().x1, 10);
+        EXPECT_GE(lines.back().x2, 508);  // the first end past 508
+        EXPECT_LE(lines.back().x2, 510);
     }
 }
 
@@ -211,9 +223,9 @@ TEST(RollDisplay, ChannelDotsLeaveNoGapMathDotsDo) {
     s.drawStyle = 0;
     s.rollPos = 100;
     const Recorded r = Render(s);
-    EXPECT_EQ(Ch1Points(r).size(), 2u * 499u);
+    EXPECT_EQ(Ch1Points(r).size(), 2u * 623u);  // the 623 intervals of 625 pairs
     const auto math = OfColour(r.all(), Kind::Point, kMath, 2);
-    EXPECT_EQ(math.size(), 4u * (499u - 12u));
+    EXPECT_EQ(math.size(), 4u * (623u - 12u));
 }
 
 TEST(MathTrace, OperationsAndStraightLines) {
@@ -357,6 +369,7 @@ TEST(PlaybackView, ARenderReadsOnlyTheScreensPairs) {
         {0, 100000, 101},  // 5 pixels a pair
         {9, 100000, 251},  // 2 pixels a pair
         {9, 120, 120},     // a log shorter than a screen: all of it
+        {18, 100000, 626}, // 2.5 s of 4 ms pairs
     };
     for (const Case& c : cases) {
         const CountingLog log(c.pairs);
@@ -366,6 +379,19 @@ TEST(PlaybackView, ARenderReadsOnlyTheScreensPairs) {
         Render(s);
         EXPECT_EQ(log.pairsRead, c.read) << "time base " << c.timeBase << ", " << c.pairs << " pairs";
     }
+}
+
+// A "250 ms/div" log: 625 pairs of 4 ms across the ten divisions.
+TEST(PlaybackView, TwoAndAHalfSecondsAcrossTheScreenAtTwoHundredFiftyMilliseconds) {
+    const Log log(5000);
+    ScreenSnapshot s = Playback(log, 18, 1);
+    const Recorded r = Render(s);
+    EXPECT_EQ(r.result.screenPairs, 625);
+    const auto lines = OfColour(r.all(), Kind::Line, kCh1, 2);
+    ASSERT_EQ(lines.size(), 623u);
+    EXPECT_EQ(lines.front().x1, 10);
+    EXPECT_EQ(lines[250].x1, 210);  // 1 s in: four divisions
+    EXPECT_EQ(lines.back().x2, 508);
 }
 
 TEST(PlaybackView, StepFiveAtTimeBasesTwelveAndThirteen) {

@@ -76,7 +76,8 @@ TEST(SettingsRefresh, TakesOnlyTheSettingsFrameFieldsFromThePanel) {
 }
 
 TEST(SettingsRefresh, RecordTimeStepPerTimeBase) {
-    const int expected[19] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 250, 500, 400, 1000, 2000, 4000, 10000};
+    // The roll time bases share the instrument's 4 ms pair.
+    const int expected[19] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 250, 500, 400, 1000, 2000, 4000, 4000};
     for (int index = 0; index < 19; ++index) EXPECT_EQ(qv::RecordTimeStep(index), expected[index]) << index;
     EXPECT_EQ(qv::RecordTimeStep(-1), 0);
     EXPECT_EQ(qv::RecordTimeStep(19), 0);
