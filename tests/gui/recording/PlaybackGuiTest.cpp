@@ -128,7 +128,7 @@ TEST_F(PlaybackGui, LogLoadsWithItsSettingsAppliedAndConverted) {
     EXPECT_EQ(frame->m_ch2CouplingToggle->GetLabel(), "AC");
     EXPECT_EQ(frame->m_ch2VoltsChoice->GetSelection(), 5);
     EXPECT_EQ(frame->m_timeBaseChoice->GetSelection(), 18);
-    EXPECT_EQ(frame->m_recordTimeStep, 10000);
+    EXPECT_EQ(frame->m_recordTimeStep, 4000);  // "250 ms/div" gets a pair every 4 ms
     EXPECT_EQ(frame->m_triggerEdgeToggle->GetLabel(), "Rising");
     EXPECT_EQ(frame->m_triggerSource, 2);
     EXPECT_EQ(frame->m_triggerSourceButton->GetLabel(), "Line");

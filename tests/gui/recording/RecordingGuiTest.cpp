@@ -171,7 +171,7 @@ TEST_P(RecordingHeader, FreshLogIsTheHeaderByteForByte) {
 
 INSTANTIATE_TEST_SUITE_P(TimeBases, RecordingHeader,
                          ::testing::Values(HeaderCase{14, false, 400}, HeaderCase{17, true, 4000},
-                                           HeaderCase{18, true, 10000}, HeaderCase{12, false, 250}));
+                                           HeaderCase{18, true, 4000}, HeaderCase{12, false, 250}));
 
 // Stop and a time-base change end a recording through StopRecording.
 TEST_F(RecordingGui, StopRecordingClosesTheLogWhole) {

@@ -114,7 +114,7 @@ TEST(AnalysedLog, HeaderOnlyAndOddBodyGiveAnEmptyLog) {
         qv::AnalysedLog log;
         ASSERT_EQ(log.Load(dir.File(name)), qv::AnalysedLogResult::Ok) << name;
         EXPECT_TRUE(log.Empty());
-        EXPECT_DOUBLE_EQ(log.SampleInterval(), 10e-3);  // "250 ms/div"
+        EXPECT_DOUBLE_EQ(log.SampleInterval(), 4e-3);  // "250 ms/div": the instrument's 4 ms pairs
     }
 }
 
