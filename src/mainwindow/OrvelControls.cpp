@@ -7,6 +7,7 @@
 
 #include "mainwindow/OrvelIds.h"
 #include "mainwindow/OrvelLook.h"
+#include "mainwindow/OrvelResources.h"
 #include "screen/ScreenTables.h"
 
 namespace {
@@ -207,7 +208,7 @@ void OrvelFrame::CreateControls() {
     m_searchGauge = new wxGauge(m_portPanel, ID_GAUGE1, 100, wxPoint(25, 22), wxSize(75, 18), 0,
                                 wxDefaultValidator, "ID_GAUGE1");
     m_searchGauge->Hide();
-    m_connectionBitmap = new wxStaticBitmap(m_portPanel, ID_STATICBITMAP2, wxNullBitmap,
+    m_connectionBitmap = new wxStaticBitmap(m_portPanel, ID_STATICBITMAP2, LoadResourceBitmap("conn_gray"),
                                             wxPoint(105, 8), wxSize(28, 28), 0,
                                             "ID_STATICBITMAP2");
     m_deviceStatusText = new wxStaticText(m_portPanel, ID_STATICTEXT5, _("_____"),
