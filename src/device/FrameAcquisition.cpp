@@ -17,10 +17,6 @@
 
 namespace {
 
-// Time-base indices above this ("100 ms/div", "250 ms/div") scroll the roll
-// display instead of capturing blocks.
-constexpr int kLastCaptureTimeBase = 16;
-
 // The ticks a single block read waits beyond the instrument's own time-out.
 constexpr int kSingleGraceTicks = qv::kBlockGraceTicks;
 
@@ -61,7 +57,7 @@ void OrvelFrame::AcquisitionCycle() {
 
     const PanelState panel = ReadPanelState();
     int length = 0;
-    if (panel.timeBaseIndex > kLastCaptureTimeBase) {
+    if (qv::TimeBaseAt(panel.timeBaseIndex).scan) {
         // Roll mode, whatever the run mode.
         SendCommand(qv::kScanCommand);
         int received = 0;

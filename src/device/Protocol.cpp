@@ -22,13 +22,7 @@ SettingsFrameInput SettingsFrameInputFromPanel(const PanelState& panel) {
     return in;
 }
 
-int GainCode(int voltsIndex) {
-    static const int kCodes[7] = {0, 1, 2, 4, 6, 7, 8};
-    // A choice without a selection must not index past the table.
-    if (voltsIndex < 0) voltsIndex = 0;
-    if (voltsIndex > 6) voltsIndex = 6;
-    return kCodes[voltsIndex];
-}
+int GainCode(int voltsIndex) { return NearestVoltsScale(voltsIndex).gainCode; }
 
 SettingsFrame ComputeSettingsFrame(const SettingsFrameInput& in) {
     SettingsFrame f{};
@@ -38,10 +32,7 @@ SettingsFrame ComputeSettingsFrame(const SettingsFrameInput& in) {
     const int magnitude = q < 0 ? -q : q;
     f[2] = static_cast<unsigned char>((in.calOutputOn ? 0x01 : 0) | (in.calFrequency == 1 ? 0x02 : 0) |
                                       (magnitude << 2) | (q >= 0 ? 0x40 : 0));
-    int timeCode = in.timeBaseIndex;
-    if (timeCode < 4) timeCode = 4;
-    if (timeCode > 17) timeCode = 17;
-    f[3] = static_cast<unsigned char>(timeCode);
+    f[3] = NearestTimeBase(in.timeBaseIndex).timeCode;
     f[4] = static_cast<unsigned char>((in.triggerSource & 0x03) | (in.risingEdge ? 0x10 : 0));
     f[5] = static_cast<unsigned char>(f[0] + f[1] + f[2] + f[3] + f[4]);
     return f;

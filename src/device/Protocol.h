@@ -31,14 +31,14 @@ constexpr int kMaxBlockLength = 2048;
 
 // What the settings frame is made of, as the front panel holds it.
 struct SettingsFrameInput {
-    int ch1VoltsIndex = 1;     // 0 "5 V/div" .. 5 "100 mV/div", 6 "GND"
+    int ch1VoltsIndex = kDefaultVolts;  // model/VoltsScales.h
     bool ch1DcCoupling = true;
-    int ch2VoltsIndex = 1;
+    int ch2VoltsIndex = kDefaultVolts;
     bool ch2DcCoupling = true;
     bool calOutputOn = false;
     int calFrequency = 0;      // 0 = 1 kHz, 1 = 10 kHz
     int triggerLevel = 0;      // screen pixels
-    int timeBaseIndex = 9;     // 0 "250 ns/div" .. 18 "250 ms/div"
+    int timeBaseIndex = kDefaultTimeBase;  // model/TimeBases.h
     int triggerSource = 0;     // 0 CH1, 1 CH2, 2 Line
     bool risingEdge = false;
 };

@@ -8,8 +8,6 @@
 namespace qv {
 namespace {
 
-// The instrument's rate at time code 17, used at both roll time bases.
-constexpr double kRollPairSeconds = 0.004;
 // Converter steps a flat input still spreads over.
 constexpr double kFlatSteps = 3.0;
 constexpr std::size_t kMaxMeasured = 1024;
@@ -24,13 +22,7 @@ ChannelMeasurements Unmeasured(bool overRange) {
 
 }  // namespace
 
-double CaptureSampleInterval(int timeBaseIndex) {
-    if (timeBaseIndex >= 0 && timeBaseIndex <= 3) return CaptureSampleInterval(4);
-    if (timeBaseIndex == 17 || timeBaseIndex == 18) return kRollPairSeconds;
-    // TimeBaseValue is in 10 ns units per division of 50 pixels.
-    const double secondsPerDivision = TimeBaseValue(timeBaseIndex) * 10e-9;
-    return secondsPerDivision * PixelsPerSample(timeBaseIndex, false) / 50.0;
-}
+double CaptureSampleInterval(int timeBaseIndex) { return TimeBaseAt(timeBaseIndex).pairSeconds; }
 
 double VoltsPerPixel(int voltsIndex) { return VoltsPerDiv(voltsIndex) / 50.0; }
 

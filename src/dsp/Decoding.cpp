@@ -9,15 +9,11 @@
 #include "dsp/BlockMeasurements.h"
 #include "dsp/Spectrum.h"
 #include "screen/ScreenTables.h"
+#include "model/TimeBases.h"
+#include "model/VoltsScales.h"
 
 namespace qv {
 namespace {
-
-int LimitVoltsIndex(int voltsIndex) {
-    if (voltsIndex < 0) return 0;
-    if (voltsIndex > kVoltsGnd) return kVoltsGnd;
-    return voltsIndex;
-}
 
 int SaturateToInt(std::int64_t v) {
     if (v < INT_MIN) return INT_MIN;
@@ -46,28 +42,12 @@ int Squeezed(int x, int mean) { return mean + (x - mean) / 3; }
 int SampleCentre(int firmwareVersion) { return static_cast<unsigned>(firmwareVersion) > 109u ? 112 : 64; }
 
 float ScaleFactor(int voltsIndex) {
-    const int index = LimitVoltsIndex(voltsIndex);
-    double gain = 2.5;  // "200 mV/div", "100 mV/div" and "GND"
-    if (index == 0)
-        gain = 1.6;
-    else if (index <= 3)
-        gain = 2.0;
-    return static_cast<float>(0.881824651 * gain);
+    return static_cast<float>(0.881824651 * NearestVoltsScale(voltsIndex).converterGain);
 }
 
-int ZeroOffsetIndex(int voltsIndex) {
-    const int index = LimitVoltsIndex(voltsIndex);
-    return index > 5 ? 5 : index;
-}
+int ZeroOffsetIndex(int voltsIndex) { return NearestVoltsScale(voltsIndex).zeroSlot; }
 
-int SqueezeThreshold(int voltsIndex) {
-    switch (voltsIndex) {
-        case 5: return 16;
-        case 4: return 6;
-        case 3: return 3;
-        default: return 2;
-    }
-}
+int SqueezeThreshold(int voltsIndex) { return NearestVoltsScale(voltsIndex).squeezeThreshold; }
 
 ChannelConversion MakeChannelConversion(int voltsIndex, int firmwareVersion, const int* zeroOffsets,
                                         bool applyOffset) {
@@ -163,7 +143,7 @@ bool ReachesConverterEnds(const unsigned char* raw, int pairs, int channel, int 
     return false;
 }
 
-int RollLimit(int timeBaseIndex) { return IsRollTimeBase(timeBaseIndex) ? ScreenPairs(timeBaseIndex, false) : 250; }
+int RollLimit(int timeBaseIndex) { return TimeBaseAt(timeBaseIndex).rollLimit; }
 
 int DecodeRollBlock(const unsigned char* buffer, std::size_t bufferSize, int length,
                     const ChannelConversion& ch1Conversion, const ChannelConversion& ch2Conversion,

@@ -10,11 +10,11 @@
 #include "dsp/Measurements.h"
 #include "dsp/Reconstruction.h"
 #include "dsp/SpectrumAverage.h"
+#include "model/TimeBases.h"
+#include "model/VoltsScales.h"
 
 namespace qv {
 
-// Volts-per-division indices: 0 "5 V/div" .. 5 "100 mV/div", 6 "GND".
-constexpr int kVoltsGnd = 6;
 constexpr int kZeroOffsetCount = 6;
 // Bytes of a capture block or stream slice that a decode reads.
 constexpr std::size_t kBlockBytes = 1024;
@@ -55,13 +55,13 @@ void SqueezeFlatSignal(unsigned char* buffer, std::size_t length, int ch1VoltsIn
 
 // What a block decode needs from the front panel and the instrument.
 struct DecodeSettings {
-    int ch1VoltsIndex = 1;
-    int ch2VoltsIndex = 1;
+    int ch1VoltsIndex = kDefaultVolts;
+    int ch2VoltsIndex = kDefaultVolts;
     int firmwareVersion = -1;
     int ch1ZeroOffsets[kZeroOffsetCount] = {0, 0, 0, 0, 0, 0};
     int ch2ZeroOffsets[kZeroOffsetCount] = {0, 0, 0, 0, 0, 0};
     bool applyZeroOffsets = true;  // false while zero-level calibration runs
-    int timeBaseIndex = 9;         // the selected time base
+    int timeBaseIndex = kDefaultTimeBase;  // the selected time base
     bool ch1DcCoupling = true;     // as the block was taken (an average
     bool ch2DcCoupling = true;     // starts over when it changes)
     int spectrumWindow = 0;        // SpectrumWindow of both spectra

@@ -6,6 +6,7 @@
 
 #include "dsp/Spectrum.h"
 #include "dsp/SpectrumWindow.h"
+#include "model/TimeBases.h"
 
 namespace qv {
 namespace {
@@ -64,10 +65,7 @@ struct Folded {
 
 }  // namespace
 
-int StretchFactor(int timeBaseIndex) {
-    static const int kFactors[4] = {20, 10, 5, 2};
-    return timeBaseIndex >= 0 && timeBaseIndex <= 3 ? kFactors[timeBaseIndex] : 1;
-}
+int StretchFactor(int timeBaseIndex) { return TimeBaseAt(timeBaseIndex).stretch; }
 
 PeriodEstimate EstimatePeriod(const int* samples, int count) {
     PeriodEstimate e;

@@ -32,13 +32,12 @@ std::string Printable(const std::string& text) {
     return out;
 }
 
-const char* NameOf(const char* const* names, int count, int index) {
-    return index >= 0 && index < count ? names[index] : "?";
-}
+const char* VoltsName(int index) { return IsVoltsIndex(index) ? NearestVoltsScale(index).label : "?"; }
+const char* TimeBaseName(int index) { return IsTimeBaseIndex(index) ? TimeBaseAt(index).label : "?"; }
 
 std::string ChannelText(bool on, bool ac, bool invert, int volts) {
     std::string s = std::string(on ? "ON" : "OFF") + ", " + (ac ? "AC" : "DC") + ", " +
-                    NameOf(kVoltsNames, 7, volts);
+                    VoltsName(volts);
     if (invert) s += ", inverted on screen";
     return s;
 }
@@ -88,7 +87,7 @@ std::vector<std::string> LogSettingsComments(const std::string& logName, const L
     const std::int64_t step = RecordTimeStep(r.timeBase);
     std::vector<std::string> lines;
     lines.push_back("Quarvix log: " + Printable(logName));
-    lines.push_back(std::string("time base: ") + NameOf(kTimeBaseNames, 19, r.timeBase) + ", " +
+    lines.push_back(std::string("time base: ") + TimeBaseName(r.timeBase) + ", " +
                     std::to_string(step) + " us per sample pair");
     lines.push_back("CH1: " + ChannelText(r.ch1On, r.ch1Ac, r.ch1Invert, r.ch1Volts));
     lines.push_back("CH2: " + ChannelText(r.ch2On, r.ch2Ac, r.ch2Invert, r.ch2Volts));

@@ -22,14 +22,20 @@ const wxColour kFixedTabColour(64, 128, 128);
 
 // Items of the volts-per-division choices, in index order (the names the
 // exports write too).
-const auto& kVoltsItems = qv::kVoltsNames;
-const int kVoltsDefault = 1;
+std::vector<const char*> VoltsItems() {
+    std::vector<const char*> items;
+    for (int i = 0; i < qv::kVoltsIndexCount; ++i) items.push_back(qv::NearestVoltsScale(i).label);
+    return items;
+}
 
 // Items of the time-base choice, in index order.
-const auto& kTimeBaseItems = qv::kTimeBaseNames;
-const int kTimeBaseDefault = 9;
+std::vector<const char*> TimeBaseItems() {
+    std::vector<const char*> items;
+    for (int i = 0; i < qv::kTimeBaseIndexCount; ++i) items.push_back(qv::TimeBaseAt(i).label);
+    return items;
+}
 
-const char* const kSingleTimeoutItems[] = {
+const std::vector<const char*> kSingleTimeoutItems = {
     wxTRANSLATE("10 s"), wxTRANSLATE("20 s"), wxTRANSLATE("30 s"), wxTRANSLATE("60 s"),
     wxTRANSLATE("120 s")};
 const int kSingleTimeoutDefault = 0;
@@ -82,12 +88,11 @@ wxToggleButton* NewToggle(wxWindow* parent, long id, const char* label, int x, i
 
 // Items are appended one by one and the default is selected as soon as it is
 // in the list.
-template <std::size_t N>
 wxChoice* NewChoice(wxWindow* parent, long id, int x, int y, int w, int h,
-                    const char* const (&items)[N], int defaultIndex, const char* name) {
+                    const std::vector<const char*>& items, int defaultIndex, const char* name) {
     auto* choice = new wxChoice(parent, id, wxPoint(x, y), wxSize(w, h), 0, nullptr, 0,
                                 wxDefaultValidator, name);
-    for (std::size_t i = 0; i < N; ++i) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
         choice->Append(wxGetTranslation(items[i]));
         if (static_cast<int>(i) == defaultIndex) choice->SetSelection(defaultIndex);
     }
@@ -130,7 +135,7 @@ void OrvelFrame::CreateControls() {
                               "ID_TOGGLEBUTTON1");
     m_ch1OnToggle->SetValue(true);
     // Wide enough for "500 mV/div" and its arrow at the panel's font.
-    m_ch1VoltsChoice = NewChoice(m_ch1Panel, ID_CHOICE1, 58, 5, 82, 20, kVoltsItems, kVoltsDefault,
+    m_ch1VoltsChoice = NewChoice(m_ch1Panel, ID_CHOICE1, 58, 5, 82, 20, VoltsItems(), qv::kDefaultVolts,
                                  "ID_CHOICE1");
     m_ch1CouplingToggle = NewToggle(m_ch1Panel, ID_TOGGLEBUTTON4, wxTRANSLATE("DC"), 25, 30, 40,
                                     20, "ID_TOGGLEBUTTON4");
@@ -149,7 +154,7 @@ void OrvelFrame::CreateControls() {
                               "ID_TOGGLEBUTTON2");
     m_ch2OnToggle->SetValue(true);
     // Wide enough for "500 mV/div" and its arrow at the panel's font.
-    m_ch2VoltsChoice = NewChoice(m_ch2Panel, ID_CHOICE2, 58, 5, 82, 20, kVoltsItems, kVoltsDefault,
+    m_ch2VoltsChoice = NewChoice(m_ch2Panel, ID_CHOICE2, 58, 5, 82, 20, VoltsItems(), qv::kDefaultVolts,
                                  "ID_CHOICE2");
     m_ch2CouplingToggle = NewToggle(m_ch2Panel, ID_TOGGLEBUTTON6, wxTRANSLATE("DC"), 25, 30, 40,
                                     20, "ID_TOGGLEBUTTON6");
@@ -174,8 +179,8 @@ void OrvelFrame::CreateControls() {
     m_timeTab = NewColouredButton(m_timePanel, ID_BITMAPBUTTON4, 3, 5, 16, 35, kFixedTabColour,
                                   "ID_BITMAPBUTTON4");
     m_timeTab->Disable();
-    m_timeBaseChoice = NewChoice(m_timePanel, ID_CHOICE3, 25, 5, 115, 20, kTimeBaseItems,
-                                 kTimeBaseDefault, "ID_CHOICE3");
+    m_timeBaseChoice = NewChoice(m_timePanel, ID_CHOICE3, 25, 5, 115, 20, TimeBaseItems(),
+                                 qv::kDefaultTimeBase, "ID_CHOICE3");
 
     // Trigger. The single-mode time-out choice and the countdown button take
     // turns in one place; the constructor moves the button there.

@@ -10,6 +10,7 @@
 #include "mainwindow/HelpViewer.h"
 #include "mainwindow/OrvelIds.h"
 #include "panel/ManualLocation.h"
+#include "panel/PanelSteps.h"
 #include "recording/LogFormat.h"
 #include "recording/LogLoadJob.h"
 #include "recording/LogPlayback.h"
@@ -151,7 +152,7 @@ OrvelFrame::OrvelFrame(wxWindow* parent, wxWindowID /*id: always wxID_ANY*/, con
         // Recording works from "2,5 ms/div" on; the default time base is
         // faster, so RECORD starts disabled as it would after a load.
         if (m_recordToggle && m_timeBaseChoice)
-            m_recordToggle->Enable(m_timeBaseChoice->GetSelection() >= 12);
+            m_recordToggle->Enable(qv::RecordingAllowed(m_timeBaseChoice->GetSelection()));
         PublishPanelState();
         SaveSettings();
     }

@@ -622,7 +622,7 @@ public:
     unsigned char m_cursorChannel = 0;
     unsigned char m_mathMode = 0;
     unsigned char m_calFrequency = 0;
-    int m_timeBaseIndex = 9;
+    int m_timeBaseIndex = qv::kDefaultTimeBase;
     int m_hintCountdown = 0;
     int m_drawStyle = 1;
 

@@ -2,13 +2,15 @@
 // A plain copy of the front panel, taken on the GUI thread whenever a control
 // or a panel member changes, and read by the pump thread. Raw control states:
 // each user of a field interprets it (a pressed toggle, a choice index).
+#include "model/TimeBases.h"
+#include "model/VoltsScales.h"
 
 namespace qv {
 
 struct PanelState {
     // channel controls
-    int ch1VoltsIndex = 1;           // 0 "5 V/div" .. 5 "100 mV/div", 6 "GND"
-    int ch2VoltsIndex = 1;
+    int ch1VoltsIndex = kDefaultVolts;  // model/VoltsScales.h
+    int ch2VoltsIndex = kDefaultVolts;
     bool ch1CouplingPressed = false; // pressed = "AC"
     bool ch2CouplingPressed = false;
     bool ch1OnPressed = true;
@@ -18,7 +20,7 @@ struct PanelState {
     bool ch1FftPressed = false;
     bool ch2FftPressed = false;
     // time base and trigger
-    int timeBaseIndex = 9;           // 0 "250 ns/div" .. 18 "250 ms/div"
+    int timeBaseIndex = kDefaultTimeBase;  // model/TimeBases.h
     bool triggerEdgePressed = false; // label "Rising" when pressed
     int triggerSource = 0;           // 0 CH1, 1 CH2, 2 Line
     int triggerLevel = 0;            // screen pixels, as m_triggerLevel

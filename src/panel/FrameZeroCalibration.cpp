@@ -22,7 +22,6 @@
 namespace {
 
 const char* const kCaption = "Quarvix";
-constexpr int kCalibrationTimeBase = 11;   // "1 ms/div"
 constexpr int kLineTriggerSource = 2;
 // A cycle the pump was still finishing when acquisition stopped has this
 // long to end (its block kept) before the first calibration step.
@@ -113,9 +112,9 @@ void OrvelFrame::OnZeroCalClick(wxCommandEvent&) {
     };
 
     // The instrument settings for the measurement.
-    m_timeBaseChoice->SetSelection(kCalibrationTimeBase);
+    m_timeBaseChoice->SetSelection(qv::kZeroCalibrationTimeBase);
     UpdateTimeBaseValue();
-    if (m_recordToggle) m_recordToggle->Enable(qv::RecordingAllowed(kCalibrationTimeBase));
+    if (m_recordToggle) m_recordToggle->Enable(qv::RecordingAllowed(qv::kZeroCalibrationTimeBase));
     m_ch1CouplingToggle->SetValue(false);
     m_ch1CouplingToggle->SetLabel(wxGetTranslation(qv::CouplingLabel(false)));
     m_ch2CouplingToggle->SetValue(false);

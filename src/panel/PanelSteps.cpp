@@ -1,5 +1,7 @@
 #include "panel/PanelSteps.h"
 
+#include "model/TimeBases.h"
+
 namespace qv {
 
 PanelStep StepMathMode(int before) {
@@ -48,6 +50,6 @@ const char* EdgeLabel(bool pressed) { return pressed ? "Rising" : "Falling"; }
 
 bool TriggerModeSelectable(int triggerSource) { return triggerSource == 0 || triggerSource == 1; }
 
-bool RecordingAllowed(int timeBaseIndex) { return timeBaseIndex >= kFirstRecordableTimeBase; }
+bool RecordingAllowed(int timeBaseIndex) { return TimeBaseAt(timeBaseIndex).recordStep > 0; }
 
 }  // namespace qv

@@ -39,8 +39,7 @@ const char* EdgeLabel(bool pressed);      // "Rising" / "Falling"
 // the Line source always runs free.
 bool TriggerModeSelectable(int triggerSource);
 
-// Recording needs a time base of "2,5 ms/div" (index 12) or slower.
-constexpr int kFirstRecordableTimeBase = 12;
+// Recording needs a time base with a record step ("2,5 ms/div" or slower).
 bool RecordingAllowed(int timeBaseIndex);
 
 }  // namespace qv

@@ -11,6 +11,7 @@
 #include <climits>
 
 #include "dsp/Decoding.h"
+#include "panel/PanelSteps.h"
 #include "recording/LogBody.h"
 #include "recording/LogLoadJob.h"
 #include "recording/LogPlayback.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr int kRecordFirstIndex = 12;  // "2,5 ms/div"
 // Bodies smaller than this load at once (well under a tenth of a second);
 // larger ones on a thread behind a progress dialog.
 constexpr std::uint64_t kBackgroundLoadBytes = 64u << 20;
@@ -97,7 +97,7 @@ void OrvelFrame::ReleaseOpenLog() {
     m_ch1VoltsChoice->Enable();
     m_ch2VoltsChoice->Enable();
     m_timeBaseChoice->Enable();
-    m_recordToggle->Enable(timeBase >= kRecordFirstIndex);
+    m_recordToggle->Enable(qv::RecordingAllowed(timeBase));
     PublishPanelState();
 }
 

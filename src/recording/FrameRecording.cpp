@@ -24,11 +24,6 @@
 
 namespace {
 
-
-// Time-base indices: recording needs 12 ("2,5 ms/div") or more; 17 and 18
-// keep roll acquisition running (scan mode).
-constexpr int kScanModeFirstIndex = 17;
-
 // A start cuts a block read short after two seconds (its data was only for
 // the screen); a stop lets the block in flight finish (its pairs belong to
 // the recording) for up to ten.
@@ -187,7 +182,7 @@ void OrvelFrame::StartRecording() {
     m_recordingSerial++;
     m_logFailurePosted = false;
     m_logFailureReported = false;
-    if (m_timeBaseChoice->GetSelection() >= kScanModeFirstIndex) {
+    if (qv::TimeBaseAt(m_timeBaseChoice->GetSelection()).scan) {
         m_recordScanMode = true;
     } else {
         m_recordScanMode = false;

@@ -116,7 +116,7 @@ bool DrawChannel(DrawSurface& s, const ScreenSnapshot& snap, const View& view, c
         return LeavesGraticule(ch.data->data(), view.screenPairs + 1, rows);
     }
     // A fast time base's curve stays within the received samples' range.
-    if (IsStretchedTimeBase(snap.timeBaseSelection)) {
+    if (TimeBaseAt(snap.timeBaseSelection).stretch > 1) {
         const auto [lo, hi] = std::minmax_element(ch.data->begin() + 2, ch.data->begin() + 512);
         rows.low = *lo;
         rows.high = *hi;
@@ -168,7 +168,8 @@ RenderResult RenderScope(const ScreenSnapshot& snap, DrawSurface& s) {
 
     View view;
     view.playback = snap.isPlayingBack;
-    view.roll = !view.playback && IsRollTimeBase(index);
+    const TimeBase& timeBase = TimeBaseAt(index);
+    view.roll = !view.playback && timeBase.roll;
     view.step = PixelsPerSample(index, snap.isRecording || snap.isPlayingBack);
     view.screenPairs = ScreenPairs(index, snap.isRecording || snap.isPlayingBack);
     result.pixelsPerSample = view.step;
@@ -233,7 +234,7 @@ RenderResult RenderScope(const ScreenSnapshot& snap, DrawSurface& s) {
                               500 / view.step, snap.drawStyle, DotShape::TwoByTwo, rows);
     }
 
-    const bool slowIndex = IsRollTimeBase(index);
+    const bool slowIndex = timeBase.roll;
     if (!slowIndex && (snap.triggerSource == 0 || snap.triggerSource == 1)) {
         const bool onCh1 = snap.triggerSource == 0;
         const int row = TriggerRow(onCh1 ? snap.ch1ZeroY : snap.ch2ZeroY, snap.triggerLevel,

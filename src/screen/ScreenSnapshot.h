@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "model/TimeBases.h"
+#include "model/VoltsScales.h"
 #include "screen/DisplayColours.h"
 #include "screen/MeasurementPanel.h"
 #include "screen/PlaybackSamples.h"
@@ -35,10 +37,11 @@ struct ScreenSnapshot {
     bool ch1AcCoupling = false, ch2AcCoupling = false;
     bool cursorXOn = false, cursorX2On = false, cursorYOn = false, cursorY2On = false;
     bool triggerRising = false;
-    int timeBaseSelection = 9;        // -1: nothing selected
-    int ch1VoltsSelection = 1, ch2VoltsSelection = 1;
-    std::string ch1VoltsText = "2 V/div", ch2VoltsText = "2 V/div";
-    std::string timeBaseText = "250 us/div";
+    int timeBaseSelection = kDefaultTimeBase;  // -1: nothing selected
+    int ch1VoltsSelection = kDefaultVolts, ch2VoltsSelection = kDefaultVolts;
+    std::string ch1VoltsText = NearestVoltsScale(kDefaultVolts).label;
+    std::string ch2VoltsText = NearestVoltsScale(kDefaultVolts).label;
+    std::string timeBaseText = TimeBaseAt(kDefaultTimeBase).label;
     std::string triggerSourceLabel = "CH1";
     std::string mathFunctionLabel = "CH1+CH2";
     std::string cursorChannelLabel = "CH1";

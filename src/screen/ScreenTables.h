@@ -1,20 +1,14 @@
 #pragma once
-// The front panel's scales as the screen uses them.
+// The front panel's scales as the screen uses them, from the tables of time
+// bases and V/div scales.
+#include "model/TimeBases.h"
+#include "model/VoltsScales.h"
 
 namespace qv {
 
-// The front panel's names of the V/div indices 0 ("5 V/div") .. 6 ("GND")
-// and of the time-base indices 0 ("250 ns/div") .. 18 ("250 ms/div").
-extern const char* const kVoltsNames[7];
-extern const char* const kTimeBaseNames[19];
-
-// Time per division in units of 10 ns for time-base index 0 ("250 ns/div")
-// .. 18 ("250 ms/div"); any other index (no selection) gives 250000.
-double TimeBaseValue(int timeBaseIndex);
-
-// Volts per division of a V/div index: 5, 2, 1, 0.5, 0.2, 0.1 for 0..5;
-// "GND" (6) and no selection give 0.
-double VoltsPerDiv(int voltsIndex);
+// Time per division in units of 10 ns of a time-base index; no selection
+// gives that of "2,5 ms/div".
+inline double TimeBaseValue(int timeBaseIndex) { return TimeBaseAt(timeBaseIndex).value; }
 
 // Screen units (pixels above a channel's zero line) per vertical division.
 constexpr int kScreenUnitsPerDivision = 50;
@@ -24,8 +18,8 @@ constexpr int kScreenUnitsPerDivision = 50;
 // volts is exact.
 int MillivoltsPerScreenUnit(int voltsIndex);
 
-// Horizontal pixels per sample of the screen at a time-base index. A log
-// (recorded or played back) is drawn at 5 also at indices 12 and 13.
+// Horizontal pixels per sample of the screen at a time-base index, live or
+// of a log (recorded or played back).
 int PixelsPerSample(int timeBaseIndex, bool recordingOrPlayingBack);
 
 // Sample pairs across the ten divisions: 500 / PixelsPerSample, except at
@@ -41,15 +35,6 @@ constexpr int kTriggerStepPixels = 8;
 constexpr int kTriggerMaxSteps = 15;
 int InstrumentTriggerSteps(int level);
 inline int InstrumentTriggerLevel(int level) { return InstrumentTriggerSteps(level) * kTriggerStepPixels; }
-
-// The four fastest time bases show a trace the program makes from the
-// "5 us/div" samples.
-inline bool IsStretchedTimeBase(int timeBaseIndex) { return timeBaseIndex >= 0 && timeBaseIndex <= 3; }
-
-// The two slowest time bases scroll sample by sample.
-inline bool IsRollTimeBase(int timeBaseIndex) {
-    return timeBaseIndex == 17 || timeBaseIndex == 18;
-}
 
 // Cubic Hermite value between b (t = 0) and c (t = 1), tangents (c - a) / 8
 // at b and (d - b) / 8 at c.

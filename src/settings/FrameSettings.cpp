@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "panel/PanelSteps.h"
 #include "settings/ColourConversion.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsRefresh.h"
@@ -57,7 +58,7 @@ bool OrvelFrame::LoadSettings() {
     m_timeBaseChoice->SetSelection(r.timeBase);
 
     // Only the slow time bases can be recorded.
-    m_recordToggle->Enable(m_timeBaseChoice->GetSelection() >= 12);
+    m_recordToggle->Enable(qv::RecordingAllowed(m_timeBaseChoice->GetSelection()));
 
     PaintTabCaption(m_triggerTab, qv::ToWxColour(r.triggerColour), wxT("Trig"));
     SetToggle(m_triggerEdgeToggle, r.triggerRising, wxT("Rising"), wxT("Falling"));

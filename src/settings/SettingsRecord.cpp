@@ -104,7 +104,7 @@ SettingsRecord::SettingsRecord() {
     ch1Ac = false;
     ch1Invert = false;
     ch1Fft = false;
-    ch1Volts = 1;
+    ch1Volts = kDefaultVolts;
 
     ch2Colour = colours[DisplayColour::Ch2];
     ch2SpectrumColour = colours[DisplayColour::Ch2Spectrum];
@@ -112,9 +112,9 @@ SettingsRecord::SettingsRecord() {
     ch2Ac = false;
     ch2Invert = false;
     ch2Fft = false;
-    ch2Volts = 1;
+    ch2Volts = kDefaultVolts;
 
-    timeBase = 9;
+    timeBase = kDefaultTimeBase;
 
     triggerColour = colours[DisplayColour::Trigger];
     triggerRising = false;

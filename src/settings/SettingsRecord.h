@@ -26,16 +26,14 @@
 #include <cstdint>
 #include <optional>
 
+#include "model/TimeBases.h"
+#include "model/VoltsScales.h"
 #include "screen/DisplayColours.h"
 
 namespace qv {
 
 constexpr std::size_t kSettingsRecordSize = 224;
 using SettingsImage = std::array<std::uint8_t, kSettingsRecordSize>;
-
-// Item counts of the choices the indices select from.
-constexpr int kVoltsIndexCount = 7;      // "5 V/div" .. "100 mV/div", "GND"
-constexpr int kTimeBaseIndexCount = 19;  // "250 ns/div" .. "250 ms/div"
 
 struct SettingsRecord {
     Rgb ch1Colour;

@@ -14,19 +14,6 @@ void RefreshFrameFields(SettingsRecord& record, const PanelState& panel) {
     record.triggerSource = panel.triggerSource;
 }
 
-std::int32_t RecordTimeStep(int timeBaseIndex) {
-    switch (timeBaseIndex) {
-        case 12: return 250;
-        case 13: return 500;
-        case 14: return 400;
-        case 15: return 1000;
-        case 16: return 2000;
-        // Both roll time bases send the instrument one time code and get a
-        // pair every 4 ms; logs recorded at "250 ms/div" hold such pairs too.
-        case 17: return 4000;
-        case 18: return 4000;
-        default: return 0;
-    }
-}
+std::int32_t RecordTimeStep(int timeBaseIndex) { return TimeBaseAt(timeBaseIndex).recordStep; }
 
 }  // namespace qv

@@ -14,10 +14,8 @@ namespace qv {
 // triggerRising and triggerSource from the published front panel.
 void RefreshFrameFields(SettingsRecord& record, const PanelState& panel);
 
-// Microseconds per recorded sample pair at a time-base index: 250 at
-// "2,5 ms/div" (12) up to 4000 at both roll time bases (17, 18); 0 at the faster time
-// bases, which cannot record. "10 ms/div" (14) gives 400, off the pattern
-// of its neighbours: recorded times and log positions depend on that value.
+// Microseconds per recorded sample pair at a time-base index (its entry in
+// model/TimeBases.h); 0 at the faster time bases, which cannot record.
 std::int32_t RecordTimeStep(int timeBaseIndex);
 
 }  // namespace qv

@@ -132,7 +132,7 @@ protected:
         script = std::make_unique<qvtest::DialogScript>();
         Click(frame->m_startButton);
         ASSERT_TRUE(frame->m_isRunning);
-        ASSERT_TRUE(WaitForSent(timeBase > 16 ? "SCN\r\n" : "CAP\r\n", 2, 10000));
+        ASSERT_TRUE(WaitForSent(qv::TimeBaseAt(timeBase).scan ? "SCN\r\n" : "CAP\r\n", 2, 10000));
     }
 
     // Takes the line from the pump between two exchanges: the exchange in
@@ -214,7 +214,7 @@ class RecordingBody : public RecordingSimTest, public ::testing::WithParamInterf
 
 TEST_P(RecordingBody, IsExactlyWhatTheInstrumentSent) {
     const RecordingCase c = GetParam();
-    const bool scan = c.timeBase > 16;
+    const bool scan = qv::TimeBaseAt(c.timeBase).scan;
     std::unique_ptr<qvtest::CpuLoad> load;
     if (c.loaded) {
         load = std::make_unique<qvtest::CpuLoad>(qvtest::BusyProcessesForEveryCore());
@@ -452,7 +452,7 @@ Bytes ExpectedFrames(const Bytes& raw) {
 
 TEST_P(RecordingExport, CsvAndWavAreWhatTheInstrumentSent) {
     const int timeBase = GetParam();
-    const bool scan = timeBase > 16;
+    const bool scan = qv::TimeBaseAt(timeBase).scan;
     StartAcquiring(timeBase);
     if (HasFatalFailure()) return;
     const std::size_t answeredBefore = scan ? ScanAnswersNow() : 0;
