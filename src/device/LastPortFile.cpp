@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "settings/LittleEndian.h"
 #include "settings/RegularFile.h"
 #include "settings/ReplaceFile.h"
 
@@ -10,8 +11,9 @@ namespace qv {
 namespace {
 
 void PutInt32(std::vector<unsigned char>& out, int value) {
-    const std::uint32_t v = static_cast<std::uint32_t>(value);
-    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<unsigned char>(v >> shift));
+    std::uint8_t bytes[4];
+    PutInt32LE(bytes, value);
+    out.insert(out.end(), bytes, bytes + sizeof bytes);
 }
 
 }  // namespace
@@ -26,9 +28,7 @@ std::vector<unsigned char> EncodeLastPortFile(int portNumber, const std::vector<
 
 bool DecodeLastPortFile(const unsigned char* data, std::size_t size, int& portNumber) {
     if (size < 4) return false;
-    const std::uint32_t v = std::uint32_t(data[0]) | (std::uint32_t(data[1]) << 8) |
-                            (std::uint32_t(data[2]) << 16) | (std::uint32_t(data[3]) << 24);
-    portNumber = static_cast<std::int32_t>(v);
+    portNumber = GetInt32LE(data);
     return true;
 }
 

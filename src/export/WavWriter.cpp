@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "settings/LittleEndian.h"
+
 namespace qv {
 
 namespace {
@@ -13,10 +15,7 @@ void Put16(std::uint8_t* at, std::uint16_t v) {
     at[1] = static_cast<std::uint8_t>(v >> 8);
 }
 
-void Put32(std::uint8_t* at, std::uint32_t v) {
-    Put16(at, static_cast<std::uint16_t>(v));
-    Put16(at + 2, static_cast<std::uint16_t>(v >> 16));
-}
+void Put32(std::uint8_t* at, std::uint32_t v) { PutInt32LE(at, static_cast<std::int32_t>(v)); }
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "settings/LittleEndian.h"
 #include "settings/SettingsRecord.h"
 
 namespace qv {
@@ -59,8 +60,5 @@ bool HasLogMagic(const std::uint8_t* data, std::size_t size);
 // A stream recording stores each streamed byte v as v - floor(v / 10):
 // 255 becomes 230, 112 becomes 101, 64 becomes 58.
 constexpr std::uint8_t ScaleStreamByte(std::uint8_t v) { return static_cast<std::uint8_t>(v - v / 10); }
-
-void PutLogInt32(std::uint8_t* at, std::int32_t value);
-std::int32_t GetLogInt32(const std::uint8_t* at);
 
 }  // namespace qv

@@ -51,7 +51,7 @@ bool LogReader::ReadExact(void* data, std::size_t n) {
 bool LogReader::ReadInt32(std::int32_t& value) {
     std::uint8_t bytes[4];
     if (!ReadExact(bytes, sizeof bytes)) return false;
-    value = GetLogInt32(bytes);
+    value = GetInt32LE(bytes);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "settings/SettingsRecord.h"
 
+#include "settings/LittleEndian.h"
+
 namespace qv {
 
 namespace {
@@ -41,21 +43,9 @@ constexpr std::size_t kSlotHasColour = 12;
 constexpr std::size_t kSlotCopy = 13;  // red, green, blue again
 constexpr std::size_t kSlotOpacity = 16;
 
-void PutInt32(SettingsImage& image, std::size_t at, std::int32_t value) {
-    const std::uint32_t u = static_cast<std::uint32_t>(value);
-    image[at] = static_cast<std::uint8_t>(u);
-    image[at + 1] = static_cast<std::uint8_t>(u >> 8);
-    image[at + 2] = static_cast<std::uint8_t>(u >> 16);
-    image[at + 3] = static_cast<std::uint8_t>(u >> 24);
-}
+void PutInt32(SettingsImage& image, std::size_t at, std::int32_t value) { PutInt32LE(image.data() + at, value); }
 
-std::int32_t GetInt32(const std::uint8_t* data, std::size_t at) {
-    const std::uint32_t u = static_cast<std::uint32_t>(data[at]) |
-                            (static_cast<std::uint32_t>(data[at + 1]) << 8) |
-                            (static_cast<std::uint32_t>(data[at + 2]) << 16) |
-                            (static_cast<std::uint32_t>(data[at + 3]) << 24);
-    return static_cast<std::int32_t>(u);
-}
+std::int32_t GetInt32(const std::uint8_t* data, std::size_t at) { return GetInt32LE(data + at); }
 
 void PutFlag(SettingsImage& image, std::size_t at, bool value) { image[at] = value ? 1 : 0; }
 

@@ -80,7 +80,7 @@ TEST(AnalysedLog, BadFilesAreRefusedAndLeaveTheLoadedLogAlone) {
     Bytes badMarker = LogFile(Record(1, 1, 12), Ramp(40));
     badMarker[qv::kLogMarker2Offset] ^= 1;
     Bytes hugeField = LogFile(Record(1, 1, 12), Ramp(40));
-    qv::PutLogInt32(hugeField.data() + qv::kLogIdSizeOffset, 1 << 30);
+    qv::PutInt32LE(hugeField.data() + qv::kLogIdSizeOffset, 1 << 30);
     ASSERT_TRUE(qvtest::WriteFile(dir.File("magic.log"), badMagic));
     ASSERT_TRUE(qvtest::WriteFile(dir.File("marker.log"), badMarker));
     ASSERT_TRUE(qvtest::WriteFile(dir.File("field.log"), hugeField));

@@ -20,7 +20,7 @@ Bytes ValidHeader() {
     return Bytes(image.begin(), image.end());
 }
 
-void PutInt32(Bytes& b, std::size_t at, std::int32_t v) { qv::PutLogInt32(b.data() + at, v); }
+void PutInt32(Bytes& b, std::size_t at, std::int32_t v) { qv::PutInt32LE(b.data() + at, v); }
 
 struct HeaderCase {
     const char* name;
