@@ -24,7 +24,6 @@ OrvelFrame::NestedLoop::~NestedLoop() {
 int OrvelFrame::ShowModalDialog(wxDialog& dialog) {
     if (m_closeRequested) return wxID_CANCEL;
     NestedLoop loop(*this);
-    if (m_modalAnswer) return m_modalAnswer(dialog);
     m_openDialogs.push_back(&dialog);
     const int answer = dialog.ShowModal();
     m_openDialogs.erase(std::remove(m_openDialogs.begin(), m_openDialogs.end(), &dialog), m_openDialogs.end());

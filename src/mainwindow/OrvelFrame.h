@@ -158,12 +158,11 @@ public:
     };
     bool CloseRequested() const { return m_closeRequested; }
     void OnFrameClose(wxCloseEvent& event);
-    // Shows a modal dialog and returns its answer; every dialog of the
-    // program goes through here. Tests set m_modalAnswer to answer the
-    // program's dialogs and message boxes in place of a user. Once a close is
-    // requested it shows nothing and answers wxID_CANCEL.
+    // Shows a modal dialog and returns its answer; every dialog and message
+    // box of the program goes through here, and through the toolkit's modal
+    // hook that tests answer them with. Once a close is requested it shows
+    // nothing and answers wxID_CANCEL.
     int ShowModalDialog(wxDialog& dialog);
-    std::function<int(wxDialog&)> m_modalAnswer;
     int m_nestedLoops = 0;                 // NestedLoops alive
     bool m_closeRequested = false;         // a close has been asked for
     bool m_closing = false;                // the close itself runs (ends a recording, joins)

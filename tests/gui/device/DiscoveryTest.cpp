@@ -18,6 +18,7 @@
 
 #include "device/PortNames.h"
 #include "device/SerialPorts.h"
+#include "gui/harness/DialogAnswer.h"
 #include "gui/harness/GuiHarness.h"
 #include "mainwindow/OrvelFrame.h"
 
@@ -100,7 +101,7 @@ protected:
         frame->OnConnectClick(event);
     }
     void Search(int answer = wxID_YES) {
-        frame->m_modalAnswer = [this, answer](wxDialog& dialog) {
+        dialogAnswer = [this, answer](wxDialog& dialog) {
             questions.push_back(dialog.GetTitle().ToStdString());
             if (auto* box = dynamic_cast<wxMessageDialog*>(&dialog))
                 questionTexts.push_back(box->GetMessage().ToStdString());
@@ -124,6 +125,7 @@ protected:
 
     qvtest::TempWorkDir dir;
     OrvelFrame* frame = nullptr;
+    qvtest::DialogAnswer dialogAnswer;
     std::vector<std::string> questions;
     std::vector<std::string> questionTexts;
 };

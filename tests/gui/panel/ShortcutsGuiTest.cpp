@@ -3,6 +3,7 @@
 
 #include <wx/filedlg.h>
 
+#include "gui/harness/DialogAnswer.h"
 #include "gui/harness/GuiHarness.h"
 #include "mainwindow/OrvelFrame.h"
 
@@ -12,7 +13,7 @@ class ShortcutsGui : public ::testing::Test {
 protected:
     void SetUp() override {
         frame = qvtest::CreateFrame();
-        frame->m_modalAnswer = [this](wxDialog& dialog) {
+        dialogAnswer = [this](wxDialog& dialog) {
             if (&dialog == frame->m_snapshotFileDialog) ++snapshotDialogs;
             return static_cast<int>(wxID_CANCEL);
         };
@@ -36,6 +37,7 @@ protected:
     }
     qvtest::TempWorkDir dir;
     OrvelFrame* frame = nullptr;
+    qvtest::DialogAnswer dialogAnswer;
     int snapshotDialogs = 0;
 };
 

@@ -149,7 +149,7 @@ TEST_F(LinkLoss, PortSearchEndsARunningRecordingFirst) {
     PumpFor(1500);
 
     frame->m_serialPorts = std::make_unique<qvtest::ListedPorts>(std::vector<int>{sim->PortNumber()});
-    frame->m_modalAnswer = [](wxDialog&) { return wxID_YES; };
+    dialogAnswer = [](wxDialog&) { return wxID_YES; };
     Click(frame->m_searchButton);
     EXPECT_FALSE(frame->m_isRecording);
     EXPECT_FALSE(frame->m_recordToggle->GetValue());

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "device/SerialPorts.h"
+#include "gui/harness/DialogAnswer.h"
 #include "gui/harness/GuiHarness.h"
 #include "gui/panel/PanelGuiSupport.h"
 #include "mainwindow/OrvelFrame.h"
@@ -173,7 +174,7 @@ protected:
         // The search also tries the port remembered from the last connection,
         // whose number another test's simulator may have by now.
         WriteLastPortFile(dir.Path(), next->PortNumber());
-        frame->m_modalAnswer = [](wxDialog&) { return wxID_YES; };
+        dialogAnswer = [](wxDialog&) { return wxID_YES; };
         // An automatic reconnection attempt under way refuses the search.
         ASSERT_TRUE(PumpUntil([this] { return !frame->m_linkBusy; }, 5000));
         Click(frame->m_searchButton);
@@ -181,6 +182,7 @@ protected:
     }
 
     TempWorkDir dir;
+    DialogAnswer dialogAnswer;
     std::unique_ptr<Simulator> sim;
     std::unique_ptr<Simulator> next;
     OrvelFrame* frame = nullptr;

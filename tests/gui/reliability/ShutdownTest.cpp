@@ -100,7 +100,7 @@ TEST_F(ShutdownUnderLoad, DuringAPortSearch) {
         numbers.push_back(silent.back()->PortNumber());
     }
     frame->m_serialPorts = std::make_unique<qvtest::ListedPorts>(numbers);
-    frame->m_modalAnswer = [](wxDialog&) { return wxID_YES; };
+    dialogAnswer = [](wxDialog&) { return wxID_YES; };
     Clock::time_point asked;
     OrvelFrame* f = frame;
     // The close comes while the search is trying its third port.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/harness/DialogAnswer.h"
 #include "gui/harness/GuiHarness.h"
 #include "gui/settings/SettingsGuiSupport.h"
 #include "mainwindow/OrvelFrame.h"
@@ -40,6 +41,7 @@ protected:
 
     qvtest::TempWorkDir dir;
     OrvelFrame* frame = nullptr;
+    qvtest::DialogAnswer dialogAnswer;
     qvtest::ColourAnswer answer;
     std::vector<unsigned char> cfgBefore;
 };
@@ -169,7 +171,7 @@ TEST_F(ColourPanelGui, DefaultsOnlyOnYes) {
     std::size_t next = 0;
     wxString message, caption;
     long style = 0;
-    frame->m_modalAnswer = [&](wxDialog& dialog) {
+    dialogAnswer = [&](wxDialog& dialog) {
         auto* question = dynamic_cast<wxMessageDialog*>(&dialog);
         if (!question) return static_cast<int>(wxID_CANCEL);
         message = question->GetMessage();
@@ -203,8 +205,9 @@ namespace {
 TEST(ColourDialogStart, OpensOnTheClickedControlsCurrentColour) {
     qvtest::TempWorkDir dir;
     OrvelFrame* frame = qvtest::CreateFrame();
+    qvtest::DialogAnswer dialogAnswer;
     std::vector<wxColour> offered;
-    frame->m_modalAnswer = [&](wxDialog& dialog) {
+    dialogAnswer = [&](wxDialog& dialog) {
         if (&dialog == frame->m_colourDialog) offered.push_back(frame->m_colourDialog->GetColourData().GetColour());
         return static_cast<int>(wxID_CANCEL);
     };

@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "gui/harness/DialogAnswer.h"
 #include "gui/harness/GuiHarness.h"
 #include "gui/settings/SettingsGuiSupport.h"
 #include "mainwindow/OrvelFrame.h"
@@ -30,7 +31,7 @@ protected:
     void Start() { frame = qvtest::CreateFrame(); }
     // Answers the save button's message, keeping what it said.
     void AnswerSaveMessages() {
-        frame->m_modalAnswer = [this](wxDialog& dialog) {
+        dialogAnswer = [this](wxDialog& dialog) {
             if (auto* box = dynamic_cast<wxMessageDialog*>(&dialog)) saveMessages.push_back(box->GetMessage());
             return static_cast<int>(wxID_OK);
         };
@@ -57,6 +58,7 @@ protected:
 
     qvtest::TempWorkDir dir;
     OrvelFrame* frame = nullptr;
+    qvtest::DialogAnswer dialogAnswer;
 };
 
 // A record with every field away from the first-start state.

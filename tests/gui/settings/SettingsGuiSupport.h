@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/harness/DialogAnswer.h"
 #include "mainwindow/OrvelFrame.h"
 #include "settings/SettingsRecord.h"
 
@@ -38,14 +39,23 @@ struct ColourAnswer {
     int shown = 0;
     bool ok = true;
     wxColour colour;
+    DialogAnswer hook;
+};
+
+// The toolkit's colour dialog reads its answer back from its own widget
+// once a hook has answered OK: the colour goes there as it would when the
+// dialog opens.
+struct ColourDialogAccess : wxColourDialog {
+    static void ShowData(wxColourDialog& dialog) { (dialog.*(&ColourDialogAccess::ColourDataToDialog))(); }
 };
 
 inline void AnswerColourDialog(OrvelFrame* frame, ColourAnswer& answer) {
-    frame->m_modalAnswer = [frame, &answer](wxDialog& dialog) {
+    answer.hook = [frame, &answer](wxDialog& dialog) {
         ++answer.shown;
         if (&dialog != frame->m_colourDialog) return static_cast<int>(wxID_CANCEL);
         if (!answer.ok) return static_cast<int>(wxID_CANCEL);
         frame->m_colourDialog->GetColourData().SetColour(answer.colour);
+        ColourDialogAccess::ShowData(*frame->m_colourDialog);
         return static_cast<int>(wxID_OK);
     };
 }

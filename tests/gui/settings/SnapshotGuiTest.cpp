@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/harness/DialogAnswer.h"
 #include "gui/harness/GuiHarness.h"
 #include "gui/settings/SettingsGuiSupport.h"
 #include "mainwindow/OrvelFrame.h"
@@ -37,7 +38,7 @@ protected:
     // that filter chosen, or cancels it; records what the dialog offered
     // while it was open.
     void AnswerFileDialog(const std::string& path, bool ok = true, int filter = -1) {
-        frame->m_modalAnswer = [this, path, ok, filter](wxDialog& dialog) {
+        dialogAnswer = [this, path, ok, filter](wxDialog& dialog) {
             auto* files = dynamic_cast<wxFileDialog*>(&dialog);
             if (files != frame->m_snapshotFileDialog) return static_cast<int>(wxID_CANCEL);
             offeredWildcard = files->GetWildcard();
@@ -78,6 +79,7 @@ protected:
     }
 
     qvtest::TempWorkDir dir;
+    qvtest::DialogAnswer dialogAnswer;
     std::string folder;
     OrvelFrame* frame = nullptr;
     wxString offeredWildcard;
@@ -226,7 +228,7 @@ TEST_F(SnapshotGui, SecondRequestBeforeTheSaveReplacesTheFirst) {
     qvtest::Click(frame->m_snapshotButton);
     AnswerFileDialog(File("second.bmp"));
     qvtest::Click(frame->m_snapshotButton);
-    frame->m_modalAnswer = nullptr;
+    dialogAnswer = nullptr;
     frame->SavePendingSnapshot();
     EXPECT_TRUE(qvtest::ReadFileBytes(File("first.jpg")).empty());
     const std::vector<unsigned char> head = Head(File("second.bmp"), 2);
@@ -236,7 +238,7 @@ TEST_F(SnapshotGui, SecondRequestBeforeTheSaveReplacesTheFirst) {
 
 TEST_F(SnapshotGui, FailedSaveIsReportedOnceAndClearsTheRequest) {
     std::vector<wxString> messages, captions;
-    frame->m_modalAnswer = [&](wxDialog& dialog) {
+    dialogAnswer = [&](wxDialog& dialog) {
         if (auto* box = dynamic_cast<wxMessageDialog*>(&dialog)) {
             messages.push_back(box->GetMessage());
             captions.push_back(box->GetCaption());
