@@ -31,6 +31,7 @@
 #include <wx/dcmemory.h>
 #include <wx/progdlg.h>
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -412,6 +413,11 @@ public:
     // ------------------------------------------------------------------
     // Settings, colours, snapshot (settings/Frame*.cpp)
     bool LoadSettings();
+    // Sets the front panel's controls from a record (colours aside): both
+    // channels, the time base, trigger edge and source, math, and the
+    // cursors with their hidden X2/Y2 partners. The settings file and a
+    // log both apply their record through here.
+    void ApplyRecordToPanel(const qv::SettingsRecord& record);
     // Gathers every field from the controls and writes the file; false when
     // it could not be written.
     bool SaveSettings();
@@ -471,6 +477,11 @@ public:
     // frame: in this order a cycle that consumes the flag always finds the
     // new panel.
     void MarkSettingsChanged();
+    // Sets the trigger source with its label; Normal/Single can be chosen
+    // for a channel source only (the run mode itself stays). Every change of
+    // the source goes through here: the button, a loaded record or log,
+    // zero-level calibration.
+    void SetTriggerSource(int source);
     // Sets the countdown button's label only when it differs (no flicker).
     void SetCountdownLabel(const wxString& label);
     // Runs one calibration cycle and reports whether it delivered a block.
@@ -517,6 +528,24 @@ public:
     wxToggleButton* m_ch2InvertToggle = nullptr;
     wxToggleButton* m_ch2FftToggle = nullptr;
     wxBitmapButton* m_ch2FftStrip = nullptr;
+
+    // One channel's controls, so that code handling both is written once.
+    struct ChannelControls {
+        wxBitmapButton* tab;
+        wxBitmapButton* fftStrip;
+        wxToggleButton* on;
+        wxToggleButton* coupling;
+        wxToggleButton* invert;
+        wxToggleButton* fft;
+        wxChoice* volts;
+        const char* caption;  // the tab's
+    };
+    std::array<ChannelControls, 2> Channels() const {
+        return {{{m_ch1Tab, m_ch1FftStrip, m_ch1OnToggle, m_ch1CouplingToggle, m_ch1InvertToggle, m_ch1FftToggle,
+                  m_ch1VoltsChoice, "CH1"},
+                 {m_ch2Tab, m_ch2FftStrip, m_ch2OnToggle, m_ch2CouplingToggle, m_ch2InvertToggle, m_ch2FftToggle,
+                  m_ch2VoltsChoice, "CH2"}}};
+    }
 
     wxBitmapButton* m_timeTab = nullptr;
     wxChoice* m_timeBaseChoice = nullptr;

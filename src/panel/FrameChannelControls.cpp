@@ -68,12 +68,15 @@ void OrvelFrame::OnTimeBaseSelect(wxCommandEvent&) {
     PublishPanelState();
 }
 
-void OrvelFrame::OnTriggerSourceClick(wxCommandEvent&) {
-    const qv::PanelStep step = qv::StepTriggerSource(m_triggerSource);
-    m_triggerSource = static_cast<unsigned char>(step.next);
-    if (m_triggerSourceButton) m_triggerSourceButton->SetLabel(wxGetTranslation(step.label));
+void OrvelFrame::SetTriggerSource(int source) {
+    m_triggerSource = static_cast<unsigned char>(source);
+    m_triggerSourceButton->SetLabel(wxGetTranslation(qv::TriggerSourceLabel(source)));
     // The run mode itself stays as it is; Line only takes away the choice.
-    if (m_triggerModeButton) m_triggerModeButton->Enable(qv::TriggerModeSelectable(step.next));
+    m_triggerModeButton->Enable(qv::TriggerModeSelectable(source));
+}
+
+void OrvelFrame::OnTriggerSourceClick(wxCommandEvent&) {
+    SetTriggerSource(qv::StepTriggerSource(m_triggerSource).next);
     MarkSettingsChanged();
 }
 

@@ -93,7 +93,6 @@ void OrvelFrame::OnZeroCalClick(wxCommandEvent&) {
     const bool userAc1 = m_ch1CouplingToggle->GetValue(), userAc2 = m_ch2CouplingToggle->GetValue();
     const int userLevel = m_triggerLevel;
     const unsigned char userSource = m_triggerSource;
-    const wxString userSourceLabel = m_triggerSourceButton->GetLabel();
     auto restoreUserSettings = [&] {
         m_timeBaseChoice->SetSelection(userTimeBase);
         UpdateTimeBaseValue();
@@ -105,8 +104,7 @@ void OrvelFrame::OnZeroCalClick(wxCommandEvent&) {
         m_ch2CouplingToggle->SetValue(userAc2);
         m_ch2CouplingToggle->SetLabel(wxGetTranslation(qv::CouplingLabel(userAc2)));
         m_triggerLevel = userLevel;
-        m_triggerSource = userSource;
-        m_triggerSourceButton->SetLabel(userSourceLabel);
+        SetTriggerSource(userSource);
         // The instrument gets them with the next cycle.
         MarkSettingsChanged();
     };
@@ -120,8 +118,7 @@ void OrvelFrame::OnZeroCalClick(wxCommandEvent&) {
     m_ch2CouplingToggle->SetValue(false);
     m_ch2CouplingToggle->SetLabel(wxGetTranslation(qv::CouplingLabel(false)));
     m_triggerLevel = 0;
-    m_triggerSource = kLineTriggerSource;
-    m_triggerSourceButton->SetLabel(wxGetTranslation(qv::StepTriggerSource(1).label));
+    SetTriggerSource(kLineTriggerSource);
     PublishPanelState();
 
     bool failed = false;

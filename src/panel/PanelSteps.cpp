@@ -4,12 +4,17 @@
 
 namespace qv {
 
-PanelStep StepMathMode(int before) {
-    switch (before) {
-        case 0: return {1, "CH1-CH2"};
-        case 1: return {2, "CH2-CH1"};
-        default: return {0, "CH1+CH2"};
+const char* MathModeLabel(int mode) {
+    switch (mode) {
+        case 0: return "CH1+CH2";
+        case 1: return "CH1-CH2";
+        default: return "CH2-CH1";
     }
+}
+
+PanelStep StepMathMode(int before) {
+    const int next = before == 0 ? 1 : before == 1 ? 2 : 0;
+    return {next, MathModeLabel(next)};
 }
 
 const char* TriggerSourceLabel(int source) {
@@ -40,8 +45,11 @@ PanelStep FlipCalFrequency(int before) {
     return before == 0 ? PanelStep{1, "CAL 10kHz"} : PanelStep{0, "CAL 1kHz"};
 }
 
+const char* CursorChannelLabel(int channel) { return channel == 0 ? "CH1" : "CH2"; }
+
 PanelStep FlipCursorChannel(int before) {
-    return before == 0 ? PanelStep{1, "CH2"} : PanelStep{0, "CH1"};
+    const int next = before == 0 ? 1 : 0;
+    return {next, CursorChannelLabel(next)};
 }
 
 const char* OnOffLabel(bool pressed) { return pressed ? "ON" : "OFF"; }

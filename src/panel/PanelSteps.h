@@ -15,6 +15,9 @@ struct PanelStep {
 // Math trace: 0 CH1+CH2 -> 1 CH1-CH2 -> 2 CH2-CH1 -> 0; any unknown value
 // starts the cycle again at 0.
 PanelStep StepMathMode(int before);
+// The label of a math mode ("CH1+CH2", "CH1-CH2", "CH2-CH1"; unknown values
+// "CH2-CH1", as a stored mode above 1 reads).
+const char* MathModeLabel(int mode);
 // Trigger source: 0 CH1 -> 1 CH2 -> 2 Line -> 0; unknown values go to 0.
 PanelStep StepTriggerSource(int before);
 // The label of a trigger source ("CH1", "CH2", "Line"; unknown values "CH1").
@@ -30,6 +33,8 @@ int TickHintCountdown(int hint);
 PanelStep FlipCalFrequency(int before);
 // Channel measured by the Y cursors: 0 CH1 <-> 1 CH2.
 PanelStep FlipCursorChannel(int before);
+// The label of the cursors' channel ("CH1" for 0, "CH2" for any other).
+const char* CursorChannelLabel(int channel);
 
 const char* OnOffLabel(bool pressed);     // "ON" / "OFF"
 const char* CouplingLabel(bool pressed);  // "AC" / "DC"

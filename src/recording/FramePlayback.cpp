@@ -28,12 +28,6 @@ constexpr std::uint64_t kBackgroundLoadBytes = 64u << 20;
 constexpr int kLoadProgressRange = 1000;
 constexpr int kLoadPollMs = 50;
 
-void SetLabelledToggle(wxToggleButton* toggle, bool pressed, const wxString& on, const wxString& off) {
-    if (!toggle) return;
-    toggle->SetValue(pressed);
-    toggle->SetLabel(pressed ? on : off);
-}
-
 }  // namespace
 
 void OrvelFrame::OnOpenLogToggle(wxCommandEvent&) {
@@ -196,36 +190,6 @@ void OrvelFrame::FinishLogLoad(qv::LogLoadResult result, std::unique_ptr<qv::Log
 }
 
 void OrvelFrame::ApplyLogSettings(const qv::SettingsRecord& r) {
-    // Setting a control from code raises no event: labels are set here.
-    SetLabelledToggle(m_ch1OnToggle, r.ch1On, wxT("ON"), wxT("OFF"));
-    SetLabelledToggle(m_ch1CouplingToggle, r.ch1Ac, wxT("AC"), wxT("DC"));
-    m_ch1InvertToggle->SetValue(r.ch1Invert);
-    m_ch1FftToggle->SetValue(r.ch1Fft);
-    m_ch1VoltsChoice->SetSelection(r.ch1Volts);
-
-    SetLabelledToggle(m_ch2OnToggle, r.ch2On, wxT("ON"), wxT("OFF"));
-    SetLabelledToggle(m_ch2CouplingToggle, r.ch2Ac, wxT("AC"), wxT("DC"));
-    m_ch2InvertToggle->SetValue(r.ch2Invert);
-    m_ch2FftToggle->SetValue(r.ch2Fft);
-    m_ch2VoltsChoice->SetSelection(r.ch2Volts);
-
-    m_timeBaseChoice->SetSelection(r.timeBase);
+    ApplyRecordToPanel(r);
     m_recordTimeStep = qv::RecordTimeStep(r.timeBase);
-
-    SetLabelledToggle(m_triggerEdgeToggle, r.triggerRising, wxT("Rising"), wxT("Falling"));
-    m_triggerSource = static_cast<unsigned char>(r.triggerSource);
-    m_triggerSourceButton->SetLabel(m_triggerSource == 0   ? wxT("CH1")
-                                    : m_triggerSource == 1 ? wxT("CH2")
-                                                           : wxT("Line"));
-
-    SetLabelledToggle(m_mathOnToggle, r.mathOn, wxT("ON"), wxT("OFF"));
-    m_mathMode = static_cast<unsigned char>(r.mathMode);
-    m_mathFunctionButton->SetLabel(m_mathMode == 0   ? wxT("CH1+CH2")
-                                   : m_mathMode == 1 ? wxT("CH1-CH2")
-                                                     : wxT("CH2-CH1"));
-
-    m_cursorXToggle->SetValue(r.cursorXOn);
-    m_cursorYToggle->SetValue(r.cursorYOn);
-    m_cursorChannel = static_cast<unsigned char>(r.cursorChannel);
-    m_cursorChannelButton->SetLabel(m_cursorChannel != 0 ? wxT("CH2") : wxT("CH1"));
 }

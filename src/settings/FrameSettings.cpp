@@ -12,9 +12,10 @@
 
 namespace {
 
-void SetToggle(wxToggleButton* toggle, bool pressed, const wxString& onLabel, const wxString& offLabel) {
+// Setting a control from code raises no event: the label goes with the state.
+void SetToggle(wxToggleButton* toggle, bool pressed, const char* (*label)(bool)) {
     toggle->SetValue(pressed);
-    toggle->SetLabel(pressed ? onLabel : offLabel);
+    toggle->SetLabel(wxGetTranslation(label(pressed)));
 }
 
 // The byte-sized members are stored as 32-bit numbers, sign-extended.
@@ -40,80 +41,72 @@ bool OrvelFrame::LoadSettings() {
     const qv::SettingsRecord& r = *loaded;
     ReplaceSavedSettings(r);
 
-    PaintTabCaption(m_ch1Tab, qv::ToWxColour(r.ch1Colour), wxT("CH1"));
-    PaintTabCaption(m_ch1FftStrip, qv::ToWxColour(r.ch1SpectrumColour), wxEmptyString);
-    SetToggle(m_ch1OnToggle, r.ch1On, wxT("ON"), wxT("OFF"));
-    SetToggle(m_ch1CouplingToggle, r.ch1Ac, wxT("AC"), wxT("DC"));
-    m_ch1InvertToggle->SetValue(r.ch1Invert);
-    m_ch1FftToggle->SetValue(r.ch1Fft);
-    m_ch1VoltsChoice->SetSelection(r.ch1Volts);
-
-    PaintTabCaption(m_ch2Tab, qv::ToWxColour(r.ch2Colour), wxT("CH2"));
-    PaintTabCaption(m_ch2FftStrip, qv::ToWxColour(r.ch2SpectrumColour), wxEmptyString);
-    SetToggle(m_ch2OnToggle, r.ch2On, wxT("ON"), wxT("OFF"));
-    SetToggle(m_ch2CouplingToggle, r.ch2Ac, wxT("AC"), wxT("DC"));
-    m_ch2InvertToggle->SetValue(r.ch2Invert);
-    m_ch2FftToggle->SetValue(r.ch2Fft);
-    m_ch2VoltsChoice->SetSelection(r.ch2Volts);
-    m_timeBaseChoice->SetSelection(r.timeBase);
-
+    ApplyRecordToPanel(r);
     // Only the slow time bases can be recorded.
     m_recordToggle->Enable(qv::RecordingAllowed(m_timeBaseChoice->GetSelection()));
-
-    PaintTabCaption(m_triggerTab, qv::ToWxColour(r.triggerColour), wxT("Trig"));
-    SetToggle(m_triggerEdgeToggle, r.triggerRising, wxT("Rising"), wxT("Falling"));
-    m_triggerSource = static_cast<unsigned char>(r.triggerSource);
-    m_triggerSourceButton->SetLabel(m_triggerSource == 0   ? wxT("CH1")
-                                    : m_triggerSource == 1 ? wxT("CH2")
-                                                           : wxT("Line"));
-    // The line trigger has no single-shot mode.
-    m_triggerModeButton->Enable(m_triggerSource < 2);
+    // A start is always in Normal mode.
     m_triggerModeButton->SetLabel(wxT("Normal"));
     m_runMode = 1;
     m_singleTimeoutChoice->Hide();
     m_countdownButton->Hide();
 
+    // The colours: the record keeps one for each cursor pair.
+    for (int i = 0; i < qv::kChannelCount; ++i) {
+        const ChannelControls c = Channels()[i];
+        const qv::ChannelRecord fields = qv::RecordChannel(r, i);
+        PaintTabCaption(c.tab, qv::ToWxColour(fields.colour), c.caption);
+        PaintTabCaption(c.fftStrip, qv::ToWxColour(fields.spectrumColour), wxEmptyString);
+    }
+    PaintTabCaption(m_triggerTab, qv::ToWxColour(r.triggerColour), wxT("Trig"));
     PaintTabCaption(m_mathTab, qv::ToWxColour(r.mathColour), wxT("Math"));
-    SetToggle(m_mathOnToggle, r.mathOn, wxT("ON"), wxT("OFF"));
-    m_mathMode = static_cast<unsigned char>(r.mathMode);
-    m_mathFunctionButton->SetLabel(m_mathMode == 0   ? wxT("CH1+CH2")
-                                   : m_mathMode == 1 ? wxT("CH1-CH2")
-                                                     : wxT("CH2-CH1"));
-
     PaintTabCaption(m_cursorTab, qv::ToWxColour(r.cursorColour), wxT("Cursor"));
     PaintTabCaption(m_cursorXStrip, qv::ToWxColour(r.cursorXColour), wxEmptyString);
     PaintTabCaption(m_cursorX2Strip, qv::ToWxColour(r.cursorXColour), wxEmptyString);
     PaintTabCaption(m_cursorYStrip, qv::ToWxColour(r.cursorYColour), wxEmptyString);
     PaintTabCaption(m_cursorY2Strip, qv::ToWxColour(r.cursorYColour), wxEmptyString);
-    m_cursorXToggle->SetValue(r.cursorXOn);
-    m_cursorX2Toggle->SetValue(r.cursorXOn);
-    m_cursorYToggle->SetValue(r.cursorYOn);
-    m_cursorY2Toggle->SetValue(r.cursorYOn);
-    m_cursorChannel = static_cast<unsigned char>(r.cursorChannel);
-    m_cursorChannelButton->SetLabel(m_cursorChannel != 0 ? wxT("CH2") : wxT("CH1"));
 
     m_settingsChanged = true;
     PublishPanelState();
     return true;
 }
 
+void OrvelFrame::ApplyRecordToPanel(const qv::SettingsRecord& r) {
+    for (int i = 0; i < qv::kChannelCount; ++i) {
+        const ChannelControls c = Channels()[i];
+        const qv::ChannelRecord fields = qv::RecordChannel(r, i);
+        SetToggle(c.on, fields.on, qv::OnOffLabel);
+        SetToggle(c.coupling, fields.ac, qv::CouplingLabel);
+        c.invert->SetValue(fields.invert);
+        c.fft->SetValue(fields.fft);
+        c.volts->SetSelection(fields.volts);
+    }
+    m_timeBaseChoice->SetSelection(r.timeBase);
+
+    SetToggle(m_triggerEdgeToggle, r.triggerRising, qv::EdgeLabel);
+    SetTriggerSource(r.triggerSource);
+
+    SetToggle(m_mathOnToggle, r.mathOn, qv::OnOffLabel);
+    m_mathMode = static_cast<unsigned char>(r.mathMode);
+    m_mathFunctionButton->SetLabel(wxGetTranslation(qv::MathModeLabel(m_mathMode)));
+
+    // X2 and Y2 always follow X and Y.
+    m_cursorXToggle->SetValue(r.cursorXOn);
+    m_cursorX2Toggle->SetValue(r.cursorXOn);
+    m_cursorYToggle->SetValue(r.cursorYOn);
+    m_cursorY2Toggle->SetValue(r.cursorYOn);
+    m_cursorChannel = static_cast<unsigned char>(r.cursorChannel);
+    m_cursorChannelButton->SetLabel(wxGetTranslation(qv::CursorChannelLabel(m_cursorChannel)));
+}
+
 bool OrvelFrame::SaveSettings() {
     qv::SettingsRecord r;
-    r.ch1Colour = qv::ToRgb(m_ch1Tab->GetBackgroundColour());
-    r.ch1SpectrumColour = qv::ToRgb(m_ch1FftStrip->GetBackgroundColour());
-    r.ch1On = m_ch1OnToggle->GetValue();
-    r.ch1Ac = m_ch1CouplingToggle->GetValue();
-    r.ch1Invert = m_ch1InvertToggle->GetValue();
-    r.ch1Fft = m_ch1FftToggle->GetValue();
-    r.ch1Volts = m_ch1VoltsChoice->GetSelection();
-
-    r.ch2Colour = qv::ToRgb(m_ch2Tab->GetBackgroundColour());
-    r.ch2SpectrumColour = qv::ToRgb(m_ch2FftStrip->GetBackgroundColour());
-    r.ch2On = m_ch2OnToggle->GetValue();
-    r.ch2Ac = m_ch2CouplingToggle->GetValue();
-    r.ch2Invert = m_ch2InvertToggle->GetValue();
-    r.ch2Fft = m_ch2FftToggle->GetValue();
-    r.ch2Volts = m_ch2VoltsChoice->GetSelection();
+    for (int i = 0; i < qv::kChannelCount; ++i) {
+        const ChannelControls c = Channels()[i];
+        qv::SetRecordChannel(r, i,
+                             {qv::ToRgb(c.tab->GetBackgroundColour()), qv::ToRgb(c.fftStrip->GetBackgroundColour()),
+                              c.on->GetValue(), c.coupling->GetValue(), c.invert->GetValue(), c.fft->GetValue(),
+                              c.volts->GetSelection()});
+    }
 
     r.timeBase = m_timeBaseChoice->GetSelection();
 

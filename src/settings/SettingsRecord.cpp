@@ -122,6 +122,21 @@ SettingsRecord::SettingsRecord() {
     cursorChannel = 0;
 }
 
+ChannelRecord RecordChannel(const SettingsRecord& r, int channel) {
+    if (channel == 0) return {r.ch1Colour, r.ch1SpectrumColour, r.ch1On, r.ch1Ac, r.ch1Invert, r.ch1Fft, r.ch1Volts};
+    return {r.ch2Colour, r.ch2SpectrumColour, r.ch2On, r.ch2Ac, r.ch2Invert, r.ch2Fft, r.ch2Volts};
+}
+
+void SetRecordChannel(SettingsRecord& r, int channel, const ChannelRecord& c) {
+    if (channel == 0) {
+        r.ch1Colour = c.colour, r.ch1SpectrumColour = c.spectrumColour, r.ch1On = c.on, r.ch1Ac = c.ac;
+        r.ch1Invert = c.invert, r.ch1Fft = c.fft, r.ch1Volts = c.volts;
+    } else {
+        r.ch2Colour = c.colour, r.ch2SpectrumColour = c.spectrumColour, r.ch2On = c.on, r.ch2Ac = c.ac;
+        r.ch2Invert = c.invert, r.ch2Fft = c.fft, r.ch2Volts = c.volts;
+    }
+}
+
 bool SettingsRecord::operator==(const SettingsRecord& o) const {
     return ch1Colour == o.ch1Colour && ch1SpectrumColour == o.ch1SpectrumColour && ch1On == o.ch1On &&
            ch1Ac == o.ch1Ac && ch1Invert == o.ch1Invert && ch1Fft == o.ch1Fft && ch1Volts == o.ch1Volts &&

@@ -78,6 +78,22 @@ struct SettingsRecord {
     bool operator!=(const SettingsRecord& other) const { return !(*this == other); }
 };
 
+// One channel's fields of the record, so that code handling both channels is
+// written once.
+struct ChannelRecord {
+    Rgb colour;
+    Rgb spectrumColour;
+    bool on;
+    bool ac;
+    bool invert;
+    bool fft;
+    std::int32_t volts;
+};
+constexpr int kChannelCount = 2;
+// channel: 0 CH1, 1 CH2 (any other value reads and writes CH2).
+ChannelRecord RecordChannel(const SettingsRecord& record, int channel);
+void SetRecordChannel(SettingsRecord& record, int channel, const ChannelRecord& fields);
+
 // The 224-byte image of the record.
 SettingsImage EncodeSettingsRecord(const SettingsRecord& record);
 

@@ -112,6 +112,33 @@ TEST_F(ZeroCalibrationTest, MeasuresEveryRangeWritesTheFileAndGivesTheUserSettin
     EXPECT_EQ(qvtest::Count(Recorded().rx, "CAP\r\n"), 6);
 }
 
+// The measurement runs on the Line source, which has no Normal/Single: the
+// button is disabled while it runs and follows the user's source afterwards.
+TEST_F(ZeroCalibrationTest, NormalSingleFollowsTheSourceDuringAndAfterTheMeasurement) {
+    ConnectQuiet();
+    for (int userSource : {0, 2}) {
+        SCOPED_TRACE(testing::Message() << "user source " << userSource);
+        while (frame->m_triggerSource != userSource) Click(frame->m_triggerSourceButton);
+        ASSERT_EQ(frame->m_triggerModeButton->IsThisEnabled(), userSource != 2);
+        int lineTicks = 0, enabledOnLine = 0;
+        wxTimer watch;
+        watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (!frame->m_zeroCalRunning || frame->m_triggerSource != 2) return;
+            ++lineTicks;
+            if (frame->m_triggerModeButton->IsThisEnabled()) ++enabledOnLine;
+        });
+        watch.Start(10);
+        DialogAnswers answers({wxID_OK, wxID_OK});
+        Click(frame->m_zeroCalButton);
+        watch.Stop();
+        ASSERT_EQ(answers.Messages(), (std::vector<wxString>{kAsk, "Zero level calibration ready"}));
+        EXPECT_GT(lineTicks, 0) << "the measurement was not watched";
+        EXPECT_EQ(enabledOnLine, 0);
+        EXPECT_EQ(frame->m_triggerSource, userSource);
+        EXPECT_EQ(frame->m_triggerModeButton->IsThisEnabled(), userSource != 2);
+    }
+}
+
 // The fault the issue measured: with a signal still connected the procedure
 // stored its mean as an offset. Now it stops at the first range that is not
 // flat and keeps the previous calibration.

@@ -10,6 +10,7 @@
 
 #include "dsp/Decoding.h"
 #include "gui/recording/RecordingGuiSupport.h"
+#include "screen/FrameScreenSnapshot.h"
 #include "screen/ScreenMouse.h"
 #include "screen/ScreenWindow.h"
 #include "settings/SettingsRecord.h"
@@ -104,7 +105,8 @@ protected:
 
 TEST_F(PlaybackGui, LogLoadsWithItsSettingsAppliedAndConverted) {
     const wxColour ch1Colour = frame->m_ch1Tab->GetBackgroundColour();
-    const bool x2Before = frame->m_cursorX2Toggle->GetValue();
+    ASSERT_FALSE(frame->m_cursorX2Toggle->GetValue());
+    ASSERT_FALSE(frame->m_cursorY2Toggle->GetValue());
     const qv::SettingsRecord r = LogRecord();
     const Bytes body = Body(3000);
     Open(Concat(Header(r), body));
@@ -139,9 +141,13 @@ TEST_F(PlaybackGui, LogLoadsWithItsSettingsAppliedAndConverted) {
     EXPECT_TRUE(frame->m_cursorYToggle->GetValue());
     EXPECT_EQ(frame->m_cursorChannel, 1);
     EXPECT_EQ(frame->m_cursorChannelButton->GetLabel(), "CH2");
-    // Not taken from a log: colours and the hidden second cursors.
+    // The hidden second cursors follow X and Y as a loaded settings file
+    // sets them; the Line source takes away Normal/Single.
+    EXPECT_TRUE(frame->m_cursorX2Toggle->GetValue());
+    EXPECT_TRUE(frame->m_cursorY2Toggle->GetValue());
+    EXPECT_FALSE(frame->m_triggerModeButton->IsThisEnabled());
+    // Not taken from a log: colours.
     EXPECT_EQ(frame->m_ch1Tab->GetBackgroundColour(), ch1Colour);
-    EXPECT_EQ(frame->m_cursorX2Toggle->GetValue(), x2Before);
     EXPECT_EQ(SavedRecord(), *qv::DecodeSettingsRecord(Header(r).data() + 12, 224));
 
     // Converted as the live decoder would: no instrument identified, so the
@@ -177,6 +183,39 @@ TEST_F(PlaybackGui, LogLoadsWithItsSettingsAppliedAndConverted) {
 
 // A page-right click moves the window 50 log samples on at 5 pixels per
 // sample, 125 at 2; page-left moves it back.
+// A log saved with a cursor pair on, opened while it is off (and the other
+// way round), shows both cursors of each pair or neither: the screen and the
+// Cursor box measure the same pair. Normal/Single follows the log's source.
+TEST_F(PlaybackGui, CursorPairsAndTriggerModeFollowTheLog) {
+    struct Case {
+        bool cursorsOn;
+        int source;
+    };
+    const Case cases[] = {{true, 2}, {false, 0}, {true, 1}, {false, 2}, {false, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "cursors " << c.cursorsOn << " source " << c.source);
+        // The panel before the log is the other way round.
+        frame->m_cursorXToggle->SetValue(!c.cursorsOn);
+        frame->m_cursorX2Toggle->SetValue(!c.cursorsOn);
+        frame->m_cursorYToggle->SetValue(!c.cursorsOn);
+        frame->m_cursorY2Toggle->SetValue(!c.cursorsOn);
+        qv::SettingsRecord r = LogRecord();
+        r.cursorXOn = c.cursorsOn;
+        r.cursorYOn = c.cursorsOn;
+        r.triggerSource = c.source;
+        Open(Concat(Header(r), Body(1000)));
+        ASSERT_TRUE(frame->m_isPlayingBack);
+        const qv::ScreenSnapshot snap = qv::TakeScreenSnapshot(*frame);
+        EXPECT_EQ(snap.cursorXOn, c.cursorsOn);
+        EXPECT_EQ(snap.cursorX2On, c.cursorsOn);
+        EXPECT_EQ(snap.cursorYOn, c.cursorsOn);
+        EXPECT_EQ(snap.cursorY2On, c.cursorsOn);
+        EXPECT_EQ(frame->m_triggerModeButton->IsThisEnabled(), c.source != 2);
+        qvtest::ToggleClick(frame->m_openLogToggle, false);
+        ASSERT_FALSE(frame->m_isPlayingBack);
+    }
+}
+
 TEST_F(PlaybackGui, PageArrowsMoveThroughTheLog) {
     qv::SettingsRecord r = LogRecord();
     r.timeBase = 12;
