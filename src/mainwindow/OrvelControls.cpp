@@ -133,7 +133,6 @@ void OrvelFrame::CreateControls() {
                                  "ID_BITMAPBUTTON1");
     m_ch1OnToggle = NewToggle(m_ch1Panel, ID_TOGGLEBUTTON1, wxTRANSLATE("ON"), 25, 5, 30, 20,
                               "ID_TOGGLEBUTTON1");
-    m_ch1OnToggle->SetValue(true);
     // Wide enough for "500 mV/div" and its arrow at the panel's font.
     m_ch1VoltsChoice = NewChoice(m_ch1Panel, ID_CHOICE1, 58, 5, 82, 20, VoltsItems(), qv::kDefaultVolts,
                                  "ID_CHOICE1");
@@ -152,7 +151,6 @@ void OrvelFrame::CreateControls() {
                                  "ID_BITMAPBUTTON2");
     m_ch2OnToggle = NewToggle(m_ch2Panel, ID_TOGGLEBUTTON2, wxTRANSLATE("ON"), 25, 5, 30, 20,
                               "ID_TOGGLEBUTTON2");
-    m_ch2OnToggle->SetValue(true);
     // Wide enough for "500 mV/div" and its arrow at the panel's font.
     m_ch2VoltsChoice = NewChoice(m_ch2Panel, ID_CHOICE2, 58, 5, 82, 20, VoltsItems(), qv::kDefaultVolts,
                                  "ID_CHOICE2");

@@ -18,8 +18,8 @@
 
 OrvelFrame::OrvelFrame(wxWindow* parent, wxWindowID /*id: always wxID_ANY*/, const FrameStart& start)
     : m_start(start), m_startCapturePending(start.startCapture) {
-    // 1. Members are constructed above: timers, DCs, the settings record with
-    //    its defaults.
+    // 1. Members are constructed above with their defaults (OrvelFrame.h):
+    //    timers, DCs, markers, cursors, buffers, the settings record.
     AllocateControlIds();
     m_screenDC.SelectObject(wxNullBitmap);
 
@@ -67,10 +67,8 @@ OrvelFrame::OrvelFrame(wxWindow* parent, wxWindowID /*id: always wxID_ANY*/, con
     Bind(wxEVT_CHAR_HOOK, &OrvelFrame::OnShortcutKey, this);
 
     // 8. The countdown button takes the place of the time-out choice.
-    if (m_countdownButton) {
-        m_countdownButton->Move(25, 30);
-        m_countdownButton->SetSize(50, 20);
-    }
+    m_countdownButton->Move(25, 30);
+    m_countdownButton->SetSize(50, 20);
 
     // 9. Tool pictures and the window icon.
     LoadToolPictures();
@@ -81,96 +79,49 @@ OrvelFrame::OrvelFrame(wxWindow* parent, wxWindowID /*id: always wxID_ANY*/, con
     SelectStartPort();
     ConnectPortList();
 
-    // 11.
-    m_firmwareVersion = -1;
-
-    // 12.
+    // 11. The client area of the front panel and screen.
     SetClientSize(755, 445);
 
-    // 13. Tab captions.
+    // 12. Tab captions.
     PaintAllTabCaptions();
 
-    // 14. Markers.
-    m_ch1ZeroY = m_ch2ZeroY = m_mathZeroY = 180;
-    m_ch1ZeroGrabbed = m_ch2ZeroGrabbed = m_mathZeroGrabbed = false;
-    m_triggerLevel = 0;
-    m_triggerLevelGrabbed = false;
-    m_hOffset = 0;
-    m_hOffsetGrabbed = false;
-    m_cursorX1 = 10;
-    m_cursorX2 = 60;
-    m_cursorY1 = 315;
-    m_cursorY2 = 330;
-
-    // 15. The back buffer.
+    // 13. The back buffer.
     m_screenBitmap = new wxBitmap(600, 400);
 
-    // 16. The worker threads, not yet started.
+    // 14. The worker threads, not yet started.
     m_dispThread = new DispRefresh(this);
     m_dataThread = new DataRefresh(this);
 
-    // 17. Recording, playback, snapshot, drawing style, buffers.
-    m_isRecording = false;
-    m_isPlayingBack = false;
-    m_logPath.clear();
-    m_snapshotFile.clear();
-    m_snapshotPending = false;
-    m_drawStyle = 1;
-    m_hintCountdown = 0;
-    m_rawReadBusy = false;
-    m_recordScanMode = false;
-    {
-        std::lock_guard<std::mutex> lock(m_dataMutex);
-        std::fill(std::begin(m_ch1Data), std::end(m_ch1Data), 0);
-        std::fill(std::begin(m_ch2Data), std::end(m_ch2Data), 0);
-        std::fill(std::begin(m_mathData), std::end(m_mathData), 0);
-        std::fill(std::begin(m_ch1Spectrum), std::end(m_ch1Spectrum), 0.0f);
-        std::fill(std::begin(m_ch2Spectrum), std::end(m_ch2Spectrum), 0.0f);
-    }
-    m_zeroCalValid = true;
-    m_zeroCalRunning = false;
-
-    // 18. Settings.
+    // 15. Settings.
     m_settingsStored = true;
     LoadViewOptions();
-    if (LoadSettings()) {
-        m_runMode = 1;
-        if (m_singleTimeoutChoice) m_singleTimeoutChoice->Hide();
-        if (m_countdownButton) m_countdownButton->Hide();
-    } else {
+    // The controls start as the model's defaults (model/FrontPanel.h); a
+    // settings file replaces them, and a missing one is written from them.
+    ShowFrontPanel(qv::FrontPanel());
+    if (!LoadSettings()) {
         m_settingsStored = false;
-        m_runMode = 1;
-        if (m_triggerModeButton) m_triggerModeButton->SetLabel("Normal");
-        if (m_singleTimeoutChoice) m_singleTimeoutChoice->Hide();
-        if (m_countdownButton) m_countdownButton->Hide();
-        m_triggerSource = 0;
-        if (m_triggerSourceButton) m_triggerSourceButton->SetLabel("CH1");
-        m_cursorChannel = 0;
-        if (m_cursorChannelButton) m_cursorChannelButton->SetLabel("CH1");
-        m_mathMode = 0;
-        if (m_mathFunctionButton) m_mathFunctionButton->SetLabel("CH1+CH2");
         // Recording works from "2,5 ms/div" on; the default time base is
         // faster, so RECORD starts disabled as it would after a load.
-        if (m_recordToggle && m_timeBaseChoice)
-            m_recordToggle->Enable(qv::RecordingAllowed(m_timeBaseChoice->GetSelection()));
+        m_recordToggle->Enable(qv::RecordingAllowed(m_timeBaseChoice->GetSelection()));
+        m_triggerModeButton->SetLabel(wxT("Normal"));
+        m_singleTimeoutChoice->Hide();
+        m_countdownButton->Hide();
         PublishPanelState();
         SaveSettings();
     }
 
-    // 19. An empty screen at once.
+    // 16. An empty screen at once.
     DrawGraticule(true);
 
-    // 20. A first render.
-    m_ch1FftPeak = 0;
-    m_ch2FftPeak = 0;
+    // 17. A first render.
     RenderScreen();
     m_isConnected = false;
 
-    // 21.
-    if (m_timeBaseChoice) m_timeBaseIndex = m_timeBaseChoice->GetSelection();
+    // 18.
+    m_timeBaseIndex = m_timeBaseChoice->GetSelection();
     PublishPanelState();
 
-    // 22. Connect to the remembered port once the window is on screen: the
+    // 19. Connect to the remembered port once the window is on screen: the
     //     identification exchange takes its time on a helper thread while
     //     the window paints and answers (device/FrameDiscovery.cpp).
     m_startupIdentification = true;
@@ -184,11 +135,11 @@ OrvelFrame::OrvelFrame(wxWindow* parent, wxWindowID /*id: always wxID_ANY*/, con
     m_startupTimer.StartOnce(1);
     PublishPanelState();
 
-    // 23.
+    // 20.
     m_isRunning = false;
     if (m_startButton) m_startButton->SetLabel(_("Start"));
 
-    // 24. The redraw thread, then the pump thread.
+    // 21. The redraw thread, then the pump thread.
     if (m_dispThread->Create() != wxTHREAD_NO_ERROR || m_dispThread->Run() != wxTHREAD_NO_ERROR) {
         wxLogError("Create thread error!");
         delete m_dispThread;
@@ -200,11 +151,11 @@ OrvelFrame::OrvelFrame(wxWindow* parent, wxWindowID /*id: always wxID_ANY*/, con
         m_dataThread = nullptr;
     }
 
-    // 25.
+    // 22.
     m_settingsChanged = false;
     m_isDragging = false;
 
-    // 26. Help: the manual is looked for beside the program, not in the
+    // 23. Help: the manual is looked for beside the program, not in the
     //     working folder, so it is found wherever the program starts.
     const wxString programDir = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath();
     m_helpController = qv::MakeHelpViewer(this, qv::ManualFolders(programDir.utf8_string()),

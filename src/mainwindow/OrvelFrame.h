@@ -418,6 +418,10 @@ public:
     // cursors with their hidden X2/Y2 partners. The settings file and a
     // log both apply their record through here.
     void ApplyRecordToPanel(const qv::SettingsRecord& record);
+    // The front panel as a value, and back (mainwindow/OrvelFrontPanel.cpp):
+    // the one binding of each control to the model.
+    qv::FrontPanel ReadFrontPanel() const;
+    void ShowFrontPanel(const qv::FrontPanel& panel);
     // Gathers every field from the controls and writes the file; false when
     // it could not be written.
     bool SaveSettings();

@@ -2,8 +2,7 @@
 // A plain copy of the front panel, taken on the GUI thread whenever a control
 // or a panel member changes, and read by the pump thread. Raw control states:
 // each user of a field interprets it (a pressed toggle, a choice index).
-#include "model/TimeBases.h"
-#include "model/VoltsScales.h"
+#include "model/FrontPanel.h"
 
 namespace qv {
 
@@ -44,6 +43,10 @@ struct PanelState {
     int ch1ZeroOffsets[6] = {0, 0, 0, 0, 0, 0};
     int ch2ZeroOffsets[6] = {0, 0, 0, 0, 0, 0};
 };
+
+// The panel fields of the published copy, from the front panel (the
+// spectrum options, the firmware and the zero offsets are the window's).
+PanelState PanelStateOf(const FrontPanel& panel);
 
 }  // namespace qv
 

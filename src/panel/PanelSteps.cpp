@@ -41,8 +41,11 @@ int StepDrawStyle(int before) {
 
 int TickHintCountdown(int hint) { return hint > 0 ? hint - 1 : 0; }
 
+const char* CalFrequencyLabel(int frequency) { return frequency == 0 ? "CAL 1kHz" : "CAL 10kHz"; }
+
 PanelStep FlipCalFrequency(int before) {
-    return before == 0 ? PanelStep{1, "CAL 10kHz"} : PanelStep{0, "CAL 1kHz"};
+    const int next = before == 0 ? 1 : 0;
+    return {next, CalFrequencyLabel(next)};
 }
 
 const char* CursorChannelLabel(int channel) { return channel == 0 ? "CH1" : "CH2"; }

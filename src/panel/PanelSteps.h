@@ -31,6 +31,8 @@ int TickHintCountdown(int hint);
 
 // Calibrator frequency flip: 0 (1 kHz) <-> 1 (10 kHz).
 PanelStep FlipCalFrequency(int before);
+// The label of a calibrator frequency ("CAL 1kHz" for 0, "CAL 10kHz" for any other).
+const char* CalFrequencyLabel(int frequency);
 // Channel measured by the Y cursors: 0 CH1 <-> 1 CH2.
 PanelStep FlipCursorChannel(int before);
 // The label of the cursors' channel ("CH1" for 0, "CH2" for any other).

@@ -10,19 +10,6 @@
 #include "settings/SettingsFile.h"
 #include "settings/SettingsRefresh.h"
 
-namespace {
-
-// Setting a control from code raises no event: the label goes with the state.
-void SetToggle(wxToggleButton* toggle, bool pressed, const char* (*label)(bool)) {
-    toggle->SetValue(pressed);
-    toggle->SetLabel(wxGetTranslation(label(pressed)));
-}
-
-// The byte-sized members are stored as 32-bit numbers, sign-extended.
-std::int32_t Widened(unsigned char member) { return static_cast<signed char>(member); }
-
-}  // namespace
-
 qv::SettingsRecord OrvelFrame::SavedSettings() {
     std::lock_guard<std::mutex> lock(m_settingsFileMutex);
     return m_savedSettings;
@@ -71,60 +58,25 @@ bool OrvelFrame::LoadSettings() {
 }
 
 void OrvelFrame::ApplyRecordToPanel(const qv::SettingsRecord& r) {
-    for (int i = 0; i < qv::kChannelCount; ++i) {
-        const ChannelControls c = Channels()[i];
-        const qv::ChannelRecord fields = qv::RecordChannel(r, i);
-        SetToggle(c.on, fields.on, qv::OnOffLabel);
-        SetToggle(c.coupling, fields.ac, qv::CouplingLabel);
-        c.invert->SetValue(fields.invert);
-        c.fft->SetValue(fields.fft);
-        c.volts->SetSelection(fields.volts);
-    }
-    m_timeBaseChoice->SetSelection(r.timeBase);
-
-    SetToggle(m_triggerEdgeToggle, r.triggerRising, qv::EdgeLabel);
-    SetTriggerSource(r.triggerSource);
-
-    SetToggle(m_mathOnToggle, r.mathOn, qv::OnOffLabel);
-    m_mathMode = static_cast<unsigned char>(r.mathMode);
-    m_mathFunctionButton->SetLabel(wxGetTranslation(qv::MathModeLabel(m_mathMode)));
-
-    // X2 and Y2 always follow X and Y.
-    m_cursorXToggle->SetValue(r.cursorXOn);
-    m_cursorX2Toggle->SetValue(r.cursorXOn);
-    m_cursorYToggle->SetValue(r.cursorYOn);
-    m_cursorY2Toggle->SetValue(r.cursorYOn);
-    m_cursorChannel = static_cast<unsigned char>(r.cursorChannel);
-    m_cursorChannelButton->SetLabel(wxGetTranslation(qv::CursorChannelLabel(m_cursorChannel)));
+    ShowFrontPanel(qv::FrontPanelFromRecord(r, ReadFrontPanel()));
 }
 
 bool OrvelFrame::SaveSettings() {
     qv::SettingsRecord r;
+    qv::StoreFrontPanel(r, ReadFrontPanel());
     for (int i = 0; i < qv::kChannelCount; ++i) {
         const ChannelControls c = Channels()[i];
-        qv::SetRecordChannel(r, i,
-                             {qv::ToRgb(c.tab->GetBackgroundColour()), qv::ToRgb(c.fftStrip->GetBackgroundColour()),
-                              c.on->GetValue(), c.coupling->GetValue(), c.invert->GetValue(), c.fft->GetValue(),
-                              c.volts->GetSelection()});
+        qv::ChannelRecord fields = qv::RecordChannel(r, i);
+        fields.colour = qv::ToRgb(c.tab->GetBackgroundColour());
+        fields.spectrumColour = qv::ToRgb(c.fftStrip->GetBackgroundColour());
+        qv::SetRecordChannel(r, i, fields);
     }
-
-    r.timeBase = m_timeBaseChoice->GetSelection();
-
     r.triggerColour = qv::ToRgb(m_triggerTab->GetBackgroundColour());
-    r.triggerRising = m_triggerEdgeToggle->GetValue();
-    r.triggerSource = Widened(m_triggerSource);
-
     r.mathColour = qv::ToRgb(m_mathTab->GetBackgroundColour());
-    r.mathOn = m_mathOnToggle->GetValue();
-    r.mathMode = Widened(m_mathMode);
-
     // The X2 and Y2 strips always match X and Y, so one colour each is kept.
     r.cursorColour = qv::ToRgb(m_cursorTab->GetBackgroundColour());
     r.cursorXColour = qv::ToRgb(m_cursorXStrip->GetBackgroundColour());
     r.cursorYColour = qv::ToRgb(m_cursorYStrip->GetBackgroundColour());
-    r.cursorXOn = m_cursorXToggle->GetValue();
-    r.cursorYOn = m_cursorYToggle->GetValue();
-    r.cursorChannel = Widened(m_cursorChannel);
 
     // The pump thread may be refreshing the file right now: one writer at a
     // time, and the record changes only under the same lock.

@@ -90,36 +90,14 @@ SettingsRecord::SettingsRecord() {
     const DisplayColours colours = DefaultDisplayColours();
     ch1Colour = colours[DisplayColour::Ch1];
     ch1SpectrumColour = colours[DisplayColour::Ch1Spectrum];
-    ch1On = true;
-    ch1Ac = false;
-    ch1Invert = false;
-    ch1Fft = false;
-    ch1Volts = kDefaultVolts;
-
     ch2Colour = colours[DisplayColour::Ch2];
     ch2SpectrumColour = colours[DisplayColour::Ch2Spectrum];
-    ch2On = true;
-    ch2Ac = false;
-    ch2Invert = false;
-    ch2Fft = false;
-    ch2Volts = kDefaultVolts;
-
-    timeBase = kDefaultTimeBase;
-
     triggerColour = colours[DisplayColour::Trigger];
-    triggerRising = false;
-    triggerSource = 0;
-
     mathColour = colours[DisplayColour::Math];
-    mathOn = false;
-    mathMode = 0;
-
     cursorColour = colours[DisplayColour::Cursor];
     cursorXColour = colours[DisplayColour::X1];
     cursorYColour = colours[DisplayColour::Y1];
-    cursorXOn = false;
-    cursorYOn = false;
-    cursorChannel = 0;
+    StoreFrontPanel(*this, FrontPanel());
 }
 
 ChannelRecord RecordChannel(const SettingsRecord& r, int channel) {
@@ -135,6 +113,48 @@ void SetRecordChannel(SettingsRecord& r, int channel, const ChannelRecord& c) {
         r.ch2Colour = c.colour, r.ch2SpectrumColour = c.spectrumColour, r.ch2On = c.on, r.ch2Ac = c.ac;
         r.ch2Invert = c.invert, r.ch2Fft = c.fft, r.ch2Volts = c.volts;
     }
+}
+
+void StoreFrontPanel(SettingsRecord& r, const FrontPanel& panel) {
+    for (int i = 0; i < kChannelCount; ++i) {
+        const Channel& c = panel.channels[i];
+        ChannelRecord fields = RecordChannel(r, i);
+        fields.on = c.on;
+        fields.ac = c.coupling == Coupling::Ac;
+        fields.invert = c.invert;
+        fields.fft = c.fft;
+        fields.volts = c.volts;
+        SetRecordChannel(r, i, fields);
+    }
+    r.timeBase = panel.timeBase;
+    r.triggerRising = panel.trigger.edge == TriggerEdge::Rising;
+    r.triggerSource = ByteOf(panel.trigger.source);
+    r.mathOn = panel.math.on;
+    r.mathMode = ByteOf(panel.math.function);
+    r.cursorXOn = panel.cursors.xOn;
+    r.cursorYOn = panel.cursors.yOn;
+    r.cursorChannel = panel.cursors.channel;
+}
+
+FrontPanel FrontPanelFromRecord(const SettingsRecord& r, FrontPanel panel) {
+    for (int i = 0; i < kChannelCount; ++i) {
+        const ChannelRecord fields = RecordChannel(r, i);
+        Channel& c = panel.channels[i];
+        c.on = fields.on;
+        c.coupling = fields.ac ? Coupling::Ac : Coupling::Dc;
+        c.invert = fields.invert;
+        c.fft = fields.fft;
+        c.volts = fields.volts;
+    }
+    panel.timeBase = r.timeBase;
+    panel.trigger.edge = r.triggerRising ? TriggerEdge::Rising : TriggerEdge::Falling;
+    panel.trigger.source = TriggerSourceFromByte(r.triggerSource, TriggerSource::Line);
+    panel.math.on = r.mathOn;
+    panel.math.function = MathFunctionFromByte(r.mathMode, MathFunction::Ch2MinusCh1);
+    panel.cursors.xOn = r.cursorXOn;
+    panel.cursors.yOn = r.cursorYOn;
+    panel.cursors.channel = r.cursorChannel != 0 ? 1 : 0;
+    return panel;
 }
 
 bool SettingsRecord::operator==(const SettingsRecord& o) const {

@@ -26,8 +26,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "model/TimeBases.h"
-#include "model/VoltsScales.h"
+#include "model/FrontPanel.h"
 #include "screen/DisplayColours.h"
 
 namespace qv {
@@ -35,43 +34,43 @@ namespace qv {
 constexpr std::size_t kSettingsRecordSize = 224;
 using SettingsImage = std::array<std::uint8_t, kSettingsRecordSize>;
 
+// Zero until the constructor sets the defaults.
 struct SettingsRecord {
     Rgb ch1Colour;
     Rgb ch1SpectrumColour;
-    bool ch1On;
-    bool ch1Ac;
-    bool ch1Invert;
-    bool ch1Fft;
-    std::int32_t ch1Volts;
+    bool ch1On = false;
+    bool ch1Ac = false;
+    bool ch1Invert = false;
+    bool ch1Fft = false;
+    std::int32_t ch1Volts = 0;
 
     Rgb ch2Colour;
     Rgb ch2SpectrumColour;
-    bool ch2On;
-    bool ch2Ac;
-    bool ch2Invert;
-    bool ch2Fft;
-    std::int32_t ch2Volts;
+    bool ch2On = false;
+    bool ch2Ac = false;
+    bool ch2Invert = false;
+    bool ch2Fft = false;
+    std::int32_t ch2Volts = 0;
 
-    std::int32_t timeBase;
+    std::int32_t timeBase = 0;
 
     Rgb triggerColour;
-    bool triggerRising;
-    std::int32_t triggerSource;  // 0 CH1, 1 CH2, 2 Line
+    bool triggerRising = false;
+    std::int32_t triggerSource = 0;  // 0 CH1, 1 CH2, 2 Line
 
     Rgb mathColour;
-    bool mathOn;
-    std::int32_t mathMode;  // 0 CH1+CH2, 1 CH1-CH2, 2 CH2-CH1
+    bool mathOn = false;
+    std::int32_t mathMode = 0;  // 0 CH1+CH2, 1 CH1-CH2, 2 CH2-CH1
 
     Rgb cursorColour;
     Rgb cursorXColour;
     Rgb cursorYColour;
-    bool cursorXOn;
-    bool cursorYOn;
-    std::int32_t cursorChannel;  // 0 CH1, 1 CH2
+    bool cursorXOn = false;
+    bool cursorYOn = false;
+    std::int32_t cursorChannel = 0;  // 0 CH1, 1 CH2
 
-    // The state of the controls as they are created: default colours, both
-    // channels on with DC coupling at "2 V/div", "250 us/div", trigger on
-    // CH1 falling, math off "CH1+CH2", cursors off on CH1.
+    // The state of the controls as they are created: the default colours and
+    // the front panel's defaults (model/FrontPanel.h).
     SettingsRecord();
 
     bool operator==(const SettingsRecord& other) const;
@@ -89,10 +88,16 @@ struct ChannelRecord {
     bool fft;
     std::int32_t volts;
 };
-constexpr int kChannelCount = 2;
 // channel: 0 CH1, 1 CH2 (any other value reads and writes CH2).
 ChannelRecord RecordChannel(const SettingsRecord& record, int channel);
 void SetRecordChannel(SettingsRecord& record, int channel, const ChannelRecord& fields);
+
+// The front panel's fields of the record (colours aside): both channels,
+// the time base, trigger edge and source, math, the cursor toggles and
+// channel. What the record does not hold (calibrator, run mode, time-out,
+// draw style, trigger level) stays as panel has it.
+void StoreFrontPanel(SettingsRecord& record, const FrontPanel& panel);
+FrontPanel FrontPanelFromRecord(const SettingsRecord& record, FrontPanel panel);
 
 // The 224-byte image of the record.
 SettingsImage EncodeSettingsRecord(const SettingsRecord& record);
