@@ -107,6 +107,36 @@ wxStaticText* NewBoldText(wxWindow* parent, long id, const char* label, int x, i
     return text;
 }
 
+// One channel's controls: their identifiers, window names, and the members
+// that receive them.
+template <typename T>
+struct ChannelParts {
+    T panel, tab, on, volts, coupling, invert, fft, strip;
+};
+struct ChannelMembers {
+    wxPanel*& panel;
+    wxBitmapButton*& tab;
+    wxToggleButton*& on;
+    wxChoice*& volts;
+    wxToggleButton*& coupling;
+    wxToggleButton*& invert;
+    wxToggleButton*& fft;
+    wxBitmapButton*& strip;
+};
+
+void NewChannelPanel(wxWindow* front, int y, const wxColour& colour, const ChannelParts<long>& id,
+                     const ChannelParts<const char*>& name, const ChannelMembers& m) {
+    m.panel = NewPanel(front, id.panel, 608, y, 145, 58, name.panel);
+    m.tab = NewColouredButton(m.panel, id.tab, 3, 5, 16, 46, colour, name.tab);
+    m.on = NewToggle(m.panel, id.on, wxTRANSLATE("ON"), 25, 5, 30, 20, name.on);
+    // Wide enough for "500 mV/div" and its arrow at the panel's font.
+    m.volts = NewChoice(m.panel, id.volts, 58, 5, 82, 20, VoltsItems(), qv::kDefaultVolts, name.volts);
+    m.coupling = NewToggle(m.panel, id.coupling, wxTRANSLATE("DC"), 25, 30, 40, 20, name.coupling);
+    m.invert = NewToggle(m.panel, id.invert, wxTRANSLATE("Inv"), 70, 30, 30, 20, name.invert);
+    m.fft = NewToggle(m.panel, id.fft, wxTRANSLATE("FFT"), 105, 30, 35, 15, name.fft);
+    m.strip = NewColouredButton(m.panel, id.strip, 105, 45, 35, 5, colour, name.strip);
+}
+
 }  // namespace
 
 void OrvelFrame::CreateControls() {
@@ -127,41 +157,21 @@ void OrvelFrame::CreateControls() {
     m_analyserButton = NewToolButton(m_logPanel, ID_BITMAPBUTTON25,
                                      95, wxTRANSLATE("Start log analizer"), "ID_BITMAPBUTTON25");
 
-    // Channel 1.
-    m_ch1Panel = NewPanel(front, ID_PANEL1, 608, 56, 145, 58, "ID_PANEL1");
-    m_ch1Tab = NewColouredButton(m_ch1Panel, ID_BITMAPBUTTON1, 3, 5, 16, 46, kChannel1Colour,
-                                 "ID_BITMAPBUTTON1");
-    m_ch1OnToggle = NewToggle(m_ch1Panel, ID_TOGGLEBUTTON1, wxTRANSLATE("ON"), 25, 5, 30, 20,
-                              "ID_TOGGLEBUTTON1");
-    // Wide enough for "500 mV/div" and its arrow at the panel's font.
-    m_ch1VoltsChoice = NewChoice(m_ch1Panel, ID_CHOICE1, 58, 5, 82, 20, VoltsItems(), qv::kDefaultVolts,
-                                 "ID_CHOICE1");
-    m_ch1CouplingToggle = NewToggle(m_ch1Panel, ID_TOGGLEBUTTON4, wxTRANSLATE("DC"), 25, 30, 40,
-                                    20, "ID_TOGGLEBUTTON4");
-    m_ch1InvertToggle = NewToggle(m_ch1Panel, ID_TOGGLEBUTTON5, wxTRANSLATE("Inv"), 70, 30, 30, 20,
-                                  "ID_TOGGLEBUTTON5");
-    m_ch1FftToggle = NewToggle(m_ch1Panel, ID_TOGGLEBUTTON18, wxTRANSLATE("FFT"), 105, 30, 35, 15,
-                               "ID_TOGGLEBUTTON18");
-    m_ch1FftStrip = NewColouredButton(m_ch1Panel, ID_BITMAPBUTTON12, 105, 45, 35, 5,
-                                      kChannel1Colour, "ID_BITMAPBUTTON12");
-
-    // Channel 2.
-    m_ch2Panel = NewPanel(front, ID_PANEL2, 608, 118, 145, 58, "ID_PANEL2");
-    m_ch2Tab = NewColouredButton(m_ch2Panel, ID_BITMAPBUTTON2, 3, 5, 16, 46, kChannel2Colour,
-                                 "ID_BITMAPBUTTON2");
-    m_ch2OnToggle = NewToggle(m_ch2Panel, ID_TOGGLEBUTTON2, wxTRANSLATE("ON"), 25, 5, 30, 20,
-                              "ID_TOGGLEBUTTON2");
-    // Wide enough for "500 mV/div" and its arrow at the panel's font.
-    m_ch2VoltsChoice = NewChoice(m_ch2Panel, ID_CHOICE2, 58, 5, 82, 20, VoltsItems(), qv::kDefaultVolts,
-                                 "ID_CHOICE2");
-    m_ch2CouplingToggle = NewToggle(m_ch2Panel, ID_TOGGLEBUTTON6, wxTRANSLATE("DC"), 25, 30, 40,
-                                    20, "ID_TOGGLEBUTTON6");
-    m_ch2InvertToggle = NewToggle(m_ch2Panel, ID_TOGGLEBUTTON7, wxTRANSLATE("Inv"), 70, 30, 30, 20,
-                                  "ID_TOGGLEBUTTON7");
-    m_ch2FftToggle = NewToggle(m_ch2Panel, ID_TOGGLEBUTTON19, wxTRANSLATE("FFT"), 105, 30, 35, 15,
-                               "ID_TOGGLEBUTTON19");
-    m_ch2FftStrip = NewColouredButton(m_ch2Panel, ID_BITMAPBUTTON13, 105, 45, 35, 5,
-                                      kChannel2Colour, "ID_BITMAPBUTTON13");
+    // The two channels: the same controls at the same places.
+    NewChannelPanel(front, 56, kChannel1Colour,
+                    {ID_PANEL1, ID_BITMAPBUTTON1, ID_TOGGLEBUTTON1, ID_CHOICE1, ID_TOGGLEBUTTON4, ID_TOGGLEBUTTON5,
+                     ID_TOGGLEBUTTON18, ID_BITMAPBUTTON12},
+                    {"ID_PANEL1", "ID_BITMAPBUTTON1", "ID_TOGGLEBUTTON1", "ID_CHOICE1", "ID_TOGGLEBUTTON4",
+                     "ID_TOGGLEBUTTON5", "ID_TOGGLEBUTTON18", "ID_BITMAPBUTTON12"},
+                    {m_ch1Panel, m_ch1Tab, m_ch1OnToggle, m_ch1VoltsChoice, m_ch1CouplingToggle, m_ch1InvertToggle,
+                     m_ch1FftToggle, m_ch1FftStrip});
+    NewChannelPanel(front, 118, kChannel2Colour,
+                    {ID_PANEL2, ID_BITMAPBUTTON2, ID_TOGGLEBUTTON2, ID_CHOICE2, ID_TOGGLEBUTTON6, ID_TOGGLEBUTTON7,
+                     ID_TOGGLEBUTTON19, ID_BITMAPBUTTON13},
+                    {"ID_PANEL2", "ID_BITMAPBUTTON2", "ID_TOGGLEBUTTON2", "ID_CHOICE2", "ID_TOGGLEBUTTON6",
+                     "ID_TOGGLEBUTTON7", "ID_TOGGLEBUTTON19", "ID_BITMAPBUTTON13"},
+                    {m_ch2Panel, m_ch2Tab, m_ch2OnToggle, m_ch2VoltsChoice, m_ch2CouplingToggle, m_ch2InvertToggle,
+                     m_ch2FftToggle, m_ch2FftStrip});
 
     // Math trace.
     m_mathPanel = NewPanel(front, ID_PANEL3, 608, 293, 145, 47, "ID_PANEL3");

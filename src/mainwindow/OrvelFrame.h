@@ -104,7 +104,6 @@ struct ScreenRect {
 class OrvelFrame : public wxFrame {
     friend class DataRefresh;
     friend class DispRefresh;
-    friend class OrvelFrameTestAccess;  // GUI tests inspect state through this
 
 public:
     OrvelFrame(wxWindow* parent, wxWindowID id = -1, const FrameStart& start = FrameStart());

@@ -15,6 +15,7 @@
 #include "screen/ReadoutText.h"
 #include "screen/ScreenTables.h"
 #include "screen/ScreenWindow.h"
+#include "screen/SnapshotPanel.h"
 #include "settings/SettingsRefresh.h"
 
 namespace qv {
@@ -22,7 +23,6 @@ namespace qv {
 namespace {
 
 bool Pressed(const wxToggleButton* t) { return t && t->GetValue(); }
-int Selection(const wxChoice* c) { return c ? c->GetSelection() : wxNOT_FOUND; }
 std::string SelectedText(const wxChoice* c) { return c ? c->GetStringSelection().utf8_string() : std::string(); }
 std::string Label(const wxButton* b) { return b ? b->GetLabel().utf8_string() : std::string(); }
 std::string EntryText(const wxChoice* c, int index) {
@@ -112,23 +112,10 @@ void FillMeasurementPanel(ScreenSnapshot& s, const OrvelFrame& f, ChannelMeasure
 
 ScreenSnapshot TakeScreenSnapshot(OrvelFrame& f) {
     ScreenSnapshot s;
-    s.ch1On = Pressed(f.m_ch1OnToggle);
-    s.ch2On = Pressed(f.m_ch2OnToggle);
-    s.mathOn = Pressed(f.m_mathOnToggle);
-    s.ch1Invert = Pressed(f.m_ch1InvertToggle);
-    s.ch2Invert = Pressed(f.m_ch2InvertToggle);
-    s.ch1Fft = Pressed(f.m_ch1FftToggle);
-    s.ch2Fft = Pressed(f.m_ch2FftToggle);
-    s.ch1AcCoupling = Pressed(f.m_ch1CouplingToggle);
-    s.ch2AcCoupling = Pressed(f.m_ch2CouplingToggle);
-    s.cursorXOn = Pressed(f.m_cursorXToggle);
-    s.cursorX2On = Pressed(f.m_cursorX2Toggle);
-    s.cursorYOn = Pressed(f.m_cursorYToggle);
-    s.cursorY2On = Pressed(f.m_cursorY2Toggle);
-    s.triggerRising = Pressed(f.m_triggerEdgeToggle);
-    s.timeBaseSelection = Selection(f.m_timeBaseChoice);
-    s.ch1VoltsSelection = Selection(f.m_ch1VoltsChoice);
-    s.ch2VoltsSelection = Selection(f.m_ch2VoltsChoice);
+    SetSnapshotPanel(s, f.ReadFrontPanel());
+    // The hidden partners are drawn as they stand.
+    s.cursorX2On = f.m_cursorX2Toggle->GetValue();
+    s.cursorY2On = f.m_cursorY2Toggle->GetValue();
     s.ch1VoltsText = SelectedText(f.m_ch1VoltsChoice);
     s.ch2VoltsText = SelectedText(f.m_ch2VoltsChoice);
     s.timeBaseText = SelectedText(f.m_timeBaseChoice);
@@ -137,11 +124,6 @@ ScreenSnapshot TakeScreenSnapshot(OrvelFrame& f) {
     s.cursorChannelLabel = Label(f.m_cursorChannelButton);
     s.courierFace = wxGetTranslation("Courier New").utf8_string();
 
-    s.triggerSource = f.m_triggerSource;
-    s.triggerLevel = f.m_triggerLevel;
-    s.mathMode = f.m_mathMode;
-    s.cursorChannel = f.m_cursorChannel;
-    s.drawStyle = f.m_drawStyle;
     s.hOffset = f.m_hOffset;
     s.hOffsetFine = f.m_hOffsetFine;
     s.isRecording = f.m_isRecording;

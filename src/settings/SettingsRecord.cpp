@@ -7,20 +7,15 @@ namespace qv {
 namespace {
 
 // Field offsets of the image.
-constexpr std::size_t kCh1Colour = 0;
-constexpr std::size_t kCh1SpectrumColour = 20;
-constexpr std::size_t kCh1On = 40;
-constexpr std::size_t kCh1Ac = 41;
-constexpr std::size_t kCh1Invert = 42;
-constexpr std::size_t kCh1Fft = 43;
-constexpr std::size_t kCh1Volts = 44;
-constexpr std::size_t kCh2Colour = 48;
-constexpr std::size_t kCh2SpectrumColour = 68;
-constexpr std::size_t kCh2On = 88;
-constexpr std::size_t kCh2Ac = 89;
-constexpr std::size_t kCh2Invert = 90;
-constexpr std::size_t kCh2Fft = 91;
-constexpr std::size_t kCh2Volts = 92;
+// A channel's fields, from the start of its block: CH1's block at 0, CH2's at 48.
+constexpr std::size_t kChannelBlock[2] = {0, 48};
+constexpr std::size_t kChannelColour = 0;
+constexpr std::size_t kChannelSpectrumColour = 20;
+constexpr std::size_t kChannelOn = 40;
+constexpr std::size_t kChannelAc = 41;
+constexpr std::size_t kChannelInvert = 42;
+constexpr std::size_t kChannelFft = 43;
+constexpr std::size_t kChannelVolts = 44;
 constexpr std::size_t kTimeBase = 96;
 constexpr std::size_t kTriggerColour = 100;
 constexpr std::size_t kTriggerRising = 120;
@@ -171,21 +166,17 @@ bool SettingsRecord::operator==(const SettingsRecord& o) const {
 
 SettingsImage EncodeSettingsRecord(const SettingsRecord& r) {
     SettingsImage image{};  // unused bytes stay zero
-    PutColour(image, kCh1Colour, r.ch1Colour);
-    PutColour(image, kCh1SpectrumColour, r.ch1SpectrumColour);
-    PutFlag(image, kCh1On, r.ch1On);
-    PutFlag(image, kCh1Ac, r.ch1Ac);
-    PutFlag(image, kCh1Invert, r.ch1Invert);
-    PutFlag(image, kCh1Fft, r.ch1Fft);
-    PutInt32(image, kCh1Volts, r.ch1Volts);
-
-    PutColour(image, kCh2Colour, r.ch2Colour);
-    PutColour(image, kCh2SpectrumColour, r.ch2SpectrumColour);
-    PutFlag(image, kCh2On, r.ch2On);
-    PutFlag(image, kCh2Ac, r.ch2Ac);
-    PutFlag(image, kCh2Invert, r.ch2Invert);
-    PutFlag(image, kCh2Fft, r.ch2Fft);
-    PutInt32(image, kCh2Volts, r.ch2Volts);
+    for (int i = 0; i < kChannelCount; ++i) {
+        const std::size_t at = kChannelBlock[i];
+        const ChannelRecord c = RecordChannel(r, i);
+        PutColour(image, at + kChannelColour, c.colour);
+        PutColour(image, at + kChannelSpectrumColour, c.spectrumColour);
+        PutFlag(image, at + kChannelOn, c.on);
+        PutFlag(image, at + kChannelAc, c.ac);
+        PutFlag(image, at + kChannelInvert, c.invert);
+        PutFlag(image, at + kChannelFft, c.fft);
+        PutInt32(image, at + kChannelVolts, c.volts);
+    }
 
     PutInt32(image, kTimeBase, r.timeBase);
 
@@ -210,21 +201,17 @@ std::optional<SettingsRecord> DecodeSettingsRecord(const std::uint8_t* data, std
     if (data == nullptr || size < kSettingsRecordSize) return std::nullopt;
     const SettingsRecord d;  // the fallbacks
     SettingsRecord r;
-    r.ch1Colour = GetColour(data, kCh1Colour, d.ch1Colour);
-    r.ch1SpectrumColour = GetColour(data, kCh1SpectrumColour, d.ch1SpectrumColour);
-    r.ch1On = GetFlag(data, kCh1On, d.ch1On);
-    r.ch1Ac = GetFlag(data, kCh1Ac, d.ch1Ac);
-    r.ch1Invert = GetFlag(data, kCh1Invert, d.ch1Invert);
-    r.ch1Fft = GetFlag(data, kCh1Fft, d.ch1Fft);
-    r.ch1Volts = GetIndex(data, kCh1Volts, kVoltsIndexCount, d.ch1Volts);
-
-    r.ch2Colour = GetColour(data, kCh2Colour, d.ch2Colour);
-    r.ch2SpectrumColour = GetColour(data, kCh2SpectrumColour, d.ch2SpectrumColour);
-    r.ch2On = GetFlag(data, kCh2On, d.ch2On);
-    r.ch2Ac = GetFlag(data, kCh2Ac, d.ch2Ac);
-    r.ch2Invert = GetFlag(data, kCh2Invert, d.ch2Invert);
-    r.ch2Fft = GetFlag(data, kCh2Fft, d.ch2Fft);
-    r.ch2Volts = GetIndex(data, kCh2Volts, kVoltsIndexCount, d.ch2Volts);
+    for (int i = 0; i < kChannelCount; ++i) {
+        const std::size_t at = kChannelBlock[i];
+        const ChannelRecord fallback = RecordChannel(d, i);
+        SetRecordChannel(r, i,
+                         {GetColour(data, at + kChannelColour, fallback.colour),
+                          GetColour(data, at + kChannelSpectrumColour, fallback.spectrumColour),
+                          GetFlag(data, at + kChannelOn, fallback.on), GetFlag(data, at + kChannelAc, fallback.ac),
+                          GetFlag(data, at + kChannelInvert, fallback.invert),
+                          GetFlag(data, at + kChannelFft, fallback.fft),
+                          GetIndex(data, at + kChannelVolts, kVoltsIndexCount, fallback.volts)});
+    }
 
     r.timeBase = GetIndex(data, kTimeBase, kTimeBaseIndexCount, d.timeBase);
 
