@@ -83,6 +83,20 @@ TEST(FrontPanel, TheSettingsRecordKeepsItsFieldsAndLeavesTheRest) {
     EXPECT_EQ(q.drawStyle, base.drawStyle);
 }
 
+// A setting's default is the model's: the record's defaults (a first start,
+// every fallback of a bad file) are the front panel's.
+TEST(FrontPanel, TheRecordsDefaultsAreTheFrontPanelsDefaults) {
+    FrontPanel away = Unusual();
+    const FrontPanel fromRecord = FrontPanelFromRecord(SettingsRecord(), away);
+    const FrontPanel defaults;
+    SettingsRecord a, b;
+    StoreFrontPanel(a, fromRecord);
+    StoreFrontPanel(b, defaults);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(PanelStateOf(defaults).timeBaseIndex, kDefaultTimeBase);
+    EXPECT_EQ(PanelStateOf(defaults).ch2VoltsIndex, kDefaultVolts);
+}
+
 TEST(FrontPanel, ThePumpsPanelAndTheSettingsFrameFollowTheModel) {
     const FrontPanel p = Unusual();
     const PanelState s = PanelStateOf(p);
