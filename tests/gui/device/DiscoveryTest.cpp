@@ -191,7 +191,7 @@ TEST_F(DiscoveryTest, WrongAnswerShowsYellowAndClosesThePort) {
 TEST_F(DiscoveryTest, PortThatCannotBeOpenedShowsRed) {
     frame = qvtest::CreateFrame();
     int told = 0;
-    frame->m_modalAnswer = [&](wxDialog&) {
+    dialogAnswer = [&](wxDialog&) {
         ++told;
         return wxID_OK;
     };
@@ -217,7 +217,7 @@ TEST_F(DiscoveryTest, PortHeldByAnotherProgramShowsRed) {
     EXPECT_EQ(frame->m_connectionPicture, "conn_red");
     EXPECT_FALSE(frame->m_isConnected);
     close(held);
-    frame->m_modalAnswer = [](wxDialog&) { return wxID_OK; };
+    dialogAnswer = [](wxDialog&) { return wxID_OK; };
     ClickConnect();
     EXPECT_EQ(frame->m_connectionPicture, "conn_green");
     EXPECT_TRUE(frame->m_isConnected);

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "device/SerialPorts.h"
+#include "gui/harness/DialogAnswer.h"
 #include "gui/harness/GuiHarness.h"
 #include "mainwindow/OrvelFrame.h"
 
@@ -69,6 +70,7 @@ protected:
     }
 
     qvtest::TempWorkDir dir;
+    qvtest::DialogAnswer dialogAnswer;
     FakeComputer computer;
     OrvelFrame* frame = nullptr;
 };
@@ -119,7 +121,7 @@ TEST_F(PortListTest, PortInUseStaysSelectedAndLockedWhileTheListChanges) {
 TEST_F(PortListTest, ConnectToAPortThatWillNotOpenSaysWhy) {
     frame = qvtest::CreateFrame();
     std::vector<std::string> told;
-    frame->m_modalAnswer = [&](wxDialog& dialog) {
+    dialogAnswer = [&](wxDialog& dialog) {
         if (auto* box = dynamic_cast<wxMessageDialog*>(&dialog)) told.push_back(box->GetMessage().utf8_string());
         return wxID_OK;
     };
@@ -162,7 +164,7 @@ TEST_F(PortListTest, HeldPortAtStartUpSaysSoOnTheIndicatorAndConnectTellsIt) {
               std::string::npos)
         << hint;
     std::vector<std::string> titles;
-    frame->m_modalAnswer = [&](wxDialog& dialog) {
+    dialogAnswer = [&](wxDialog& dialog) {
         titles.push_back(dialog.GetTitle().utf8_string());
         return wxID_OK;
     };
