@@ -161,7 +161,7 @@ OrvelFrame::OrvelFrame(wxWindow* parent, wxWindowID /*id: always wxID_ANY*/, con
     m_helpController = qv::MakeHelpViewer(this, qv::ManualFolders(programDir.utf8_string()),
                                           [this](const std::string& text) { TellAboutManual(text); });
 
-    // 27. What the start could not do is said in the window, once it shows.
+    // 24. What the start could not do is said in the window, once it shows.
     if (!m_start.demoNotice.empty()) {
         CallAfter([this] {
             if (CloseRequested()) return;
