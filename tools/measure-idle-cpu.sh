@@ -9,6 +9,7 @@
 #   tools/measure-idle-cpu.sh [BUILD_DIR] [SECONDS]
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
+. "$here/tests/e2e/support/program.sh"
 build=$(cd "${1:-$here/build}" && pwd)
 seconds=${2:-10}
 prog=$build/quarvix
@@ -28,17 +29,7 @@ cleanup() {
 trap cleanup EXIT INT TERM
 cd "$work"
 
-"$sim" --link="$work/tty" --linger=forever --record="$work/traffic.txt" >/dev/null &
-simpid=$!
-i=0
-while [ ! -L "$work/tty" ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i + 1)); done
-dev=$(readlink "$work/tty")
-case "$dev" in
-    /dev/pts/*) port=$((4000 + ${dev#/dev/pts/})) ;;
-    *) echo "simulator gave no terminal" >&2; exit 2 ;;
-esac
-# The last-port file: one 32-bit little-endian number.
-printf "$(printf '\\%03o\\%03o\\%03o\\%03o' $((port & 255)) $(((port >> 8) & 255)) 0 0)" > Quarvix.com
+start_remembered_simulator "$sim" --record="$work/traffic.txt" || { echo "simulator gave no terminal" >&2; exit 2; }
 
 if [ -n "${DISPLAY:-}" ]; then
     "$prog" &

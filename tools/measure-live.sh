@@ -16,6 +16,7 @@
 # the clicks and the drag did what is measured.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
+. "$here/tests/e2e/support/program.sh"
 build=$(cd "${1:-$here/build}" && pwd)
 runs=${2:-5}
 prog=$build/quarvix
@@ -84,17 +85,7 @@ time_to_window() {
     last_ms=$((t1 - t0))
 }
 
-"$sim" --link="$work/tty" --linger=forever --record="$work/traffic.txt" >/dev/null &
-simpid=$!
-i=0
-while [ ! -L "$work/tty" ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i + 1)); done
-dev=$(readlink "$work/tty")
-case "$dev" in
-    /dev/pts/*) port=$((4000 + ${dev#/dev/pts/})) ;;
-    *) echo "simulator gave no terminal" >&2; exit 2 ;;
-esac
-# The last-port file: one 32-bit little-endian number.
-printf "$(printf '\\%03o\\%03o\\%03o\\%03o' $((port & 255)) $(((port >> 8) & 255)) 0 0)" > Quarvix.com
+start_remembered_simulator "$sim" --record="$work/traffic.txt" || { echo "simulator gave no terminal" >&2; exit 2; }
 cp Quarvix.com Quarvix.com.keep
 
 frame_times=""

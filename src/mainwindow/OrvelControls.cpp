@@ -7,7 +7,6 @@
 
 #include "mainwindow/OrvelIds.h"
 #include "mainwindow/OrvelLook.h"
-#include "mainwindow/OrvelResources.h"
 #include "screen/ScreenTables.h"
 
 namespace {
@@ -221,9 +220,13 @@ void OrvelFrame::CreateControls() {
     m_searchGauge = new wxGauge(m_portPanel, ID_GAUGE1, 100, wxPoint(25, 22), wxSize(75, 18), 0,
                                 wxDefaultValidator, "ID_GAUGE1");
     m_searchGauge->Hide();
-    m_connectionBitmap = new wxStaticBitmap(m_portPanel, ID_STATICBITMAP2, LoadResourceBitmap("conn_gray"),
+    m_connectionBitmap = new wxStaticBitmap(m_portPanel, ID_STATICBITMAP2, wxNullBitmap,
                                             wxPoint(105, 8), wxSize(28, 28), 0,
                                             "ID_STATICBITMAP2");
+    // Not connected until the start-up attempt: picture, name and hint set
+    // together before the window is first painted (the Windows toolkit
+    // stops at a debugging check on a picture that has none).
+    SetConnectionPicture("conn_gray");
     m_deviceStatusText = new wxStaticText(m_portPanel, ID_STATICTEXT5, _("_____"),
                                           wxPoint(88, 24), wxDefaultSize, 0, "ID_STATICTEXT5");
     m_deviceStatusText->Hide();

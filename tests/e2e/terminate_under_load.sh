@@ -24,12 +24,6 @@ fail=0
 # build), counted in twentieths here.
 limit=$((2 * $(exit_limit "$prog")))
 
-write_le32() {
-    v=$1
-    printf "$(printf '\\%03o\\%03o\\%03o\\%03o' $((v & 255)) $(((v >> 8) & 255)) \
-        $(((v >> 16) & 255)) $(((v >> 24) & 255)))" > "$2"
-}
-
 # Front-panel controls, as frame client pixels (without a window manager the
 # frame's client area sits at the screen origin).
 START="726 427"; TRIGGER_MODE="728 246"; TIME_BASE="690 195"
@@ -131,12 +125,7 @@ scenario() {
     shift 3
     if [ -n "$only" ] && ! echo " $only " | grep -q " $name "; then return; fi
     work=$(mktemp -d /tmp/quarvix-e2e-XXXXXX)
-    "$sim" --link="$work/tty" --linger=forever --record="$work/traffic" "$@" >/dev/null 2>&1 &
-    simpid=$!
-    i=0
-    while [ ! -L "$work/tty" ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i + 1)); done
-    dev=$(readlink "$work/tty")
-    write_le32 $((4000 + ${dev#/dev/pts/})) "$work/Quarvix.com"
+    start_remembered_simulator "$sim" --record="$work/traffic" "$@" || true
     (cd "$work" && exec "$prog") >"$work/out" 2>&1 &
     pid=$!
     wait_for_window "" 150

@@ -8,6 +8,7 @@
 #   tools/manual/take-pictures.sh [build-dir]     (default: build)
 set -eu
 here=$(cd "$(dirname "$0")/../.." && pwd)
+. "$here/tests/e2e/support/program.sh"
 build=$(cd "${1:-$here/build}" && pwd)
 if [ "${QV_PICTURES_DISPLAY:-}" = "" ]; then
     QV_PICTURES_DISPLAY=yes exec "$here/tests/gui/with-display.sh" "$0" "$build"
@@ -15,11 +16,11 @@ fi
 out="$here/docs/manual/pictures"
 mkdir -p "$out"
 work=$(mktemp -d /tmp/quarvix-pictures-XXXXXX)
-sim=""
+simpid=""
 prog=""
 cleanup() {
     [ -n "$prog" ] && kill -TERM "$prog" 2>/dev/null && wait "$prog" 2>/dev/null
-    [ -n "$sim" ] && kill -TERM "$sim" 2>/dev/null && wait "$sim" 2>/dev/null
+    [ -n "$simpid" ] && kill -TERM "$simpid" 2>/dev/null && wait "$simpid" 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -27,15 +28,9 @@ cd "$work"
 # The program's own folders are kept in the scratch folder.
 export HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
 
-"$build/quarvix-sim" --link="$work/tty" --linger=forever >/dev/null &
-sim=$!
-i=0
-while [ ! -L "$work/tty" ] && [ $i -lt 100 ]; do sleep 0.05; i=$((i + 1)); done
-dev=$(readlink "$work/tty")
-# The simulator's terminal becomes the remembered port (pseudo-terminal N is
-# port 4000 + N), so the program connects to it at start-up.
-n=$((4000 + ${dev#/dev/pts/}))
-printf "$(printf '\\%03o\\%03o\\%03o\\%03o' $((n & 255)) $(((n >> 8) & 255)) 0 0)" > Quarvix.com
+# The simulator's terminal becomes the remembered port, so the program
+# connects to it at start-up.
+start_remembered_simulator "$build/quarvix-sim" || { echo "the simulator gave no terminal" >&2; exit 2; }
 
 start_program() {
     "$build/quarvix" &

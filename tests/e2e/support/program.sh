@@ -90,3 +90,29 @@ start_demo() {
     done
     ms=$(( ($(date +%s%N) - t0) / 1000000 ))
 }
+
+# Writes $1 into file $2 as one 32-bit little-endian number (the last-port
+# file's format).
+write_le32() {
+    v=$1
+    printf "$(printf '\\%03o\\%03o\\%03o\\%03o' $((v & 255)) $(((v >> 8) & 255)) \
+        $(((v >> 16) & 255)) $(((v >> 24) & 255)))" > "$2"
+}
+
+# Starts the simulator $1 (its further arguments after it) on a
+# pseudo-terminal linked at $work/tty and makes that terminal the remembered
+# port: $work/Quarvix.com names pseudo-terminal N as port 4000 + N, so a
+# program started in $work connects to it at start-up. Sets simpid, dev and
+# port; returns 1 when no terminal came within ten seconds.
+start_remembered_simulator() {
+    simulator=$1
+    shift
+    "$simulator" --link="$work/tty" --linger=forever "$@" >/dev/null 2>&1 &
+    simpid=$!
+    i=0
+    while [ ! -L "$work/tty" ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i + 1)); done
+    dev=$(readlink "$work/tty")
+    case "$dev" in /dev/pts/*) ;; *) return 1 ;; esac
+    port=$((4000 + ${dev#/dev/pts/}))
+    write_le32 "$port" "$work/Quarvix.com"
+}
