@@ -722,6 +722,21 @@ public:
     ScreenRect m_hOffsetRect, m_pageRightRect, m_pageLeftRect;
     ScreenRect m_cursorX1Rect, m_cursorX2Rect, m_cursorY1Rect, m_cursorY2Rect;
     int m_screenPairs = 100;  // pairs across the last render's screen (playback paging)
+
+    // Each channel's members as pointers to them (frame.*kChannelMembers[c].zeroY),
+    // so that code copying both channels' buffers and markers is written once.
+    struct ChannelMembers {
+        int (OrvelFrame::*data)[1024];
+        float (OrvelFrame::*spectrum)[256];
+        int OrvelFrame::*fftPeak;
+        qv::ChannelMeasurements OrvelFrame::*measurements;
+        qv::FastTrace OrvelFrame::*trace;
+        int (OrvelFrame::*zeroOffsets)[6];
+        int OrvelFrame::*zeroY;
+        bool OrvelFrame::*zeroGrabbed;
+        ScreenRect OrvelFrame::*markerRect;
+    };
+    static const std::array<ChannelMembers, 2> kChannelMembers;
     // Wheel rotation not yet a whole notch (GUI thread only).
     int m_wheelRotation = 0;
     double m_timeBaseValue = 0.0;

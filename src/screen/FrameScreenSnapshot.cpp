@@ -33,14 +33,14 @@ std::string EntryText(const wxChoice* c, int index) {
 // The readouts of a live block describe it, not the controls: volts, time
 // base, coupling and trigger as the block was taken.
 void LabelWithBlockSettings(ScreenSnapshot& s, const OrvelFrame& f, const SettingsFrameInput& b) {
-    s.ch1VoltsSelection = b.ch1VoltsIndex;
-    s.ch2VoltsSelection = b.ch2VoltsIndex;
-    s.ch1VoltsText = EntryText(f.m_ch1VoltsChoice, b.ch1VoltsIndex);
-    s.ch2VoltsText = EntryText(f.m_ch2VoltsChoice, b.ch2VoltsIndex);
+    s.channels[0].voltsSelection = b.ch1VoltsIndex;
+    s.channels[1].voltsSelection = b.ch2VoltsIndex;
+    s.channels[0].voltsText = EntryText(f.m_ch1VoltsChoice, b.ch1VoltsIndex);
+    s.channels[1].voltsText = EntryText(f.m_ch2VoltsChoice, b.ch2VoltsIndex);
     s.timeBaseSelection = b.timeBaseIndex;
     s.timeBaseText = EntryText(f.m_timeBaseChoice, b.timeBaseIndex);
-    s.ch1AcCoupling = !b.ch1DcCoupling;
-    s.ch2AcCoupling = !b.ch2DcCoupling;
+    s.channels[0].acCoupling = !b.ch1DcCoupling;
+    s.channels[1].acCoupling = !b.ch2DcCoupling;
     s.triggerRising = b.risingEdge;
     s.triggerSourceLabel = wxGetTranslation(TriggerSourceLabel(b.triggerSource)).utf8_string();
 }
@@ -74,38 +74,37 @@ ChannelMeasurements MeasureLogWindow(const ScreenSnapshot& s, const std::vector<
 // The peaks read as tones, under the window the spectra were taken with,
 // and the view the user chose for them.
 void FillSpectrumView(ScreenSnapshot& s, const ViewOptions& options, SpectrumWindow window) {
-    const SpectrumTone ch1 = EstimateTone(window, s.ch1Spectrum.data(), 256, s.ch1FftPeak);
-    const SpectrumTone ch2 = EstimateTone(window, s.ch2Spectrum.data(), 256, s.ch2FftPeak);
-    s.ch1PeakBin = ch1.bin;
-    s.ch1PeakMagnitude = ch1.magnitude;
-    s.ch2PeakBin = ch2.bin;
-    s.ch2PeakMagnitude = ch2.magnitude;
+    for (ScreenChannel& ch : s.channels) {
+        const SpectrumTone tone = EstimateTone(window, ch.spectrum.data(), 256, ch.fftPeak);
+        ch.peakBin = tone.bin;
+        ch.peakMagnitude = tone.magnitude;
+    }
     s.spectrumAmplitudeScale = WindowAmplitudeScale(window, 512);
     s.spectrumBins = SpectrumBandBins(options.spectrumBand);
     s.spectrumDecibels = options.spectrumDecibels;
 }
 
-void FillMeasurementPanel(ScreenSnapshot& s, const OrvelFrame& f, ChannelMeasurements ch1, ChannelMeasurements ch2) {
+void FillMeasurementPanel(ScreenSnapshot& s, const OrvelFrame& f,
+                          std::array<ChannelMeasurements, kChannelCount> measured) {
     if (s.isPlayingBack) {
-        std::vector<int> window1, window2;
+        std::array<std::vector<int>, kChannelCount> windows;
         if (s.playback) {
             const int pairs = ScreenPairs(s.timeBaseSelection, true);
             const ScreenWindow w = PlaybackWindow(s.playback->Count(), pairs, s.hOffset, s.hOffsetFine);
             const int count = std::max(std::min(w.available, pairs + 1), 0);
-            window1.resize(static_cast<std::size_t>(count));
-            window2.resize(static_cast<std::size_t>(count));
-            if (count > 0) s.playback->Read(w.start, count, window1.data(), window2.data());
+            for (std::vector<int>& window : windows) window.resize(static_cast<std::size_t>(count));
+            if (count > 0) s.playback->Read(w.start, count, windows[0].data(), windows[1].data());
         }
-        ch1 = MeasureLogWindow(s, window1, s.ch1VoltsSelection, f.m_firmwareVersion, f.m_ch1ZeroOffsets);
-        ch2 = MeasureLogWindow(s, window2, s.ch2VoltsSelection, f.m_firmwareVersion, f.m_ch2ZeroOffsets);
+        for (int c = 0; c < kChannelCount; ++c)
+            measured[c] = MeasureLogWindow(s, windows[c], s.channels[c].voltsSelection, f.m_firmwareVersion,
+                                           f.*OrvelFrame::kChannelMembers[c].zeroOffsets);
     }
-    s.ch1OverRange = ch1.overRange;
-    s.ch2OverRange = ch2.overRange;
+    for (int c = 0; c < kChannelCount; ++c) s.channels[c].overRange = measured[c].overRange;
     s.measurementsShown = f.m_viewOptions.measurements;
     if (!s.measurementsShown) return;
     for (int i = 0; i < kMeasurementCount; ++i) s.measurements.labels.push_back(MeasurementLabel(static_cast<Measurement>(i)));
-    if (s.ch1On) s.measurements.ch1 = MeasurementColumn(ch1);
-    if (s.ch2On) s.measurements.ch2 = MeasurementColumn(ch2);
+    for (int c = 0; c < kChannelCount; ++c)
+        if (s.channels[c].on) s.measurements.columns[c] = MeasurementColumn(measured[c]);
 }
 
 }  // namespace
@@ -116,8 +115,8 @@ ScreenSnapshot TakeScreenSnapshot(OrvelFrame& f) {
     // The hidden partners are drawn as they stand.
     s.cursorX2On = f.m_cursorX2Toggle->GetValue();
     s.cursorY2On = f.m_cursorY2Toggle->GetValue();
-    s.ch1VoltsText = SelectedText(f.m_ch1VoltsChoice);
-    s.ch2VoltsText = SelectedText(f.m_ch2VoltsChoice);
+    const auto controls = f.Channels();
+    for (int c = 0; c < kChannelCount; ++c) s.channels[c].voltsText = SelectedText(controls[c].volts);
     s.timeBaseText = SelectedText(f.m_timeBaseChoice);
     s.triggerSourceLabel = Label(f.m_triggerSourceButton);
     s.mathFunctionLabel = Label(f.m_mathFunctionButton);
@@ -142,15 +141,16 @@ ScreenSnapshot TakeScreenSnapshot(OrvelFrame& f) {
         s.linkFailuresText = health.failures;
         s.linkAgeText = health.age;
     }
-    s.ch1ZeroY = f.m_ch1ZeroY;
-    s.ch2ZeroY = f.m_ch2ZeroY;
+    for (int c = 0; c < kChannelCount; ++c) {
+        const OrvelFrame::ChannelMembers& m = OrvelFrame::kChannelMembers[c];
+        s.channels[c].zeroY = f.*m.zeroY;
+        s.channels[c].zeroGrabbed = f.*m.zeroGrabbed;
+    }
     s.mathZeroY = f.m_mathZeroY;
     s.cursorX1 = f.m_cursorX1;
     s.cursorX2 = f.m_cursorX2;
     s.cursorY1 = f.m_cursorY1;
     s.cursorY2 = f.m_cursorY2;
-    s.ch1ZeroGrabbed = f.m_ch1ZeroGrabbed;
-    s.ch2ZeroGrabbed = f.m_ch2ZeroGrabbed;
     s.mathZeroGrabbed = f.m_mathZeroGrabbed;
     s.triggerLevelGrabbed = f.m_triggerLevelGrabbed;
     s.hOffsetGrabbed = f.m_hOffsetGrabbed;
@@ -161,34 +161,36 @@ ScreenSnapshot TakeScreenSnapshot(OrvelFrame& f) {
     s.pageLeftPressed = f.m_pageLeftPressed;
     s.pageRightPressed = f.m_pageRightPressed;
 
-    ChannelMeasurements ch1Measurements, ch2Measurements;
+    std::array<ChannelMeasurements, kChannelCount> measured;
     SpectrumWindow window = SpectrumWindow::Rectangular;
     {
         std::lock_guard<std::mutex> lock(f.m_dataMutex);
         // A log being played back set the controls to its own settings.
         if (f.m_blockSettingsValid && !s.isPlayingBack) LabelWithBlockSettings(s, f, f.m_blockSettings);
-        ch1Measurements = f.m_ch1Measurements;
-        ch2Measurements = f.m_ch2Measurements;
+        for (int c = 0; c < kChannelCount; ++c) measured[c] = f.*OrvelFrame::kChannelMembers[c].measurements;
         // Only live data of a fast time base is reconstructed.
         if (!s.isPlayingBack && StretchFactor(s.timeBaseSelection) > 1) {
             auto made = [&](FastTrace t) {
-                return (s.ch1On && f.m_ch1Trace == t) || (s.ch2On && f.m_ch2Trace == t);
+                for (int c = 0; c < kChannelCount; ++c)
+                    if (s.channels[c].on && f.*OrvelFrame::kChannelMembers[c].trace == t) return true;
+                return false;
             };
             s.fastTraceText = FastTraceText(made(FastTrace::Equivalent), made(FastTrace::Interpolated));
         }
-        std::copy(std::begin(f.m_ch1Data), std::end(f.m_ch1Data), s.ch1Data.begin());
-        std::copy(std::begin(f.m_ch2Data), std::end(f.m_ch2Data), s.ch2Data.begin());
-        std::copy(std::begin(f.m_ch1Spectrum), std::end(f.m_ch1Spectrum), s.ch1Spectrum.begin());
-        std::copy(std::begin(f.m_ch2Spectrum), std::end(f.m_ch2Spectrum), s.ch2Spectrum.begin());
-        s.ch1FftPeak = f.m_ch1FftPeak;
-        s.ch2FftPeak = f.m_ch2FftPeak;
+        for (int c = 0; c < kChannelCount; ++c) {
+            const OrvelFrame::ChannelMembers& m = OrvelFrame::kChannelMembers[c];
+            ScreenChannel& ch = s.channels[c];
+            std::copy(std::begin(f.*m.data), std::end(f.*m.data), ch.data.begin());
+            std::copy(std::begin(f.*m.spectrum), std::end(f.*m.spectrum), ch.spectrum.begin());
+            ch.fftPeak = f.*m.fftPeak;
+        }
         window = static_cast<SpectrumWindow>(f.m_spectrumWindow);
         s.rollPos = f.m_rollPos;
     }
     FillSpectrumView(s, f.m_viewOptions, window);
     // The playback arrays belong to the GUI thread, like this render.
     s.playback = f.m_playback.get();
-    FillMeasurementPanel(s, f, ch1Measurements, ch2Measurements);
+    FillMeasurementPanel(s, f, measured);
 
     s.colours = f.ReadDisplayColours();
     const NamedColours defaults;
@@ -201,8 +203,15 @@ ScreenSnapshot TakeScreenSnapshot(OrvelFrame& f) {
 
 ScreenMouseState ReadScreenMouseState(const OrvelFrame& f) {
     ScreenMouseState st;
-    st.ch1ZeroY = f.m_ch1ZeroY;
-    st.ch2ZeroY = f.m_ch2ZeroY;
+    const auto controls = f.Channels();
+    for (int c = 0; c < kChannelCount; ++c) {
+        const OrvelFrame::ChannelMembers& m = OrvelFrame::kChannelMembers[c];
+        MouseChannel& ch = st.channels[c];
+        ch.zeroY = f.*m.zeroY;
+        ch.zeroGrabbed = f.*m.zeroGrabbed;
+        ch.markerRect = ToHit(f.*m.markerRect);
+        ch.invert = Pressed(controls[c].invert);
+    }
     st.mathZeroY = f.m_mathZeroY;
     st.triggerLevel = f.m_triggerLevel;
     st.cursorX1 = f.m_cursorX1;
@@ -211,8 +220,6 @@ ScreenMouseState ReadScreenMouseState(const OrvelFrame& f) {
     st.cursorY2 = f.m_cursorY2;
     st.hOffset = f.m_hOffset;
     st.hOffsetFine = f.m_hOffsetFine;
-    st.ch1ZeroGrabbed = f.m_ch1ZeroGrabbed;
-    st.ch2ZeroGrabbed = f.m_ch2ZeroGrabbed;
     st.mathZeroGrabbed = f.m_mathZeroGrabbed;
     st.triggerLevelGrabbed = f.m_triggerLevelGrabbed;
     st.cursorY1Grabbed = f.m_cursorY1Grabbed;
@@ -227,8 +234,6 @@ ScreenMouseState ReadScreenMouseState(const OrvelFrame& f) {
     st.mouseY = f.m_mouseY;
     st.dragAnchorX = f.m_dragAnchorX;
     st.dragAnchorY = f.m_dragAnchorY;
-    st.ch1MarkerRect = ToHit(f.m_ch1MarkerRect);
-    st.ch2MarkerRect = ToHit(f.m_ch2MarkerRect);
     st.mathMarkerRect = ToHit(f.m_mathMarkerRect);
     st.triggerMarkerRect = ToHit(f.m_triggerMarkerRect);
     st.cursorY1Rect = ToHit(f.m_cursorY1Rect);
@@ -239,15 +244,16 @@ ScreenMouseState ReadScreenMouseState(const OrvelFrame& f) {
     st.pageRightRect = ToHit(f.m_pageRightRect);
     st.pageLeftRect = ToHit(f.m_pageLeftRect);
     st.triggerSource = f.m_triggerSource;
-    st.ch1Invert = Pressed(f.m_ch1InvertToggle);
-    st.ch2Invert = Pressed(f.m_ch2InvertToggle);
     st.screenPairs = f.m_screenPairs;
     return st;
 }
 
 void WriteScreenMouseState(OrvelFrame& f, const ScreenMouseState& st) {
-    f.m_ch1ZeroY = st.ch1ZeroY;
-    f.m_ch2ZeroY = st.ch2ZeroY;
+    for (int c = 0; c < kChannelCount; ++c) {
+        const OrvelFrame::ChannelMembers& m = OrvelFrame::kChannelMembers[c];
+        f.*m.zeroY = st.channels[c].zeroY;
+        f.*m.zeroGrabbed = st.channels[c].zeroGrabbed;
+    }
     f.m_mathZeroY = st.mathZeroY;
     f.m_triggerLevel = st.triggerLevel;
     f.m_cursorX1 = st.cursorX1;
@@ -256,8 +262,6 @@ void WriteScreenMouseState(OrvelFrame& f, const ScreenMouseState& st) {
     f.m_cursorY2 = st.cursorY2;
     f.m_hOffset = st.hOffset;
     f.m_hOffsetFine = st.hOffsetFine;
-    f.m_ch1ZeroGrabbed = st.ch1ZeroGrabbed;
-    f.m_ch2ZeroGrabbed = st.ch2ZeroGrabbed;
     f.m_mathZeroGrabbed = st.mathZeroGrabbed;
     f.m_triggerLevelGrabbed = st.triggerLevelGrabbed;
     f.m_cursorY1Grabbed = st.cursorY1Grabbed;
@@ -280,8 +284,7 @@ void StoreHitRects(OrvelFrame& f, const ScreenHitRects& r) {
     auto store = [](ScreenRect& into, const std::optional<HitRect>& drawn) {
         if (drawn) into = ToScreen(*drawn);
     };
-    store(f.m_ch1MarkerRect, r.ch1Marker);
-    store(f.m_ch2MarkerRect, r.ch2Marker);
+    for (int c = 0; c < kChannelCount; ++c) store(f.*OrvelFrame::kChannelMembers[c].markerRect, r.channelMarkers[c]);
     store(f.m_mathMarkerRect, r.mathMarker);
     store(f.m_triggerMarkerRect, r.triggerMarker);
     store(f.m_hOffsetRect, r.hOffset);

@@ -2,9 +2,12 @@
 // The measurement panel: a table in the graticule's top right corner with a
 // row per measurement and a column per shown channel, drawn over a black
 // ground so the traces beneath do not run through the figures.
+#include <array>
 #include <string>
 #include <vector>
 
+#include "model/FrontPanel.h"
+#include "screen/DisplayColours.h"
 #include "screen/DrawSurface.h"
 
 namespace qv {
@@ -12,7 +15,7 @@ namespace qv {
 struct MeasurementPanelText {
     std::vector<std::string> labels;  // one per row
     // A column per channel; empty when the channel is not shown.
-    std::vector<std::string> ch1, ch2;
+    std::array<std::vector<std::string>, kChannelCount> columns;
 };
 
 // Left, top and size of the panel (for tests and for what it covers).
@@ -21,6 +24,7 @@ constexpr int kMeasurementPanelWidth = 190;
 constexpr int kMeasurementRowHeight = 11;
 int MeasurementPanelHeight(const MeasurementPanelText& text);
 
-void DrawMeasurementPanel(DrawSurface& s, const MeasurementPanelText& text, Rgb ch1, Rgb ch2, Rgb frame);
+// Each channel's column in its own colour, the labels and frame in frame.
+void DrawMeasurementPanel(DrawSurface& s, const MeasurementPanelText& text, const DisplayColours& colours, Rgb frame);
 
 }  // namespace qv

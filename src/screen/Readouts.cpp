@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "screen/ChannelLooks.h"
 #include "screen/Cursors.h"
 #include "screen/ReadoutText.h"
 #include "screen/ScreenStyle.h"
@@ -15,17 +16,20 @@ namespace {
 // arithmetic on them from overflowing, far outside the picture.
 int Coord(std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, -100000, 100000)); }
 
-void DrawChannelBox(DrawSurface& s, const ScreenSnapshot& snap, const char* name, int left, Rgb colour,
-                    bool on, bool ac, bool inverted, const std::string& voltsText, bool overRange) {
+void DrawChannelBox(DrawSurface& s, const ScreenSnapshot& snap, int channel, bool overRange) {
+    const ScreenChannel& ch = snap.channels[channel];
+    const ChannelLook& look = kChannelLooks[channel];
+    const int left = look.stripBoxLeft;
+    const Rgb colour = snap.colours[look.colour];
     s.SetPen(colour, kFramePenWidth, PenStyle::Solid);
     s.DrawRectangle(left, 345, 80, 45);
     s.SetFont(StripFont(snap.courierFace));
     s.SetTextColour(colour);
-    s.DrawText(name, left + 5, 345);
-    s.DrawText(!on ? "OFF" : overRange ? "OVR" : "ON", left + 45, 345);
-    s.DrawText(ac ? "AC" : "DC", left + 5, 357);
-    if (inverted) s.DrawText("Inv", left + 45, 357);
-    s.DrawText(WithoutDiv(voltsText), left + 5, 369);
+    s.DrawText(look.name, left + 5, 345);
+    s.DrawText(!ch.on ? "OFF" : overRange ? "OVR" : "ON", left + 45, 345);
+    s.DrawText(ch.acCoupling ? "AC" : "DC", left + 5, 357);
+    if (ch.invert) s.DrawText("Inv", left + 45, 357);
+    s.DrawText(WithoutDiv(ch.voltsText), left + 5, 369);
 }
 
 }  // namespace
@@ -127,13 +131,10 @@ void DrawTimeText(DrawSurface& s, const std::string& text, const std::string& co
     s.DrawText(text, 30, 30);
 }
 
-void DrawStatusStrip(DrawSurface& s, const ScreenSnapshot& snap, double timeBaseValue, bool ch1OverRange,
-                     bool ch2OverRange, double mathVoltsPerDiv) {
+void DrawStatusStrip(DrawSurface& s, const ScreenSnapshot& snap, double timeBaseValue,
+                     const std::array<bool, kChannelCount>& overRange, double mathVoltsPerDiv) {
     const DisplayColours& c = snap.colours;
-    DrawChannelBox(s, snap, "CH1", 10, c[DisplayColour::Ch1], snap.ch1On, snap.ch1AcCoupling,
-                   snap.ch1Invert, snap.ch1VoltsText, ch1OverRange);
-    DrawChannelBox(s, snap, "CH2", 94, c[DisplayColour::Ch2], snap.ch2On, snap.ch2AcCoupling,
-                   snap.ch2Invert, snap.ch2VoltsText, ch2OverRange);
+    for (int channel = 0; channel < kChannelCount; ++channel) DrawChannelBox(s, snap, channel, overRange[channel]);
 
     const Rgb time = c[DisplayColour::Time];
     s.SetPen(time, kFramePenWidth, PenStyle::Solid);

@@ -3,6 +3,8 @@
 // marker and level line, POS marker, overview bar, page arrows, time texts,
 // status strip, name box and status banner. Draggable objects hand back the
 // rectangle they were drawn in.
+#include <array>
+
 #include "screen/DrawSurface.h"
 #include "screen/ScreenSnapshot.h"
 #include "screen/ScreenWindow.h"
@@ -32,8 +34,8 @@ void DrawTimeText(DrawSurface& s, const std::string& text, const std::string& co
 // A channel over range (its samples reached the converter's ends or its
 // trace left the graticule) says "OVR" where its box says "ON".
 // mathVoltsPerDiv names the math trace's scale in its box (0: none).
-void DrawStatusStrip(DrawSurface& s, const ScreenSnapshot& snap, double timeBaseValue, bool ch1OverRange = false,
-                     bool ch2OverRange = false, double mathVoltsPerDiv = 0);
+void DrawStatusStrip(DrawSurface& s, const ScreenSnapshot& snap, double timeBaseValue,
+                     const std::array<bool, kChannelCount>& overRange = {}, double mathVoltsPerDiv = 0);
 void DrawNameBox(DrawSurface& s, const std::string& courierFace);
 
 void DrawStatusBanner(DrawSurface& s, const ScreenSnapshot& snap);

@@ -16,20 +16,21 @@ int Diff(int a, int b) {
     return static_cast<int>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
+// The trigger hangs on a channel (not on the line).
+bool OnChannel(const ScreenMouseState& st) { return st.triggerSource >= 0 && st.triggerSource < kChannelCount; }
+
 // Distance of the pointer from the row a marker rectangle is centred on.
 int RowAnchor(const HitRect& r, int py) { return Diff(py, r.y + 7); }
 
 void ApplyPosition(ScreenMouseState& st, int px, int py) {
     const int row = Diff(py, st.dragAnchorY);
     const int column = Diff(px, st.dragAnchorX);
-    if (st.ch1ZeroGrabbed) st.ch1ZeroY = row;
-    if (st.ch2ZeroGrabbed) st.ch2ZeroY = row;
+    for (MouseChannel& ch : st.channels)
+        if (ch.zeroGrabbed) ch.zeroY = row;
     if (st.mathZeroGrabbed) st.mathZeroY = row;
-    if (st.triggerLevelGrabbed && (st.triggerSource == 0 || st.triggerSource == 1)) {
-        const bool onCh1 = st.triggerSource == 0;
-        const int zero = onCh1 ? st.ch1ZeroY : st.ch2ZeroY;
-        const bool inverted = onCh1 ? st.ch1Invert : st.ch2Invert;
-        st.triggerLevel = inverted ? Diff(zero, row) : Diff(row, zero);
+    if (st.triggerLevelGrabbed && OnChannel(st)) {
+        const MouseChannel& source = st.channels[st.triggerSource];
+        st.triggerLevel = source.invert ? Diff(source.zeroY, row) : Diff(row, source.zeroY);
     }
     if (st.cursorY1Grabbed) st.cursorY1 = row;
     if (st.cursorY2Grabbed) st.cursorY2 = row;
@@ -49,8 +50,8 @@ void ScreenLeftDown(ScreenMouseState& st, int px, int py) {
         const HitRect& rect;
         bool& grabbed;
     };
-    const RowObject zeroMarkers[] = {{st.ch1MarkerRect, st.ch1ZeroGrabbed},
-                                     {st.ch2MarkerRect, st.ch2ZeroGrabbed},
+    const RowObject zeroMarkers[] = {{st.channels[0].markerRect, st.channels[0].zeroGrabbed},
+                                     {st.channels[1].markerRect, st.channels[1].zeroGrabbed},
                                      {st.mathMarkerRect, st.mathZeroGrabbed}};
     for (const RowObject& o : zeroMarkers) {
         if (o.rect.Contains(px, py)) {
@@ -62,7 +63,7 @@ void ScreenLeftDown(ScreenMouseState& st, int px, int py) {
     // While the trigger follows the line, its old rectangle still swallows
     // the press, so a cursor handle under it cannot be grabbed there.
     if (st.triggerMarkerRect.Contains(px, py)) {
-        if (st.triggerSource == 0 || st.triggerSource == 1) {
+        if (OnChannel(st)) {
             st.triggerLevelGrabbed = true;
             st.dragAnchorY = RowAnchor(st.triggerMarkerRect, py);
         }
@@ -111,9 +112,10 @@ bool ScreenLeftUp(ScreenMouseState& st, int px, int py) {
     ApplyPosition(st, px, py);
     const bool triggerReleased = st.triggerLevelGrabbed;
     // The marker settles where the instrument will trigger: its 8-pixel step.
-    if (triggerReleased && (st.triggerSource == 0 || st.triggerSource == 1))
+    if (triggerReleased && OnChannel(st))
         st.triggerLevel = InstrumentTriggerLevel(st.triggerLevel);
-    st.ch1ZeroGrabbed = st.ch2ZeroGrabbed = st.mathZeroGrabbed = false;
+    for (MouseChannel& ch : st.channels) ch.zeroGrabbed = false;
+    st.mathZeroGrabbed = false;
     st.triggerLevelGrabbed = false;
     st.cursorY1Grabbed = st.cursorY2Grabbed = false;
     st.cursorX1Grabbed = st.cursorX2Grabbed = false;

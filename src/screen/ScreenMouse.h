@@ -3,19 +3,33 @@
 // grabs, how the grabbed object follows the pointer, and what a release
 // applies. The window copies its members into this state, calls one of the
 // three steps and copies the state back.
+#include <array>
+
+#include "model/FrontPanel.h"
 #include "screen/ScreenSnapshot.h"
 
 namespace qv {
 
+// One input channel's part: its zero marker, where it was last drawn, and
+// (read only) whether the channel is inverted, which the trigger marker
+// hanging on it follows.
+struct MouseChannel {
+    int zeroY = 180;
+    bool zeroGrabbed = false;
+    HitRect markerRect;
+    bool invert = false;
+};
+
 struct ScreenMouseState {
+    std::array<MouseChannel, kChannelCount> channels{};
     // Positions.
-    int ch1ZeroY = 180, ch2ZeroY = 180, mathZeroY = 180;
+    int mathZeroY = 180;
     int triggerLevel = 0;
     int cursorX1 = 10, cursorX2 = 60, cursorY1 = 315, cursorY2 = 330;
     int hOffset = 0;
     int hOffsetFine = 0;
     // Grabbed and pressed flags.
-    bool ch1ZeroGrabbed = false, ch2ZeroGrabbed = false, mathZeroGrabbed = false;
+    bool mathZeroGrabbed = false;
     bool triggerLevelGrabbed = false;
     bool cursorY1Grabbed = false, cursorY2Grabbed = false;
     bool cursorX1Grabbed = false, cursorX2Grabbed = false;
@@ -26,13 +40,12 @@ struct ScreenMouseState {
     int mouseX = 0, mouseY = 0;
     int dragAnchorX = 0, dragAnchorY = 0;
     // Where the objects were last drawn.
-    HitRect ch1MarkerRect, ch2MarkerRect, mathMarkerRect, triggerMarkerRect;
+    HitRect mathMarkerRect, triggerMarkerRect;
     HitRect cursorY1Rect, cursorY2Rect, cursorX1Rect, cursorX2Rect;
     HitRect hOffsetRect, pageRightRect, pageLeftRect;
     // Read only: what the trigger marker hangs on, and the pairs across the
     // last render's screen.
     int triggerSource = 0;  // 0 CH1, 1 CH2, 2 Line
-    bool ch1Invert = false, ch2Invert = false;
     int screenPairs = 100;
 };
 

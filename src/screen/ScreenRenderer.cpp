@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "screen/ChannelLooks.h"
 #include "screen/Cursors.h"
 #include "screen/Graticule.h"
 #include "screen/MeasurementPanel.h"
@@ -41,7 +42,7 @@ struct MathScale {
 
 MathScale MathScaleOf(const ScreenSnapshot& snap) {
     MathScale m;
-    const double v1 = VoltsPerDiv(snap.ch1VoltsSelection), v2 = VoltsPerDiv(snap.ch2VoltsSelection);
+    const double v1 = VoltsPerDiv(snap.channels[0].voltsSelection), v2 = VoltsPerDiv(snap.channels[1].voltsSelection);
     m.voltsPerDiv = v1 > 0 ? v1 : v2;
     if (v1 > 0 && v2 > 0 && v1 != v2) {
         m.inVolts = true;
@@ -69,25 +70,10 @@ struct View {
     int step = 5;          // the render's pixels per sample of live data
     int screenPairs = 100; // pairs across the screen: roll display and log
     ScreenWindow window;
-    // Playback: the log's samples from window.start on, as converted for
-    // this render; logCount of them.
-    const int* log1 = nullptr;
-    const int* log2 = nullptr;
+    // Playback: each channel's log samples from window.start on, as
+    // converted for this render; logCount of them.
+    std::array<const int*, kChannelCount> log{};
     int logCount = 0;
-};
-
-struct Channel {
-    const char* name;
-    bool on, fft, inverted, grabbed;
-    int zeroY;
-    const std::array<int, 1024>* data;
-    const std::array<float, 256>* spectrum;
-    int peak;
-    double peakBin, peakMagnitude;
-    int voltsSelection;
-    const int* log;
-    Rgb colour, spectrumColour;
-    SpectrumHalf half;
 };
 
 bool LeavesGraticule(const int* v, int n, const TraceRows& rows) {
@@ -98,34 +84,38 @@ bool LeavesGraticule(const int* v, int n, const TraceRows& rows) {
 
 // Draws one channel; true when its trace left the graticule (and was held
 // at its edge).
-bool DrawChannel(DrawSurface& s, const ScreenSnapshot& snap, const View& view, const Channel& ch,
+bool DrawChannel(DrawSurface& s, const ScreenSnapshot& snap, const View& view, int channel,
                  double timeBaseValue, std::optional<HitRect>& markerRect) {
+    const ScreenChannel& ch = snap.channels[channel];
+    const ChannelLook& look = kChannelLooks[channel];
     if (!ch.on) return false;
-    markerRect = DrawChannelZeroMarker(s, ch.name, ch.zeroY, ch.colour, ch.grabbed);
+    const Rgb colour = snap.colours[look.colour];
+    markerRect = DrawChannelZeroMarker(s, look.name, ch.zeroY, colour, ch.zeroGrabbed);
 
-    TraceRows rows{ch.zeroY, ch.inverted};
-    s.SetPen(ch.colour, kTracePenWidth, PenStyle::Solid);
+    TraceRows rows{ch.zeroY, ch.invert};
+    s.SetPen(colour, kTracePenWidth, PenStyle::Solid);
     if (view.playback) {
-        if (!ch.log) return false;
-        DrawStraightTrace(s, ch.log, view.logCount, view.screenPairs, snap.drawStyle, DotShape::Column, rows);
-        return LeavesGraticule(ch.log, view.logCount, rows);
+        const int* log = view.log[channel];
+        if (!log) return false;
+        DrawStraightTrace(s, log, view.logCount, view.screenPairs, snap.drawStyle, DotShape::Column, rows);
+        return LeavesGraticule(log, view.logCount, rows);
     }
     if (view.roll) {
-        DrawRollTrace(s, ch.data->data(), view.screenPairs, snap.drawStyle, snap.rollPos, DotShape::Column,
+        DrawRollTrace(s, ch.data.data(), view.screenPairs, snap.drawStyle, snap.rollPos, DotShape::Column,
                       false, rows);
-        return LeavesGraticule(ch.data->data(), view.screenPairs + 1, rows);
+        return LeavesGraticule(ch.data.data(), view.screenPairs + 1, rows);
     }
     // A fast time base's curve stays within the received samples' range.
     if (TimeBaseAt(snap.timeBaseSelection).stretch > 1) {
-        const auto [lo, hi] = std::minmax_element(ch.data->begin() + 2, ch.data->begin() + 512);
+        const auto [lo, hi] = std::minmax_element(ch.data.begin() + 2, ch.data.begin() + 512);
         rows.low = *lo;
         rows.high = *hi;
     }
-    DrawLiveTrace(s, ch.data->data() + view.window.start, view.step, snap.drawStyle, rows);
+    DrawLiveTrace(s, ch.data.data() + view.window.start, view.step, snap.drawStyle, rows);
     if (ch.fft) {
         SpectrumPlotInput in;
-        in.magnitudes = ch.spectrum;
-        in.peak = ch.peak;
+        in.magnitudes = &ch.spectrum;
+        in.peak = ch.fftPeak;
         in.peakBin = ch.peakBin;
         in.peakMagnitude = ch.peakMagnitude;
         in.timeBaseValue = timeBaseValue;
@@ -134,9 +124,9 @@ bool DrawChannel(DrawSurface& s, const ScreenSnapshot& snap, const View& view, c
         in.decibels = snap.spectrumDecibels;
         in.voltsPerDivision = VoltsPerDiv(ch.voltsSelection);
         in.voltsPerUnit = snap.spectrumAmplitudeScale * in.voltsPerDivision / kScreenUnitsPerDivision;
-        DrawSpectrum(s, in, ch.spectrumColour, ch.half);
+        DrawSpectrum(s, in, snap.colours[look.spectrumColour], look.spectrumHalf);
     }
-    return LeavesGraticule(ch.data->data() + view.window.start, IntervalCount(view.step) + 3, rows);
+    return LeavesGraticule(ch.data.data() + view.window.start, IntervalCount(view.step) + 3, rows);
 }
 
 // Fills the math buffer for this render and returns how many of its
@@ -146,12 +136,14 @@ int ComputeMath(const ScreenSnapshot& snap, const View& view, std::array<int, 10
     math.fill(0);
     if (!view.playback) {
         for (std::size_t i = 0; i < math.size(); ++i)
-            math[i] = MathOp(snap.mathMode, snap.ch1Data[i], snap.ch2Data[i], scale);
+            math[i] = MathOp(snap.mathMode, snap.channels[0].data[i], snap.channels[1].data[i], scale);
         return static_cast<int>(math.size());
     }
-    if (!view.log1 || !view.log2) return 0;
+    const int* a = view.log[0];
+    const int* b = view.log[1];
+    if (!a || !b) return 0;
     const int n = std::min(view.logCount, static_cast<int>(math.size()));
-    for (int i = 0; i < n; ++i) math[i] = MathOp(snap.mathMode, view.log1[i], view.log2[i], scale);
+    for (int i = 0; i < n; ++i) math[i] = MathOp(snap.mathMode, a[i], b[i], scale);
     return std::max(n, 0);
 }
 
@@ -185,13 +177,12 @@ RenderResult RenderScope(const ScreenSnapshot& snap, DrawSurface& s) {
                                        snap.hOffsetFine)
                       : NormalWindow(view.step, snap.hOffset);
     // Only the window is converted: a screen reads screenPairs + 1 pairs.
-    std::array<int, 1024> log1{}, log2{};
+    std::array<std::array<int, 1024>, kChannelCount> logs{};
     if (logShown) {
-        const int onScreen = std::min(view.screenPairs + 1, static_cast<int>(log1.size()));
+        const int onScreen = std::min(view.screenPairs + 1, static_cast<int>(logs[0].size()));
         view.logCount = std::clamp(view.window.available, 0, onScreen);
-        snap.playback->Read(view.window.start, view.logCount, log1.data(), log2.data());
-        view.log1 = log1.data();
-        view.log2 = log2.data();
+        snap.playback->Read(view.window.start, view.logCount, logs[0].data(), logs[1].data());
+        for (int c = 0; c < kChannelCount; ++c) view.log[c] = logs[c].data();
     }
     result.hOffsetFine = view.playback ? view.window.hOffsetFine : snap.hOffsetFine;
     result.hOffset = view.playback ? view.window.base : snap.hOffset;
@@ -206,16 +197,9 @@ RenderResult RenderScope(const ScreenSnapshot& snap, DrawSurface& s) {
     if (snap.cursorX2On)
         rects.cursorX2 = DrawXCursor(s, "X2", snap.cursorX2, colours[DisplayColour::X2], snap.cursorX2Grabbed);
 
-    const Channel ch1{"CH1", snap.ch1On, snap.ch1Fft, snap.ch1Invert, snap.ch1ZeroGrabbed, snap.ch1ZeroY,
-                      &snap.ch1Data, &snap.ch1Spectrum, snap.ch1FftPeak, snap.ch1PeakBin, snap.ch1PeakMagnitude,
-                      snap.ch1VoltsSelection, view.log1,
-                      colours[DisplayColour::Ch1], colours[DisplayColour::Ch1Spectrum], kCh1SpectrumHalf};
-    const Channel ch2{"CH2", snap.ch2On, snap.ch2Fft, snap.ch2Invert, snap.ch2ZeroGrabbed, snap.ch2ZeroY,
-                      &snap.ch2Data, &snap.ch2Spectrum, snap.ch2FftPeak, snap.ch2PeakBin, snap.ch2PeakMagnitude,
-                      snap.ch2VoltsSelection, view.log2,
-                      colours[DisplayColour::Ch2], colours[DisplayColour::Ch2Spectrum], kCh2SpectrumHalf};
-    const bool ch1Off = DrawChannel(s, snap, view, ch1, timeBaseValue, rects.ch1Marker);
-    const bool ch2Off = DrawChannel(s, snap, view, ch2, timeBaseValue, rects.ch2Marker);
+    std::array<bool, kChannelCount> offGraticule{};
+    for (int c = 0; c < kChannelCount; ++c)
+        offGraticule[c] = DrawChannel(s, snap, view, c, timeBaseValue, rects.channelMarkers[c]);
 
     const int mathCount = ComputeMath(snap, view, result.mathData);
     if (snap.mathOn) {
@@ -235,14 +219,13 @@ RenderResult RenderScope(const ScreenSnapshot& snap, DrawSurface& s) {
     }
 
     const bool slowIndex = timeBase.roll;
-    if (!slowIndex && (snap.triggerSource == 0 || snap.triggerSource == 1)) {
-        const bool onCh1 = snap.triggerSource == 0;
-        const int row = TriggerRow(onCh1 ? snap.ch1ZeroY : snap.ch2ZeroY, snap.triggerLevel,
-                                   onCh1 ? snap.ch1Invert : snap.ch2Invert);
-        const double voltsPerDiv = VoltsPerDiv(onCh1 ? snap.ch1VoltsSelection : snap.ch2VoltsSelection);
-        rects.triggerMarker =
-            DrawTriggerMarker(s, row, onCh1 ? ch1.colour : ch2.colour, colours[DisplayColour::Trigger],
-                              snap.triggerLevelGrabbed, TriggerLevelText(snap.triggerLevel, voltsPerDiv));
+    if (!slowIndex && snap.triggerSource >= 0 && snap.triggerSource < kChannelCount) {
+        const ScreenChannel& source = snap.channels[snap.triggerSource];
+        const int row = TriggerRow(source.zeroY, snap.triggerLevel, source.invert);
+        const double voltsPerDiv = VoltsPerDiv(source.voltsSelection);
+        rects.triggerMarker = DrawTriggerMarker(s, row, colours[kChannelLooks[snap.triggerSource].colour],
+                                                colours[DisplayColour::Trigger], snap.triggerLevelGrabbed,
+                                                TriggerLevelText(snap.triggerLevel, voltsPerDiv));
     }
 
     if (!slowIndex || view.playback) {
@@ -261,15 +244,15 @@ RenderResult RenderScope(const ScreenSnapshot& snap, DrawSurface& s) {
     }
 
     if (snap.measurementsShown)
-        DrawMeasurementPanel(s, snap.measurements, colours[DisplayColour::Ch1], colours[DisplayColour::Ch2],
-                             snap.named.grey);
+        DrawMeasurementPanel(s, snap.measurements, colours, snap.named.grey);
 
     if (snap.isRecording)
         DrawTimeText(s, RecordingTimeText(snap.recordedTime), snap.courierFace, colours[DisplayColour::Trigger]);
 
     DrawStatusBanner(s, snap);
-    DrawStatusStrip(s, snap, timeBaseValue, snap.ch1OverRange || ch1Off, snap.ch2OverRange || ch2Off,
-                    MathScaleOf(snap).voltsPerDiv);
+    std::array<bool, kChannelCount> overRange{};
+    for (int c = 0; c < kChannelCount; ++c) overRange[c] = snap.channels[c].overRange || offGraticule[c];
+    DrawStatusStrip(s, snap, timeBaseValue, overRange, MathScaleOf(snap).voltsPerDiv);
     DrawNameBox(s, snap.courierFace);
     DrawLinkHealth(s, snap);
     return result;

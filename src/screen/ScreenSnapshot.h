@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "model/FrontPanel.h"
 #include "model/TimeBases.h"
 #include "model/VoltsScales.h"
 #include "screen/DisplayColours.h"
@@ -29,18 +30,35 @@ struct HitRect {
     }
 };
 
+// One input channel as a render reads it: its controls, its zero line and
+// its buffers.
+struct ScreenChannel {
+    bool on = true;
+    bool invert = false;
+    bool fft = false;
+    bool acCoupling = false;
+    int voltsSelection = kDefaultVolts;
+    std::string voltsText = NearestVoltsScale(kDefaultVolts).label;
+    int zeroY = 180;
+    bool zeroGrabbed = false;
+    // Sample and spectrum buffers (copied under the data lock).
+    std::array<int, 1024> data{};
+    std::array<float, 256> spectrum{};
+    int fftPeak = 0;
+    // The tone at the peak: its frequency in bins (interpolated between
+    // them) and its magnitude there.
+    double peakBin = 0, peakMagnitude = 0;
+    // The shown data reached the converter's ends.
+    bool overRange = false;
+};
+
 struct ScreenSnapshot {
     // Front-panel controls (pressed toggles, selected choice entries, labels).
-    bool ch1On = true, ch2On = true, mathOn = false;
-    bool ch1Invert = false, ch2Invert = false;
-    bool ch1Fft = false, ch2Fft = false;
-    bool ch1AcCoupling = false, ch2AcCoupling = false;
+    std::array<ScreenChannel, kChannelCount> channels{};
+    bool mathOn = false;
     bool cursorXOn = false, cursorX2On = false, cursorYOn = false, cursorY2On = false;
     bool triggerRising = false;
     int timeBaseSelection = kDefaultTimeBase;  // -1: nothing selected
-    int ch1VoltsSelection = kDefaultVolts, ch2VoltsSelection = kDefaultVolts;
-    std::string ch1VoltsText = NearestVoltsScale(kDefaultVolts).label;
-    std::string ch2VoltsText = NearestVoltsScale(kDefaultVolts).label;
     std::string timeBaseText = TimeBaseAt(kDefaultTimeBase).label;
     std::string triggerSourceLabel = "CH1";
     std::string mathFunctionLabel = "CH1+CH2";
@@ -62,32 +80,20 @@ struct ScreenSnapshot {
     int rollPos = 0;
     bool zeroCalValid = true;
     int hintCountdown = 0;
-    int ch1ZeroY = 180, ch2ZeroY = 180, mathZeroY = 180;
+    int mathZeroY = 180;
     int cursorX1 = 10, cursorX2 = 60, cursorY1 = 315, cursorY2 = 330;
-    bool ch1ZeroGrabbed = false, ch2ZeroGrabbed = false, mathZeroGrabbed = false;
+    bool mathZeroGrabbed = false;
     bool triggerLevelGrabbed = false, hOffsetGrabbed = false;
     bool cursorX1Grabbed = false, cursorX2Grabbed = false;
     bool cursorY1Grabbed = false, cursorY2Grabbed = false;
     bool pageLeftPressed = false, pageRightPressed = false;
 
-    // Sample and spectrum buffers (copied under the data lock).
-    std::array<int, 1024> ch1Data{};
-    std::array<int, 1024> ch2Data{};
-    std::array<float, 256> ch1Spectrum{};
-    std::array<float, 256> ch2Spectrum{};
-    int ch1FftPeak = 0, ch2FftPeak = 0;
-    // The tone at each peak: its frequency in bins (interpolated between
-    // them) and its magnitude there.
-    double ch1PeakBin = 0, ch2PeakBin = 0;
-    double ch1PeakMagnitude = 0, ch2PeakMagnitude = 0;
     // How the spectra are shown: bins over each half (60 is the classic
     // view), the dBV scale, and a tone's peak amplitude in screen units per
     // unit of magnitude under the window they were taken with.
     int spectrumBins = 60;
     bool spectrumDecibels = false;
     double spectrumAmplitudeScale = 2.0 / 512;
-    // The shown data reached the converter's ends.
-    bool ch1OverRange = false, ch2OverRange = false;
 
     // The loaded log; not owned, valid for the duration of the render. Only
     // the window on screen is read from it.
@@ -113,7 +119,8 @@ struct ScreenSnapshot {
 
 // The hit rectangles a render records; an empty one keeps its old value.
 struct ScreenHitRects {
-    std::optional<HitRect> ch1Marker, ch2Marker, mathMarker, triggerMarker;
+    std::array<std::optional<HitRect>, kChannelCount> channelMarkers;
+    std::optional<HitRect> mathMarker, triggerMarker;
     std::optional<HitRect> hOffset, pageRight, pageLeft;
     std::optional<HitRect> cursorX1, cursorX2, cursorY1, cursorY2;
 };

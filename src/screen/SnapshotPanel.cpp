@@ -3,18 +3,15 @@
 namespace qv {
 
 void SetSnapshotPanel(ScreenSnapshot& s, const FrontPanel& p) {
-    const Channel& ch1 = p.channels[0];
-    const Channel& ch2 = p.channels[1];
-    s.ch1On = ch1.on;
-    s.ch2On = ch2.on;
-    s.ch1Invert = ch1.invert;
-    s.ch2Invert = ch2.invert;
-    s.ch1Fft = ch1.fft;
-    s.ch2Fft = ch2.fft;
-    s.ch1AcCoupling = ch1.coupling == Coupling::Ac;
-    s.ch2AcCoupling = ch2.coupling == Coupling::Ac;
-    s.ch1VoltsSelection = ch1.volts;
-    s.ch2VoltsSelection = ch2.volts;
+    for (int c = 0; c < kChannelCount; ++c) {
+        const Channel& from = p.channels[c];
+        ScreenChannel& to = s.channels[c];
+        to.on = from.on;
+        to.invert = from.invert;
+        to.fft = from.fft;
+        to.acCoupling = from.coupling == Coupling::Ac;
+        to.voltsSelection = from.volts;
+    }
     s.timeBaseSelection = p.timeBase;
     s.triggerRising = p.trigger.edge == TriggerEdge::Rising;
     s.triggerSource = ByteOf(p.trigger.source);

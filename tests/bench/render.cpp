@@ -12,8 +12,8 @@ namespace {
 
 qv::ScreenSnapshot BusyScreen(int timeBase, int style) {
     qv::ScreenSnapshot s;
-    s.ch1On = s.ch2On = s.mathOn = true;
-    s.ch1Fft = s.ch2Fft = true;
+    s.channels[0].on = s.channels[1].on = s.mathOn = true;
+    s.channels[0].fft = s.channels[1].fft = true;
     s.cursorXOn = s.cursorX2On = s.cursorYOn = s.cursorY2On = true;
     s.timeBaseSelection = timeBase;
     s.drawStyle = style;
@@ -22,18 +22,18 @@ qv::ScreenSnapshot BusyScreen(int timeBase, int style) {
     s.isRecording = true;
     s.recordedTime = 1234567;
     s.rollPos = 200;
-    s.ch2ZeroY = 100;
+    s.channels[1].zeroY = 100;
     s.mathZeroY = 260;
     for (int i = 0; i < 1024; ++i) {
-        s.ch1Data[i] = static_cast<int>(60 * std::sin(i * 0.07));
-        s.ch2Data[i] = static_cast<int>(40 * std::cos(i * 0.05));
+        s.channels[0].data[i] = static_cast<int>(60 * std::sin(i * 0.07));
+        s.channels[1].data[i] = static_cast<int>(40 * std::cos(i * 0.05));
     }
     for (int b = 0; b < 256; ++b) {
-        s.ch1Spectrum[b] = 1.0f + static_cast<float>(b % 17);
-        s.ch2Spectrum[b] = 1.0f + static_cast<float>(b % 11);
+        s.channels[0].spectrum[b] = 1.0f + static_cast<float>(b % 17);
+        s.channels[1].spectrum[b] = 1.0f + static_cast<float>(b % 11);
     }
-    s.ch1FftPeak = 16;
-    s.ch2FftPeak = 10;
+    s.channels[0].fftPeak = 16;
+    s.channels[1].fftPeak = 10;
     return s;
 }
 

@@ -25,8 +25,8 @@ struct Pair {
 // then follows the level through the frame into the simulator at 1 V/div.
 Pair Follow(int zeroY, int row, bool inverted) {
     qv::ScreenMouseState st;
-    st.ch1ZeroY = zeroY;
-    st.ch1Invert = inverted;
+    st.channels[0].zeroY = zeroY;
+    st.channels[0].invert = inverted;
     st.triggerSource = 0;
     st.triggerMarkerRect = qv::HitRect{555, zeroY - 7, 30, 15, true};
     qv::ScreenLeftDown(st, 560, zeroY);

@@ -386,8 +386,8 @@ TEST_F(ScriptedLineTest, BytesAfterABlockDoNotMisframeTheNextOne) {
 TEST_F(ScriptedLineTest, BlockIsLabelledWithTheSettingsItWasTakenAt) {
     auto labels = [this] {
         const qv::ScreenSnapshot s = qv::TakeScreenSnapshot(*frame);
-        return s.ch1VoltsText + " | " + s.ch2VoltsText + " | " + s.timeBaseText + " | " +
-               (s.ch1AcCoupling ? "AC" : "DC") + " | " + s.triggerSourceLabel + " | " +
+        return s.channels[0].voltsText + " | " + s.channels[1].voltsText + " | " + s.timeBaseText + " | " +
+               (s.channels[0].acCoupling ? "AC" : "DC") + " | " + s.triggerSourceLabel + " | " +
                (s.triggerRising ? "rising" : "falling");
     };
     auto expected = [this](int v1, int v2, int tb, bool ac, const char* source, bool rising) {

@@ -241,7 +241,7 @@ TEST_F(FrameTest, PlaybackMeasuresTheSamplesOnScreen) {
 
     auto column = [](const qv::ScreenSnapshot& s, qv::Measurement m) {
         const auto at = static_cast<std::size_t>(m);
-        return at < s.measurements.ch1.size() ? s.measurements.ch1[at] : std::string("<none>");
+        return at < s.measurements.columns[0].size() ? s.measurements.columns[0][at] : std::string("<none>");
     };
     struct Case { int fine; const char* peakToPeak; const char* frequency; };
     const Case cases[] = {

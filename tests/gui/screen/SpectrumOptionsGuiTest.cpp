@@ -213,8 +213,8 @@ TEST(SpectrumAgainstSimulator, AToneBetweenBinsReadsItsFrequencyAndLevel) {
         ASSERT_TRUE(taken);
         const qv::ScreenSnapshot s = qv::TakeScreenSnapshot(*frame);
         const double binHertz = qv::SpectrumBinHertz(qv::TimeBaseValue(9), qv::PixelsPerSample(9, false));
-        EXPECT_NEAR(s.ch1PeakBin, hertz / binHertz, 0.1);
-        const double level = qv::SpectrumDbv(s.ch1PeakMagnitude,
+        EXPECT_NEAR(s.channels[0].peakBin, hertz / binHertz, 0.1);
+        const double level = qv::SpectrumDbv(s.channels[0].peakMagnitude,
                                              s.spectrumAmplitudeScale * 1.0 / qv::kScreenUnitsPerDivision);
         EXPECT_NEAR(level, dbv, 0.5);
         // The label says both.

@@ -15,12 +15,12 @@ HitRect Rect(int x, int y, int w, int h) { return HitRect{x, y, w, h, true}; }
 
 TEST(HitRects, RecordedWhereTheObjectsWereDrawn) {
     ScreenSnapshot s;  // CH1 and CH2 on, trigger on CH1, cursors off
-    s.ch2ZeroY = 100;
+    s.channels[1].zeroY = 100;
     s.triggerLevel = 20;
     const Recorded r = Render(s);
-    ASSERT_TRUE(r.result.rects.ch1Marker && r.result.rects.ch2Marker && r.result.rects.triggerMarker);
-    EXPECT_EQ(*r.result.rects.ch1Marker, Rect(520, 173, 30, 15));
-    EXPECT_EQ(*r.result.rects.ch2Marker, Rect(520, 93, 30, 15));
+    ASSERT_TRUE(r.result.rects.channelMarkers[0] && r.result.rects.channelMarkers[1] && r.result.rects.triggerMarker);
+    EXPECT_EQ(*r.result.rects.channelMarkers[0], Rect(520, 173, 30, 15));
+    EXPECT_EQ(*r.result.rects.channelMarkers[1], Rect(520, 93, 30, 15));
     EXPECT_EQ(*r.result.rects.triggerMarker, Rect(555, 193, 30, 15));
     EXPECT_EQ(*r.result.rects.hOffset, Rect(10, 10, 30, 15));
     EXPECT_FALSE(r.result.rects.mathMarker);
@@ -59,9 +59,9 @@ TEST(TriggerMarker, TagTextStaysInsideItsFrameAtAWideFont) {
 
 TEST(ZeroMarkers, TagLabelAndDot) {
     ScreenSnapshot s = Distinct(Quiet());
-    s.ch1On = true;
-    s.ch1ZeroY = 150;
-    s.ch1ZeroGrabbed = true;
+    s.channels[0].on = true;
+    s.channels[0].zeroY = 150;
+    s.channels[0].zeroGrabbed = true;
     const Recorded r = Render(s);
     const Primitive* label = FindText(r.all(), "CH1");
     ASSERT_NE(label, nullptr);
@@ -82,10 +82,10 @@ TEST(TriggerMarker, RowMirroredByInvert) {
     struct Case { int source; bool inverted; int row; };
     for (const Case c : {Case{0, false, 200}, Case{0, true, 160}, Case{1, false, 120}, Case{1, true, 80}}) {
         ScreenSnapshot s = Distinct(ScreenSnapshot{});
-        s.ch2ZeroY = 100;
+        s.channels[1].zeroY = 100;
         s.triggerSource = c.source;
         s.triggerLevel = 20;
-        (c.source == 0 ? s.ch1Invert : s.ch2Invert) = c.inverted;
+        (c.source == 0 ? s.channels[0].invert : s.channels[1].invert) = c.inverted;
         const Recorded r = Render(s);
         const Primitive* trig = FindText(r.all(), "TRIG");
         ASSERT_NE(trig, nullptr);
@@ -191,11 +191,11 @@ TEST(RecordingTime, AnHourLongRecordingDoesNotWrap) {
 
 TEST(StatusStrip, BoxTexts) {
     ScreenSnapshot s;
-    s.ch1VoltsText = "500 mV/div";
-    s.ch2VoltsText = "GND";
-    s.ch1AcCoupling = true;
-    s.ch2On = false;
-    s.ch2Invert = true;
+    s.channels[0].voltsText = "500 mV/div";
+    s.channels[1].voltsText = "GND";
+    s.channels[0].acCoupling = true;
+    s.channels[1].on = false;
+    s.channels[1].invert = true;
     s.timeBaseText = "250 us/div";
     s.triggerSourceLabel = "Line";
     s.courierFace = "Mono Face";
@@ -253,8 +253,8 @@ TEST(CursorBox, TimeAndVoltageLines) {
     s.cursorX2 = 60;
     s.cursorY1 = 315;
     s.cursorY2 = 330;
-    s.ch1VoltsSelection = 2;  // 1 V/div
-    s.ch2VoltsSelection = 6;  // GND
+    s.channels[0].voltsSelection = 2;  // 1 V/div
+    s.channels[1].voltsSelection = 6;  // GND
     s.cursorChannelLabel = "CH1";
     struct Case { int timeBase; int channel; const char* time; const char* volts; };
     const Case cases[] = {{9, 0, "250.00 us/4.00 kHz", "300 mV"}, {0, 0, "250.0 ns/4.00 MHz", "300 mV"},

@@ -13,7 +13,7 @@ HitRect Rect(int x, int y, int w, int h) { return HitRect{x, y, w, h, true}; }
 // markers on top of each other at row 180, trigger on CH1 at level 0.
 ScreenMouseState AfterStartUp() {
     ScreenMouseState st;
-    st.ch1MarkerRect = st.ch2MarkerRect = st.mathMarkerRect = Rect(520, 173, 30, 15);
+    st.channels[0].markerRect = st.channels[1].markerRect = st.mathMarkerRect = Rect(520, 173, 30, 15);
     st.triggerMarkerRect = Rect(555, 173, 30, 15);
     st.hOffsetRect = Rect(10, 10, 30, 15);
     return st;
@@ -23,18 +23,18 @@ TEST(ScreenMouse, Ch1MarkerWinsAtStartUp) {
     ScreenMouseState st = AfterStartUp();
     ScreenLeftDown(st, 530, 180);
     EXPECT_TRUE(st.isDragging);
-    EXPECT_TRUE(st.ch1ZeroGrabbed);
-    EXPECT_FALSE(st.ch2ZeroGrabbed || st.mathZeroGrabbed);
+    EXPECT_TRUE(st.channels[0].zeroGrabbed);
+    EXPECT_FALSE(st.channels[1].zeroGrabbed || st.mathZeroGrabbed);
     ScreenMotion(st, 530, 120);
-    EXPECT_EQ(st.ch1ZeroY, 120);
-    EXPECT_EQ(st.ch2ZeroY, 180);
+    EXPECT_EQ(st.channels[0].zeroY, 120);
+    EXPECT_EQ(st.channels[1].zeroY, 180);
     ScreenLeftUp(st, 531, 100);
-    EXPECT_EQ(st.ch1ZeroY, 100);
-    EXPECT_FALSE(st.ch1ZeroGrabbed || st.isDragging);
+    EXPECT_EQ(st.channels[0].zeroY, 100);
+    EXPECT_FALSE(st.channels[0].zeroGrabbed || st.isDragging);
     // Once a render has drawn CH1 elsewhere, the same place grabs CH2.
-    st.ch1MarkerRect = Rect(520, 93, 30, 15);
+    st.channels[0].markerRect = Rect(520, 93, 30, 15);
     ScreenLeftDown(st, 530, 180);
-    EXPECT_TRUE(st.ch2ZeroGrabbed);
+    EXPECT_TRUE(st.channels[1].zeroGrabbed);
 }
 
 TEST(ScreenMouse, PressAndReleaseWithoutMotionMovesNothing) {
@@ -54,7 +54,7 @@ TEST(ScreenMouse, PressAndReleaseWithoutMotionMovesNothing) {
         ScreenLeftDown(st, c.px, c.py);
         const bool trigger = ScreenLeftUp(st, c.px, c.py);
         EXPECT_EQ(trigger, c.px == 570) << c.px << "," << c.py;
-        EXPECT_EQ(st.ch1ZeroY, 180); EXPECT_EQ(st.ch2ZeroY, 180); EXPECT_EQ(st.mathZeroY, 180);
+        EXPECT_EQ(st.channels[0].zeroY, 180); EXPECT_EQ(st.channels[1].zeroY, 180); EXPECT_EQ(st.mathZeroY, 180);
         EXPECT_EQ(st.triggerLevel, 24);
         EXPECT_EQ(st.cursorY1, 315); EXPECT_EQ(st.cursorY2, 330);
         EXPECT_EQ(st.cursorX1, 10); EXPECT_EQ(st.cursorX2, 60);
@@ -66,8 +66,8 @@ TEST(ScreenMouse, PressAndReleaseWithoutMotionMovesNothing) {
 TEST(ScreenMouse, HitOrderAndEdges) {
     struct Case { int px, py; const char* grabbed; };
     ScreenMouseState base = AfterStartUp();
-    base.ch1MarkerRect = Rect(520, 93, 30, 15);
-    base.ch2MarkerRect = Rect(520, 173, 30, 15);
+    base.channels[0].markerRect = Rect(520, 93, 30, 15);
+    base.channels[1].markerRect = Rect(520, 173, 30, 15);
     base.mathMarkerRect = Rect(520, 253, 30, 15);
     base.cursorY1Rect = Rect(535, 173, 25, 15);  // under the CH2 marker
     base.cursorY2Rect = Rect(535, 400, 25, 15);
@@ -88,7 +88,7 @@ TEST(ScreenMouse, HitOrderAndEdges) {
         std::string got = "none";
         int count = 0;
         auto check = [&](bool flag, const char* name) { if (flag) { got = name; ++count; } };
-        check(st.ch1ZeroGrabbed, "ch1"); check(st.ch2ZeroGrabbed, "ch2"); check(st.mathZeroGrabbed, "math");
+        check(st.channels[0].zeroGrabbed, "ch1"); check(st.channels[1].zeroGrabbed, "ch2"); check(st.mathZeroGrabbed, "math");
         check(st.triggerLevelGrabbed, "trigger"); check(st.cursorY1Grabbed, "y1"); check(st.cursorY2Grabbed, "y2");
         check(st.cursorX1Grabbed, "x1"); check(st.cursorX2Grabbed, "x2"); check(st.hOffsetGrabbed, "pos");
         check(st.pageRightPressed, "right"); check(st.pageLeftPressed, "left");
@@ -104,12 +104,12 @@ TEST(ScreenMouse, NeverDrawnRectanglesMatchNothing) {
     ScreenMouseState st;  // no render yet: every rectangle empty
     ScreenLeftDown(st, 0, 0);
     EXPECT_TRUE(st.isDragging);
-    EXPECT_FALSE(st.ch1ZeroGrabbed || st.pageRightPressed || st.cursorX1Grabbed);
+    EXPECT_FALSE(st.channels[0].zeroGrabbed || st.pageRightPressed || st.cursorX1Grabbed);
 }
 
 TEST(ScreenMouse, LineTriggerRectangleSwallowsThePress) {
     ScreenMouseState st = AfterStartUp();
-    st.ch1MarkerRect = st.ch2MarkerRect = st.mathMarkerRect = HitRect{};
+    st.channels[0].markerRect = st.channels[1].markerRect = st.mathMarkerRect = HitRect{};
     st.triggerSource = 2;
     st.cursorY1Rect = Rect(555, 173, 25, 15);  // a Y handle in the same place
     ScreenLeftDown(st, 560, 180);
@@ -143,10 +143,10 @@ TEST(ScreenMouse, TriggerLevelCountsFromTheSourceZeroLine) {
     struct Case { int source; bool inverted; int level; };
     for (const Case c : {Case{0, false, -30}, Case{0, true, 30}, Case{1, false, 50}, Case{1, true, -50}}) {
         ScreenMouseState st = AfterStartUp();
-        st.ch2ZeroY = 100;
-        st.ch1MarkerRect = st.ch2MarkerRect = st.mathMarkerRect = HitRect{};
+        st.channels[1].zeroY = 100;
+        st.channels[0].markerRect = st.channels[1].markerRect = st.mathMarkerRect = HitRect{};
         st.triggerSource = c.source;
-        (c.source == 0 ? st.ch1Invert : st.ch2Invert) = c.inverted;
+        st.channels[c.source].invert = c.inverted;
         ScreenLeftDown(st, 560, 180);  // rectangle centred on row 180
         ScreenMotion(st, 560, 150);    // marker now at row 150
         EXPECT_EQ(st.triggerLevel, c.level) << c.source << " " << c.inverted;
@@ -191,9 +191,9 @@ TEST(ScreenMouse, PageArrowsActOnReleaseWherever) {
 
 TEST(ScreenMouse, MotionWithoutADragIsIgnored) {
     ScreenMouseState st = AfterStartUp();
-    st.ch1ZeroGrabbed = true;  // left over, but no drag runs
+    st.channels[0].zeroGrabbed = true;  // left over, but no drag runs
     ScreenMotion(st, 400, 50);
-    EXPECT_EQ(st.ch1ZeroY, 180);
+    EXPECT_EQ(st.channels[0].zeroY, 180);
     EXPECT_EQ(st.mouseX, 0);
 }
 
@@ -201,17 +201,17 @@ TEST(ScreenMouse, RenderedRectanglesAreHitWhereDrawn) {
     // The renderer's rectangles fed back into the mouse state.
     ScreenSnapshot snap;
     snap.cursorYOn = true;
-    snap.ch1ZeroY = 90;
+    snap.channels[0].zeroY = 90;
     RecordingSurface surface;
     const RenderResult r = RenderScope(snap, surface);
     ScreenMouseState st;
-    st.ch1MarkerRect = *r.rects.ch1Marker;
+    st.channels[0].markerRect = *r.rects.channelMarkers[0];
     st.cursorY1Rect = *r.rects.cursorY1;
-    st.ch1ZeroY = 90;
+    st.channels[0].zeroY = 90;
     ScreenLeftDown(st, 549, 96);
-    EXPECT_TRUE(st.ch1ZeroGrabbed);
+    EXPECT_TRUE(st.channels[0].zeroGrabbed);
     ScreenLeftUp(st, 549, 100);
-    EXPECT_EQ(st.ch1ZeroY, 94);
+    EXPECT_EQ(st.channels[0].zeroY, 94);
     ScreenLeftDown(st, 545, 315);
     EXPECT_TRUE(st.cursorY1Grabbed);
 }

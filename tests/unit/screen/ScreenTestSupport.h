@@ -49,7 +49,7 @@ inline std::vector<Primitive> TextsAt(const std::vector<Primitive>& all, int x, 
 // A snapshot with only what a test turns on: no channels, no strip extras.
 inline ScreenSnapshot Quiet() {
     ScreenSnapshot s;
-    s.ch1On = s.ch2On = false;
+    s.channels[0].on = s.channels[1].on = false;
     return s;
 }
 

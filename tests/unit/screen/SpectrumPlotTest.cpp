@@ -14,10 +14,10 @@ using namespace qv::test;
 
 ScreenSnapshot WithSpectra(int timeBase) {
     ScreenSnapshot s = Distinct(ScreenSnapshot{});
-    s.ch1Fft = s.ch2Fft = true;
+    s.channels[0].fft = s.channels[1].fft = true;
     s.timeBaseSelection = timeBase;
     s.triggerSource = 2;
-    for (int b = 1; b < 256; ++b) s.ch1Spectrum[b] = s.ch2Spectrum[b] = 1.0f;
+    for (int b = 1; b < 256; ++b) s.channels[0].spectrum[b] = s.channels[1].spectrum[b] = 1.0f;
     return s;
 }
 
@@ -41,9 +41,9 @@ TEST(SpectrumPlot, AxisLabelsAndPeakLabelAtTheTrueBinSpacing) {
     };
     for (const Case& c : cases) {
         ScreenSnapshot s = WithSpectra(c.timeBase);
-        s.ch1FftPeak = s.ch2FftPeak = c.peak;
-        s.ch1PeakBin = s.ch2PeakBin = c.peakBin;
-        s.ch1Spectrum[c.peak] = s.ch2Spectrum[c.peak] = 8.0f;
+        s.channels[0].fftPeak = s.channels[1].fftPeak = c.peak;
+        s.channels[0].peakBin = s.channels[1].peakBin = c.peakBin;
+        s.channels[0].spectrum[c.peak] = s.channels[1].spectrum[c.peak] = 8.0f;
         const Recorded r = Render(s);
         for (int half = 0; half < 2; ++half) {
             const int x0 = half == 0 ? 10 : 260;
@@ -85,11 +85,11 @@ TEST(SpectrumPlot, BandsSpreadTheirBinsOverTheHalf) {
     };
     for (const Case& c : cases) {
         ScreenSnapshot s = WithSpectra(9);
-        s.ch2Fft = false;
+        s.channels[1].fft = false;
         s.spectrumBins = c.bins;
-        s.ch1FftPeak = c.peak;
-        s.ch1PeakBin = c.peak;
-        s.ch1Spectrum[c.peak] = 10.0f;
+        s.channels[0].fftPeak = c.peak;
+        s.channels[0].peakBin = c.peak;
+        s.channels[0].spectrum[c.peak] = 10.0f;
         const Recorded r = Render(s);
         const auto lines = SpectrumLines(r, kCh1Fft);
         ASSERT_EQ(lines.size(), static_cast<std::size_t>(c.bins)) << c.bins;
@@ -139,20 +139,20 @@ TEST(SpectrumPlot, DecibelLevelsAgainstAComputedReference) {
 // labelled on a dotted line, the trace at each bin's level.
 TEST(SpectrumPlot, DecibelViewDrawsItsGridAndLevels) {
     ScreenSnapshot s = WithSpectra(9);
-    s.ch2Fft = false;
-    s.ch1VoltsSelection = 2;  // 1 V/div: top line +20 dBV
+    s.channels[1].fft = false;
+    s.channels[0].voltsSelection = 2;  // 1 V/div: top line +20 dBV
     s.spectrumDecibels = true;
     s.spectrumAmplitudeScale = 2.0 / 512;
     const float rms1V = static_cast<float>(256 * 50 * std::sqrt(2.0));  // 0 dBV
-    s.ch1Spectrum.fill(0.0f);
-    s.ch1Spectrum[20] = rms1V;           // 0 dBV: row 30 + 20 * 2.5 = 80
-    s.ch1Spectrum[21] = rms1V / 10;      // -20 dBV: row 130
-    s.ch1Spectrum[22] = rms1V / 1000;    // -60 dBV: row 230
-    s.ch1Spectrum[23] = rms1V * 1e-6f;   // -120 dBV: below the bottom, held there
-    s.ch1Spectrum[24] = rms1V * 100;     // +40 dBV: above the top, held there
-    s.ch1FftPeak = 20;
-    s.ch1PeakBin = 20.0;
-    s.ch1PeakMagnitude = rms1V / 10;     // the tone's level for the label
+    s.channels[0].spectrum.fill(0.0f);
+    s.channels[0].spectrum[20] = rms1V;           // 0 dBV: row 30 + 20 * 2.5 = 80
+    s.channels[0].spectrum[21] = rms1V / 10;      // -20 dBV: row 130
+    s.channels[0].spectrum[22] = rms1V / 1000;    // -60 dBV: row 230
+    s.channels[0].spectrum[23] = rms1V * 1e-6f;   // -120 dBV: below the bottom, held there
+    s.channels[0].spectrum[24] = rms1V * 100;     // +40 dBV: above the top, held there
+    s.channels[0].fftPeak = 20;
+    s.channels[0].peakBin = 20.0;
+    s.channels[0].peakMagnitude = rms1V / 10;     // the tone's level for the label
     const Recorded r = Render(s);
 
     const auto trace = Select(SpectrumLines(r, kCh1Fft), [](const Primitive& p) { return p.penStyle == PenStyle::Solid; });
@@ -193,12 +193,12 @@ TEST(SpectrumPlot, DecibelViewDrawsItsGridAndLevels) {
 
 TEST(SpectrumPlot, DecibelViewOfAChannelWithoutVoltsLiesOnTheBottom) {
     ScreenSnapshot s = WithSpectra(9);
-    s.ch2Fft = false;
-    s.ch1VoltsSelection = 6;  // GND
+    s.channels[1].fft = false;
+    s.channels[0].voltsSelection = 6;  // GND
     s.spectrumDecibels = true;
-    s.ch1FftPeak = 5;
-    s.ch1PeakBin = 5;
-    s.ch1PeakMagnitude = 1;
+    s.channels[0].fftPeak = 5;
+    s.channels[0].peakBin = 5;
+    s.channels[0].peakMagnitude = 1;
     const Recorded r = Render(s);
     const auto trace = Select(SpectrumLines(r, kCh1Fft), [](const Primitive& p) { return p.penStyle == PenStyle::Solid; });
     ASSERT_EQ(trace.size(), 60u);
@@ -212,9 +212,9 @@ TEST(SpectrumPlot, PeakLabelOnlyInsideTheDrawnBins) {
     struct Case { int peak; bool label; };
     for (const Case c : {Case{59, true}, Case{60, false}, Case{200, false}, Case{-1, false}, Case{256, false}}) {
         ScreenSnapshot s = WithSpectra(9);
-        s.ch2Fft = false;
-        s.ch1FftPeak = c.peak;
-        s.ch1PeakBin = c.peak;
+        s.channels[1].fft = false;
+        s.channels[0].fftPeak = c.peak;
+        s.channels[0].peakBin = c.peak;
         const Recorded r = Render(s);
         const auto labels = Select(r.all(), [](const Primitive& p) {
             return p.kind == Kind::Text && p.y1 == 255 && p.colour == kCh1Fft;
@@ -229,12 +229,12 @@ TEST(SpectrumPlot, PeakLabelOnlyInsideTheDrawnBins) {
 
 TEST(SpectrumPlot, ScaledToTheStrongestBin) {
     ScreenSnapshot s = WithSpectra(9);
-    s.ch1FftPeak = 20;
-    s.ch1Spectrum[20] = 10.0f;
-    s.ch1Spectrum[30] = 5.0f;
-    s.ch1Spectrum[60] = 10.0f;  // bin 60 is still drawn
-    s.ch2FftPeak = 5;
-    s.ch2Spectrum[5] = 4.0f;
+    s.channels[0].fftPeak = 20;
+    s.channels[0].spectrum[20] = 10.0f;
+    s.channels[0].spectrum[30] = 5.0f;
+    s.channels[0].spectrum[60] = 10.0f;  // bin 60 is still drawn
+    s.channels[1].fftPeak = 5;
+    s.channels[1].spectrum[5] = 4.0f;
     const Recorded r = Render(s);
     const auto ch1 = SpectrumLines(r, kCh1Fft);
     ASSERT_EQ(ch1.size(), 60u);
@@ -255,11 +255,11 @@ TEST(SpectrumPlot, ScaledToTheStrongestBin) {
 
 TEST(SpectrumPlot, FlatRecordLiesOnTheBottomEdge) {
     ScreenSnapshot s = WithSpectra(9);
-    s.ch1Spectrum.fill(0.0f);
-    s.ch1FftPeak = 0;
-    s.ch2Spectrum.fill(0.0f);
-    s.ch2Spectrum[7] = 3.0f;  // peak index says 0 but another bin has energy
-    s.ch2FftPeak = 0;
+    s.channels[0].spectrum.fill(0.0f);
+    s.channels[0].fftPeak = 0;
+    s.channels[1].spectrum.fill(0.0f);
+    s.channels[1].spectrum[7] = 3.0f;  // peak index says 0 but another bin has energy
+    s.channels[1].fftPeak = 0;
     const Recorded r = Render(s);
     for (Rgb colour : {kCh1Fft, kCh2Fft}) {
         const auto lines = SpectrumLines(r, colour);
@@ -278,8 +278,8 @@ TEST(SpectrumPlot, OnlyInTheNormalView) {
     const ArrayPlayback log(std::vector<int>(3000, 0), std::vector<int>(3000, 0));
     for (const Case& c : cases) {
         ScreenSnapshot s = WithSpectra(c.timeBase);
-        s.ch2Fft = false;
-        s.ch1On = c.ch1On;
+        s.channels[1].fft = false;
+        s.channels[0].on = c.ch1On;
         s.isPlayingBack = c.playback;
         s.playback = &log;
                 const Recorded r = Render(s);

@@ -17,7 +17,7 @@ std::vector<Primitive> Ch1Lines(const Recorded& r) { return OfColour(r.all(), Ki
 
 ScreenSnapshot Ch1Only(int timeBase, int style) {
     ScreenSnapshot s = Distinct(Quiet());
-    s.ch1On = true;
+    s.channels[0].on = true;
     s.timeBaseSelection = timeBase;
     s.drawStyle = style;
     s.triggerSource = 2;
@@ -80,10 +80,10 @@ TEST(Window, HorizontalOffsetPinsTheWindow) {
         s.hOffset = c.hOffset;
         // The first and last samples shown stand out, their outer
         // neighbours too (which must not be drawn).
-        s.ch1Data[c.first] = 100;
-        s.ch1Data[c.first - 1] = -100;
-        s.ch1Data[c.last] = 50;
-        s.ch1Data[c.last + 1] = -50;
+        s.channels[0].data[c.first] = 100;
+        s.channels[0].data[c.first - 1] = -100;
+        s.channels[0].data[c.last] = 50;
+        s.channels[0].data[c.last + 1] = -50;
         const Recorded r = Render(s);
         const auto points = Ch1Points(r);
         ASSERT_FALSE(points.empty());
@@ -99,7 +99,7 @@ TEST(Window, HorizontalOffsetPinsTheWindow) {
 
 TEST(CurveMode, RunsOneSampleAheadOfDots) {
     ScreenSnapshot s = Ch1Only(0, 0);
-    s.ch1Data[2 + 10] = 100;  // sample 10 of the window, row 80
+    s.channels[0].data[2 + 10] = 100;  // sample 10 of the window, row 80
     const auto dots = Ch1Points(Render(s));
     std::set<int> dotColumns;
     for (const Primitive& p : dots)
@@ -130,8 +130,8 @@ TEST(StairMode, EqualStepsThenTheJump) {
     };
     for (const Case& c : cases) {
         ScreenSnapshot s = Ch1Only(c.timeBase, 2);
-        s.ch1Data[3] = 13;  // window samples 0 and 1: 0 then 13
-        s.ch1Data[4] = 13;
+        s.channels[0].data[3] = 13;  // window samples 0 and 1: 0 then 13
+        s.channels[0].data[4] = 13;
         const auto lines = Ch1Lines(Render(s));
         ASSERT_GE(lines.size(), c.points.size() - 1);
         for (std::size_t i = 1; i < c.points.size(); ++i) {
@@ -150,15 +150,15 @@ TEST(ValuesOffTheGraticule, HeldAtTheEdgeAndMarkedOverRange) {
     for (const Case c : {Case{200, false, 30, true}, Case{200, true, 330, true}, Case{-30, false, 210, false},
                          Case{-30, true, 150, false}, Case{150, false, 30, false}, Case{151, false, 30, true}}) {
         ScreenSnapshot s = Ch1Only(9, 0);
-        s.ch1Data[2] = c.value;
-        s.ch1Invert = c.inverted;
+        s.channels[0].data[2] = c.value;
+        s.channels[0].invert = c.inverted;
         const Recorded r = Render(s);
         EXPECT_EQ(Ch1Points(r).front().y1, c.row) << c.value << " inverted " << c.inverted;
         EXPECT_EQ(FindText(r.all(), "OVR") != nullptr, c.over) << c.value << " inverted " << c.inverted;
     }
     // Samples at the converter's ends mark the box even inside the graticule.
     ScreenSnapshot s = Ch1Only(9, 0);
-    s.ch1OverRange = true;
+    s.channels[0].overRange = true;
     EXPECT_NE(FindText(Render(s).all(), "OVR"), nullptr);
 }
 
@@ -166,7 +166,7 @@ TEST(ValuesOffTheGraticule, HeldAtTheEdgeAndMarkedOverRange) {
 // not even the curve style's overshoot.
 TEST(ValuesOffTheGraticule, FastTimeBaseCurvesStayWithinTheReceivedRange) {
     ScreenSnapshot s = Ch1Only(0, 1);
-    for (int i = 0; i < 1024; ++i) s.ch1Data[i] = (i / 3) % 2 ? 40 : -40;
+    for (int i = 0; i < 1024; ++i) s.channels[0].data[i] = (i / 3) % 2 ? 40 : -40;
     for (const Primitive& p : Ch1Lines(Render(s))) {
         EXPECT_GE(p.y1, 140);
         EXPECT_LE(p.y1, 220);
@@ -184,11 +184,11 @@ TEST(RollDisplay, GapAroundTheWritePosition) {
     struct Case { int timeBase; int style; int pairs; int segments; };
     for (const Case c : {Case{18, 1, 625, 623}, Case{18, 2, 625, 623}, Case{17, 1, 250, 250}}) {
         ScreenSnapshot s = Distinct(Quiet());
-        s.ch2On = true;  // CH1 off: CH2 still covers the whole width
+        s.channels[1].on = true;  // CH1 off: CH2 still covers the whole width
         s.timeBaseSelection = c.timeBase;
         s.drawStyle = c.style;
         s.rollPos = 100;
-        for (int i = 0; i < 1024; ++i) s.ch2Data[i] = i % 97 - 48;
+        for (int i = 0; i < 1024; ++i) s.channels[1].data[i] = i % 97 - 48;
         const Recorded r = Render(s);
         EXPECT_EQ(r.result.screenPairs, c.pairs);
         const auto lines = OfColour(r.all(), Kind::Line, kCh2, 2);
@@ -198,8 +198,8 @@ TEST(RollDisplay, GapAroundTheWritePosition) {
             Primitive p;
             p.x1 = 10 + k * 500 / c.pairs;
             p.x2 = 10 + (k + 1) * 500 / c.pairs;
-            p.y1 = 180 - s.ch2Data[k];
-            p.y2 = 180 - s.ch2Data[k + 1];
+            p.y1 = 180 - s.channels[1].data[k];
+            p.y2 = 180 - s.channels[1].data[k + 1];
             expected.push_back(p);
         }
         ASSERT_EQ(lines.size(), expected.size()) << c.timeBase;
@@ -217,7 +217,7 @@ TEST(RollDisplay, GapAroundTheWritePosition) {
 
 TEST(RollDisplay, ChannelDotsLeaveNoGapMathDotsDo) {
     ScreenSnapshot s = Distinct(Quiet());
-    s.ch1On = true;
+    s.channels[0].on = true;
     s.mathOn = true;
     s.timeBaseSelection = 18;
     s.drawStyle = 0;
@@ -237,8 +237,8 @@ TEST(MathTrace, OperationsAndStraightLines) {
         s.mathZeroY = 200;
         s.drawStyle = 2;  // stairs for channels, straight lines for math
         s.timeBaseSelection = 0;
-        s.ch1Data.fill(30);
-        s.ch2Data.fill(10);
+        s.channels[0].data.fill(30);
+        s.channels[1].data.fill(10);
         const Recorded r = Render(s);
         const auto lines = OfColour(r.all(), Kind::Line, kMath, 2);
         const auto trace = Select(lines, [](const Primitive& p) { return p.x2 - p.x1 == 5; });
@@ -266,10 +266,10 @@ TEST(MathTrace, InVoltsWhereTheScalesDiffer) {
         s.mathOn = true;
         s.mathMode = c.mode;
         s.timeBaseSelection = 9;
-        s.ch1VoltsSelection = c.v1;
-        s.ch2VoltsSelection = c.v2;
-        s.ch1Data.fill(50);
-        s.ch2Data.fill(25);
+        s.channels[0].voltsSelection = c.v1;
+        s.channels[1].voltsSelection = c.v2;
+        s.channels[0].data.fill(50);
+        s.channels[1].data.fill(25);
         const Recorded r = Render(s);
         EXPECT_EQ(r.result.mathData[7], c.value) << c.v1 << " " << c.v2 << " mode " << c.mode;
         std::string boxScale = "<none>";
@@ -318,7 +318,7 @@ TEST(PlaybackView, WindowStaysInsideTheLog) {
     for (const Case& c : cases) {
         const Log log(c.n);
         ScreenSnapshot s = Playback(log, 9, 1);  // step 2
-        s.ch2On = true;
+        s.channels[1].on = true;
         s.hOffset = c.hOffset;
         s.hOffsetFine = c.fine;
         const Recorded r = Render(s);
@@ -374,7 +374,7 @@ TEST(PlaybackView, ARenderReadsOnlyTheScreensPairs) {
     for (const Case& c : cases) {
         const CountingLog log(c.pairs);
         ScreenSnapshot s = Playback(log, c.timeBase, 1);
-        s.ch2On = s.mathOn = true;
+        s.channels[1].on = s.mathOn = true;
         s.hOffsetFine = c.pairs / 2;
         Render(s);
         EXPECT_EQ(log.pairsRead, c.read) << "time base " << c.timeBase << ", " << c.pairs << " pairs";
