@@ -14,6 +14,7 @@
 #include "recording/LogFormat.h"
 #include "recording/LogLoadJob.h"
 #include "recording/LogPlayback.h"
+#include "screen/FrameScreenPixels.h"
 #include "settings/SnapshotType.h"
 
 const std::array<OrvelFrame::ChannelMembers, 2> OrvelFrame::kChannelMembers{{
@@ -96,6 +97,7 @@ OrvelFrame::OrvelFrame(wxWindow* parent, wxWindowID /*id: always wxID_ANY*/, con
 
     // 13. The back buffer.
     m_screenBitmap = new wxBitmap(600, 400);
+    m_screenPixels = std::make_unique<qv::ScreenPixels>(600, 400);
 
     // 14. The worker threads, not yet started.
     m_dispThread = new DispRefresh(this);

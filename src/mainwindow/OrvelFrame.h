@@ -63,6 +63,7 @@ class LogReader;
 class LogPlayback;
 class LogLoadJob;
 class HelpViewer;
+class ScreenPixels;
 }
 
 class OrvelFrame;
@@ -616,6 +617,9 @@ public:
     // Drawing surfaces (GUI thread only).
     wxBitmap* m_screenBitmap = nullptr;
     wxMemoryDC m_screenDC;
+    // The picture is drawn here, then copied into m_screenBitmap; it keeps
+    // the graticule and the laid-out texts from render to render.
+    std::unique_ptr<qv::ScreenPixels> m_screenPixels;
     wxMemoryDC m_tabDC;
     wxBitmap m_tabBitmap;
 

@@ -2,6 +2,7 @@
 // The drawing surface the scope screen is painted through. The renderer knows
 // only this interface, so it runs (and is tested) without the toolkit; the
 // main window supplies one that draws into its back buffer.
+#include <cstdint>
 #include <string>
 
 #include "screen/DisplayColours.h"
@@ -48,6 +49,16 @@ public:
         (void)text;
         return 0;
     }
+    // A surface that keeps pictures between renders may hold the one every
+    // render starts from (black and the graticule). RestoreLayer puts it
+    // back and answers true when it was kept under this key; otherwise the
+    // caller draws it and hands it to KeepLayer. The key names everything
+    // the layer is drawn with, so a new colour draws it anew.
+    virtual bool RestoreLayer(std::uint64_t key) {
+        (void)key;
+        return false;
+    }
+    virtual void KeepLayer(std::uint64_t key) { (void)key; }
 };
 
 }  // namespace qv

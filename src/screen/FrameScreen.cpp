@@ -1,14 +1,16 @@
 // The scope screen of the main window: every render takes a snapshot of the
-// controls and members, draws it into the back buffer and shows the finished
-// picture on the screen panel in one copy.
+// controls and members, draws it into the picture in memory, copies that
+// into the back buffer and shows the finished picture on the screen panel in
+// one copy.
 #include <wx/dcclient.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "mainwindow/OrvelFrame.h"
 #include "recording/LogPlayback.h"
 #include "screen/FrameScreenSnapshot.h"
-#include "screen/FrameWxSurface.h"
+#include "screen/FrameScreenPixels.h"
 #include "screen/Graticule.h"
 #include "screen/ScreenRenderer.h"
 #include "screen/ScreenTables.h"
@@ -26,6 +28,7 @@ bool PrepareBackBuffer(OrvelFrame& f) {
         f.m_screenBitmap = new wxBitmap(kBufferWidth, kBufferHeight);
     }
     if (!f.m_screenBitmap->IsOk()) return false;
+    if (!f.m_screenPixels) f.m_screenPixels = std::make_unique<qv::ScreenPixels>(kBufferWidth, kBufferHeight);
     if (f.m_screenPanel && !f.m_screenPaintConnected) {
         // The panel is painted only from the buffer: no erase in between.
         f.m_screenPanel->SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -57,10 +60,10 @@ void OrvelFrame::OnScreenPaint(wxPaintEvent&) {
 void OrvelFrame::DrawGraticule(bool blitNow) {
     // The toolkit may be touched only on the GUI thread.
     if (!wxIsMainThread() || !PrepareBackBuffer(*this)) return;
-    qv::WxDrawSurface surface(m_screenDC);
     const wxColour grey = wxTheColourDatabase->Find("GREY");
-    qv::PaintGraticule(surface, grey.IsOk() ? qv::Rgb{grey.Red(), grey.Green(), grey.Blue()}
-                                            : qv::NamedColours{}.grey);
+    qv::PaintGraticule(m_screenPixels->Surface(), grey.IsOk() ? qv::Rgb{grey.Red(), grey.Green(), grey.Blue()}
+                                                             : qv::NamedColours{}.grey);
+    m_screenPixels->CopyTo(m_screenDC);
     if (blitNow) ShowBackBuffer(*this);
 }
 
@@ -78,11 +81,8 @@ void OrvelFrame::RenderScreen() {
 
     UpdateTimeBaseValue();
     const qv::ScreenSnapshot snapshot = qv::TakeScreenSnapshot(*this);
-    qv::RenderResult result;
-    {
-        qv::WxDrawSurface surface(m_screenDC);
-        result = qv::RenderScope(snapshot, surface);
-    }
+    const qv::RenderResult result = qv::RenderScope(snapshot, m_screenPixels->Surface());
+    m_screenPixels->CopyTo(m_screenDC);
 
     m_timeBaseIndex = result.timeBaseIndex;
     m_timeBaseValue = result.timeBaseValue;

@@ -10,6 +10,12 @@ wxColour ToWx(Rgb c) { return wxColour(c.r, c.g, c.b); }
 
 }  // namespace
 
+wxFont MakeScreenFont(const FontSpec& font) {
+    return wxFont(font.pointSize, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL,
+                  font.bold ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL, false, wxString::FromUTF8(font.face.c_str()),
+                  wxFONTENCODING_ISO8859_1);
+}
+
 WxDrawSurface::WxDrawSurface(wxDC& dc) : m_dc(dc), m_pen(*wxBLACK, 1, wxPENSTYLE_SOLID) {
     m_dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
 }
@@ -68,10 +74,7 @@ void WxDrawSurface::SetFont(const FontSpec& font) {
     const auto key = std::make_tuple(font.face, font.pointSize, font.bold);
     auto it = m_fonts.find(key);
     if (it == m_fonts.end()) {
-        const wxFont made(font.pointSize, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL,
-                          font.bold ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL, false,
-                          wxString::FromUTF8(font.face.c_str()), wxFONTENCODING_ISO8859_1);
-        it = m_fonts.emplace(key, made).first;
+        it = m_fonts.emplace(key, MakeScreenFont(font)).first;
     }
     m_dc.SetFont(it->second);
 }

@@ -18,6 +18,10 @@
 
 namespace qv {
 
+// The screen's faces as the toolkit makes them, for every surface that
+// draws the screen's texts.
+wxFont MakeScreenFont(const FontSpec& font);
+
 class WxDrawSurface : public DrawSurface {
 public:
     explicit WxDrawSurface(wxDC& dc);

@@ -7,6 +7,7 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/filename.h>
+#include <wx/gdicmn.h>
 #include <wx/image.h>
 #include <wx/stdpaths.h>
 
@@ -144,6 +145,35 @@ TEST_F(FrameTest, RenderShowsTracesMarkersAndStrip) {
     EXPECT_TRUE(has(c[qv::DisplayColour::Time], wxRect(176, 343, 84, 49)));  // Time box
     EXPECT_TRUE(has(qv::Rgb{0, 128, 255}, wxRect(511, 1, 84, 29)));          // name box
     EXPECT_EQ(image.GetRed(300, 5), 0);                                      // background black
+}
+
+// The graticule is kept between renders; a new colour of it in the
+// toolkit's colour database reaches the screen with the next render, and
+// the old one comes back with it.
+TEST_F(FrameTest, AGraticuleColourChangeReachesTheKeptGraticule) {
+    SetFixedState(frame);
+    frame->RenderScreen();
+    const wxColour grey = wxTheColourDatabase->Find("GREY");
+    auto corner = [&] {
+        const wxImage image = BackBufferImage(frame);
+        return qv::Rgb{image.GetRed(10, 30), image.GetGreen(10, 30), image.GetBlue(10, 30)};
+    };
+    EXPECT_EQ(corner(), (qv::Rgb{grey.Red(), grey.Green(), grey.Blue()}));
+    wxTheColourDatabase->AddColour("GREY", wxColour(40, 200, 90));
+    frame->RenderScreen();
+    const qv::Rgb changed = corner();
+    const wxImage image = BackBufferImage(frame);
+    wxTheColourDatabase->AddColour("GREY", grey);
+    EXPECT_EQ(changed, (qv::Rgb{40, 200, 90}));
+    EXPECT_EQ(image.GetGreen(260, 100), 200);  // the centre line, not only the frame
+    frame->RenderScreen();
+    EXPECT_EQ(corner(), (qv::Rgb{grey.Red(), grey.Green(), grey.Blue()}));
+    // And the empty screen of the start draws with the colour of the moment.
+    wxTheColourDatabase->AddColour("GREY", wxColour(1, 2, 3));
+    frame->DrawGraticule(true);
+    const qv::Rgb empty = corner();
+    wxTheColourDatabase->AddColour("GREY", grey);
+    EXPECT_EQ(empty, (qv::Rgb{1, 2, 3}));
 }
 
 TEST_F(FrameTest, RenderSavesAPendingSnapshotAfterTheCopy) {

@@ -1,0 +1,198 @@
+// The busiest screen a user can get (both channels, math, both spectra, all
+// four cursors, markers, readouts, banner, the measurement panel) rendered
+// into the main window's own back buffer, the one its panel is painted
+// from, against the same lines and texts drawn by the toolkit's cairo
+// context without antialiasing (and, for the record, with it, as the
+// screen was drawn before) in the same run. Prints the medians and their
+// ratio. Needs a display:
+//
+//   tests/gui/with-display.sh build/tests/bench_screen_render
+#include <benchmark/benchmark.h>
+#include <wx/app.h>
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/graphics.h>
+#include <wx/image.h>
+#include <wx/log.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "gui/harness/GuiHarness.h"
+#include "mainwindow/OrvelFrame.h"
+#include "screen/FrameScreenPixels.h"
+#include "screen/FrameScreenSnapshot.h"
+#include "screen/FrameWxSurface.h"
+#include "screen/RecordingSurface.h"
+#include "screen/ScreenRenderer.h"
+
+namespace {
+
+OrvelFrame* g_frame = nullptr;
+qv::ScreenSnapshot g_busy;
+qv::RecordingSurface g_primitives;
+
+void MakeBusy(OrvelFrame& f) {
+    qv::ScreenSnapshot s = qv::TakeScreenSnapshot(f);  // the window's faces, texts and colours
+    qv::ScreenChannel& ch1 = s.channels[0];
+    qv::ScreenChannel& ch2 = s.channels[1];
+    ch1.on = ch2.on = s.mathOn = true;
+    ch1.fft = ch2.fft = true;
+    s.cursorXOn = s.cursorX2On = s.cursorYOn = s.cursorY2On = true;
+    s.cursorX1 = 120;
+    s.cursorX2 = 380;
+    s.cursorY1 = 90;
+    s.cursorY2 = 250;
+    s.timeBaseSelection = 9;  // 2 pixels a sample: 250 intervals a trace
+    s.drawStyle = 1;          // curves: the most segments
+    s.hintCountdown = 2;
+    s.zeroCalValid = true;
+    s.triggerSource = 0;
+    s.triggerLevel = -30;
+    ch1.zeroY = 140;
+    ch2.zeroY = 220;
+    s.mathZeroY = 260;
+    s.hOffset = 100;
+    for (int i = 0; i < 1024; ++i) {
+        ch1.data[i] = static_cast<int>(60 * std::sin(i * 0.07));
+        ch2.data[i] = static_cast<int>(40 * std::cos(i * 0.05));
+    }
+    for (int b = 0; b < 256; ++b) {
+        ch1.spectrum[b] = 1.0f + static_cast<float>(b % 17);
+        ch2.spectrum[b] = 1.0f + static_cast<float>(b % 11);
+    }
+    ch1.fftPeak = 16;
+    ch2.fftPeak = 10;
+    ch1.peakBin = 16;
+    ch2.peakBin = 10;
+    ch1.peakMagnitude = 17;
+    ch2.peakMagnitude = 11;
+    s.measurementsShown = true;
+    s.measurements.labels = {"Vpp", "Vmax", "Vmin", "Vavg", "Vrms", "Freq", "Period"};
+    s.measurements.columns[0] = {"3.00 V", "1.50 V", "-1.50 V", "0.00 V", "1.06 V", "1.11 kHz", "900 us"};
+    s.measurements.columns[1] = {"2.00 V", "1.00 V", "-1.00 V", "0.00 V", "0.71 V", "796 Hz", "1.26 ms"};
+    g_busy = s;
+    qv::RenderScope(g_busy, g_primitives);
+}
+
+// Into the window's back buffer: the picture in memory, then its one copy
+// into the bitmap the panel is painted from.
+void BM_BusyScreenIntoTheBackBuffer(benchmark::State& state) {
+    qv::ScreenPixels& pixels = *g_frame->m_screenPixels;
+    for (auto _ : state) {
+        qv::RenderResult r = qv::RenderScope(g_busy, pixels.Surface());
+        pixels.CopyTo(g_frame->m_screenDC);
+        benchmark::DoNotOptimize(r);
+    }
+}
+
+// The recorded lines and texts of the same screen, through the toolkit's
+// device context on its cairo context.
+void Replay(benchmark::State& state, wxAntialiasMode mode) {
+    wxBitmap bitmap(600, 400);
+    wxMemoryDC dc(bitmap);
+    if (wxGraphicsContext* gc = dc.GetGraphicsContext()) gc->SetAntialiasMode(mode);
+    for (auto _ : state) {
+        qv::WxDrawSurface surface(dc);
+        for (const qv::Primitive& p : g_primitives.Primitives()) {
+            switch (p.kind) {
+            case qv::Primitive::Kind::Clear: surface.Clear(); break;
+            case qv::Primitive::Kind::Line:
+                surface.SetPen(p.colour, p.penWidth, p.penStyle);
+                surface.DrawLine(p.x1, p.y1, p.x2, p.y2);
+                break;
+            case qv::Primitive::Kind::Point:
+                surface.SetPen(p.colour, p.penWidth, p.penStyle);
+                surface.DrawPoint(p.x1, p.y1);
+                break;
+            case qv::Primitive::Kind::Rectangle:
+                surface.SetPen(p.colour, p.penWidth, p.penStyle);
+                surface.DrawRectangle(p.x1, p.y1, p.x2, p.y2);
+                break;
+            case qv::Primitive::Kind::Ellipse:
+                surface.SetPen(p.colour, p.penWidth, p.penStyle);
+                surface.DrawEllipse(p.x1, p.y1, p.x2, p.y2);
+                break;
+            case qv::Primitive::Kind::Text:
+                surface.SetFont(p.font);
+                surface.SetTextColour(p.colour);
+                surface.DrawText(p.text, p.x1, p.y1);
+                break;
+            }
+        }
+    }
+    state.counters["primitives"] = static_cast<double>(g_primitives.Primitives().size());
+}
+
+void BM_SamePrimitivesCairoWithoutAntialiasing(benchmark::State& state) { Replay(state, wxANTIALIAS_NONE); }
+void BM_SamePrimitivesCairoAntialiased(benchmark::State& state) { Replay(state, wxANTIALIAS_DEFAULT); }
+
+BENCHMARK(BM_BusyScreenIntoTheBackBuffer)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SamePrimitivesCairoWithoutAntialiasing)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_SamePrimitivesCairoAntialiased)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+// Keeps the median of each benchmark for the ratio.
+class MedianReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                medians[run.run_name.function_name] = run.GetAdjustedRealTime();  // microseconds
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> medians;
+};
+
+int g_result = 1;
+
+class BenchApp : public wxApp {
+public:
+    bool OnInit() override {
+        wxInitAllImageHandlers();
+        wxLog::SetActiveTarget(new wxLogStderr);
+        SetExitOnFrameDelete(false);
+        CallAfter([this] {
+            g_result = Run();
+            ExitMainLoop();
+        });
+        return true;
+    }
+
+private:
+    int Run() {
+        qvtest::TempWorkDir dir;  // no settings, no instrument
+        g_frame = qvtest::CreateFrame();
+        g_frame->StopThreads();  // nothing but the benchmark renders
+        g_frame->RenderScreen();  // the back buffer and its picture exist
+        MakeBusy(*g_frame);
+        MedianReporter reporter;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        qvtest::CloseFrame(g_frame);
+        const auto own = reporter.medians.find("BM_BusyScreenIntoTheBackBuffer");
+        const auto plain = reporter.medians.find("BM_SamePrimitivesCairoWithoutAntialiasing");
+        const auto before = reporter.medians.find("BM_SamePrimitivesCairoAntialiased");
+        if (own == reporter.medians.end() || plain == reporter.medians.end()) return 0;  // a filtered run
+        std::printf("busy screen into the back buffer: median %.3f ms (promise: at most 1)\n", own->second / 1000);
+        std::printf("same lines and texts, cairo without antialiasing: median %.3f ms\n", plain->second / 1000);
+        if (before != reporter.medians.end())
+            std::printf("same lines and texts, cairo antialiased: median %.3f ms\n", before->second / 1000);
+        std::printf("  ratio to cairo without antialiasing %.2f (promise: at most 2)\n", own->second / plain->second);
+        return 0;
+    }
+};
+
+}  // namespace
+
+wxIMPLEMENT_APP_NO_MAIN(BenchApp);
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    wxApp::SetInstance(new BenchApp);
+    wxEntry(argc, argv);
+    return g_result;
+}
