@@ -96,30 +96,26 @@ void Replay(benchmark::State& state, wxAntialiasMode mode) {
     if (wxGraphicsContext* gc = dc.GetGraphicsContext()) gc->SetAntialiasMode(mode);
     for (auto _ : state) {
         qv::WxDrawSurface surface(dc);
+        // The pen is set only when it changes, as the renderer does, so the
+        // surface still joins continuing segments into one stroke.
+        const qv::Primitive* pen = nullptr;
         for (const qv::Primitive& p : g_primitives.Primitives()) {
-            switch (p.kind) {
-            case qv::Primitive::Kind::Clear: surface.Clear(); break;
-            case qv::Primitive::Kind::Line:
-                surface.SetPen(p.colour, p.penWidth, p.penStyle);
-                surface.DrawLine(p.x1, p.y1, p.x2, p.y2);
-                break;
-            case qv::Primitive::Kind::Point:
-                surface.SetPen(p.colour, p.penWidth, p.penStyle);
-                surface.DrawPoint(p.x1, p.y1);
-                break;
-            case qv::Primitive::Kind::Rectangle:
-                surface.SetPen(p.colour, p.penWidth, p.penStyle);
-                surface.DrawRectangle(p.x1, p.y1, p.x2, p.y2);
-                break;
-            case qv::Primitive::Kind::Ellipse:
-                surface.SetPen(p.colour, p.penWidth, p.penStyle);
-                surface.DrawEllipse(p.x1, p.y1, p.x2, p.y2);
-                break;
-            case qv::Primitive::Kind::Text:
+            using Kind = qv::Primitive::Kind;
+            if (p.kind == Kind::Clear) {
+                surface.Clear();
+                pen = nullptr;
+            } else if (p.kind == Kind::Text) {
                 surface.SetFont(p.font);
                 surface.SetTextColour(p.colour);
                 surface.DrawText(p.text, p.x1, p.y1);
-                break;
+            } else {
+                if (!pen || pen->colour != p.colour || pen->penWidth != p.penWidth || pen->penStyle != p.penStyle)
+                    surface.SetPen(p.colour, p.penWidth, p.penStyle);
+                pen = &p;
+                if (p.kind == Kind::Line) surface.DrawLine(p.x1, p.y1, p.x2, p.y2);
+                if (p.kind == Kind::Point) surface.DrawPoint(p.x1, p.y1);
+                if (p.kind == Kind::Rectangle) surface.DrawRectangle(p.x1, p.y1, p.x2, p.y2);
+                if (p.kind == Kind::Ellipse) surface.DrawEllipse(p.x1, p.y1, p.x2, p.y2);
             }
         }
     }
