@@ -45,14 +45,24 @@ void OrvelFrame::AcquisitionCycle() {
     // The flag is consumed before the frame is built: a change the GUI makes
     // from here on sets it again (after publishing the panel) and goes out
     // with the next cycle instead of being cleared unsent.
-    if (m_settingsChanged.exchange(false)) {
+    // While a single capture cut short may still come, the settings go out
+    // each cycle: their answer is the sign that the instrument has done with
+    // that capture (which is read away ahead of it).
+    const bool settingsDue = m_settingsChanged.exchange(false);
+    if (settingsDue || LateCaptureAwaited()) {
         BuildSettingsFrame();
         // With the flag clear, SendSettings sends the frame as built here
         // (it rebuilds it only when a newer change has set the flag again).
         SendSettings();
-        RefreshSettingsFile();
+        if (settingsDue) RefreshSettingsFile();
         std::lock_guard<std::mutex> lock(m_dataMutex);
         m_rollPos = 0;
+    }
+    if (LateCaptureAwaited()) {
+        // No answer yet: the instrument is still busy with that capture, and
+        // a block read now could be given it for the new one.
+        if (m_portHandle->Lost()) LoseLink();
+        return;
     }
 
     const PanelState panel = ReadPanelState();

@@ -6,6 +6,7 @@
 
 #include "device/ByteLine.h"
 #include "device/LastPortFile.h"
+#include "device/LateCapture.h"
 #include "device/PortNames.h"
 #include "device/Protocol.h"
 
@@ -106,7 +107,13 @@ void OrvelFrame::SendText(const char* text) {
 
 void OrvelFrame::SendCommand(const char* text) {
     if (!m_portHandle) return;
-    qv::DiscardStaleInput(*m_portHandle);
+    // A late single capture may be on its way in: it is read to its end,
+    // however it is paced, so no tail of it greets this command.
+    if (LateCaptureAwaited()) {
+        if (qv::DropLateInput(*m_portHandle).blockDropped) EndLateCapture();
+    } else {
+        qv::DiscardStaleInput(*m_portHandle);
+    }
     qv::SendText(*m_portHandle, text);
 }
 
@@ -152,7 +159,14 @@ int OrvelFrame::SendSettings() {
     m_sentInput = m_frameInput;
     m_settingsSent = true;
     char reply[qv::kReplyBufferSize];
-    ReadReply(reply);
+    if (LateCaptureAwaited()) {
+        // The capture Stop cut short comes ahead of this answer, if at all;
+        // an answer means the instrument has left that capture behind.
+        const qv::LateReply late = qv::ReadReplyPastLateBlock(*m_portHandle, reply);
+        if (late.blockDropped || late.answered) EndLateCapture();
+    } else {
+        ReadReply(reply);
+    }
     return qv::ReplySaysOk(reply) ? 0 : 1;
 }
 

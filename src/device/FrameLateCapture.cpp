@@ -1,18 +1,19 @@
 // A single capture cut short by Stop on timed firmware. The program stops
 // reading at once, but such an instrument cannot be told to stop waiting:
 // it goes on looking for its trigger until its own time-out, and a capture
-// it takes meanwhile still comes down the line. Until then the pump, while
-// acquisition is stopped, reads whatever arrives and drops it, so it never
-// greets the next Start as the answer to another command; the screen says
-// what is awaited; and a Normal read that gets nothing is the instrument's
-// being busy, not a lost line.
+// it takes meanwhile still comes down the line, ahead of the answer to
+// anything sent since. Until it has come (or can no longer come) the pump,
+// while acquisition is stopped, reads it away; after Start every exchange
+// reads a block that comes first away before its own answer, and no capture
+// is asked for until the instrument has answered; the screen says what is
+// awaited; and a read that gets nothing is the instrument's being busy, not
+// a lost line.
 #include "mainwindow/OrvelFrame.h"
 
 #include <chrono>
 
 #include "device/ByteLine.h"
-#include "device/Protocol.h"
-#include "dsp/Decoding.h"
+#include "device/LateCapture.h"
 
 namespace {
 
@@ -21,8 +22,10 @@ std::int64_t SteadyNow() {
         .count();
 }
 
-// A whole capture: the length field and the samples.
-constexpr std::size_t kCaptureBytes = 2 + qv::kBlockBytes;
+// A capture triggered at the very end of the instrument's time-out still
+// fills (about a second at the slowest capture time base) and then takes a
+// tenth of a second on the line.
+constexpr std::int64_t kLateCaptureMarginNs = 2000000000;
 
 }  // namespace
 
@@ -31,27 +34,29 @@ bool OrvelFrame::LateCapturePossible() const {
     return until != 0 && SteadyNow() < until;
 }
 
+bool OrvelFrame::LateCaptureAwaited() {
+    if (m_lateCaptureUntil.load() == 0) return false;
+    if (LateCapturePossible()) return true;
+    EndLateCapture();
+    return false;
+}
+
 void OrvelFrame::ExpectLateCapture() {
     const std::int64_t armedAt = m_singleArmedAt.load();
     if (armedAt == 0) return;
-    const std::int64_t until = armedAt + std::int64_t{m_singleArmedSeconds.load()} * 1000000000;
+    const std::int64_t until =
+        armedAt + std::int64_t{m_singleArmedSeconds.load()} * 1000000000 + kLateCaptureMarginNs;
     if (SteadyNow() >= until) return;  // the instrument has given up already
-    m_lateBytesDropped = 0;
     m_lateCaptureUntil = until;
     m_deviceStatusText->SetLabel(_("Waiting for the single capture"));
     RequestRender();  // the screen says so
 }
 
 void OrvelFrame::DiscardLateCapture() {
-    if (m_lateCaptureUntil.load() == 0) return;
-    if (!LateCapturePossible()) {
-        EndLateCapture();
-        return;
-    }
+    if (!LateCaptureAwaited()) return;
     const qv::PortLease lease = qv::PortLease::Try(m_portOwnership);
     if (!lease || !m_portHandle) return;
-    m_lateBytesDropped += qv::DiscardStaleInput(*m_portHandle);
-    if (m_lateBytesDropped.load() >= kCaptureBytes) EndLateCapture();
+    if (qv::DropLateInput(*m_portHandle).blockDropped) EndLateCapture();
 }
 
 void OrvelFrame::EndLateCapture() {

@@ -83,6 +83,8 @@ void SendText(ByteLine& line, const char* text);
 constexpr std::size_t kReplyReadLimit = 4096;
 constexpr int kReplyEndGapMs = 20;
 void ReadReply(ByteLine& line, char (&buffer)[kReplyBufferSize]);
+// The same, for a reply whose first byte the caller has already read.
+void ReadReplyAfter(ByteLine& line, unsigned char first, char (&buffer)[kReplyBufferSize]);
 
 // Drops what is already waiting on the line (bytes that followed an earlier
 // answer: noise, the tail of a block) before a command whose answer is read,

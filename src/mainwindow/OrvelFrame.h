@@ -338,10 +338,15 @@ public:
     void EndSingleCapture(int firmwareVersion);
     // A single capture that Stop cut short on timed firmware: the instrument
     // goes on waiting for its trigger until its own time-out, and may still
-    // send the capture. Until then (or until that many bytes have come) the
-    // pump reads and drops what arrives while stopped, the screen says what
-    // is awaited, and a silent read is no sign of a lost line.
+    // send the capture, ahead of the answer to anything sent since. Until it
+    // has come (or can no longer come) the pump reads it away while stopped,
+    // each exchange after Start reads it away before its own answer, no
+    // capture is asked for before the instrument has answered, the screen
+    // says what is awaited, and a silent read is no sign of a lost line.
     bool LateCapturePossible() const;
+    // Any thread: true while a late capture is awaited; ends the wait once
+    // it can no longer come.
+    bool LateCaptureAwaited();
     // GUI thread, Stop of a single capture on timed firmware.
     void ExpectLateCapture();
     // Pump thread, while stopped: one pass of reading a late capture away.
@@ -351,7 +356,6 @@ public:
     std::atomic<std::int64_t> m_singleArmedAt{0};    // pump: steady ns the last "SIN" went out
     std::atomic<int> m_singleArmedSeconds{0};        // pump: that capture's own time-out
     std::atomic<std::int64_t> m_lateCaptureUntil{0};  // steady ns; 0: none awaited
-    std::atomic<std::size_t> m_lateBytesDropped{0};   // pump
 
     // Link loss and reconnection (device/FrameLinkLoss.cpp).
     // Pump thread, after a block read that failed: a lost line, or the third

@@ -2,6 +2,7 @@
 // single-capture waits, roll, stream and the fault options.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -300,6 +301,79 @@ TEST(Single, ANewCommandReplacesAnUnfinishedWait) {
     t.RunTo(16.5);
     EXPECT_FALSE(t.inst.WaitingForTrigger());
     EXPECT_EQ(t.Take().size(), 1024u);
+}
+
+// Timed firmware busy with its wait: what the program sends meanwhile is held
+// until the capture it still owes has been sent, then answered in order.
+TEST(Single, LateSingleHoldsCommandsUntilItsBlockIsSent) {
+    InstrumentConfig c = Clocked::Quiet();  // never crosses the level by itself
+    c.firmware = "1.20";
+    c.lateSingle = 0.5;
+    Clocked t(c);
+    t.Set(Base(11));
+    t.Send(SingleCommand(10));
+    t.RunTo(1.0, 0.05);
+    t.Send(EncodeSettingsText(Base(11)) + "\r\n");
+    t.now = 1.1;
+    t.Send("CAP\r\n");
+    t.RunTo(1.45, 0.01);
+    EXPECT_TRUE(t.Take().empty()) << "nothing before the trigger, half a second after the first held command";
+    t.RunTo(2.0, 0.01);
+    const Bytes b = t.Take();
+    ASSERT_EQ(b.size(), 1024u + 4u + 1024u) << "the single block, OK, the capture block";
+    EXPECT_EQ(BlockLength(b), 1022);
+    EXPECT_EQ(std::string(b.begin() + 1024, b.begin() + 1028), "OK\r\n");
+    EXPECT_EQ(BlockLength(Bytes(b.begin() + 1028, b.end())), 1022);
+}
+
+TEST(Single, LateSingleStillTimesOutFirstAndNewerFirmwareIgnoresIt) {
+    for (const char* fw : {"1.20", "2.10"}) {
+        InstrumentConfig c = Clocked::Quiet();
+        c.firmware = fw;
+        c.lateSingle = 5.0;
+        Clocked t(c);
+        t.Set(Base(11));
+        t.Send(SingleCommand(std::string(fw) == "1.20" ? 2 : 1));
+        t.now = 0.5;
+        t.Send("WHO\r\n");
+        if (std::string(fw) == "2.10") {
+            // Waiting firmware: a new command replaces the wait, as without the option.
+            EXPECT_NE(t.TakeText().find("Quarvix"), std::string::npos) << fw;
+            continue;
+        }
+        t.RunTo(1.9, 0.05);
+        EXPECT_TRUE(t.Take().empty()) << fw;
+        t.RunTo(2.2, 0.05);
+        EXPECT_FALSE(t.inst.WaitingForTrigger()) << fw;
+        EXPECT_NE(t.TakeText().find("Quarvix"), std::string::npos) << fw << ": answered once the wait timed out";
+    }
+}
+
+TEST(Capture, StampedBlocksCarryTheirNumberOnChannelTwo) {
+    InstrumentConfig c = Clocked::Quiet();
+    c.stampBlocks = true;
+    Clocked t(c);
+    std::vector<int> levels;
+    for (int gain : {1, 7}) {
+        Settings s = Base(11);
+        s.channel[1].gainCode = gain;
+        t.Set(s);
+        for (int k = 0; k < 9; ++k) {
+            t.Send("CAP\r\n");
+            t.RunTo(t.now + 0.1);
+            const Bytes b = t.Take();
+            ASSERT_EQ(b.size(), 1024u);
+            for (std::size_t i = 3; i < b.size(); i += 2) ASSERT_EQ(b[i], b[3]) << "CH2 is one flat level";
+            EXPECT_EQ(b[2], 112 + 1) << "CH1 keeps its signal";
+            // Back to screen pixels below CH2's zero (its 2 V or 100 mV range offset).
+            const int zero = 112 + (gain == 1 ? -1 : -3);
+            levels.push_back(static_cast<int>(std::lround((zero - b[3]) * PixelsPerCount(gain))));
+        }
+    }
+    for (std::size_t n = 0; n < levels.size(); ++n)
+        EXPECT_NEAR(levels[n], StampedLevelPixels(static_cast<long>(n)), 2) << n;
+    EXPECT_EQ(StampedLevelPixels(8), StampedLevelPixels(0));
+    EXPECT_EQ(StampedLevelPixels(9) - StampedLevelPixels(8), kStampStepPixels);
 }
 
 TEST(Single, LineTriggerAnswersAtOnce) {

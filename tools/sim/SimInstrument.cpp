@@ -121,6 +121,15 @@ void Instrument::Receive(const std::uint8_t* data, std::size_t n, double now) {
             continue;
         }
         if (c->kind == CommandKind::StreamStop) continue;  // not streaming: nothing to stop
+        if (m_activity == Activity::Waiting && HoldsCommandsWhileWaiting()) {
+            // Busy with its wait: the command is kept for afterwards.
+            if (m_heldTriggerAt == kNever) {
+                m_heldTriggerAt = now + m_config.lateSingle;
+                Note("note", "single capture holds commands", now);
+            }
+            m_queue.push_back(*c);
+            continue;
+        }
         if (m_activity == Activity::Waiting) {
             // The program gave up on the single capture (its read timed out);
             // whatever it sends next replaces the wait.
@@ -269,41 +278,70 @@ void Instrument::StartSingle(std::uint8_t timeoutByte, double now) {
     // Firmware above 2.00 waits until a trigger or "@@@"; older firmware
     // gives up after the number of seconds in the time-out byte.
     m_waitDeadline = m_firmwareCode > 200 ? kNever : now + timeoutByte;
+    m_heldTriggerAt = kNever;
     m_activity = Activity::Waiting;
     m_lastAdvance = now;
     ScanForTrigger(now);
 }
 
+bool Instrument::HoldsCommandsWhileWaiting() const {
+    return m_config.lateSingle >= 0.0 && m_firmwareCode <= 200;
+}
+
+void Instrument::TriggerAt(std::int64_t triggerSample) {
+    m_captureStart = triggerSample - kTriggerPair;
+    m_captureReady = static_cast<double>(m_captureStart + kBlockPairs) * CaptureInterval();
+    m_activity = Activity::Capturing;
+}
+
 void Instrument::ScanForTrigger(double now) {
     const double dt = CaptureInterval();
-    const double horizon = std::min(now, m_waitDeadline);
+    const double horizon = std::min({now, m_waitDeadline, m_heldTriggerAt});
     std::int64_t to = static_cast<std::int64_t>(std::floor(horizon / dt));
     if (to - m_scanFrom >= kMaxScan) m_scanFrom = to - kMaxScan + 1;
     const std::int64_t trig = FindTrigger(m_scanFrom, to);
     if (trig >= 0) {
-        m_captureStart = trig - kTriggerPair;
-        m_captureReady = static_cast<double>(m_captureStart + kBlockPairs) * dt;
-        m_activity = Activity::Capturing;
+        TriggerAt(trig);
         Note("note", "single capture triggered", now);
         return;
     }
     if (to >= m_scanFrom) m_scanFrom = to + 1;
+    if (now >= m_heldTriggerAt && m_heldTriggerAt < m_waitDeadline) {
+        TriggerAt(static_cast<std::int64_t>(std::ceil(m_heldTriggerAt / dt)));
+        Note("note", "single capture triggered while holding commands", now);
+        return;
+    }
     if (now >= m_waitDeadline) {
         m_activity = Activity::Idle;
         Note("note", "single capture timed out", now);
     }
 }
 
-void Instrument::FinishCapture() {
+int StampedLevelPixels(long number) {
+    return kStampFirstPixels + kStampStepPixels * static_cast<int>(number % kStampLevels);
+}
+
+void Instrument::FinishCapture(double now) {
     const double dt = CaptureInterval();
     const std::uint64_t grid = CaptureGrid();
     std::vector<std::uint8_t> samples;
     samples.reserve(2 * kBlockPairs);
+    std::uint8_t stamp = 0;
+    if (m_config.stampBlocks) {
+        const int gain = m_settings.channel[1].gainCode;
+        const double counts = StampedLevelPixels(m_captureBlocks) / static_cast<double>(PixelsPerCount(gain));
+        const int range = RangeIndex(gain);
+        const long raw = CentreLevel(m_firmwareCode) + (range >= 0 ? m_config.source[1].zeroOffset[range] : 0) -
+                         std::lround(counts);
+        stamp = static_cast<std::uint8_t>(std::clamp(raw, 0L, 255L));
+        Note("note", "block " + std::to_string(m_captureBlocks), now);
+    }
+    ++m_captureBlocks;
     for (int i = 0; i < kBlockPairs; ++i) {
         std::uint8_t a, b;
         RawPair(static_cast<double>(m_captureStart + i) * dt, grid, a, b);
         samples.push_back(a);
-        samples.push_back(b);
+        samples.push_back(m_config.stampBlocks ? stamp : b);
     }
     m_activity = Activity::Idle;
     AnswerBlock(std::move(samples), static_cast<double>(m_captureStart + kBlockPairs) * dt, dt,
@@ -377,7 +415,7 @@ void Instrument::RunStream(double now) {
 void Instrument::Advance(double now) {
     if (m_cut) return;
     if (m_activity == Activity::Waiting) ScanForTrigger(now);
-    if (m_activity == Activity::Capturing && now >= m_captureReady) FinishCapture();
+    if (m_activity == Activity::Capturing && now >= m_captureReady) FinishCapture(now);
     if (m_activity == Activity::Streaming) RunStream(now);
     m_lastAdvance = now;
     RunQueue(now);
@@ -387,7 +425,7 @@ double Instrument::NextWake() const {
     switch (m_activity) {
     case Activity::Idle: return kNever;
     case Activity::Capturing: return m_captureReady;
-    case Activity::Waiting: return std::min(m_lastAdvance + kWaitPoll, m_waitDeadline);
+    case Activity::Waiting: return std::min({m_lastAdvance + kWaitPoll, m_waitDeadline, m_heldTriggerAt});
     case Activity::Streaming:
         return std::max(static_cast<double>(m_streamNext) * m_streamPeriod,
                         m_lastAdvance + kStreamPoll);

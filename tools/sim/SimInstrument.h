@@ -38,7 +38,23 @@ struct InstrumentConfig {
     SourceConfig source[2];
     Faults faults;
     std::uint64_t seed = 1;
+    // Firmware 2.00 and older, when zero or more: a single capture's wait is
+    // not ended by a command. The instrument holds that command and those
+    // after it, triggers this many seconds after the first of them whatever
+    // the signal, sends its block, and only then answers them in order.
+    double lateSingle = -1.0;
+    // Each capture block carries its number on CH2 (see StampedLevelPixels),
+    // so that one block's picture can be told from the next.
+    bool stampBlocks = false;
 };
+
+// The stamp of capture block `number` (counted from 0): CH2 is a flat line
+// this many screen pixels below its zero, one of eight levels 10 pixels
+// apart from 2.4 divisions down, out of the way of a trace in the upper half.
+constexpr int kStampLevels = 8;
+constexpr int kStampFirstPixels = 120;
+constexpr int kStampStepPixels = 10;
+int StampedLevelPixels(long number);
 
 // The firmware versions the instrument may report, and their codes.
 bool FirmwareCode(const std::string& version, int& code);
@@ -104,7 +120,9 @@ private:
     void StartCapture(double now);
     void StartSingle(std::uint8_t timeoutByte, double now);
     void ScanForTrigger(double now);
-    void FinishCapture();
+    bool HoldsCommandsWhileWaiting() const;
+    void TriggerAt(std::int64_t triggerSample);
+    void FinishCapture(double now);
     void AnswerScan(double now);
     void StartStream(double now);
     void RunStream(double now);
@@ -134,6 +152,8 @@ private:
     // Waiting: next sample to test for a trigger, and the give-up time.
     std::int64_t m_scanFrom = 0;
     double m_waitDeadline = kNever;
+    // Waiting with commands held (lateSingle): when the trigger comes.
+    double m_heldTriggerAt = kNever;
     // Roll: next sample index of the roll grid not yet delivered.
     std::int64_t m_rollNext = 0;
     // Stream: next pair index and its period.
@@ -142,6 +162,7 @@ private:
 
     int m_truncateUses = 0, m_longLengthUses = 0, m_longReplyUses = 0, m_garbageUses = 0;
     std::uint64_t m_garbageCounter = 0;
+    long m_captureBlocks = 0;  // capture blocks sent, for the stamp
 };
 
 }  // namespace qv::sim

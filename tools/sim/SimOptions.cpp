@@ -15,7 +15,7 @@ namespace {
 enum OptionId {
     kFirmware = 1000, kSerial, kBtAddress, kSeed, kLink, kRecord, kLinger, kVerbose,
     kSilent, kNoProduct, kCutAfter, kCutAt, kTruncateBlock, kLongLength, kLongReply,
-    kGarbage, kFaultLimit, kHelp, kVersion, kComeBack,
+    kGarbage, kFaultLimit, kHelp, kVersion, kComeBack, kLateSingle, kStampBlocks,
     // Per channel: base + 10 * channel index.
     kChWave = 2000, kChFreq, kChAmp, kChOffset, kChNoise, kChProbeCal, kChZero,
 };
@@ -111,6 +111,8 @@ OptionsOutcome ParseOptions(int argc, char** argv, SimOptions& out, std::string&
         {"garbage", required_argument, nullptr, kGarbage},
         {"fault-limit", required_argument, nullptr, kFaultLimit},
         {"come-back", required_argument, nullptr, kComeBack},
+        {"late-single", required_argument, nullptr, kLateSingle},
+        {"stamp-blocks", no_argument, nullptr, kStampBlocks},
         {"help", no_argument, nullptr, kHelp},
         {"version", no_argument, nullptr, kVersion},
     };
@@ -169,6 +171,11 @@ OptionsOutcome ParseOptions(int argc, char** argv, SimOptions& out, std::string&
             if (ParseDouble(arg, d) && d >= 0.0) out.comeBack = d;
             else return bad("seconds");
             break;
+        case kLateSingle:
+            if (ParseDouble(arg, d) && d >= 0.0 && d <= 3600.0) out.instrument.lateSingle = d;
+            else return bad("seconds, 0..3600");
+            break;
+        case kStampBlocks: out.instrument.stampBlocks = true; break;
         case kVerbose: out.verbose = true; break;
         case kSilent: f.silent = true; break;
         case kNoProduct: f.noProduct = true; break;
@@ -295,6 +302,11 @@ Signals (N is 1 or 2):
                            500 mV, 200 mV, 100 mV ("GND" shows the last);
                            defaults CH1 1,1,2,2,3,4 and CH2 -1,-1,-1,-2,-2,-3
       --seed=N             seed of the noise and the garbage bytes (default 1)
+      --stamp-blocks       capture blocks carry their number k (from 0) on
+                           CH2: a flat line 120 + 10 * (k mod 8) screen pixels
+                           below CH2's zero; the traffic record notes
+                           "block k" as each is made, for measuring which
+                           block is on screen
 
 Faults, for tests:
       --silent             answer nothing at all
@@ -316,6 +328,13 @@ Faults, for tests:
       --garbage=N          send N random bytes after every answer
       --fault-limit=K      the four faults above act on the first K answers
                            only (default: on all)
+      --late-single=SECONDS
+                           firmware 2.00 and older: a command that arrives
+                           while a single capture waits for its trigger
+                           does not end the wait; it is held with any after
+                           it, the capture triggers SECONDS after the first
+                           of them (or the wait times out first), its block
+                           is sent, and only then are they answered in order
 
   -h, --help               show this text and exit
   -V, --version            show the version and exit

@@ -230,6 +230,11 @@ int Runner::Run() {
         Event(tag, text, now);
     };
     Event("line", "start " + m_line.TerminalPath(), Now());
+    // The record's zero on the machine's monotonic clock, so that what is
+    // seen from outside (the screen) can be put beside the bytes.
+    char clock[48];
+    std::snprintf(clock, sizeof clock, "clock %.6f", m_start);
+    Event("line", clock, Now());
     std::fprintf(m_out, "%s\n", m_line.TerminalPath().c_str());
     std::fflush(m_out);
 

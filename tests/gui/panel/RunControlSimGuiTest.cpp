@@ -4,7 +4,9 @@
 
 #include <wx/filedlg.h>
 
+#include <algorithm>
 #include <chrono>
+#include <mutex>
 
 #include "gui/panel/SimFixture.h"
 
@@ -140,6 +142,62 @@ TEST_P(RunControlSimTest, StopInSingleThenNormalAndStartGivesATraceWithinTwoSeco
 INSTANTIATE_TEST_SUITE_P(Firmware, RunControlSimTest, ::testing::Values("1.20", "2.10"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              return std::string(info.param) == "1.20" ? "Timed120" : "Waiting210";
+                         });
+
+// Timed firmware that stays busy with a single capture Stop cut short,
+// holding what the program sends meanwhile (--late-single: it triggers that
+// many seconds after the first command held): the old capture comes in the
+// middle of the exchanges after Normal and Start, ahead of their answers,
+// either while the settings' answer is read or once a Normal capture could
+// have been asked for. It is read away in both: every block shown after
+// Start is one taken at the new setting (CH1 at "GND", where the old capture
+// holds CH1's -1 V), and the trace follows soon after the old capture.
+class LateSingleSimTest : public qvtest::SimFrameTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LateSingleSimTest, TheCaptureCutShortIsNeverShownAsANewOne) {
+    Connect({"--firmware=1.20", kNoTrigger, kBelowLevel, std::string("--late-single=") + GetParam()});
+    Click(frame->m_triggerModeButton);
+    Click(frame->m_startButton);
+    ASSERT_TRUE(WaitForSent("SIN", 1, 10000));
+    qvtest::PumpFor(300);
+    Click(frame->m_startButton);  // Stop
+    Click(frame->m_triggerModeButton);  // Normal
+    qvtest::Select(frame->m_ch1VoltsChoice, static_cast<int>(frame->m_ch1VoltsChoice->GetCount()) - 1);
+    ASSERT_EQ(frame->m_ch1VoltsChoice->GetStringSelection(), "GND");
+    unsigned seen = frame->m_blocksPublished.load();
+    Click(frame->m_startButton);
+
+    // CH1 in the middle of each block published from here on; the pump
+    // publishes one every tenth of a second or more, the loop looks far more
+    // often.
+    std::vector<int> levels;
+    qvtest::PumpUntil(
+        [&] {
+            const unsigned now = frame->m_blocksPublished.load();
+            if (now != seen) {
+                seen = now;
+                std::lock_guard<std::mutex> lock(frame->m_dataMutex);
+                levels.push_back(frame->m_ch1Data[256]);
+            }
+            return levels.size() >= 4;
+        },
+        15000);
+    ASSERT_GE(levels.size(), 4u) << "no trace after the capture cut short";
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        EXPECT_NEAR(levels[i], levels.back(), 2) << "block " << i << " after Start is not at the new setting";
+
+    const qvtest::Traffic traffic = Recorded();
+    EXPECT_NE(std::find(traffic.notes.begin(), traffic.notes.end(), "single capture triggered while holding commands"),
+              traffic.notes.end())
+        << "the old capture did come";
+    EXPECT_TRUE(frame->m_isRunning);
+    EXPECT_TRUE(qvtest::PumpUntil([&] { return frame->m_deviceStatusText->GetLabel() == "Device OK"; }, 1000));
+}
+
+INSTANTIATE_TEST_SUITE_P(Timing, LateSingleSimTest, ::testing::Values("0.2", "2"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param) == "2" ? "AfterTheSettingsAnswer"
+                                                                   : "DuringTheSettingsAnswer";
                          });
 
 // The save dialog of RECORD, answered with a fixed path.
