@@ -352,6 +352,9 @@ TEST(Single, LateSingleStillTimesOutFirstAndNewerFirmwareIgnoresIt) {
 TEST(Capture, StampedBlocksCarryTheirNumberOnChannelTwo) {
     InstrumentConfig c = Clocked::Quiet();
     c.stampBlocks = true;
+    c.source[0].zeroOffset[1] = 1;
+    c.source[1].zeroOffset[1] = -1;  // the 2 V range
+    c.source[1].zeroOffset[5] = -3;  // 100 mV
     Clocked t(c);
     std::vector<int> levels;
     for (int gain : {1, 7}) {
@@ -364,9 +367,9 @@ TEST(Capture, StampedBlocksCarryTheirNumberOnChannelTwo) {
             const Bytes b = t.Take();
             ASSERT_EQ(b.size(), 1024u);
             for (std::size_t i = 3; i < b.size(); i += 2) ASSERT_EQ(b[i], b[3]) << "CH2 is one flat level";
-            EXPECT_EQ(b[2], 112 + 1) << "CH1 keeps its signal";
-            // Back to screen pixels below CH2's zero (its 2 V or 100 mV range offset).
-            const int zero = 112 + (gain == 1 ? -1 : -3);
+            EXPECT_EQ(b[2], 112 + c.source[0].zeroOffset[RangeIndex(1)]) << "CH1 keeps its signal";
+            // Back to screen pixels below CH2's zero.
+            const int zero = 112 + c.source[1].zeroOffset[RangeIndex(gain)];
             levels.push_back(static_cast<int>(std::lround((zero - b[3]) * PixelsPerCount(gain))));
         }
     }
