@@ -5,6 +5,11 @@
 #     the same run (median of RUNS starts each, and the ratio);
 #   - processor time of one core: connected and idle; capturing in Normal at
 #     "250 us/div" with both spectra on; dragging the CH1 zero marker for 5 s.
+#   - then, through tools/live/measure-screen.sh (whose head says what each
+#     figure measures and its resolution): blocks shown on screen over blocks
+#     delivered at "250 us/div" and "250 ns/div", last byte of a block to
+#     that block on screen, a V/div change to the first screen from a block
+#     at the new setting, and Inv to screen (2 x RUNS changes each).
 # The program and the frame are driven and watched from outside with
 # xdotool; the simulator's traffic record tells when the program has
 # identified the instrument and how many blocks it was sent.
@@ -148,3 +153,7 @@ t1=$(ticks "$progpid")
 xdotool mouseup 1
 shot live-after-drag
 awk -v a="$t0" -v b="$t1" -v hz="$hz" 'BEGIN { printf "dragging a marker for 5 s while capturing: %.2f %% of one core (promise: at most 25)\n", (b - a) / hz / 5 * 100 }'
+
+# The figures seen on the screen, with a simulator and a program of their own.
+stop_program
+"$here/tools/live/measure-screen.sh" "$build" $((runs * 2)) 10

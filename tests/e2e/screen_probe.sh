@@ -1,0 +1,64 @@
+#!/bin/sh
+# The screen probe of the live figures works out what it saw correctly: on a
+# made-up traffic record and screen reading, a repainted block counts once,
+# a block that never reached the screen is missing from the ratio, the
+# latencies run from each block's last byte, and a V/div screen that moved
+# while the block on it began before the new setting went out is reported.
+set -u
+here=$(cd "$(dirname "$0")/../.." && pwd)
+work=$(mktemp -d /tmp/quarvix-e2e-XXXXXX)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "$1"; exit 1; }
+cd "$work"
+c++ -O2 -I"$here/tools/sim" "$here/tools/live/screen-probe.cpp" "$here/tools/sim/TrafficRecord.cpp" \
+    -lX11 -ldl -o screen-probe || fail "the probe does not build"
+
+# Blocks of four samples; an answer "OK" between them; block 1 comes in two
+# bursts. The record's zero is 100 s on the monotonic clock.
+cat > traffic.txt <<'REC'
+0.000000 line start /dev/pts/9
+0.000001 line clock 100.000000
+0.100000 tx 4F4B0D0A
+0.200000 tx 000401020304
+0.400000 tx 0004010203
+0.410000 tx 04
+0.600000 tx 000401020304
+0.800000 tx 000401020304
+1.000000 tx 000401020304
+1.200000 tx 000401020304
+1.260000 cmd SET1111400B006D
+1.400000 tx 0004010203
+1.450000 tx 04
+1.650000 cmd SET1212400B006F
+REC
+# CH2 at 200 + 10 * (block mod 8); block 0 seen twice (a repaint), block 1
+# never.
+cat > blocks.txt <<'SCR'
+s 100.210000 50.0 200.0
+s 100.260000 50.0 200.0
+s 100.620000 50.0 220.0
+s 100.805000 50.0 230.0
+s 101.030000 50.0 240.0
+s 101.240000 50.0 250.0
+w 99.800000 101.500000
+SCR
+./screen-probe blocks traffic.txt blocks.txt > out.txt || fail "blocks: $(cat out.txt)"
+[ "$(sed -n 1p out.txt)" = "blocks shown 5 of 6 delivered: ratio 0.833" ] || fail "blocks: $(sed -n 1p out.txt)"
+[ "$(sed -n 2p out.txt)" = "last byte of a block to that block on screen: median 20.0 ms (range 5.0-40.0, n 5)" ] ||
+    fail "latency: $(sed -n 2p out.txt)"
+
+# Two V/div changes: the first moves CH1 with block 6, begun after its
+# setting; the second moves it back while block 6 is still on screen.
+cat > vdiv.txt <<'SCR'
+s 101.240000 50.0 250.0
+a 101.250000 101.251000 0.5:wheel:705:70:5
+s 101.460000 100.0 260.0
+a 101.600000 101.601000 2.0:wheel:705:70:4
+s 101.620000 50.0 260.0
+w 101.200000 101.800000
+SCR
+./screen-probe reaction traffic.txt vdiv.txt vdiv > out.txt || fail "reaction: $(cat out.txt)"
+[ "$(sed -n 1p out.txt)" = "V/div change to the first screen from a block at the new setting: median 209.0 ms (range 19.0-209.0, n 2)" ] ||
+    fail "vdiv: $(sed -n 1p out.txt)"
+grep -q 'before a block at the new setting had come: 1$' out.txt || fail "the early screen is not reported: $(cat out.txt)"
+echo "ok"

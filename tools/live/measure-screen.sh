@@ -1,0 +1,135 @@
+#!/bin/sh
+# Live figures seen from outside the program, against the instrument
+# simulator (on a display of its own when there is none):
+#   - blocks shown on screen over blocks delivered, at "250 us/div" and at
+#     "250 ns/div", over WATCH seconds each;
+#   - last byte of a block on the line to that block on screen;
+#   - a CH1 V/div change to the first screen drawn from a block taken at the
+#     new setting;
+#   - a click on CH1's Inv to the screen that shows it.
+#
+#   tools/live/measure-screen.sh BUILD_DIR [CHANGES] [WATCH]
+#
+# How: the simulator stamps each capture block with its number (CH2 a flat
+# line whose height says the number modulo 8, --stamp-blocks) and records
+# every byte it sends with its time; CH1 is a steady 2 V, so that a V/div
+# change or Inv moves its line by 50 pixels or more. tools/live/screen-probe
+# reads one pixel column of the window from the X server about once a
+# millisecond, notes when either line moves, and does the clicks and wheel
+# turns itself (XTest), each timed on the same monotonic clock as the
+# record. A repaint of the same block leaves the column as it was and is not
+# counted; a block that never reached the screen leaves a gap in the
+# numbers.
+#
+# What each figure measures, and its resolution:
+#   - "delivered" counts the blocks whose last byte the simulator wrote to
+#     the line during the watch (the last 0.2 s aside); the program may have
+#     decoded fewer (a read it gave up), so the ratio is, if anything, low;
+#   - latencies end at the first read of the column that shows the change,
+#     so they are late by up to one read interval (printed: "probe reads");
+#     a byte's time is when the simulator wrote its burst to the terminal
+#     (bursts of at most a millisecond), not when the program read it;
+#   - V/div and Inv start when the X server had taken the wheel turn or the
+#     click (XSync after XTest); V/div ends on the first screen where CH1 has
+#     moved, and the probe checks that the block then on screen began after
+#     the instrument was sent the new setting ("screens that moved before a
+#     block at the new setting had come" must be 0);
+#   - the program, the simulator, the probe and Xvfb share the caller's
+#     cores (taskset): the figures include their competition.
+set -eu
+here=$(cd "$(dirname "$0")/../.." && pwd)
+. "$here/tests/e2e/support/program.sh"
+build=$(cd "${1:-$here/build}" && pwd)
+changes=${2:-10}
+watch=${3:-10}
+prog=$build/quarvix
+sim=$build/quarvix-sim
+[ -x "$prog" ] && [ -x "$sim" ] || { echo "build quarvix and quarvix-sim in $build first" >&2; exit 2; }
+command -v xdotool >/dev/null || { echo "xdotool is needed" >&2; exit 2; }
+if [ -z "${DISPLAY:-}" ]; then
+    exec "$here/tests/gui/with-display.sh" "$0" "$build" "$changes" "$watch"
+fi
+
+work=$(mktemp -d /tmp/quarvix-screen-XXXXXX)
+simpid=""
+progpid=""
+cleanup() {
+    if [ -n "$progpid" ]; then kill -TERM "$progpid" 2>/dev/null || true; wait "$progpid" 2>/dev/null || true; fi
+    if [ -n "$simpid" ]; then kill -TERM "$simpid" 2>/dev/null || true; wait "$simpid" 2>/dev/null || true; fi
+    cd /
+    rm -rf "$work"
+}
+trap cleanup EXIT INT TERM
+cd "$work"
+export HOME="$work/home"
+mkdir -p "$HOME"
+
+c++ -O2 -I"$here/tools/sim" "$here/tools/live/screen-probe.cpp" "$here/tools/sim/TrafficRecord.cpp" \
+    -lX11 -ldl -o screen-probe || { echo "cannot build the screen probe" >&2; exit 2; }
+
+start_remembered_simulator "$sim" --record="$work/traffic.txt" --stamp-blocks --ch1=dc --ch1-offset=2 ||
+    { echo "simulator gave no terminal" >&2; exit 2; }
+"$prog" >/dev/null 2>&1 &
+progpid=$!
+wid=$(xdotool search --sync --onlyvisible --name '^Quarvix' | head -n 1)
+i=0
+while ! grep -q ' cmd BTA' traffic.txt && [ $i -lt 200 ]; do sleep 0.05; i=$((i + 1)); done
+grep -q ' cmd BTA' traffic.txt || { echo "the program did not identify the simulator" >&2; exit 1; }
+sleep 1
+
+# Window places (the frame's fixed layout): the screen's column 300 between
+# the banner and the bottom edge; Start; the time base and CH1's V/div
+# choices (a wheel turn moves them one entry); CH1's Inv.
+probe() { ./screen-probe watch "$wid" 300 45 333 "$@"; }
+xdotool mousemove --window "$wid" 725 427 click 1
+sleep 2
+figures() { awk '$1 == "p" { printf "  probe reads: %d, interval median %s ms, longest %s ms\n", $2, $3, $4 }' "$1"; }
+
+# The blocks' figures of one watch, with their promises.
+blocks() {
+    ./screen-probe blocks traffic.txt "$2" > "$2.figures"
+    echo "at $1: $(head -n 1 "$2.figures") (promise: at least 0.95)"
+    echo "  $(sed -n 2p "$2.figures") (promise: median at most 30 ms)"
+    figures "$2"
+}
+
+probe "$watch" > blocks-us.txt
+blocks "250 us/div" blocks-us.txt
+
+n=0
+while [ $n -lt 9 ]; do xdotool mousemove --window "$wid" 690 194 click 4; sleep 0.1; n=$((n + 1)); done
+sleep 2
+probe "$watch" > blocks-ns.txt
+blocks "250 ns/div" blocks-ns.txt
+n=0
+while [ $n -lt 9 ]; do xdotool mousemove --window "$wid" 690 194 click 5; sleep 0.1; n=$((n + 1)); done
+sleep 2
+
+# V/div: "2 V/div" to "1 V/div" (wheel down) and back (up), 1.5 s apart.
+actions=""
+n=0
+while [ $n -lt "$changes" ]; do
+    button=$((n % 2 == 0 ? 5 : 4))
+    actions="$actions $(awk -v n=$n 'BEGIN { printf "%.1f", 0.5 + 1.5 * n }'):wheel:705:70:$button"
+    n=$((n + 1))
+done
+# shellcheck disable=SC2086
+probe "$(awk -v n="$changes" 'BEGIN { print 1.5 * n + 1 }')" $actions > vdiv.txt
+./screen-probe reaction traffic.txt vdiv.txt vdiv | sed '1s/$/ (promise: median at most 250 ms)/'
+figures vdiv.txt
+
+# Inv: pressed and released, 0.7 s apart.
+actions=""
+n=0
+while [ $n -lt "$changes" ]; do
+    actions="$actions $(awk -v n=$n 'BEGIN { printf "%.1f", 0.5 + 0.7 * n }'):click:692:95"
+    n=$((n + 1))
+done
+# shellcheck disable=SC2086
+probe "$(awk -v n="$changes" 'BEGIN { print 0.7 * n + 1 }')" $actions > inv.txt
+./screen-probe reaction traffic.txt inv.txt | sed '1s/$/ (promise: at most 50 ms)/'
+figures inv.txt
+if [ -n "${QV_LIVE_SHOTS:-}" ]; then
+    import -window "$wid" "$QV_LIVE_SHOTS/live-stamped.png" || true
+    cp blocks-us.txt blocks-ns.txt vdiv.txt inv.txt traffic.txt "$QV_LIVE_SHOTS/" || true
+fi
