@@ -50,9 +50,9 @@ struct InstrumentConfig {
 
 // The stamp of capture block `number` (counted from 0): CH2 is a flat line
 // this many screen pixels below its zero, one of eight levels 10 pixels
-// apart from 2.4 divisions down, out of the way of a trace in the upper half.
+// apart from 1.2 divisions down, out of the way of a trace in the upper half.
 constexpr int kStampLevels = 8;
-constexpr int kStampFirstPixels = 120;
+constexpr int kStampFirstPixels = 60;
 constexpr int kStampStepPixels = 10;
 int StampedLevelPixels(long number);
 

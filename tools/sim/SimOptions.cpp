@@ -303,7 +303,7 @@ Signals (N is 1 or 2):
                            defaults CH1 1,1,2,2,3,4 and CH2 -1,-1,-1,-2,-2,-3
       --seed=N             seed of the noise and the garbage bytes (default 1)
       --stamp-blocks       capture blocks carry their number k (from 0) on
-                           CH2: a flat line 120 + 10 * (k mod 8) screen pixels
+                           CH2: a flat line 60 + 10 * (k mod 8) screen pixels
                            below CH2's zero; the traffic record notes
                            "block k" as each is made, for measuring which
                            block is on screen

@@ -6,9 +6,11 @@
 //   <seconds> tx <hex>      bytes written to the program, exactly as sent
 //   <seconds> cmd <text>    a command ("SIN" followed by its byte in hex)
 //   <seconds> note <text>   what the instrument did ("capture triggered", ...)
-//   <seconds> line <text>   "start <path>", "closed", "opened", "cut", "exit"
+//   <seconds> line <text>   "start <path>", "clock <seconds>", "closed",
+//                           "opened", "cut", "exit"
 //
-// Seconds count from the simulator's start, with microseconds. Hex is
+// Seconds count from the simulator's start, with microseconds; "clock"
+// gives that start on the machine's monotonic clock. Hex is
 // upper-case, two digits per byte, no spaces.
 #include <cstdint>
 #include <cstdio>
