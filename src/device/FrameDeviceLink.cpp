@@ -132,6 +132,8 @@ void OrvelFrame::DrainInput() {
 
 void OrvelFrame::ClosePort() {
     m_portHandle.reset();
+    // Nothing the closed line still carried can come on the next one.
+    m_lateCaptureUntil = 0;
 }
 
 void OrvelFrame::BuildSettingsFrame() {
