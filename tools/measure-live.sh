@@ -42,13 +42,7 @@ stop_program() {
     fi
     progpid=""
 }
-cleanup() {
-    stop_program
-    if [ -n "$simpid" ]; then kill -TERM "$simpid" 2>/dev/null || true; wait "$simpid" 2>/dev/null || true; fi
-    cd /
-    rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
+trap end_measurement EXIT INT TERM
 cd "$work"
 export HOME="$work/home"
 mkdir -p "$HOME"
@@ -114,12 +108,7 @@ awk -v p="$prog_ms" -v f="$frame_ms" 'BEGIN { printf "  ratio %.2f (promise: at 
 # One program for the processor figures, connected to the simulator.
 cp Quarvix.com.keep Quarvix.com
 : > traffic.mark
-"$prog" >/dev/null 2>&1 &
-progpid=$!
-wid=$(xdotool search --sync --onlyvisible --name '^Quarvix' | head -n 1)
-i=0
-while ! grep -q ' cmd BTA' traffic.txt && [ $i -lt 200 ]; do sleep 0.05; i=$((i + 1)); done
-grep -q ' cmd BTA' traffic.txt || { echo "the program did not identify the simulator" >&2; exit 1; }
+start_connected_program "$prog" || { echo "the program did not identify the simulator" >&2; exit 1; }
 sleep 2
 echo "connected and idle: $(cpu_over "$progpid" 10) % of one core over 10 s (promise: at most 0.5)"
 

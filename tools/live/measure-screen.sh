@@ -53,28 +53,16 @@ fi
 work=$(mktemp -d /tmp/quarvix-screen-XXXXXX)
 simpid=""
 progpid=""
-cleanup() {
-    if [ -n "$progpid" ]; then kill -TERM "$progpid" 2>/dev/null || true; wait "$progpid" 2>/dev/null || true; fi
-    if [ -n "$simpid" ]; then kill -TERM "$simpid" 2>/dev/null || true; wait "$simpid" 2>/dev/null || true; fi
-    cd /
-    rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
+trap end_measurement EXIT INT TERM
 cd "$work"
-export HOME="$work/home"
-mkdir -p "$HOME"
+private_home "$work"
 
 c++ -O2 -I"$here/tools/sim" "$here/tools/live/screen-probe.cpp" "$here/tools/sim/TrafficRecord.cpp" \
     -lX11 -ldl -o screen-probe || { echo "cannot build the screen probe" >&2; exit 2; }
 
 start_remembered_simulator "$sim" --record="$work/traffic.txt" --stamp-blocks --ch1=dc --ch1-offset=2 ||
     { echo "simulator gave no terminal" >&2; exit 2; }
-"$prog" >/dev/null 2>&1 &
-progpid=$!
-wid=$(xdotool search --sync --onlyvisible --name '^Quarvix' | head -n 1)
-i=0
-while ! grep -q ' cmd BTA' traffic.txt && [ $i -lt 200 ]; do sleep 0.05; i=$((i + 1)); done
-grep -q ' cmd BTA' traffic.txt || { echo "the program did not identify the simulator" >&2; exit 1; }
+start_connected_program "$prog" || { echo "the program did not identify the simulator" >&2; exit 1; }
 sleep 1
 
 # Window places (the frame's fixed layout): the screen's column 300 between

@@ -263,6 +263,23 @@ std::vector<Block> ReadBlocks(const char* path, double& clock, std::vector<std::
     return blocks;
 }
 
+// What one analysis works from: the record's blocks and commands, and the
+// probe's readings and actions.
+struct Inputs {
+    double clock = NAN;
+    std::vector<std::pair<double, std::string>> commands;
+    std::vector<Block> blocks;
+    std::vector<ScreenRead> reads;
+    std::vector<ActionRead> actions;
+};
+
+Inputs Load(const char* record, const char* screen) {
+    Inputs in;
+    in.blocks = ReadBlocks(record, in.clock, in.commands);
+    ReadScreen(screen, in.reads, in.actions);
+    return in;
+}
+
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? NAN : v[v.size() / 2];
@@ -326,18 +343,14 @@ std::vector<Shown> MatchScreens(const std::vector<ScreenRead>& reads, const std:
 
 int Blocks(int argc, char** argv) {
     if (argc < 4) return 2;
-    double clock = 0;
-    std::vector<std::pair<double, std::string>> commands;
-    const std::vector<Block> blocks = ReadBlocks(argv[2], clock, commands);
-    std::vector<ScreenRead> reads;
-    std::vector<ActionRead> actions;
-    ReadScreen(argv[3], reads, actions);
-    if (std::isnan(clock) || std::isnan(g_watchStart)) {
+    const Inputs in = Load(argv[2], argv[3]);
+    const std::vector<Block>& blocks = in.blocks;
+    if (std::isnan(in.clock) || std::isnan(g_watchStart)) {
         std::printf("no clock line in the traffic record, or the watch did not end\n");
         return 1;
     }
     const double from = g_watchStart + 0.3, to = g_watchEnd;
-    const std::vector<Shown> shown = MatchScreens(reads, blocks, from, to);
+    const std::vector<Shown> shown = MatchScreens(in.reads, blocks, from, to);
     // Delivered: blocks whose last byte came inside the window, leaving the
     // last 0.2 s for the screen to follow.
     long delivered = 0, shownOfThem = 0;
@@ -362,16 +375,14 @@ int Blocks(int argc, char** argv) {
 int Reaction(int argc, char** argv) {
     if (argc < 4) return 2;
     const bool vdiv = argc > 4 && std::strcmp(argv[4], "vdiv") == 0;
-    double clock = 0;
-    std::vector<std::pair<double, std::string>> commands;
-    const std::vector<Block> blocks = ReadBlocks(argv[2], clock, commands);
-    std::vector<ScreenRead> reads;
-    std::vector<ActionRead> actions;
-    ReadScreen(argv[3], reads, actions);
+    const Inputs in = Load(argv[2], argv[3]);
+    const std::vector<Block>& blocks = in.blocks;
+    const std::vector<ScreenRead>& reads = in.reads;
+    const auto& commands = in.commands;
     const std::vector<Shown> shown = MatchScreens(reads, blocks, -INFINITY, INFINITY);
     std::vector<double> ms;
     int unseen = 0, early = 0;
-    for (const auto& a : actions) {
+    for (const auto& a : in.actions) {
         double before = NAN;
         for (const auto& r : reads)
             if (r.t <= a.t0) before = r.y1;

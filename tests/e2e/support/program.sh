@@ -116,3 +116,28 @@ start_remembered_simulator() {
     port=$((4000 + ${dev#/dev/pts/}))
     write_le32 "$port" "$work/Quarvix.com"
 }
+
+# The clean-up of the measuring scripts: ends the program $progpid and the
+# simulator $simpid where they are set, and removes $work.
+end_measurement() {
+    for p in ${progpid:-} ${simpid:-}; do
+        kill -TERM "$p" 2>/dev/null || true
+        wait "$p" 2>/dev/null || true
+    done
+    cd /
+    rm -rf "$work"
+}
+
+# Starts the program $1 in the current folder, where the simulator of
+# start_remembered_simulator (recording to ./traffic.txt) is the remembered
+# port, and waits for its window and for the identification to end. Sets
+# progpid and wid; returns 1 when the program did not identify the
+# simulator within ten seconds.
+start_connected_program() {
+    "$1" >/dev/null 2>&1 &
+    progpid=$!
+    wid=$(xdotool search --sync --onlyvisible --name '^Quarvix' | head -n 1)
+    i=0
+    while ! grep -q ' cmd BTA' traffic.txt && [ $i -lt 200 ]; do sleep 0.05; i=$((i + 1)); done
+    grep -q ' cmd BTA' traffic.txt
+}
