@@ -19,3 +19,8 @@
 // GUI thread. answer is what a toolkit-run dialog returns; a native one
 // returns its own Cancel answer (wxID_CANCEL or wxID_NO).
 void EndShownDialog(wxDialog& dialog, int answer);
+
+// The platform's step (OrvelDialogEndGtk.cpp, OrvelDialogEndWin32.cpp): ends
+// a native dialog with its Cancel answer; false when it is not one, or the
+// platform cannot.
+bool CancelNativeDialog(wxDialog& dialog);

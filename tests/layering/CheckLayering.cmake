@@ -6,7 +6,8 @@
 # it links. A file belongs to the target that lists it; a header no target
 # lists belongs to its folder's library (quarvix_<folder>, or the folder's
 # only target). The check fails when
-#   - a .cpp file under src/ is in no target, or a file is in two;
+#   - a .cpp file under src/ is in no target, a file is in two, or a target
+#     names a file that is not there (another platform's, say);
 #   - a file includes "folder/header" of a target its own target does not
 #     link (a toolkit-free file including a header of a window library is one
 #     such case);
@@ -33,6 +34,9 @@ foreach(t ${QV_TARGETS})
       fault("${f} is in both ${owner_${key}} and ${t}")
     endif()
     set(owner_${key} ${t})
+    if(NOT EXISTS ${SRC}/${f})
+      fault("${f} is named in ${t}, but there is no such file")
+    endif()
   endforeach()
   set(used_${t} "")
 endforeach()

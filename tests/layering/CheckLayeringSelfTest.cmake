@@ -13,6 +13,7 @@ set(expected
   "shell/Core.cpp (quarvix_shell) includes shell/Window.h (quarvix_shell_gui), but quarvix_shell does not link quarvix_shell_gui"
   "shell/Core.cpp (quarvix_shell) includes side/Side.h (quarvix_side), but quarvix_shell does not link quarvix_side"
   "shell/Stray.cpp is in no library or program: name it in shell/CMakeLists.txt"
+  "shell/WindowOtherPlatform.cpp is named in quarvix_shell_gui, but there is no such file"
   "quarvix_side links quarvix_base, but none of its files includes a header of quarvix_base")
 foreach(fault ${expected})
   string(FIND "${out}" "${fault}" at)
