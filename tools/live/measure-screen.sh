@@ -93,16 +93,19 @@ n=0
 while [ $n -lt 9 ]; do xdotool mousemove --window "$wid" 690 194 click 5; sleep 0.1; n=$((n + 1)); done
 sleep 2
 
-# V/div: "2 V/div" to "1 V/div" (wheel down) and back (up), 1.5 s apart.
+# V/div: "2 V/div" to "1 V/div" (wheel down) and back (up), about 1.5 s
+# apart. The program's cycle (a block, then its pause) takes some 0.2 s;
+# each change is put at a fresh point of it, 0 to 0.2 s late by a fixed
+# sequence, so that the figure is not taken at one phase of the cycle only.
 actions=""
 n=0
 while [ $n -lt "$changes" ]; do
     button=$((n % 2 == 0 ? 5 : 4))
-    actions="$actions $(awk -v n=$n 'BEGIN { printf "%.1f", 0.5 + 1.5 * n }'):wheel:705:70:$button"
+    actions="$actions $(awk -v n=$n 'BEGIN { srand(n + 1); printf "%.3f", 0.5 + 1.5 * n + 0.2 * rand() }'):wheel:705:70:$button"
     n=$((n + 1))
 done
 # shellcheck disable=SC2086
-probe "$(awk -v n="$changes" 'BEGIN { print 1.5 * n + 1 }')" $actions > vdiv.txt
+probe "$(awk -v n="$changes" 'BEGIN { print 1.5 * n + 1.2 }')" $actions > vdiv.txt
 ./screen-probe reaction traffic.txt vdiv.txt vdiv | sed '1s/$/ (promise: median at most 250 ms)/'
 figures vdiv.txt
 
@@ -110,11 +113,11 @@ figures vdiv.txt
 actions=""
 n=0
 while [ $n -lt "$changes" ]; do
-    actions="$actions $(awk -v n=$n 'BEGIN { printf "%.1f", 0.5 + 0.7 * n }'):click:692:95"
+    actions="$actions $(awk -v n=$n 'BEGIN { srand(n + 1); printf "%.3f", 0.5 + 0.7 * n + 0.2 * rand() }'):click:692:95"
     n=$((n + 1))
 done
 # shellcheck disable=SC2086
-probe "$(awk -v n="$changes" 'BEGIN { print 0.7 * n + 1 }')" $actions > inv.txt
+probe "$(awk -v n="$changes" 'BEGIN { print 0.7 * n + 1.2 }')" $actions > inv.txt
 ./screen-probe reaction traffic.txt inv.txt | sed '1s/$/ (promise: at most 50 ms)/'
 figures inv.txt
 if [ -n "${QV_LIVE_SHOTS:-}" ]; then

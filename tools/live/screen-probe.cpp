@@ -22,7 +22,7 @@
 //       after the instrument was sent the new setting.
 //
 // A block is told from the next by the simulator's --stamp-blocks: CH2 is a
-// flat line 120 + 10 * (k mod 8) pixels below its zero for block k.
+// flat line 60 + 10 * (k mod 8) pixels below its zero for block k.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <dlfcn.h>
