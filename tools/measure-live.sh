@@ -9,7 +9,7 @@
 #     figure measures and its resolution): blocks shown on screen over blocks
 #     delivered at "250 us/div" and "250 ns/div", last byte of a block to
 #     that block on screen, a V/div change to the first screen from a block
-#     at the new setting, and Inv to screen (2 x RUNS changes each).
+#     at the new setting, and Inv to screen (6 x RUNS changes each).
 # The program and the frame are driven and watched from outside with
 # xdotool; the simulator's traffic record tells when the program has
 # identified the instrument and how many blocks it was sent.
@@ -145,4 +145,4 @@ awk -v a="$t0" -v b="$t1" -v hz="$hz" 'BEGIN { printf "dragging a marker for 5 s
 
 # The figures seen on the screen, with a simulator and a program of their own.
 stop_program
-"$here/tools/live/measure-screen.sh" "$build" $((runs * 2)) 10
+"$here/tools/live/measure-screen.sh" "$build" $((runs * 6)) 10

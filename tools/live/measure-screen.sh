@@ -95,13 +95,14 @@ sleep 2
 
 # V/div: "2 V/div" to "1 V/div" (wheel down) and back (up), about 1.5 s
 # apart. The program's cycle (a block, then its pause) takes some 0.2 s;
-# each change is put at a fresh point of it, 0 to 0.2 s late by a fixed
-# sequence, so that the figure is not taken at one phase of the cycle only.
+# each change is put at a fresh point of it, 0 to 0.2 s late by steps of the
+# golden ratio (which spread evenly over any number of changes), so that the
+# figure is not taken at one phase of the cycle only.
 actions=""
 n=0
 while [ $n -lt "$changes" ]; do
     button=$((n % 2 == 0 ? 5 : 4))
-    actions="$actions $(awk -v n=$n 'BEGIN { srand(n + 1); printf "%.3f", 0.5 + 1.5 * n + 0.2 * rand() }'):wheel:705:70:$button"
+    actions="$actions $(awk -v n=$n 'BEGIN { f = n * 0.6180340; printf "%.3f", 0.5 + 1.5 * n + 0.2 * (f - int(f)) }'):wheel:705:70:$button"
     n=$((n + 1))
 done
 # shellcheck disable=SC2086
@@ -113,7 +114,7 @@ figures vdiv.txt
 actions=""
 n=0
 while [ $n -lt "$changes" ]; do
-    actions="$actions $(awk -v n=$n 'BEGIN { srand(n + 1); printf "%.3f", 0.5 + 0.7 * n + 0.2 * rand() }'):click:692:95"
+    actions="$actions $(awk -v n=$n 'BEGIN { f = n * 0.6180340; printf "%.3f", 0.5 + 0.7 * n + 0.2 * (f - int(f)) }'):click:692:95"
     n=$((n + 1))
 done
 # shellcheck disable=SC2086
