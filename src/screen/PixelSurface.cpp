@@ -82,13 +82,22 @@ void PixelSurface::Stamp(std::int64_t x, std::int64_t y) {
         Plot(x, y);
         return;
     }
-    const std::int64_t top = -(m_penWidth / 2);
-    for (std::size_t i = 0; i < m_spot.size(); ++i) {
-        const std::int64_t row = y + top + static_cast<std::int64_t>(i);
-        if (row < 0 || row >= m_height) continue;
-        const std::int64_t x0 = std::max<std::int64_t>(x - m_spot[i], 0);
-        const std::int64_t x1 = std::min<std::int64_t>(x + m_spot[i] + (m_penWidth % 2 == 0 ? -1 : 0), m_width - 1);
-        for (std::int64_t col = x0; col <= x1; ++col) Plot(col, row);
+    // Each row of the spot is clipped once and written as one run.
+    const std::int64_t top = y - m_penWidth / 2;
+    const std::int64_t rows = static_cast<std::int64_t>(m_spot.size());
+    const std::int64_t first = std::max<std::int64_t>(0, -top), end = std::min<std::int64_t>(rows, m_height - top);
+    const std::int64_t evenTrim = m_penWidth % 2 == 0 ? 1 : 0;
+    for (std::int64_t i = first; i < end; ++i) {
+        const std::int64_t reach = m_spot[static_cast<std::size_t>(i)];
+        const std::int64_t x0 = std::max<std::int64_t>(x - reach, 0);
+        const std::int64_t x1 = std::min<std::int64_t>(x + reach - evenTrim, m_width - 1);
+        if (x0 > x1) continue;
+        std::uint8_t* p = &m_pixels[(static_cast<std::size_t>(top + i) * m_width + static_cast<std::size_t>(x0)) * 3];
+        for (std::int64_t col = x0; col <= x1; ++col, p += 3) {
+            p[0] = m_penColour.r;
+            p[1] = m_penColour.g;
+            p[2] = m_penColour.b;
+        }
     }
 }
 
@@ -187,8 +196,15 @@ void PixelSurface::FillRectangle(int x, int y, int width, int height, Rgb colour
     const std::int64_t x1 = std::min<std::int64_t>(static_cast<std::int64_t>(x) + width, m_width);
     const std::int64_t y0 = std::max<std::int64_t>(y, 0);
     const std::int64_t y1 = std::min<std::int64_t>(static_cast<std::int64_t>(y) + height, m_height);
-    for (std::int64_t row = y0; row < y1; ++row)
-        for (std::int64_t col = x0; col < x1; ++col) Plot(col, row);
+    if (x0 >= x1) return;
+    for (std::int64_t row = y0; row < y1; ++row) {
+        std::uint8_t* p = &m_pixels[(static_cast<std::size_t>(row) * m_width + static_cast<std::size_t>(x0)) * 3];
+        for (std::int64_t col = x0; col < x1; ++col, p += 3) {
+            p[0] = colour.r;
+            p[1] = colour.g;
+            p[2] = colour.b;
+        }
+    }
 }
 
 void PixelSurface::SetFont(const FontSpec& font) {
@@ -222,12 +238,19 @@ void PixelSurface::DrawText(const std::string& text, int x, int y) {
     const std::int64_t col1 = std::min<std::int64_t>(image.width, static_cast<std::int64_t>(m_width) - x);
     const std::int64_t row0 = std::max<std::int64_t>(0, -static_cast<std::int64_t>(y));
     const std::int64_t row1 = std::min<std::int64_t>(image.height, static_cast<std::int64_t>(m_height) - y);
+    if (col0 >= col1) return;
     for (std::int64_t row = row0; row < row1; ++row) {
         const std::uint8_t* cover = &image.coverage[static_cast<std::size_t>(row * image.width)];
         std::uint8_t* p = &m_pixels[(static_cast<std::size_t>(y + row) * m_width + static_cast<std::size_t>(x + col0)) * 3];
         for (std::int64_t col = col0; col < col1; ++col, p += 3) {
             const unsigned c = cover[col];
             if (c == 0) continue;
+            if (c == 255) {
+                p[0] = m_textColour.r;
+                p[1] = m_textColour.g;
+                p[2] = m_textColour.b;
+                continue;
+            }
             p[0] = Blend(p[0], m_textColour.r, c);
             p[1] = Blend(p[1], m_textColour.g, c);
             p[2] = Blend(p[2], m_textColour.b, c);

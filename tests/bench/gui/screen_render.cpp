@@ -88,6 +88,20 @@ void BM_BusyScreenIntoTheBackBuffer(benchmark::State& state) {
     }
 }
 
+// The two halves of it: the picture alone, and its copy alone.
+void BM_BusyScreenPictureOnly(benchmark::State& state) {
+    qv::ScreenPixels& pixels = *g_frame->m_screenPixels;
+    for (auto _ : state) {
+        qv::RenderResult r = qv::RenderScope(g_busy, pixels.Surface());
+        benchmark::DoNotOptimize(r);
+    }
+}
+
+void BM_PictureCopyIntoTheBackBuffer(benchmark::State& state) {
+    qv::ScreenPixels& pixels = *g_frame->m_screenPixels;
+    for (auto _ : state) pixels.CopyTo(g_frame->m_screenDC);
+}
+
 // The recorded lines and texts of the same screen, through the toolkit's
 // device context on its cairo context.
 void Replay(benchmark::State& state, wxAntialiasMode mode) {
@@ -126,6 +140,8 @@ void BM_SamePrimitivesCairoWithoutAntialiasing(benchmark::State& state) { Replay
 void BM_SamePrimitivesCairoAntialiased(benchmark::State& state) { Replay(state, wxANTIALIAS_DEFAULT); }
 
 BENCHMARK(BM_BusyScreenIntoTheBackBuffer)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BusyScreenPictureOnly)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PictureCopyIntoTheBackBuffer)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SamePrimitivesCairoWithoutAntialiasing)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(9)

@@ -184,10 +184,23 @@ TEST(PixelSurface, FillCoversItsAreaClippedAndLeavesThePenItsColour) {
     EXPECT_TRUE(Lit(s).empty());
 }
 
+// Texts as full boxes of their string's length times the font's size.
+class BoxTextForEdges : public qv::TextRasteriser {
+public:
+    qv::TextImage Rasterise(const qv::FontSpec& font, const std::string& text) override {
+        qv::TextImage image;
+        image.width = image.advance = static_cast<int>(text.size()) * font.pointSize;
+        image.height = font.pointSize;
+        image.coverage.assign(static_cast<std::size_t>(image.width * image.height), 255);
+        return image;
+    }
+};
+
 // Whatever the coordinates, only pixels of the picture are written (the
 // sanitizer builds watch the writes), and they are the right ones.
 TEST(PixelSurface, DrawingFarOutsideThePictureWritesOnlyWhatFallsInside) {
-    PixelSurface s(40, 30, nullptr);
+    BoxTextForEdges engine;
+    PixelSurface s(40, 30, &engine);
     s.SetPen(kInk, 3, qv::PenStyle::Solid);
     s.DrawLine(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
     s.DrawLine(INT_MAX, INT_MIN, INT_MIN, INT_MIN);
@@ -200,7 +213,12 @@ TEST(PixelSurface, DrawingFarOutsideThePictureWritesOnlyWhatFallsInside) {
     s.DrawLine(-5, -5, -5, -5);
     s.DrawPoint(INT_MIN, 3);
     s.DrawPoint(40, 3);
+    s.SetFont(qv::FontSpec{"Arial", 3, false});
     s.DrawText("text", INT_MAX, INT_MIN);
+    s.DrawText("text", 45, 28);  // right of the last column, on the last rows
+    s.DrawText("text", -100, 28);
+    s.FillRectangle(45, 29, 10, 10, kInk);  // right of the last column, on the last row
+    s.FillRectangle(-20, 29, 10, 10, kInk);
     // The diagonal through the picture is there, as far as it reaches.
     const Pixels lit = Lit(s);
     for (int k = 0; k < 30; ++k) EXPECT_TRUE(lit.count({k, k})) << k;
