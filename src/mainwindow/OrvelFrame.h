@@ -328,6 +328,13 @@ public:
     // acquisition cycle
     void RunAcquisitionCycle();
     void AcquisitionCycle();
+    // Pump thread, holding the port: the settings go out when a change waits
+    // for them (and each cycle while a late single capture may still come).
+    void SendSettingsIfDue();
+    // Pump thread: the pause after each cycle, in which a settings change
+    // is sent as soon as it is made (looked for every kPauseWatchMs).
+    void PauseAfterCycle(int ms);
+    static constexpr int kPauseWatchMs = 5;
     // Pump thread, during a stream recording: an exchange on the port like a
     // cycle (it tries for a lease, and returns at once when the port is held
     // or someone waits for it) that holds m_rawReadBusy while it reads,
