@@ -90,9 +90,10 @@ void OrvelFrame::AcquisitionCycle() {
         return;
     }
 
-    const PanelState panel = ReadPanelState();
+    const PanelState published = ReadPanelState();
+    const qv::FrontPanel& panel = published.front;
     int length = 0;
-    if (qv::TimeBaseAt(panel.timeBaseIndex).scan) {
+    if (qv::TimeBaseAt(panel.timeBase).scan) {
         // Roll mode, whatever the run mode.
         SendCommand(qv::kScanCommand);
         int received = 0;
@@ -107,11 +108,11 @@ void OrvelFrame::AcquisitionCycle() {
         return;
     }
 
-    const bool single = panel.runMode == qv::kRunModeSingle;
+    const bool single = panel.runMode == qv::RunMode::Single;
     if (single) {
-        SendCommand(qv::SingleCaptureCommand(panel.firmwareVersion, panel.singleTimeoutIndex).data());
+        SendCommand(qv::SingleCaptureCommand(published.firmwareVersion, panel.singleTimeout).data());
         // What a Stop that cuts this capture short must expect of it.
-        m_singleArmedSeconds = qv::BlockTimeoutTicks(panel.runMode, panel.singleTimeoutIndex) - kSingleGraceTicks;
+        m_singleArmedSeconds = qv::BlockTimeoutTicks(qv::ByteOf(panel.runMode), panel.singleTimeout) - kSingleGraceTicks;
         m_singleArmedAt = std::chrono::duration_cast<std::chrono::nanoseconds>(
                               std::chrono::steady_clock::now().time_since_epoch())
                               .count();
@@ -134,7 +135,7 @@ void OrvelFrame::AcquisitionCycle() {
     // their length field says.
     SqueezeFlatSignal(m_rxBuffer, static_cast<unsigned>(qv::kBlockBytes));
     DecodeBlock();
-    if (single) EndSingleCapture(panel.firmwareVersion);
+    if (single) EndSingleCapture(published.firmwareVersion);
 }
 
 void OrvelFrame::EndSingleCapture(int firmwareVersion) {

@@ -138,7 +138,7 @@ void OrvelFrame::ClosePort() {
 
 void OrvelFrame::BuildSettingsFrame() {
     // May run on the pump thread: the panel comes from its published copy.
-    m_frameInput = qv::SettingsFrameInputFromPanel(ReadPanelState());
+    m_frameInput = qv::SettingsFrameInputOf(ReadPanelState().front);
     const qv::SettingsFrame frame = qv::ComputeSettingsFrame(m_frameInput);
     std::copy(frame.begin(), frame.end(), m_settingsFrame);
 }
@@ -148,7 +148,7 @@ void OrvelFrame::ComputeSettingsFrame() {
 }
 
 qv::SettingsFrameInput OrvelFrame::CaptureSettings() const {
-    return m_settingsSent ? m_sentInput : qv::SettingsFrameInputFromPanel(ReadPanelState());
+    return m_settingsSent ? m_sentInput : qv::SettingsFrameInputOf(ReadPanelState().front);
 }
 
 int OrvelFrame::SendSettings() {
@@ -177,8 +177,8 @@ int OrvelFrame::ReadBlock(int& length, int* received) {
         length = 0;
         return 1;
     }
-    const PanelState panel = ReadPanelState();
-    const int ticks = qv::BlockTimeoutTicks(panel.runMode, panel.singleTimeoutIndex);
+    const qv::FrontPanel panel = ReadPanelState().front;
+    const int ticks = qv::BlockTimeoutTicks(qv::ByteOf(panel.runMode), panel.singleTimeout);
     return qv::ReadBlock(*m_portHandle, m_rxBuffer, m_timeoutTicks, ticks, length, qv::BlockBackstop(ticks),
                          received);
 }

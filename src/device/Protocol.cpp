@@ -7,18 +7,18 @@
 
 namespace qv {
 
-SettingsFrameInput SettingsFrameInputFromPanel(const PanelState& panel) {
+SettingsFrameInput SettingsFrameInputOf(const FrontPanel& panel) {
     SettingsFrameInput in;
-    in.ch1VoltsIndex = panel.ch1VoltsIndex;
-    in.ch1DcCoupling = !panel.ch1CouplingPressed;
-    in.ch2VoltsIndex = panel.ch2VoltsIndex;
-    in.ch2DcCoupling = !panel.ch2CouplingPressed;
-    in.calOutputOn = panel.calOutputPressed;
-    in.calFrequency = panel.calFrequency;
-    in.triggerLevel = panel.triggerLevel;
-    in.timeBaseIndex = panel.timeBaseIndex;
-    in.triggerSource = panel.triggerSource;
-    in.risingEdge = panel.triggerEdgePressed;
+    for (int c = 0; c < kChannelCount; ++c) {
+        in.channels[c].voltsIndex = panel.channels[c].volts;
+        in.channels[c].dcCoupling = panel.channels[c].coupling == Coupling::Dc;
+    }
+    in.calOutputOn = panel.calibrator.on;
+    in.calFrequency = panel.calibrator.frequency;
+    in.triggerLevel = panel.trigger.level;
+    in.timeBaseIndex = panel.timeBase;
+    in.triggerSource = ByteOf(panel.trigger.source);
+    in.risingEdge = panel.trigger.edge == TriggerEdge::Rising;
     return in;
 }
 
@@ -26,8 +26,8 @@ int GainCode(int voltsIndex) { return NearestVoltsScale(voltsIndex).gainCode; }
 
 SettingsFrame ComputeSettingsFrame(const SettingsFrameInput& in) {
     SettingsFrame f{};
-    f[0] = static_cast<unsigned char>(GainCode(in.ch1VoltsIndex) | (in.ch1DcCoupling ? 0x10 : 0));
-    f[1] = static_cast<unsigned char>(GainCode(in.ch2VoltsIndex) | (in.ch2DcCoupling ? 0x10 : 0));
+    for (int c = 0; c < kChannelCount; ++c)
+        f[c] = static_cast<unsigned char>(GainCode(in.channels[c].voltsIndex) | (in.channels[c].dcCoupling ? 0x10 : 0));
     const int q = InstrumentTriggerSteps(in.triggerLevel);
     const int magnitude = q < 0 ? -q : q;
     f[2] = static_cast<unsigned char>((in.calOutputOn ? 0x01 : 0) | (in.calFrequency == 1 ? 0x02 : 0) |

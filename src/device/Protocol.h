@@ -10,7 +10,7 @@
 #include <string>
 
 #include "device/ByteLine.h"
-#include "mainwindow/PanelState.h"
+#include "model/FrontPanel.h"
 
 namespace qv {
 
@@ -30,11 +30,13 @@ constexpr std::size_t kRxBufferSize = 2050;
 constexpr int kMaxBlockLength = 2048;
 
 // What the settings frame is made of, as the front panel holds it.
+struct FrameChannel {
+    int voltsIndex = kDefaultVolts;  // model/VoltsScales.h
+    bool dcCoupling = true;
+};
+
 struct SettingsFrameInput {
-    int ch1VoltsIndex = kDefaultVolts;  // model/VoltsScales.h
-    bool ch1DcCoupling = true;
-    int ch2VoltsIndex = kDefaultVolts;
-    bool ch2DcCoupling = true;
+    std::array<FrameChannel, kChannelCount> channels{};
     bool calOutputOn = false;
     int calFrequency = 0;      // 0 = 1 kHz, 1 = 10 kHz
     int triggerLevel = 0;      // screen pixels
@@ -45,8 +47,8 @@ struct SettingsFrameInput {
 
 using SettingsFrame = std::array<unsigned char, 6>;
 
-// A coupling toggle pressed means "AC"; the edge toggle pressed means "Rising".
-SettingsFrameInput SettingsFrameInputFromPanel(const PanelState& panel);
+// The part of the front panel the settings frame is made of.
+SettingsFrameInput SettingsFrameInputOf(const FrontPanel& panel);
 SettingsFrame ComputeSettingsFrame(const SettingsFrameInput& in);
 // "SET" + the six bytes as upper-case hex pairs + CR LF (17 bytes).
 std::string SettingsCommandText(const SettingsFrame& frame);

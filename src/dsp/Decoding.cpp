@@ -91,10 +91,12 @@ void SqueezeFlatSignal(unsigned char* buffer, std::size_t length, int ch1VoltsIn
 
 void DecodeBlock(const unsigned char* raw, const DecodeSettings& settings, ReconstructionArrays arrays,
                  DecodedBlock& out, SpectrumAverages* averages) {
-    const ChannelConversion ch1 = MakeChannelConversion(settings.ch1VoltsIndex, settings.firmwareVersion,
-                                                        settings.ch1ZeroOffsets, settings.applyZeroOffsets);
-    const ChannelConversion ch2 = MakeChannelConversion(settings.ch2VoltsIndex, settings.firmwareVersion,
-                                                        settings.ch2ZeroOffsets, settings.applyZeroOffsets);
+    const DecodeChannel& in1 = settings.channels[0];
+    const DecodeChannel& in2 = settings.channels[1];
+    const ChannelConversion ch1 = MakeChannelConversion(in1.voltsIndex, settings.firmwareVersion,
+                                                        in1.zeroOffsets.data(), settings.applyZeroOffsets);
+    const ChannelConversion ch2 = MakeChannelConversion(in2.voltsIndex, settings.firmwareVersion,
+                                                        in2.zeroOffsets.data(), settings.applyZeroOffsets);
     for (int i = 0; i < kBlockPairs; ++i) {
         out.ch1[i] = ConvertSample(ch1, raw[2 * i]);
         out.ch2[i] = ConvertSample(ch2, raw[2 * i + 1]);
@@ -104,9 +106,9 @@ void DecodeBlock(const unsigned char* raw, const DecodeSettings& settings, Recon
     out.ch2OverRange = ReachesConverterEnds(raw, kBlockPairs, 1);
     const double interval = CaptureSampleInterval(settings.timeBaseIndex);
     out.ch1Measurements = MeasurePixels(out.ch1 + kFirstShownPair, kBlockPairs - kFirstShownPair,
-                                        settings.ch1VoltsIndex, interval, out.ch1OverRange);
+                                        in1.voltsIndex, interval, out.ch1OverRange);
     out.ch2Measurements = MeasurePixels(out.ch2 + kFirstShownPair, kBlockPairs - kFirstShownPair,
-                                        settings.ch2VoltsIndex, interval, out.ch2OverRange);
+                                        in2.voltsIndex, interval, out.ch2OverRange);
 
     if (StretchFactor(settings.timeBaseIndex) > 1) {
         out.ch1Trace = ReconstructFastTimeBase(settings.timeBaseIndex, out.ch1, arrays.ch1Work);
@@ -127,11 +129,11 @@ void DecodeBlock(const unsigned char* raw, const DecodeSettings& settings, Recon
     key.corrected = settings.applyZeroOffsets;
     key.window = window;
     key.blocks = settings.spectrumAveraging;
-    key.voltsIndex = settings.ch1VoltsIndex;
-    key.dcCoupling = settings.ch1DcCoupling;
+    key.voltsIndex = in1.voltsIndex;
+    key.dcCoupling = in1.dcCoupling;
     if (averages->ch1.Add(key, out.ch1Spectrum) > 1) out.ch1Peak = PeakBin(out.ch1Spectrum, kBlockPairs / 2);
-    key.voltsIndex = settings.ch2VoltsIndex;
-    key.dcCoupling = settings.ch2DcCoupling;
+    key.voltsIndex = in2.voltsIndex;
+    key.dcCoupling = in2.dcCoupling;
     if (averages->ch2.Add(key, out.ch2Spectrum) > 1) out.ch2Peak = PeakBin(out.ch2Spectrum, kBlockPairs / 2);
 }
 

@@ -5,17 +5,22 @@
 // time (then stretched at the fast time bases and given a spectrum); roll
 // blocks append their pairs to the roll display. Toolkit-free.
 
+#include <array>
 #include <cstddef>
 
 #include "dsp/Measurements.h"
 #include "dsp/Reconstruction.h"
 #include "dsp/SpectrumAverage.h"
+#include "model/FrontPanel.h"
 #include "model/TimeBases.h"
 #include "model/VoltsScales.h"
 
 namespace qv {
 
 constexpr int kZeroOffsetCount = 6;
+// A channel's zero offsets from the instrument's calibration, one for each
+// of the ranges ZeroOffsetIndex names.
+using ZeroOffsets = std::array<int, kZeroOffsetCount>;
 // Bytes of a capture block or stream slice that a decode reads.
 constexpr std::size_t kBlockBytes = 1024;
 
@@ -54,16 +59,17 @@ int ConvertSample(const ChannelConversion& conversion, unsigned char raw);
 void SqueezeFlatSignal(unsigned char* buffer, std::size_t length, int ch1VoltsIndex, int ch2VoltsIndex);
 
 // What a block decode needs from the front panel and the instrument.
+struct DecodeChannel {
+    int voltsIndex = kDefaultVolts;
+    ZeroOffsets zeroOffsets{};
+    bool dcCoupling = true;  // as the block was taken (an average starts over when it changes)
+};
+
 struct DecodeSettings {
-    int ch1VoltsIndex = kDefaultVolts;
-    int ch2VoltsIndex = kDefaultVolts;
+    std::array<DecodeChannel, kChannelCount> channels{};
     int firmwareVersion = -1;
-    int ch1ZeroOffsets[kZeroOffsetCount] = {0, 0, 0, 0, 0, 0};
-    int ch2ZeroOffsets[kZeroOffsetCount] = {0, 0, 0, 0, 0, 0};
     bool applyZeroOffsets = true;  // false while zero-level calibration runs
     int timeBaseIndex = kDefaultTimeBase;  // the selected time base
-    bool ch1DcCoupling = true;     // as the block was taken (an average
-    bool ch2DcCoupling = true;     // starts over when it changes)
     int spectrumWindow = 0;        // SpectrumWindow of both spectra
     int spectrumAveraging = 1;     // blocks each spectrum is averaged over
 };

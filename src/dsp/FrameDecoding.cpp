@@ -12,47 +12,38 @@
 
 namespace {
 
-qv::DecodeSettings DecodeSettingsFrom(const PanelState& panel, bool applyZeroOffsets) {
+// The channels' volts and coupling and the time base are those the block
+// was taken at (a control changed after the frame went out does not apply to
+// this block); the rest is the published panel's. The renderer's own copy of
+// the time base (m_timeBaseIndex) belongs to the GUI thread and is not read
+// here.
+qv::DecodeSettings DecodeSettingsFrom(const PanelState& published, const qv::SettingsFrameInput& taken,
+                                      bool applyZeroOffsets) {
     qv::DecodeSettings s;
-    s.ch1VoltsIndex = panel.ch1VoltsIndex;
-    s.ch2VoltsIndex = panel.ch2VoltsIndex;
-    s.firmwareVersion = panel.firmwareVersion;
-    std::copy(std::begin(panel.ch1ZeroOffsets), std::end(panel.ch1ZeroOffsets), s.ch1ZeroOffsets);
-    std::copy(std::begin(panel.ch2ZeroOffsets), std::end(panel.ch2ZeroOffsets), s.ch2ZeroOffsets);
+    for (int c = 0; c < qv::kChannelCount; ++c) {
+        s.channels[c].voltsIndex = taken.channels[c].voltsIndex;
+        s.channels[c].dcCoupling = taken.channels[c].dcCoupling;
+        s.channels[c].zeroOffsets = published.zeroOffsets[c];
+    }
+    s.firmwareVersion = published.firmwareVersion;
     s.applyZeroOffsets = applyZeroOffsets;
-    // The selected time base decides the stretch. The renderer's own copy of
-    // the index (m_timeBaseIndex) belongs to the GUI thread and is not read
-    // here.
-    s.timeBaseIndex = panel.timeBaseIndex;
-    s.spectrumWindow = panel.spectrumWindow;
-    s.spectrumAveraging = panel.spectrumAveraging;
+    s.timeBaseIndex = taken.timeBaseIndex;
+    s.spectrumWindow = published.spectrumWindow;
+    s.spectrumAveraging = published.spectrumAveraging;
     return s;
-}
-
-// The published panel with the settings the block was taken at: a control
-// changed after the frame went out does not apply to this block.
-PanelState PanelOfBlock(const PanelState& published, const qv::SettingsFrameInput& taken) {
-    PanelState panel = published;
-    panel.ch1VoltsIndex = taken.ch1VoltsIndex;
-    panel.ch2VoltsIndex = taken.ch2VoltsIndex;
-    panel.timeBaseIndex = taken.timeBaseIndex;
-    return panel;
 }
 
 }  // namespace
 
 void OrvelFrame::SqueezeFlatSignal(unsigned char* buffer, unsigned length) {
     const qv::SettingsFrameInput taken = CaptureSettings();
-    qv::SqueezeFlatSignal(buffer, length, taken.ch1VoltsIndex, taken.ch2VoltsIndex);
+    qv::SqueezeFlatSignal(buffer, length, taken.channels[0].voltsIndex, taken.channels[1].voltsIndex);
 }
 
 void OrvelFrame::DecodeBlock() {
     const qv::SettingsFrameInput taken = CaptureSettings();
-    const PanelState panel = PanelOfBlock(ReadPanelState(), taken);
     // Zero-level calibration measures the uncorrected values.
-    qv::DecodeSettings settings = DecodeSettingsFrom(panel, !m_zeroCalRunning);
-    settings.ch1DcCoupling = taken.ch1DcCoupling;
-    settings.ch2DcCoupling = taken.ch2DcCoupling;
+    const qv::DecodeSettings settings = DecodeSettingsFrom(ReadPanelState(), taken, !m_zeroCalRunning);
     qv::DecodedBlock block;
     qv::DecodeBlock(m_rxBuffer, settings, {m_ch1Work, m_ch2Work, m_interpScratch}, block, &m_spectrumAverages);
 
@@ -78,20 +69,25 @@ void OrvelFrame::DecodeBlock() {
 
 void OrvelFrame::DecodeRollBlock(int length) {
     const qv::SettingsFrameInput taken = CaptureSettings();
-    const PanelState panel = PanelOfBlock(ReadPanelState(), taken);
     // The roll display always shows corrected values.
-    const qv::ChannelConversion ch1 =
-        qv::MakeChannelConversion(panel.ch1VoltsIndex, panel.firmwareVersion, panel.ch1ZeroOffsets, true);
-    const qv::ChannelConversion ch2 =
-        qv::MakeChannelConversion(panel.ch2VoltsIndex, panel.firmwareVersion, panel.ch2ZeroOffsets, true);
+    const qv::DecodeSettings settings = DecodeSettingsFrom(ReadPanelState(), taken, true);
+    std::array<qv::ChannelConversion, qv::kChannelCount> conversions;
+    for (int c = 0; c < qv::kChannelCount; ++c)
+        conversions[c] = qv::MakeChannelConversion(settings.channels[c].voltsIndex, settings.firmwareVersion,
+                                                   settings.channels[c].zeroOffsets.data(), true);
+    const qv::ChannelConversion& ch1 = conversions[0];
+    const qv::ChannelConversion& ch2 = conversions[1];
     int pairs = 0;
     {
         std::lock_guard<std::mutex> lock(m_dataMutex);
-        const int limit = qv::RollLimit(panel.timeBaseIndex);
+        const int limit = qv::RollLimit(settings.timeBaseIndex);
         m_rollPos = qv::DecodeRollBlock(m_rxBuffer, sizeof m_rxBuffer, length, ch1, ch2, limit, m_rollPos, m_ch1Data,
                                         m_ch2Data, pairs);
-        m_ch1Measurements = qv::MeasureRoll(m_ch1Data, limit, m_rollPos, ch1, panel.ch1VoltsIndex);
-        m_ch2Measurements = qv::MeasureRoll(m_ch2Data, limit, m_rollPos, ch2, panel.ch2VoltsIndex);
+        for (int c = 0; c < qv::kChannelCount; ++c) {
+            const ChannelMembers& m = kChannelMembers[c];
+            this->*m.measurements =
+                qv::MeasureRoll(this->*m.data, limit, m_rollPos, conversions[c], settings.channels[c].voltsIndex);
+        }
         m_blockSettings = taken;
         m_blockSettingsValid = true;
     }

@@ -4,12 +4,15 @@
 #include <algorithm>
 
 void OrvelFrame::PublishPanelState() {
-    PanelState s = qv::PanelStateOf(ReadFrontPanel());
+    PanelState s;
+    s.front = ReadFrontPanel();
     s.spectrumWindow = m_viewOptions.spectrumWindow;
     s.spectrumAveraging = m_viewOptions.spectrumAveraging;
     s.firmwareVersion = m_firmwareVersion;
-    std::copy(std::begin(m_ch1ZeroOffsets), std::end(m_ch1ZeroOffsets), s.ch1ZeroOffsets);
-    std::copy(std::begin(m_ch2ZeroOffsets), std::end(m_ch2ZeroOffsets), s.ch2ZeroOffsets);
+    for (int c = 0; c < qv::kChannelCount; ++c) {
+        const int (&offsets)[qv::kZeroOffsetCount] = this->*kChannelMembers[c].zeroOffsets;
+        std::copy(std::begin(offsets), std::end(offsets), s.zeroOffsets[c].begin());
+    }
     std::lock_guard<std::mutex> lock(m_panelMutex);
     m_panelState = s;
 }

@@ -33,14 +33,15 @@ std::string EntryText(const wxChoice* c, int index) {
 // The readouts of a live block describe it, not the controls: volts, time
 // base, coupling and trigger as the block was taken.
 void LabelWithBlockSettings(ScreenSnapshot& s, const OrvelFrame& f, const SettingsFrameInput& b) {
-    s.channels[0].voltsSelection = b.ch1VoltsIndex;
-    s.channels[1].voltsSelection = b.ch2VoltsIndex;
-    s.channels[0].voltsText = EntryText(f.m_ch1VoltsChoice, b.ch1VoltsIndex);
-    s.channels[1].voltsText = EntryText(f.m_ch2VoltsChoice, b.ch2VoltsIndex);
+    const auto controls = f.Channels();
+    for (int c = 0; c < kChannelCount; ++c) {
+        ScreenChannel& ch = s.channels[c];
+        ch.voltsSelection = b.channels[c].voltsIndex;
+        ch.voltsText = EntryText(controls[c].volts, b.channels[c].voltsIndex);
+        ch.acCoupling = !b.channels[c].dcCoupling;
+    }
     s.timeBaseSelection = b.timeBaseIndex;
     s.timeBaseText = EntryText(f.m_timeBaseChoice, b.timeBaseIndex);
-    s.channels[0].acCoupling = !b.ch1DcCoupling;
-    s.channels[1].acCoupling = !b.ch2DcCoupling;
     s.triggerRising = b.risingEdge;
     s.triggerSourceLabel = wxGetTranslation(TriggerSourceLabel(b.triggerSource)).utf8_string();
 }

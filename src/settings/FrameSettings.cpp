@@ -91,10 +91,10 @@ void OrvelFrame::RefreshSettingsFile() {
     // Runs on the pump thread inside the acquisition cycle (and on the GUI
     // thread at recording start): the front panel comes from the published
     // copy, never from the controls.
-    const PanelState panel = ReadPanelState();
+    const qv::FrontPanel panel = ReadPanelState().front;
     // The time step follows the time base even while no file could be
     // written yet, so a recording's clock never runs at zero.
-    m_recordTimeStep = qv::RecordTimeStep(panel.timeBaseIndex);
+    m_recordTimeStep = qv::RecordTimeStep(panel.timeBase);
 
     std::unique_lock<std::mutex> lock(m_settingsFileMutex);
     if (!m_settingsStored) {

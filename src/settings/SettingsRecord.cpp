@@ -1,6 +1,7 @@
 #include "settings/SettingsRecord.h"
 
 #include "settings/LittleEndian.h"
+#include "settings/SettingsRefresh.h"
 
 namespace qv {
 
@@ -111,19 +112,13 @@ void SetRecordChannel(SettingsRecord& r, int channel, const ChannelRecord& c) {
 }
 
 void StoreFrontPanel(SettingsRecord& r, const FrontPanel& panel) {
+    RefreshFrameFields(r, panel);
     for (int i = 0; i < kChannelCount; ++i) {
-        const Channel& c = panel.channels[i];
         ChannelRecord fields = RecordChannel(r, i);
-        fields.on = c.on;
-        fields.ac = c.coupling == Coupling::Ac;
-        fields.invert = c.invert;
-        fields.fft = c.fft;
-        fields.volts = c.volts;
+        fields.invert = panel.channels[i].invert;
+        fields.fft = panel.channels[i].fft;
         SetRecordChannel(r, i, fields);
     }
-    r.timeBase = panel.timeBase;
-    r.triggerRising = panel.trigger.edge == TriggerEdge::Rising;
-    r.triggerSource = ByteOf(panel.trigger.source);
     r.mathOn = panel.math.on;
     r.mathMode = ByteOf(panel.math.function);
     r.cursorXOn = panel.cursors.xOn;

@@ -2,16 +2,18 @@
 
 namespace qv {
 
-void RefreshFrameFields(SettingsRecord& record, const PanelState& panel) {
-    record.ch1On = panel.ch1OnPressed;
-    record.ch1Ac = panel.ch1CouplingPressed;
-    record.ch1Volts = panel.ch1VoltsIndex;
-    record.ch2On = panel.ch2OnPressed;
-    record.ch2Ac = panel.ch2CouplingPressed;
-    record.ch2Volts = panel.ch2VoltsIndex;
-    record.timeBase = panel.timeBaseIndex;
-    record.triggerRising = panel.triggerEdgePressed;
-    record.triggerSource = panel.triggerSource;
+void RefreshFrameFields(SettingsRecord& record, const FrontPanel& panel) {
+    for (int i = 0; i < kChannelCount; ++i) {
+        const Channel& c = panel.channels[i];
+        ChannelRecord fields = RecordChannel(record, i);
+        fields.on = c.on;
+        fields.ac = c.coupling == Coupling::Ac;
+        fields.volts = c.volts;
+        SetRecordChannel(record, i, fields);
+    }
+    record.timeBase = panel.timeBase;
+    record.triggerRising = panel.trigger.edge == TriggerEdge::Rising;
+    record.triggerSource = ByteOf(panel.trigger.source);
 }
 
 std::int32_t RecordTimeStep(int timeBaseIndex) { return TimeBaseAt(timeBaseIndex).recordStep; }

@@ -5,14 +5,14 @@
 // full save.
 #include <cstdint>
 
-#include "mainwindow/PanelState.h"
+#include "model/FrontPanel.h"
 #include "settings/SettingsRecord.h"
 
 namespace qv {
 
-// Copies ch1On, ch1Ac, ch1Volts, ch2On, ch2Ac, ch2Volts, timeBase,
-// triggerRising and triggerSource from the published front panel.
-void RefreshFrameFields(SettingsRecord& record, const PanelState& panel);
+// Copies each channel's on, AC and volts fields, timeBase, triggerRising and
+// triggerSource from the front panel.
+void RefreshFrameFields(SettingsRecord& record, const FrontPanel& panel);
 
 // Microseconds per recorded sample pair at a time-base index (its entry in
 // model/TimeBases.h); 0 at the faster time bases, which cannot record.

@@ -44,15 +44,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < kHeader) return 0;
     qv::DecodeSettings settings;
-    settings.ch1VoltsIndex = data[0] % 8;  // 7 lies outside the choice
-    settings.ch2VoltsIndex = data[1] % 8;
+    settings.channels[0].voltsIndex = data[0] % 8;  // 7 lies outside the choice
+    settings.channels[1].voltsIndex = data[1] % 8;
     settings.timeBaseIndex = data[2] % 20;
     settings.firmwareVersion = kFirmware[data[3] % 8];
     settings.applyZeroOffsets = (data[3] & 0x80) == 0;
     for (int i = 0; i < 12; ++i) {
         std::int32_t v;
         std::memcpy(&v, data + 4 + 4 * i, sizeof v);
-        (i < 6 ? settings.ch1ZeroOffsets[i] : settings.ch2ZeroOffsets[i - 6]) = v;
+        settings.channels[i / 6].zeroOffsets[i % 6] = v;
     }
 
     std::vector<unsigned char> buffer(2050, 0);
@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Squeeze over a roll block's length (any parity) and over a capture's 1024.
     const std::size_t rollLength = std::min<std::size_t>(static_cast<std::size_t>(length), buffer.size());
     const std::vector<unsigned char> before = buffer;
-    qv::SqueezeFlatSignal(buffer.data(), rollLength, settings.ch1VoltsIndex, settings.ch2VoltsIndex);
+    qv::SqueezeFlatSignal(buffer.data(), rollLength, settings.channels[0].voltsIndex, settings.channels[1].voltsIndex);
     const bool hasStats = rollLength > 10 && rollLength % 2 == 0;
     for (std::size_t ch = 0; ch < 2; ++ch) {
         long sum = 0, n = 0;
@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             lo = std::min<int>(lo, before[i]);
             hi = std::max<int>(hi, before[i]);
         }
-        const int threshold = qv::SqueezeThreshold(ch == 0 ? settings.ch1VoltsIndex : settings.ch2VoltsIndex);
+        const int threshold = qv::SqueezeThreshold(settings.channels[ch].voltsIndex);
         const bool flat = hasStats && hi - lo < threshold;
         const int mean = n > 0 ? static_cast<int>(sum / n) : 0;
         for (std::size_t i = ch; i < rollLength; i += 2) {
@@ -87,10 +87,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
-    const qv::ChannelConversion c1 = qv::MakeChannelConversion(settings.ch1VoltsIndex, settings.firmwareVersion,
-                                                               settings.ch1ZeroOffsets, true);
-    const qv::ChannelConversion c2 = qv::MakeChannelConversion(settings.ch2VoltsIndex, settings.firmwareVersion,
-                                                               settings.ch2ZeroOffsets, true);
+    const qv::ChannelConversion c1 = qv::MakeChannelConversion(settings.channels[0].voltsIndex, settings.firmwareVersion,
+                                                               settings.channels[0].zeroOffsets.data(), true);
+    const qv::ChannelConversion c2 = qv::MakeChannelConversion(settings.channels[1].voltsIndex, settings.firmwareVersion,
+                                                               settings.channels[1].zeroOffsets.data(), true);
     std::vector<int> ch1(1024, 0), ch2(1024, 0);
     const int limit = qv::RollLimit(settings.timeBaseIndex);
     const int start = static_cast<int>(data[2]) * 5;  // sometimes past the limit
@@ -103,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         QVFUZZ_CHECK(next == (start < 1024 ? start : 0));  // nothing written, nothing moved
     QVFUZZ_CHECK(pairs >= 0 && 2 + 2 * pairs <= std::max(length, 2) + 1);
 
-    qv::SqueezeFlatSignal(buffer.data(), qv::kBlockBytes, settings.ch1VoltsIndex, settings.ch2VoltsIndex);
+    qv::SqueezeFlatSignal(buffer.data(), qv::kBlockBytes, settings.channels[0].voltsIndex, settings.channels[1].voltsIndex);
     std::vector<int> w1(qv::kWorkLength), w2(qv::kWorkLength), scratch(qv::kWorkLength);
     qv::DecodedBlock out;
     qv::DecodeBlock(buffer.data(), settings, {w1.data(), w2.data(), scratch.data()}, out);

@@ -9,7 +9,7 @@
 #include "SimProtocol.h"
 #include "SimSignal.h"
 #include "device/Protocol.h"
-#include "mainwindow/PanelState.h"
+#include "model/FrontPanel.h"
 #include "screen/ReadoutText.h"
 #include "screen/ScreenMouse.h"
 
@@ -33,10 +33,10 @@ Pair Follow(int zeroY, int row, bool inverted) {
     qv::ScreenMotion(st, 560, row);
     EXPECT_TRUE(qv::ScreenLeftUp(st, 560, row));
 
-    PanelState panel;
-    panel.ch1VoltsIndex = 2;  // 1 V/div
-    panel.triggerLevel = st.triggerLevel;
-    const qv::SettingsFrame frame = qv::ComputeSettingsFrame(qv::SettingsFrameInputFromPanel(panel));
+    qv::FrontPanel panel;
+    panel.channels[0].volts = 2;  // 1 V/div
+    panel.trigger.level = st.triggerLevel;
+    const qv::SettingsFrame frame = qv::ComputeSettingsFrame(qv::SettingsFrameInputOf(panel));
     std::string text = qv::SettingsCommandText(frame);
     text.resize(text.size() - 2);  // the instrument reads up to CR LF
     const qv::sim::FrameResult r = qv::sim::ParseSettingsFrame(text);

@@ -110,8 +110,7 @@ int main(int argc, char** argv) {
 
     // What the program sends before a stream recording.
     qv::SettingsFrameInput frame;
-    frame.ch1VoltsIndex = o.volts[0];
-    frame.ch2VoltsIndex = o.volts[1];
+    for (int c = 0; c < qv::kChannelCount; ++c) frame.channels[c].voltsIndex = o.volts[c];
     frame.timeBaseIndex = o.timeBase;
     double now = 0.01;
     instrument.LineOpened(now);

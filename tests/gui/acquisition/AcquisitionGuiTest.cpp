@@ -118,7 +118,7 @@ TEST_F(AcquisitionTest, NormalModeFillsTheChannelDataWithTheSimulatorsSignals) {
     ASSERT_TRUE(WaitForCommands("CAP", 3, 10000));
     HoldPort();
 
-    const int ch2Volts = frame->ReadPanelState().ch2VoltsIndex;
+    const int ch2Volts = frame->ReadPanelState().front.channels[1].volts;
     std::vector<int> ch1, ch2;
     int peak1;
     {
@@ -354,7 +354,7 @@ TEST_F(ScriptedLineTest, ChangeMadeWhileTheFrameGoesOutIsSentByTheNextCycle) {
     frame->RunAcquisitionCycle();
     ASSERT_EQ(commands.size(), 4u);  // SET CAP SET CAP
     const qv::SettingsFrame expected =
-        qv::ComputeSettingsFrame(qv::SettingsFrameInputFromPanel(frame->ReadPanelState()));
+        qv::ComputeSettingsFrame(qv::SettingsFrameInputOf(frame->ReadPanelState().front));
     EXPECT_EQ(commands[2], qv::SettingsCommandText(expected));
     EXPECT_NE(commands[0], commands[2]);
     EXPECT_FALSE(frame->m_settingsChanged);
@@ -457,7 +457,7 @@ TEST_F(ScriptedLineTest, StreamSliceThatStopsAfter300BytesStillDecodes1024) {
     for (char c : fresh) scaled.push_back(qv::ScaleStreamByte(static_cast<unsigned char>(c)));
     std::copy(scaled.begin(), scaled.end(), expectedBuffer.begin());
     const PanelState panel = frame->ReadPanelState();
-    qv::SqueezeFlatSignal(expectedBuffer.data(), expectedBuffer.size(), panel.ch1VoltsIndex, panel.ch2VoltsIndex);
+    qv::SqueezeFlatSignal(expectedBuffer.data(), expectedBuffer.size(), panel.front.channels[0].volts, panel.front.channels[1].volts);
 
     frame->ReadStreamSlice();
 
@@ -465,11 +465,11 @@ TEST_F(ScriptedLineTest, StreamSliceThatStopsAfter300BytesStillDecodes1024) {
     EXPECT_FALSE(frame->m_portOwnership.Held());
     EXPECT_EQ(frame->m_recordedTime, 1000 + 300 * 125);
     EXPECT_TRUE(std::equal(expectedBuffer.begin(), expectedBuffer.end(), frame->m_rxBuffer));
-    ASSERT_GT(panel.timeBaseIndex, 3);  // no stretch at this time base
+    ASSERT_GT(panel.front.timeBase, 3);  // no stretch at this time base
     const qv::ChannelConversion c1 =
-        qv::MakeChannelConversion(panel.ch1VoltsIndex, panel.firmwareVersion, panel.ch1ZeroOffsets, true);
+        qv::MakeChannelConversion(panel.front.channels[0].volts, panel.firmwareVersion, panel.zeroOffsets[0].data(), true);
     const qv::ChannelConversion c2 =
-        qv::MakeChannelConversion(panel.ch2VoltsIndex, panel.firmwareVersion, panel.ch2ZeroOffsets, true);
+        qv::MakeChannelConversion(panel.front.channels[1].volts, panel.firmwareVersion, panel.zeroOffsets[1].data(), true);
     {
         std::lock_guard<std::mutex> lock(frame->m_dataMutex);
         for (int i = 0; i < 512; ++i) {

@@ -162,7 +162,7 @@ TEST_F(DiscoveryTest, IdentificationLoadsTheInstrumentsCalibration) {
     EXPECT_TRUE(frame->m_zeroCalValid);
     EXPECT_EQ(frame->m_ch1ZeroOffsets[0], 5);
     EXPECT_EQ(frame->m_ch2ZeroOffsets[5], -6);
-    EXPECT_EQ(frame->ReadPanelState().ch2ZeroOffsets[5], -6);
+    EXPECT_EQ(frame->ReadPanelState().zeroOffsets[1][5], -6);
 }
 
 TEST_F(DiscoveryTest, CalibrationNameWithSeparatorIsNotUsed) {

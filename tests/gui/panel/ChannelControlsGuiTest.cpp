@@ -24,16 +24,19 @@ TEST_F(ChannelControlsTest, TogglesNameTheirStateMarkTheSettingsAndPublishThem) 
         wxToggleButton* OrvelFrame::*toggle;
         const char* pressedLabel;
         const char* releasedLabel;
-        bool PanelState::*published;
+        bool (*published)(const qv::FrontPanel&);  // the toggle's field of the published panel
     };
     const Case cases[] = {
-        {"CH1 on", &OrvelFrame::m_ch1OnToggle, "ON", "OFF", &PanelState::ch1OnPressed},
-        {"CH2 on", &OrvelFrame::m_ch2OnToggle, "ON", "OFF", &PanelState::ch2OnPressed},
-        {"CH1 coupling", &OrvelFrame::m_ch1CouplingToggle, "AC", "DC", &PanelState::ch1CouplingPressed},
-        {"CH2 coupling", &OrvelFrame::m_ch2CouplingToggle, "AC", "DC", &PanelState::ch2CouplingPressed},
-        {"math on", &OrvelFrame::m_mathOnToggle, "ON", "OFF", &PanelState::mathOnPressed},
-        {"trigger edge", &OrvelFrame::m_triggerEdgeToggle, "Rising", "Falling", &PanelState::triggerEdgePressed},
-        {"calibrator", &OrvelFrame::m_calOutputToggle, "ON", "OFF", &PanelState::calOutputPressed},
+        {"CH1 on", &OrvelFrame::m_ch1OnToggle, "ON", "OFF", [](const qv::FrontPanel& p) { return p.channels[0].on; }},
+        {"CH2 on", &OrvelFrame::m_ch2OnToggle, "ON", "OFF", [](const qv::FrontPanel& p) { return p.channels[1].on; }},
+        {"CH1 coupling", &OrvelFrame::m_ch1CouplingToggle, "AC", "DC",
+         [](const qv::FrontPanel& p) { return p.channels[0].coupling == qv::Coupling::Ac; }},
+        {"CH2 coupling", &OrvelFrame::m_ch2CouplingToggle, "AC", "DC",
+         [](const qv::FrontPanel& p) { return p.channels[1].coupling == qv::Coupling::Ac; }},
+        {"math on", &OrvelFrame::m_mathOnToggle, "ON", "OFF", [](const qv::FrontPanel& p) { return p.math.on; }},
+        {"trigger edge", &OrvelFrame::m_triggerEdgeToggle, "Rising", "Falling",
+         [](const qv::FrontPanel& p) { return p.trigger.edge == qv::TriggerEdge::Rising; }},
+        {"calibrator", &OrvelFrame::m_calOutputToggle, "ON", "OFF", [](const qv::FrontPanel& p) { return p.calibrator.on; }},
     };
     for (const Case& c : cases) {
         wxToggleButton* toggle = frame->*c.toggle;
@@ -42,7 +45,7 @@ TEST_F(ChannelControlsTest, TogglesNameTheirStateMarkTheSettingsAndPublishThem) 
             Toggle(toggle, pressed);
             EXPECT_EQ(toggle->GetLabel(), pressed ? c.pressedLabel : c.releasedLabel) << c.name;
             EXPECT_TRUE(frame->m_settingsChanged) << c.name;
-            EXPECT_EQ(frame->ReadPanelState().*c.published, pressed) << c.name;
+            EXPECT_EQ(c.published(frame->ReadPanelState().front), pressed) << c.name;
         }
     }
 }
@@ -51,11 +54,11 @@ TEST_F(ChannelControlsTest, VoltsChoiceMarksTheSettingsForEitherChannel) {
     frame->m_settingsChanged = false;
     Select(frame->m_ch1VoltsChoice, 6);
     EXPECT_TRUE(frame->m_settingsChanged);
-    EXPECT_EQ(frame->ReadPanelState().ch1VoltsIndex, 6);
+    EXPECT_EQ(frame->ReadPanelState().front.channels[0].volts, 6);
     frame->m_settingsChanged = false;
     Select(frame->m_ch2VoltsChoice, 4);
     EXPECT_TRUE(frame->m_settingsChanged);
-    EXPECT_EQ(frame->ReadPanelState().ch2VoltsIndex, 4);
+    EXPECT_EQ(frame->ReadPanelState().front.channels[1].volts, 4);
 }
 
 TEST_F(ChannelControlsTest, MathFunctionCyclesWithoutTouchingTheInstrumentSettings) {
@@ -68,7 +71,7 @@ TEST_F(ChannelControlsTest, MathFunctionCyclesWithoutTouchingTheInstrumentSettin
         Click(frame->m_mathFunctionButton);
         EXPECT_EQ(frame->m_mathMode, s.mode);
         EXPECT_EQ(frame->m_mathFunctionButton->GetLabel(), s.label);
-        EXPECT_EQ(frame->ReadPanelState().mathMode, s.mode);
+        EXPECT_EQ(qv::ByteOf(frame->ReadPanelState().front.math.function), s.mode);
     }
     EXPECT_FALSE(frame->m_settingsChanged);
 }
@@ -86,7 +89,7 @@ TEST_F(ChannelControlsTest, LineTriggerDisablesNormalSingleUntilAChannelIsBack) 
         EXPECT_EQ(frame->m_triggerSourceButton->GetLabel(), s.label);
         EXPECT_EQ(frame->m_triggerModeButton->IsEnabled(), s.modeEnabled) << s.label;
         EXPECT_TRUE(frame->m_settingsChanged);
-        EXPECT_EQ(frame->ReadPanelState().triggerSource, s.source);
+        EXPECT_EQ(qv::ByteOf(frame->ReadPanelState().front.trigger.source), s.source);
     }
     // The run mode itself is left alone.
     EXPECT_EQ(frame->m_runMode, 1);
@@ -106,7 +109,7 @@ TEST_F(ChannelControlsTest, RecordIsEnabledFromTwoPointFiveMillisecondsPerDivisi
         EXPECT_EQ(frame->m_recordToggle->IsEnabled(), s.recordEnabled) << s.item;
         EXPECT_FALSE(frame->m_recordToggle->GetValue()) << "no recording is started";
         EXPECT_TRUE(frame->m_settingsChanged);
-        EXPECT_EQ(frame->ReadPanelState().timeBaseIndex, s.index);
+        EXPECT_EQ(frame->ReadPanelState().front.timeBase, s.index);
     }
 }
 
@@ -122,7 +125,7 @@ TEST_F(ChannelControlsTest, CalibratorFrequencyShowsTenKilohertzOnTheFirstClick)
         EXPECT_EQ(frame->m_calFrequency, s.frequency);
         EXPECT_EQ(frame->m_calFrequencyButton->GetLabel(), s.label);
         EXPECT_TRUE(frame->m_settingsChanged);
-        EXPECT_EQ(frame->ReadPanelState().calFrequency, s.frequency);
+        EXPECT_EQ(frame->ReadPanelState().front.calibrator.frequency, s.frequency);
     }
 }
 
@@ -131,10 +134,10 @@ TEST_F(ChannelControlsTest, HiddenSecondCursorsFollowTheirVisiblePartners) {
     for (bool pressed : {true, false, true}) {
         Toggle(frame->m_cursorXToggle, pressed);
         EXPECT_EQ(frame->m_cursorX2Toggle->GetValue(), pressed);
-        EXPECT_EQ(frame->ReadPanelState().cursorXPressed, pressed);
+        EXPECT_EQ(frame->ReadPanelState().front.cursors.xOn, pressed);
         Toggle(frame->m_cursorYToggle, !pressed);
         EXPECT_EQ(frame->m_cursorY2Toggle->GetValue(), !pressed);
-        EXPECT_EQ(frame->ReadPanelState().cursorYPressed, !pressed);
+        EXPECT_EQ(frame->ReadPanelState().front.cursors.yOn, !pressed);
     }
     EXPECT_FALSE(frame->m_cursorX2Toggle->IsShown());
     EXPECT_FALSE(frame->m_settingsChanged);
@@ -149,7 +152,7 @@ TEST_F(ChannelControlsTest, CursorChannelFlipsBetweenTheChannels) {
         Click(frame->m_cursorChannelButton);
         EXPECT_EQ(frame->m_cursorChannel, s.channel);
         EXPECT_EQ(frame->m_cursorChannelButton->GetLabel(), s.label);
-        EXPECT_EQ(frame->ReadPanelState().cursorChannel, s.channel);
+        EXPECT_EQ(frame->ReadPanelState().front.cursors.channel, s.channel);
     }
     EXPECT_FALSE(frame->m_settingsChanged);
 }

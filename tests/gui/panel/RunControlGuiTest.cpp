@@ -53,7 +53,7 @@ TEST_F(RunControlTest, SingleModeShowsTheTimeoutChoiceOnlyForTimedFirmware) {
         EXPECT_FALSE(frame->m_countdownButton->IsShown());
         EXPECT_EQ(frame->m_countdownButton->GetLabel(), "Run");
         EXPECT_TRUE(frame->m_settingsChanged);
-        EXPECT_EQ(frame->ReadPanelState().runMode, 2);
+        EXPECT_EQ(qv::ByteOf(frame->ReadPanelState().front.runMode), 2);
 
         frame->m_settingsChanged = false;
         Click(frame->m_triggerModeButton);  // back to Normal
@@ -62,7 +62,7 @@ TEST_F(RunControlTest, SingleModeShowsTheTimeoutChoiceOnlyForTimedFirmware) {
         EXPECT_FALSE(frame->m_singleTimeoutChoice->IsShown());
         EXPECT_FALSE(frame->m_countdownButton->IsShown());
         EXPECT_TRUE(frame->m_settingsChanged);
-        EXPECT_EQ(frame->ReadPanelState().runMode, 1);
+        EXPECT_EQ(qv::ByteOf(frame->ReadPanelState().front.runMode), 1);
     }
 }
 

@@ -107,7 +107,7 @@ TEST_F(ZeroCalibrationTest, MeasuresEveryRangeWritesTheFileAndGivesTheUserSettin
     EXPECT_FALSE(frame->m_zeroCalRunning);
     EXPECT_FALSE(BannerShown());
     // The pump sees the new offsets.
-    EXPECT_EQ(frame->ReadPanelState().ch2ZeroOffsets[5], frame->m_ch2ZeroOffsets[5]);
+    EXPECT_EQ(frame->ReadPanelState().zeroOffsets[1][5], frame->m_ch2ZeroOffsets[5]);
     // One capture per range, each after its settings frame.
     EXPECT_EQ(qvtest::Count(Recorded().rx, "CAP\r\n"), 6);
 }
@@ -219,7 +219,7 @@ TEST_F(ZeroCalibrationTest, FailedCaptureKeepsThePreviousCalibrationAndSaysSo) {
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(frame->m_ch1ZeroOffsets[i], ch1[i]);
         EXPECT_EQ(frame->m_ch2ZeroOffsets[i], ch2[i]);
-        EXPECT_EQ(frame->ReadPanelState().ch1ZeroOffsets[i], ch1[i]);
+        EXPECT_EQ(frame->ReadPanelState().zeroOffsets[0][i], ch1[i]);
     }
     EXPECT_EQ(ReadText(CalFile()), earlier);
     EXPECT_TRUE(frame->m_zeroCalValid);

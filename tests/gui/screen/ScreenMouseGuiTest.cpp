@@ -147,7 +147,7 @@ TEST_F(ScreenMouseTest, TriggerReleaseAsksForTheSettingsFrame) {
     // Released 30 rows up, the marker settles on the instrument's step: 24.
     EXPECT_EQ(frame->m_triggerLevel, -24);
     EXPECT_TRUE(frame->m_settingsChanged);
-    EXPECT_EQ(frame->ReadPanelState().triggerLevel, -24);
+    EXPECT_EQ(frame->ReadPanelState().front.trigger.level, -24);
 }
 
 TEST_F(ScreenMouseTest, ReleaseOutsideThePanelKeepsTheDragAlive) {

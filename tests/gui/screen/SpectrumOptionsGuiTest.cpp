@@ -204,7 +204,7 @@ TEST(SpectrumAgainstSimulator, AToneBetweenBinsReadsItsFrequencyAndLevel) {
             [&] {
                 std::lock_guard<std::mutex> lock(frame->m_dataMutex);
                 if (frame->m_spectrumWindow == c.window && frame->m_blockSettingsValid &&
-                    frame->m_blockSettings.ch1VoltsIndex == 2 && frame->m_blockSettings.timeBaseIndex == 9)
+                    frame->m_blockSettings.channels[0].voltsIndex == 2 && frame->m_blockSettings.timeBaseIndex == 9)
                     ++blocks;
                 return blocks > 40;  // polls, so several blocks have gone by
             },

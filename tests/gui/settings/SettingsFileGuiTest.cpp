@@ -186,11 +186,11 @@ TEST_F(SettingsFileGui, LoadAppliesEveryFieldWithItsLabels) {
 
     // The pump thread sees the loaded panel.
     const PanelState panel = frame->ReadPanelState();
-    EXPECT_EQ(panel.timeBaseIndex, 12);
-    EXPECT_EQ(panel.triggerSource, 2);
-    EXPECT_EQ(panel.ch2VoltsIndex, 6);
-    EXPECT_TRUE(panel.ch1CouplingPressed);
-    EXPECT_FALSE(panel.ch1OnPressed);
+    EXPECT_EQ(panel.front.timeBase, 12);
+    EXPECT_EQ(qv::ByteOf(panel.front.trigger.source), 2);
+    EXPECT_EQ(panel.front.channels[1].volts, 6);
+    EXPECT_EQ(panel.front.channels[0].coupling, qv::Coupling::Ac);
+    EXPECT_FALSE(panel.front.channels[0].on);
 
     // A load asks for a settings frame (the constructor clears the request
     // when it is done, so load once more here).

@@ -12,10 +12,8 @@ using qv::SettingsFrameInput;
 // trigger CH1 falling.
 SettingsFrameInput BaseInput() {
     SettingsFrameInput in;
-    in.ch1VoltsIndex = 1;
-    in.ch1DcCoupling = true;
-    in.ch2VoltsIndex = 1;
-    in.ch2DcCoupling = true;
+    in.channels[0] = {1, true};
+    in.channels[1] = {1, true};
     in.calOutputOn = false;
     in.calFrequency = 0;
     in.triggerLevel = 0;
@@ -55,13 +53,11 @@ INSTANTIATE_TEST_SUITE_P(
         FrameCase{"TimeBase0SendsCode4", [](SettingsFrameInput& i) { i.timeBaseIndex = 0; }, "SET111140040066"},
         FrameCase{"TimeBase18SendsCode17", [](SettingsFrameInput& i) { i.timeBaseIndex = 18; }, "SET111140110073"},
         FrameCase{"TimeBase17", [](SettingsFrameInput& i) { i.timeBaseIndex = 17; }, "SET111140110073"},
-        FrameCase{"Ch2Gnd", [](SettingsFrameInput& i) { i.ch2VoltsIndex = 6; }, "SET1118400B0074"},
+        FrameCase{"Ch2Gnd", [](SettingsFrameInput& i) { i.channels[1].voltsIndex = 6; }, "SET1118400B0074"},
         FrameCase{"EveryOtherField",
                   [](SettingsFrameInput& i) {
-                      i.ch1VoltsIndex = 5;
-                      i.ch1DcCoupling = false;
-                      i.ch2VoltsIndex = 3;
-                      i.ch2DcCoupling = false;
+                      i.channels[0] = {5, false};
+                      i.channels[1] = {3, false};
                       i.calOutputOn = true;
                       i.calFrequency = 1;
                       i.timeBaseIndex = 17;
@@ -81,16 +77,16 @@ TEST(GainCode, IndexWithoutSelectionStaysInTable) {
     EXPECT_EQ(qv::GainCode(99), 8);
 }
 
-TEST(SettingsFrame, PanelPressedCouplingMeansAcAndPressedEdgeMeansRising) {
-    PanelState panel;
-    panel.ch1VoltsIndex = 1;
-    panel.ch2VoltsIndex = 1;
-    panel.ch1CouplingPressed = true;
-    panel.ch2CouplingPressed = false;
-    panel.triggerEdgePressed = true;
-    panel.triggerLevel = 0;
-    panel.timeBaseIndex = 11;
-    const qv::SettingsFrame f = qv::ComputeSettingsFrame(qv::SettingsFrameInputFromPanel(panel));
+TEST(SettingsFrame, PanelAcCouplingClearsTheDcBitAndRisingSetsTheEdgeBit) {
+    qv::FrontPanel panel;
+    panel.channels[0].volts = 1;
+    panel.channels[1].volts = 1;
+    panel.channels[0].coupling = qv::Coupling::Ac;
+    panel.channels[1].coupling = qv::Coupling::Dc;
+    panel.trigger.edge = qv::TriggerEdge::Rising;
+    panel.trigger.level = 0;
+    panel.timeBase = 11;
+    const qv::SettingsFrame f = qv::ComputeSettingsFrame(qv::SettingsFrameInputOf(panel));
     EXPECT_EQ(f[0], 0x01);
     EXPECT_EQ(f[1], 0x11);
     EXPECT_EQ(f[4], 0x10);

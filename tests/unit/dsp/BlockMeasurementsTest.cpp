@@ -42,8 +42,8 @@ std::vector<unsigned char> RawSine(double volts, double offset, double cycles, i
 qv::DecodedBlock Decode(const std::vector<unsigned char>& raw, int voltsIndex, int timeBase) {
     qv::DecodeSettings settings;
     settings.firmwareVersion = 120;
-    settings.ch1VoltsIndex = voltsIndex;
-    settings.ch2VoltsIndex = voltsIndex;
+    settings.channels[0].voltsIndex = voltsIndex;
+    settings.channels[1].voltsIndex = voltsIndex;
     settings.timeBaseIndex = timeBase;
     std::vector<int> w1(qv::kWorkLength), w2(qv::kWorkLength), scratch(qv::kWorkLength);
     qv::DecodedBlock block;

@@ -152,15 +152,15 @@ TEST(DecodeBlock, ConvertsPairsAndComputesBothSpectra) {
     raw[1] = 0x00;
     qv::DecodeSettings settings;
     settings.firmwareVersion = 120;
-    settings.ch1VoltsIndex = 1;
-    settings.ch2VoltsIndex = 4;
-    settings.ch1ZeroOffsets[1] = 3;
-    settings.ch2ZeroOffsets[4] = -2;
+    settings.channels[0].voltsIndex = 1;
+    settings.channels[1].voltsIndex = 4;
+    settings.channels[0].zeroOffsets[1] = 3;
+    settings.channels[1].zeroOffsets[4] = -2;
     settings.timeBaseIndex = 9;  // no stretch
     Decoder d;
     d.Run(raw, settings);
-    const ChannelConversion c1 = MakeChannelConversion(1, 120, settings.ch1ZeroOffsets, true);
-    const ChannelConversion c2 = MakeChannelConversion(4, 120, settings.ch2ZeroOffsets, true);
+    const ChannelConversion c1 = MakeChannelConversion(1, 120, settings.channels[0].zeroOffsets.data(), true);
+    const ChannelConversion c2 = MakeChannelConversion(4, 120, settings.channels[1].zeroOffsets.data(), true);
     for (int i = 0; i < 512; ++i) {
         ASSERT_EQ(d.out.ch1[i], ConvertSample(c1, raw[2 * i])) << i;
         ASSERT_EQ(d.out.ch2[i], ConvertSample(c2, raw[2 * i + 1])) << i;
@@ -177,8 +177,8 @@ TEST(DecodeBlock, ZeroCalibrationGetsUncorrectedValues) {
     std::vector<unsigned char> raw(1024, 122);
     qv::DecodeSettings settings;
     settings.firmwareVersion = 110;
-    for (int& o : settings.ch1ZeroOffsets) o = 5;
-    for (int& o : settings.ch2ZeroOffsets) o = -5;
+    for (int& o : settings.channels[0].zeroOffsets) o = 5;
+    for (int& o : settings.channels[1].zeroOffsets) o = -5;
     Decoder d;
     d.Run(raw, settings);
     EXPECT_EQ(d.out.ch1[100], 12);

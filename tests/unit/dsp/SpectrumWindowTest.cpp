@@ -129,7 +129,7 @@ TEST(EstimateTone, DecodedToneBetweenBinsGivesItsFrequencyAndLevel) {
             }
             qv::DecodeSettings settings;
             settings.firmwareVersion = 120;
-            settings.ch1VoltsIndex = voltsIndex;
+            settings.channels[0].voltsIndex = voltsIndex;
             settings.spectrumWindow = static_cast<int>(w);
             std::vector<int> w1(qv::kWorkLength), w2(qv::kWorkLength), s(qv::kWorkLength);
             qv::DecodedBlock out;

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "device/Protocol.h"
-#include "mainwindow/PanelState.h"
 #include "model/FrontPanel.h"
 #include "settings/SettingsRecord.h"
 
@@ -93,41 +92,28 @@ TEST(FrontPanel, TheRecordsDefaultsAreTheFrontPanelsDefaults) {
     StoreFrontPanel(a, fromRecord);
     StoreFrontPanel(b, defaults);
     EXPECT_EQ(a, b);
-    EXPECT_EQ(PanelStateOf(defaults).timeBaseIndex, kDefaultTimeBase);
-    EXPECT_EQ(PanelStateOf(defaults).ch2VoltsIndex, kDefaultVolts);
+    EXPECT_EQ(SettingsFrameInputOf(defaults).timeBaseIndex, kDefaultTimeBase);
+    EXPECT_EQ(SettingsFrameInputOf(defaults).channels[1].voltsIndex, kDefaultVolts);
 }
 
-TEST(FrontPanel, ThePumpsPanelAndTheSettingsFrameFollowTheModel) {
+TEST(FrontPanel, TheSettingsFrameFollowsTheModel) {
     const FrontPanel p = Unusual();
-    const PanelState s = PanelStateOf(p);
-    EXPECT_FALSE(s.ch1OnPressed);
-    EXPECT_TRUE(s.ch2OnPressed);
-    EXPECT_TRUE(s.ch1CouplingPressed);
-    EXPECT_FALSE(s.ch2CouplingPressed);
-    EXPECT_TRUE(s.ch1InvertPressed);
-    EXPECT_FALSE(s.ch2InvertPressed);
-    EXPECT_FALSE(s.ch1FftPressed);
-    EXPECT_TRUE(s.ch2FftPressed);
-    EXPECT_EQ(s.ch1VoltsIndex, 3);
-    EXPECT_EQ(s.ch2VoltsIndex, 5);
+    const SettingsFrameInput s = SettingsFrameInputOf(p);
+    EXPECT_EQ(s.channels[0].voltsIndex, 3);
+    EXPECT_FALSE(s.channels[0].dcCoupling);
+    EXPECT_EQ(s.channels[1].voltsIndex, 5);
+    EXPECT_TRUE(s.channels[1].dcCoupling);
     EXPECT_EQ(s.timeBaseIndex, 14);
     EXPECT_EQ(s.triggerSource, 2);
-    EXPECT_TRUE(s.triggerEdgePressed);
+    EXPECT_TRUE(s.risingEdge);
     EXPECT_EQ(s.triggerLevel, -24);
-    EXPECT_EQ(s.runMode, 2);
-    EXPECT_EQ(s.singleTimeoutIndex, 3);
-    EXPECT_TRUE(s.calOutputPressed);
+    EXPECT_TRUE(s.calOutputOn);
     EXPECT_EQ(s.calFrequency, 1);
-    EXPECT_TRUE(s.mathOnPressed);
-    EXPECT_EQ(s.mathMode, 2);
-    EXPECT_TRUE(s.cursorXPressed);
-    EXPECT_FALSE(s.cursorYPressed);
-    EXPECT_EQ(s.cursorChannel, 1);
 
     // CH1 "500 mV/div" AC (gain 4), CH2 "100 mV/div" DC (gain 7, 0x10),
     // calibrator on at 10 kHz with level -24 (three steps up: 0x0c, no 0x40),
     // "10 ms/div" (code 14), Line rising.
-    const SettingsFrame frame = ComputeSettingsFrame(SettingsFrameInputFromPanel(s));
+    const SettingsFrame frame = ComputeSettingsFrame(s);
     EXPECT_EQ(SettingsCommandText(frame), "SET04170F0E124A\r\n");
 }
 

@@ -4,7 +4,6 @@
 
 namespace {
 
-using qv::PanelState;
 using qv::SettingsRecord;
 
 // Every field of the record away from its default.
@@ -41,23 +40,16 @@ SettingsRecord AllChanged() {
 }
 
 TEST(SettingsRefresh, TakesOnlyTheSettingsFrameFieldsFromThePanel) {
-    PanelState panel;
-    panel.ch1OnPressed = true;
-    panel.ch1CouplingPressed = false;
-    panel.ch1VoltsIndex = 6;
-    panel.ch2OnPressed = true;
-    panel.ch2CouplingPressed = false;
-    panel.ch2VoltsIndex = 0;
-    panel.timeBaseIndex = 14;
-    panel.triggerEdgePressed = false;
-    panel.triggerSource = 2;
-    // Panel fields that a partial refresh must not take.
-    panel.ch1InvertPressed = panel.ch2InvertPressed = false;
-    panel.ch1FftPressed = panel.ch2FftPressed = false;
-    panel.mathOnPressed = false;
-    panel.mathMode = 0;
-    panel.cursorXPressed = panel.cursorYPressed = false;
-    panel.cursorChannel = 0;
+    qv::FrontPanel panel;
+    panel.channels[0] = {true, qv::Coupling::Dc, false, false, 6};
+    panel.channels[1] = {true, qv::Coupling::Dc, false, false, 0};
+    panel.timeBase = 14;
+    panel.trigger.edge = qv::TriggerEdge::Falling;
+    panel.trigger.source = qv::TriggerSource::Line;
+    // Panel fields that a partial refresh must not take: invert and FFT
+    // (false above), math and the cursors.
+    panel.math = {false, qv::MathFunction::Ch1PlusCh2};
+    panel.cursors = {false, false, 0};
 
     SettingsRecord record = AllChanged();
     qv::RefreshFrameFields(record, panel);
