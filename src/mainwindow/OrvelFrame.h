@@ -433,6 +433,8 @@ public:
     // the one binding of each control to the model.
     qv::FrontPanel ReadFrontPanel() const;
     void ShowFrontPanel(const qv::FrontPanel& panel);
+    // The binding's table: a row per control (control, model field, label).
+    struct FrontPanelRows;
     // Gathers every field from the controls and writes the file; false when
     // it could not be written.
     bool SaveSettings();

@@ -179,4 +179,68 @@ TEST_F(ChannelControlsTest, DrawStyleStepsAndItsBannerCountsDownToZeroOnly) {
     EXPECT_FALSE(frame->m_settingsChanged);
 }
 
+// The binding shows every field of the model on its control and reads the
+// same model back, for a panel with each field away from its default and the
+// two channels unlike each other; the labels name what is shown.
+TEST_F(ChannelControlsTest, TheFrontPanelShownIsTheFrontPanelRead) {
+    qv::FrontPanel p;
+    p.channels[0] = {false, qv::Coupling::Ac, true, false, 3};
+    p.channels[1] = {true, qv::Coupling::Dc, false, true, 5};
+    p.timeBase = 14;
+    p.trigger = {qv::TriggerSource::Ch2, qv::TriggerEdge::Rising, -24};
+    p.math = {true, qv::MathFunction::Ch1MinusCh2};
+    p.cursors = {true, false, 1};
+    p.calibrator = {true, 1};
+    p.runMode = qv::RunMode::Single;
+    p.singleTimeout = 3;
+    p.drawStyle = qv::DrawStyle::Stairs;
+    frame->ShowFrontPanel(p);
+    const qv::FrontPanel back = frame->ReadFrontPanel();
+    for (int c = 0; c < qv::kChannelCount; ++c) {
+        EXPECT_EQ(back.channels[c].on, p.channels[c].on) << c;
+        EXPECT_EQ(back.channels[c].coupling, p.channels[c].coupling) << c;
+        EXPECT_EQ(back.channels[c].invert, p.channels[c].invert) << c;
+        EXPECT_EQ(back.channels[c].fft, p.channels[c].fft) << c;
+        EXPECT_EQ(back.channels[c].volts, p.channels[c].volts) << c;
+    }
+    EXPECT_EQ(back.timeBase, 14);
+    EXPECT_EQ(back.trigger.source, qv::TriggerSource::Ch2);
+    EXPECT_EQ(back.trigger.edge, qv::TriggerEdge::Rising);
+    EXPECT_EQ(back.trigger.level, -24);
+    EXPECT_TRUE(back.math.on);
+    EXPECT_EQ(back.math.function, qv::MathFunction::Ch1MinusCh2);
+    EXPECT_TRUE(back.cursors.xOn);
+    EXPECT_FALSE(back.cursors.yOn);
+    EXPECT_EQ(back.cursors.channel, 1);
+    EXPECT_TRUE(back.calibrator.on);
+    EXPECT_EQ(back.calibrator.frequency, 1);
+    EXPECT_EQ(back.runMode, qv::RunMode::Single);
+    EXPECT_EQ(back.singleTimeout, 3);
+    EXPECT_EQ(back.drawStyle, qv::DrawStyle::Stairs);
+
+    EXPECT_EQ(frame->m_ch1OnToggle->GetLabel(), "OFF");
+    EXPECT_EQ(frame->m_ch1CouplingToggle->GetLabel(), "AC");
+    EXPECT_EQ(frame->m_ch2CouplingToggle->GetLabel(), "DC");
+    EXPECT_EQ(frame->m_triggerEdgeToggle->GetLabel(), "Rising");
+    EXPECT_EQ(frame->m_triggerSourceButton->GetLabel(), "CH2");
+    EXPECT_EQ(frame->m_mathFunctionButton->GetLabel(), "CH1-CH2");
+    EXPECT_EQ(frame->m_cursorChannelButton->GetLabel(), "CH2");
+    EXPECT_EQ(frame->m_calFrequencyButton->GetLabel(), "CAL 10kHz");
+    EXPECT_EQ(frame->m_calOutputToggle->GetLabel(), "ON");
+    // The hidden partners follow their cursor toggles.
+    EXPECT_TRUE(frame->m_cursorX2Toggle->GetValue());
+    EXPECT_FALSE(frame->m_cursorY2Toggle->GetValue());
+
+    // And back to the defaults: nothing of the first panel stays behind.
+    frame->ShowFrontPanel(qv::FrontPanel());
+    const qv::FrontPanel defaults = frame->ReadFrontPanel();
+    EXPECT_FALSE(defaults.channels[1].fft);
+    EXPECT_EQ(defaults.channels[0].coupling, qv::Coupling::Dc);
+    EXPECT_EQ(defaults.timeBase, qv::kDefaultTimeBase);
+    EXPECT_EQ(defaults.math.function, qv::MathFunction::Ch1PlusCh2);
+    EXPECT_EQ(defaults.cursors.channel, 0);
+    EXPECT_FALSE(frame->m_cursorX2Toggle->GetValue());
+    EXPECT_EQ(frame->m_calFrequencyButton->GetLabel(), "CAL 1kHz");
+}
+
 }  // namespace
