@@ -112,7 +112,7 @@ void OrvelFrame::AcquisitionCycle() {
     if (single) {
         SendCommand(qv::SingleCaptureCommand(published.firmwareVersion, panel.singleTimeout).data());
         // What a Stop that cuts this capture short must expect of it.
-        m_singleArmedSeconds = qv::BlockTimeoutTicks(qv::ByteOf(panel.runMode), panel.singleTimeout) - kSingleGraceTicks;
+        m_singleArmedSeconds = qv::BlockTimeoutTicks(panel.runMode, panel.singleTimeout) - kSingleGraceTicks;
         m_singleArmedAt = std::chrono::duration_cast<std::chrono::nanoseconds>(
                               std::chrono::steady_clock::now().time_since_epoch())
                               .count();
@@ -143,11 +143,9 @@ void OrvelFrame::EndSingleCapture(int firmwareVersion) {
     PostToGui([this, firmwareVersion] {
         // Start pressed again before this arrived: the new run owns the controls.
         if (m_isRunning) return;
-        if (m_startButton) {
-            m_startButton->SetLabel(_("Start"));
-            m_startButton->SetForegroundColour(*wxRED);
-        }
-        const qv::RunControlView view = qv::ViewOnStop(qv::kRunModeSingle, firmwareVersion);
+        m_startButton->SetLabel(_("Start"));
+        m_startButton->SetForegroundColour(*wxRED);
+        const qv::RunControlView view = qv::ViewOnStop(qv::RunMode::Single, firmwareVersion);
         ApplyVisibility(m_singleTimeoutChoice, view.timeoutChoice);
         ApplyVisibility(m_countdownButton, view.countdownButton);
         PublishPanelState();

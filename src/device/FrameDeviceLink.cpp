@@ -178,7 +178,7 @@ int OrvelFrame::ReadBlock(int& length, int* received) {
         return 1;
     }
     const qv::FrontPanel panel = ReadPanelState().front;
-    const int ticks = qv::BlockTimeoutTicks(qv::ByteOf(panel.runMode), panel.singleTimeout);
+    const int ticks = qv::BlockTimeoutTicks(panel.runMode, panel.singleTimeout);
     return qv::ReadBlock(*m_portHandle, m_rxBuffer, m_timeoutTicks, ticks, length, qv::BlockBackstop(ticks),
                          received);
 }

@@ -40,10 +40,8 @@ void OrvelFrame::OnLinkLost(bool wasRunning) {
     wxWeakRef<wxWindow> self(this);
     m_resumeAfterReconnect = m_resumeAfterReconnect || wasRunning;
     m_isRunning = false;
-    if (m_startButton) {
-        m_startButton->SetLabel(_("Start"));
-        m_startButton->SetForegroundColour(*wxRED);
-    }
+    m_startButton->SetLabel(_("Start"));
+    m_startButton->SetForegroundColour(*wxRED);
     wxString endedLog;
     if (m_isRecording) {
         endedLog = m_logPath;

@@ -69,8 +69,8 @@ std::array<char, 7> SingleCaptureCommand(int firmwareVersion, int singleTimeoutI
             '\0'};
 }
 
-int BlockTimeoutTicks(int runMode, int singleTimeoutIndex) {
-    if (runMode != 2) return 5;
+int BlockTimeoutTicks(RunMode runMode, int singleTimeoutIndex) {
+    if (runMode != RunMode::Single) return 5;
     switch (singleTimeoutIndex) {
         case 0: return 15;
         case 1: return 25;

@@ -64,8 +64,8 @@ unsigned char SingleTimeoutByte(int firmwareVersion, int singleTimeoutIndex);
 // "SIN", the time-out byte, CR LF, NUL-terminated (the byte is never 0).
 std::array<char, 7> SingleCaptureCommand(int firmwareVersion, int singleTimeoutIndex);
 // One-second ticks a block read may wait: 5 in Normal mode, the single
-// time-out plus 5 in Single mode (runMode 2).
-int BlockTimeoutTicks(int runMode, int singleTimeoutIndex);
+// time-out plus 5 in Single mode.
+int BlockTimeoutTicks(RunMode runMode, int singleTimeoutIndex);
 
 // 100, 101, 110, 120, 200, 201 or 210 from the first version text found in
 // the identification text; 110 when there is none.

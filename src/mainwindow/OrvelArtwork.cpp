@@ -9,7 +9,6 @@
 
 void OrvelFrame::PaintTabCaption(wxBitmapButton* button, const wxColour& colour,
                                  const wxString& caption) {
-    if (!button) return;
     const int n = static_cast<int>(caption.length());
     const wxSize size = button->GetSize();
     // A bitmap needs at least one pixel each way.

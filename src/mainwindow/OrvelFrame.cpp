@@ -148,7 +148,7 @@ OrvelFrame::OrvelFrame(wxWindow* parent, wxWindowID /*id: always wxID_ANY*/, con
 
     // 20.
     m_isRunning = false;
-    if (m_startButton) m_startButton->SetLabel(_("Start"));
+    m_startButton->SetLabel(_("Start"));
 
     // 21. The redraw thread, then the pump thread.
     if (m_dispThread->Create() != wxTHREAD_NO_ERROR || m_dispThread->Run() != wxTHREAD_NO_ERROR) {

@@ -665,7 +665,7 @@ public:
     std::atomic<bool> m_isConnected{false};      // GUI writes (identify); pump and panel read
 
     int m_firmwareVersion = -1;  // GUI writes at identification only
-    unsigned char m_runMode = 1;
+    qv::RunMode m_runMode = qv::RunMode::Normal;
     unsigned char m_triggerSource = 0;
     unsigned char m_cursorChannel = 0;
     unsigned char m_mathMode = 0;

@@ -125,7 +125,7 @@ qv::FrontPanel OrvelFrame::ReadFrontPanel() const {
     // controls and the screen.
     p.trigger.source = static_cast<qv::TriggerSource>(m_triggerSource);
     p.trigger.level = m_triggerLevel;
-    p.runMode = static_cast<qv::RunMode>(m_runMode);
+    p.runMode = m_runMode;
     p.drawStyle = static_cast<qv::DrawStyle>(m_drawStyle);
     return p;
 }
@@ -151,6 +151,6 @@ void OrvelFrame::ShowFrontPanel(const qv::FrontPanel& p) {
     SetTriggerSource(qv::ByteOf(p.trigger.source));
     m_triggerLevel = p.trigger.level;
     // The run-control buttons show the run mode (panel/FrameRunControl.cpp).
-    m_runMode = static_cast<unsigned char>(p.runMode);
+    m_runMode = p.runMode;
     m_drawStyle = qv::ByteOf(p.drawStyle);
 }

@@ -9,7 +9,7 @@
 namespace {
 
 void LabelToggle(wxToggleButton* toggle, const char* (*labelOf)(bool)) {
-    if (toggle) toggle->SetLabel(wxGetTranslation(labelOf(toggle->GetValue())));
+    toggle->SetLabel(wxGetTranslation(labelOf(toggle->GetValue())));
 }
 
 }  // namespace
@@ -51,7 +51,7 @@ void OrvelFrame::OnMathOnToggle(wxCommandEvent&) {
 void OrvelFrame::OnMathFunctionClick(wxCommandEvent&) {
     const qv::PanelStep step = qv::StepMathMode(m_mathMode);
     m_mathMode = static_cast<unsigned char>(step.next);
-    if (m_mathFunctionButton) m_mathFunctionButton->SetLabel(wxGetTranslation(step.label));
+    m_mathFunctionButton->SetLabel(wxGetTranslation(step.label));
     PublishPanelState();
 }
 
@@ -63,8 +63,7 @@ void OrvelFrame::OnTimeBaseSelect(wxCommandEvent&) {
     // at the new time base into the old recording.
     if (m_isRecording) StopRecording();
     MarkSettingsChanged();
-    if (m_recordToggle && m_timeBaseChoice)
-        m_recordToggle->Enable(qv::RecordingAllowed(m_timeBaseChoice->GetSelection()));
+    m_recordToggle->Enable(qv::RecordingAllowed(m_timeBaseChoice->GetSelection()));
     PublishPanelState();
 }
 
@@ -93,26 +92,26 @@ void OrvelFrame::OnCalOutputToggle(wxCommandEvent&) {
 void OrvelFrame::OnCalFrequencyClick(wxCommandEvent&) {
     const qv::PanelStep step = qv::FlipCalFrequency(m_calFrequency);
     m_calFrequency = static_cast<unsigned char>(step.next);
-    if (m_calFrequencyButton) m_calFrequencyButton->SetLabel(wxGetTranslation(step.label));
+    m_calFrequencyButton->SetLabel(wxGetTranslation(step.label));
     MarkSettingsChanged();
 }
 
 void OrvelFrame::OnCursorChannelClick(wxCommandEvent&) {
     const qv::PanelStep step = qv::FlipCursorChannel(m_cursorChannel);
     m_cursorChannel = static_cast<unsigned char>(step.next);
-    if (m_cursorChannelButton) m_cursorChannelButton->SetLabel(wxGetTranslation(step.label));
+    m_cursorChannelButton->SetLabel(wxGetTranslation(step.label));
     PublishPanelState();
 }
 
 // The hidden X2 and Y2 toggles stand for the second cursor of each pair; the
 // renderer reads them, so they always follow their visible partner.
 void OrvelFrame::OnCursorXToggle(wxCommandEvent&) {
-    if (m_cursorXToggle && m_cursorX2Toggle) m_cursorX2Toggle->SetValue(m_cursorXToggle->GetValue());
+    m_cursorX2Toggle->SetValue(m_cursorXToggle->GetValue());
     PublishPanelState();
 }
 
 void OrvelFrame::OnCursorYToggle(wxCommandEvent&) {
-    if (m_cursorYToggle && m_cursorY2Toggle) m_cursorY2Toggle->SetValue(m_cursorYToggle->GetValue());
+    m_cursorY2Toggle->SetValue(m_cursorYToggle->GetValue());
     PublishPanelState();
 }
 

@@ -30,7 +30,7 @@ const qv::PortWait kAbortPortWait{std::chrono::milliseconds(5000), std::chrono::
 }  // namespace
 
 void OrvelFrame::SetCountdownLabel(const wxString& label) {
-    if (m_countdownButton && m_countdownButton->GetLabel() != label) m_countdownButton->SetLabel(label);
+    if (m_countdownButton->GetLabel() != label) m_countdownButton->SetLabel(label);
 }
 
 void OrvelFrame::OnStartClick(wxCommandEvent&) {
@@ -38,11 +38,11 @@ void OrvelFrame::OnStartClick(wxCommandEvent&) {
     if (m_stopInProgress) return;
 
     if (m_isRunning) {
-        if (m_recordToggle && m_recordToggle->GetValue()) StopRecording();
+        if (m_recordToggle->GetValue()) StopRecording();
         m_isRunning = false;
         m_startButton->SetLabel(_("Start"));
         m_startButton->SetForegroundColour(*wxRED);
-        if (m_runMode == qv::kRunModeSingle) {
+        if (m_runMode == qv::RunMode::Single) {
             // The pump's single capture still owns the port while it waits
             // for a trigger: the read is cut short for every firmware. Waiting
             // firmware is told to stop waiting, "@@@" going out only once the
@@ -75,7 +75,7 @@ void OrvelFrame::OnStartClick(wxCommandEvent&) {
         // Arms the countdown: a tick that lands before the first block read
         // sets its ticks then counts from the capture's own time-out instead
         // of showing the grace-period "---" for a moment.
-        if (m_runMode == qv::kRunModeSingle)
+        if (m_runMode == qv::RunMode::Single)
             m_timeoutTicks = qv::BlockTimeoutTicks(m_runMode, m_singleTimeoutChoice->GetSelection());
     }
     m_isRunning = true;
@@ -89,8 +89,8 @@ void OrvelFrame::OnStartClick(wxCommandEvent&) {
 }
 
 void OrvelFrame::OnTriggerModeClick(wxCommandEvent&) {
-    if (m_runMode == qv::kRunModeNormal) {
-        m_runMode = qv::kRunModeSingle;
+    if (m_runMode == qv::RunMode::Normal) {
+        m_runMode = qv::RunMode::Single;
         m_triggerModeButton->SetLabel(_("Single"));
         // Switching to Single stops acquisition, and with it a recording:
         // nothing would feed the log, and RECORD refuses to act while
@@ -100,7 +100,7 @@ void OrvelFrame::OnTriggerModeClick(wxCommandEvent&) {
         m_startButton->SetLabel(_("Start"));
         m_startButton->SetForegroundColour(*wxRED);
     } else {
-        m_runMode = qv::kRunModeNormal;
+        m_runMode = qv::RunMode::Normal;
         m_triggerModeButton->SetLabel(_("Normal"));
     }
     const qv::RunControlView view = qv::ViewOnModeChange(m_runMode, m_firmwareVersion);

@@ -96,7 +96,7 @@ void OrvelFrame::OnZeroCalClick(wxCommandEvent&) {
     auto restoreUserSettings = [&] {
         m_timeBaseChoice->SetSelection(userTimeBase);
         UpdateTimeBaseValue();
-        if (m_recordToggle) m_recordToggle->Enable(qv::RecordingAllowed(userTimeBase));
+        m_recordToggle->Enable(qv::RecordingAllowed(userTimeBase));
         m_ch1VoltsChoice->SetSelection(userVolts1);
         m_ch2VoltsChoice->SetSelection(userVolts2);
         m_ch1CouplingToggle->SetValue(userAc1);
@@ -112,7 +112,7 @@ void OrvelFrame::OnZeroCalClick(wxCommandEvent&) {
     // The instrument settings for the measurement.
     m_timeBaseChoice->SetSelection(qv::kZeroCalibrationTimeBase);
     UpdateTimeBaseValue();
-    if (m_recordToggle) m_recordToggle->Enable(qv::RecordingAllowed(qv::kZeroCalibrationTimeBase));
+    m_recordToggle->Enable(qv::RecordingAllowed(qv::kZeroCalibrationTimeBase));
     m_ch1CouplingToggle->SetValue(false);
     m_ch1CouplingToggle->SetLabel(wxGetTranslation(qv::CouplingLabel(false)));
     m_ch2CouplingToggle->SetValue(false);

@@ -6,10 +6,10 @@ namespace qv {
 
 bool IsTimedFirmware(int firmwareVersion) { return !FirmwareAbove(firmwareVersion, 200); }
 
-RunControlView ViewOnStart(int runMode, int firmwareVersion) {
+RunControlView ViewOnStart(RunMode runMode, int firmwareVersion) {
     RunControlView v;
     const bool timed = IsTimedFirmware(firmwareVersion);
-    if (runMode == kRunModeSingle) {
+    if (runMode == RunMode::Single) {
         v.timeoutChoice = Visibility::Hide;
         v.countdownButton = Visibility::Show;
         v.countdownLabel = timed ? "Run" : "Waiting";
@@ -20,18 +20,18 @@ RunControlView ViewOnStart(int runMode, int firmwareVersion) {
     return v;
 }
 
-RunControlView ViewOnStop(int runMode, int firmwareVersion) {
+RunControlView ViewOnStop(RunMode runMode, int firmwareVersion) {
     RunControlView v;
-    if (runMode == kRunModeSingle) {
+    if (runMode == RunMode::Single) {
         v.timeoutChoice = IsTimedFirmware(firmwareVersion) ? Visibility::Show : Visibility::Hide;
         v.countdownButton = Visibility::Hide;
     }
     return v;
 }
 
-RunControlView ViewOnModeChange(int newRunMode, int firmwareVersion) {
+RunControlView ViewOnModeChange(RunMode newRunMode, int firmwareVersion) {
     RunControlView v;
-    if (newRunMode == kRunModeSingle)
+    if (newRunMode == RunMode::Single)
         v.timeoutChoice = IsTimedFirmware(firmwareVersion) ? Visibility::Show : Visibility::Hide;
     else
         v.timeoutChoice = Visibility::Hide;
@@ -40,12 +40,12 @@ RunControlView ViewOnModeChange(int newRunMode, int firmwareVersion) {
     return v;
 }
 
-bool StopSendsAbort(int runMode, int firmwareVersion) {
-    return runMode == kRunModeSingle && !IsTimedFirmware(firmwareVersion);
+bool StopSendsAbort(RunMode runMode, int firmwareVersion) {
+    return runMode == RunMode::Single && !IsTimedFirmware(firmwareVersion);
 }
 
-bool CountsDown(int runMode, int firmwareVersion) {
-    return runMode == kRunModeSingle && IsTimedFirmware(firmwareVersion);
+bool CountsDown(RunMode runMode, int firmwareVersion) {
+    return runMode == RunMode::Single && IsTimedFirmware(firmwareVersion);
 }
 
 std::string CountdownLabel(int ticksLeft) {

@@ -8,10 +8,9 @@
 // for a trigger by itself.
 #include <string>
 
-namespace qv {
+#include "model/FrontPanel.h"
 
-constexpr int kRunModeNormal = 1;
-constexpr int kRunModeSingle = 2;
+namespace qv {
 
 bool IsTimedFirmware(int firmwareVersion);
 
@@ -26,17 +25,17 @@ struct RunControlView {
 };
 
 // Start pressed with an instrument identified.
-RunControlView ViewOnStart(int runMode, int firmwareVersion);
+RunControlView ViewOnStart(RunMode runMode, int firmwareVersion);
 // Stop pressed, and also the end of a single capture in Single mode.
-RunControlView ViewOnStop(int runMode, int firmwareVersion);
+RunControlView ViewOnStop(RunMode runMode, int firmwareVersion);
 // The Normal/Single button, with the mode it has just switched to.
-RunControlView ViewOnModeChange(int newRunMode, int firmwareVersion);
+RunControlView ViewOnModeChange(RunMode newRunMode, int firmwareVersion);
 
 // Stop in Single mode tells waiting firmware to stop waiting ("@@@").
-bool StopSendsAbort(int runMode, int firmwareVersion);
+bool StopSendsAbort(RunMode runMode, int firmwareVersion);
 
 // The countdown is shown and counted only for timed firmware in Single mode.
-bool CountsDown(int runMode, int firmwareVersion);
+bool CountsDown(RunMode runMode, int firmwareVersion);
 
 // The countdown button's text for the ticks left in a single block read:
 // the instrument's own time-out counted down to "0", then "---" during the

@@ -55,10 +55,10 @@ void OrvelFrame::ShowRecordingMessage(const wxString& text) {
 }
 
 void OrvelFrame::EnableRecordingControls(bool enable) {
-    if (m_openLogToggle) m_openLogToggle->Enable(enable);
-    if (m_ch1VoltsChoice) m_ch1VoltsChoice->Enable(enable);
-    if (m_ch2VoltsChoice) m_ch2VoltsChoice->Enable(enable);
-    if (m_timeBaseChoice) m_timeBaseChoice->Enable(enable);
+    m_openLogToggle->Enable(enable);
+    m_ch1VoltsChoice->Enable(enable);
+    m_ch2VoltsChoice->Enable(enable);
+    m_timeBaseChoice->Enable(enable);
 }
 
 void OrvelFrame::OnRecordToggle(wxCommandEvent&) {
@@ -82,7 +82,7 @@ void OrvelFrame::OnRecordToggle(wxCommandEvent&) {
 
 void OrvelFrame::StopRecording() {
     if (m_recordTransition) return;
-    if (m_recordToggle) m_recordToggle->SetValue(false);
+    m_recordToggle->SetValue(false);
     EndRecording();
 }
 
@@ -159,7 +159,7 @@ void OrvelFrame::StartRecording() {
     std::memcpy(header.calFileName, m_calFileName, sizeof header.calFileName);
     std::memcpy(header.idText, m_idText, sizeof header.idText);
     const qv::LogHeaderImage image = qv::EncodeLogHeader(header);
-    if (m_openLogToggle) m_openLogToggle->Disable();
+    m_openLogToggle->Disable();
     int error = 0;
     {
         std::lock_guard<std::mutex> lock(m_logMutex);
@@ -189,9 +189,9 @@ void OrvelFrame::StartRecording() {
         SendStreamStart();
     }
     m_isRecording = true;
-    if (m_ch1VoltsChoice) m_ch1VoltsChoice->Disable();
-    if (m_ch2VoltsChoice) m_ch2VoltsChoice->Disable();
-    if (m_timeBaseChoice) m_timeBaseChoice->Disable();
+    m_ch1VoltsChoice->Disable();
+    m_ch2VoltsChoice->Disable();
+    m_timeBaseChoice->Disable();
     PublishPanelState();
     lease.Release();  // the pump takes over: stream slices or scan cycles
     m_recordTransition = false;
@@ -228,7 +228,7 @@ void OrvelFrame::DrainStreamTailIntoLog() {
 
 void OrvelFrame::EndRecording() {
     if (!m_isRecording) {
-        if (m_recordToggle) m_recordToggle->SetValue(false);
+        m_recordToggle->SetValue(false);
         return;
     }
     m_recordTransition = true;
@@ -256,7 +256,7 @@ void OrvelFrame::EndRecording() {
     // A failure the pump has not posted yet needs no second report.
     m_logFailurePosted = true;
     EnableRecordingControls(true);
-    if (m_recordToggle) m_recordToggle->SetValue(false);
+    m_recordToggle->SetValue(false);
     PublishPanelState();
     m_recordTransition = false;
     if (error != 0) ReportLogWriteFailure(error);

@@ -68,12 +68,11 @@ void OrvelFrame::DrawGraticule(bool blitNow) {
 }
 
 void OrvelFrame::UpdateTimeBaseValue() {
-    m_timeBaseValue = qv::TimeBaseValue(m_timeBaseChoice ? m_timeBaseChoice->GetSelection() : wxNOT_FOUND);
+    m_timeBaseValue = qv::TimeBaseValue(m_timeBaseChoice->GetSelection());
 }
 
 double OrvelFrame::GetVoltsPerDiv(int channel) {
-    const wxChoice* choice = channel == 1 ? m_ch2VoltsChoice : m_ch1VoltsChoice;
-    return qv::VoltsPerDiv(choice ? choice->GetSelection() : wxNOT_FOUND);
+    return qv::VoltsPerDiv(Channels()[channel == 1 ? 1 : 0].volts->GetSelection());
 }
 
 void OrvelFrame::RenderScreen() {

@@ -28,10 +28,8 @@ void OrvelFrame::OnScreenLeftUp(wxMouseEvent& event) {
     // outside it (it grabbed the pointer at the press). Such a release is
     // not one on the screen: the drag stays alive until the next release on
     // the panel, as the screen's handles expect.
-    if (m_screenPanel) {
-        const wxSize size = m_screenPanel->GetClientSize();
-        if (event.GetX() < 0 || event.GetY() < 0 || event.GetX() >= size.x || event.GetY() >= size.y) return;
-    }
+    const wxSize size = m_screenPanel->GetClientSize();
+    if (event.GetX() < 0 || event.GetY() < 0 || event.GetX() >= size.x || event.GetY() >= size.y) return;
     qv::ScreenMouseState st = qv::ReadScreenMouseState(*this);
     const bool triggerReleased = qv::ScreenLeftUp(st, event.GetX(), event.GetY());
     qv::WriteScreenMouseState(*this, st);

@@ -22,11 +22,10 @@ namespace qv {
 
 namespace {
 
-bool Pressed(const wxToggleButton* t) { return t && t->GetValue(); }
-std::string SelectedText(const wxChoice* c) { return c ? c->GetStringSelection().utf8_string() : std::string(); }
-std::string Label(const wxButton* b) { return b ? b->GetLabel().utf8_string() : std::string(); }
+std::string SelectedText(const wxChoice* c) { return c->GetStringSelection().utf8_string(); }
+std::string Label(const wxButton* b) { return b->GetLabel().utf8_string(); }
 std::string EntryText(const wxChoice* c, int index) {
-    if (!c || index < 0 || index >= static_cast<int>(c->GetCount())) return std::string();
+    if (index < 0 || index >= static_cast<int>(c->GetCount())) return std::string();
     return c->GetString(static_cast<unsigned>(index)).utf8_string();
 }
 
@@ -211,7 +210,7 @@ ScreenMouseState ReadScreenMouseState(const OrvelFrame& f) {
         ch.zeroY = f.*m.zeroY;
         ch.zeroGrabbed = f.*m.zeroGrabbed;
         ch.markerRect = ToHit(f.*m.markerRect);
-        ch.invert = Pressed(controls[c].invert);
+        ch.invert = controls[c].invert->GetValue();
     }
     st.mathZeroY = f.m_mathZeroY;
     st.triggerLevel = f.m_triggerLevel;

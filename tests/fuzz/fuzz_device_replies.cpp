@@ -153,7 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::atomic<int> ticks{0};
         ScriptLine line(script, scriptSize, options, &ticks);
         std::unique_ptr<unsigned char[]> buffer(new unsigned char[qv::kRxBufferSize]);
-        const int runMode = (options & kSingle) ? 2 : 1;
+        const qv::RunMode runMode = (options & kSingle) ? qv::RunMode::Single : qv::RunMode::Normal;
         const int startTicks = qv::BlockTimeoutTicks(runMode, timeoutChoice);
         int length = -1;
         const int result = qv::ReadBlock(line, buffer.get(), ticks, startTicks, length, qv::BlockBackstop(startTicks));

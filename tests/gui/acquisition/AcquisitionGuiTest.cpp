@@ -149,7 +149,7 @@ TEST_F(AcquisitionTest, RollTimeBaseInSingleModeScansAndKeepsRunning) {
     ASSERT_NO_FATAL_FAILURE(StartConnected());
     Select(frame->m_timeBaseChoice, 17);  // "100 ms/div"
     Click(frame->m_triggerModeButton);    // Single
-    ASSERT_EQ(frame->m_runMode, 2);
+    ASSERT_EQ(frame->m_runMode, qv::RunMode::Single);
     Click(frame->m_startButton);
     ASSERT_TRUE(frame->m_isRunning);
 

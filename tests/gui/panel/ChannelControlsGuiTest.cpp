@@ -92,7 +92,7 @@ TEST_F(ChannelControlsTest, LineTriggerDisablesNormalSingleUntilAChannelIsBack) 
         EXPECT_EQ(qv::ByteOf(frame->ReadPanelState().front.trigger.source), s.source);
     }
     // The run mode itself is left alone.
-    EXPECT_EQ(frame->m_runMode, 1);
+    EXPECT_EQ(frame->m_runMode, qv::RunMode::Normal);
 }
 
 TEST_F(ChannelControlsTest, RecordIsEnabledFromTwoPointFiveMillisecondsPerDivision) {

@@ -47,7 +47,7 @@ TEST_F(RunControlTest, SingleModeShowsTheTimeoutChoiceOnlyForTimedFirmware) {
         frame->m_countdownButton->SetLabel("7");
         frame->m_settingsChanged = false;
         Click(frame->m_triggerModeButton);  // to Single
-        EXPECT_EQ(frame->m_runMode, 2);
+        EXPECT_EQ(frame->m_runMode, qv::RunMode::Single);
         EXPECT_EQ(frame->m_triggerModeButton->GetLabel(), "Single");
         EXPECT_EQ(frame->m_singleTimeoutChoice->IsShown(), c.choiceShown) << c.firmware;
         EXPECT_FALSE(frame->m_countdownButton->IsShown());
@@ -57,7 +57,7 @@ TEST_F(RunControlTest, SingleModeShowsTheTimeoutChoiceOnlyForTimedFirmware) {
 
         frame->m_settingsChanged = false;
         Click(frame->m_triggerModeButton);  // back to Normal
-        EXPECT_EQ(frame->m_runMode, 1);
+        EXPECT_EQ(frame->m_runMode, qv::RunMode::Normal);
         EXPECT_EQ(frame->m_triggerModeButton->GetLabel(), "Normal");
         EXPECT_FALSE(frame->m_singleTimeoutChoice->IsShown());
         EXPECT_FALSE(frame->m_countdownButton->IsShown());
@@ -78,7 +78,7 @@ TEST_F(RunControlTest, SwitchingToSingleStopsAcquisitionAndBackToNormalKeepsItRu
     frame->m_isRunning = true;
     Click(frame->m_triggerModeButton);
     EXPECT_TRUE(frame->m_isRunning);
-    EXPECT_EQ(frame->m_runMode, 1);
+    EXPECT_EQ(frame->m_runMode, qv::RunMode::Normal);
 }
 
 TEST_F(RunControlTest, CountdownTimerAlwaysCountsAndLabelsOnlyTimedSingleCaptures) {
@@ -91,7 +91,7 @@ TEST_F(RunControlTest, CountdownTimerAlwaysCountsAndLabelsOnlyTimedSingleCapture
 
     // Waiting firmware in Single mode: counts, no countdown text.
     frame->m_firmwareVersion = 210;
-    frame->m_runMode = 2;
+    frame->m_runMode = qv::RunMode::Single;
     frame->m_timeoutTicks = 15;
     qvtest::TimerTick(frame, frame->m_countdownTimer);
     EXPECT_EQ(frame->m_timeoutTicks, 14);

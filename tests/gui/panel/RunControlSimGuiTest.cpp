@@ -230,7 +230,7 @@ TEST_F(RecordingRunControlSimTest, SwitchingToSingleEndsARunningRecording) {
     EXPECT_FALSE(frame->m_recordToggle->GetValue());
     EXPECT_FALSE(frame->m_logFile.IsOpen());
     EXPECT_FALSE(frame->m_isRunning);
-    EXPECT_EQ(frame->m_runMode, 2);
+    EXPECT_EQ(frame->m_runMode, qv::RunMode::Single);
     EXPECT_TRUE(WaitForSent("#SP\r\n", 1, 3000)) << "the instrument was told to stop streaming";
     EXPECT_GT(qvtest::ReadFileBytes(dir.File("run.log")).size(), 0u);
     for (const wxString& message : answers.Messages()) EXPECT_EQ(message, "") << "no message box";

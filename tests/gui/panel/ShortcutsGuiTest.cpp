@@ -44,19 +44,19 @@ protected:
 TEST_F(ShortcutsGui, SPressesNormalSingleAndCtrlSTakesASnapshot) {
     ASSERT_TRUE(Focus(frame->m_startButton));
     Key('S');
-    EXPECT_EQ(frame->m_runMode, 2);
+    EXPECT_EQ(frame->m_runMode, qv::RunMode::Single);
     EXPECT_EQ(frame->m_triggerModeButton->GetLabel(), "Single");
     Key('S');
-    EXPECT_EQ(frame->m_runMode, 1);
+    EXPECT_EQ(frame->m_runMode, qv::RunMode::Normal);
     Key('S', wxMOD_CONTROL);
     EXPECT_EQ(snapshotDialogs, 1);
-    EXPECT_EQ(frame->m_runMode, 1);
+    EXPECT_EQ(frame->m_runMode, qv::RunMode::Normal);
 }
 
 TEST_F(ShortcutsGui, PortBoxKeepsPlainKeysButNotCtrlS) {
     ASSERT_TRUE(Focus(frame->m_portCombo));
     Key('S');
-    EXPECT_EQ(frame->m_runMode, 1) << "an s typed into the port box pressed Single";
+    EXPECT_EQ(frame->m_runMode, qv::RunMode::Normal) << "an s typed into the port box pressed Single";
     Key('S', wxMOD_CONTROL);
     EXPECT_EQ(snapshotDialogs, 1);
 }
@@ -65,7 +65,7 @@ TEST_F(ShortcutsGui, ADisabledButtonIsNotPressed) {
     ASSERT_TRUE(Focus(frame->m_startButton));
     frame->m_triggerModeButton->Disable();  // as with the Line trigger
     Key('S');
-    EXPECT_EQ(frame->m_runMode, 1);
+    EXPECT_EQ(frame->m_runMode, qv::RunMode::Normal);
 }
 
 }  // namespace

@@ -82,7 +82,7 @@ TEST_F(InstrumentFaults, LineCutDuringSingleWaitIsNoticedAtOnce) {
     ASSERT_TRUE(frame->m_isConnected);
     frame->m_singleTimeoutChoice->SetSelection(4);  // 125 ticks
     Click(frame->m_triggerModeButton);
-    ASSERT_EQ(frame->m_runMode, 2);
+    ASSERT_EQ(frame->m_runMode, qv::RunMode::Single);
     Click(frame->m_startButton);
     ASSERT_TRUE(WaitForCut(10000));
     MarkChannelData(kMark);

@@ -114,7 +114,7 @@ TEST_F(Soak, LongRunKeepsMemoryAndDecodesEveryBlock) {
 
     // Single captures, one after the other.
     Click(frame->m_triggerModeButton);
-    ASSERT_EQ(frame->m_runMode, 2);
+    ASSERT_EQ(frame->m_runMode, qv::RunMode::Single);
     int singles = 0;
     Click(frame->m_startButton);
     RunFor(start + 2 * phase, [&] {
@@ -127,7 +127,7 @@ TEST_F(Soak, LongRunKeepsMemoryAndDecodesEveryBlock) {
     if (frame->m_isRunning) Click(frame->m_startButton);
     ASSERT_TRUE(PumpUntil([this] { return !frame->m_isRunning.load(); }, 5000));
     Click(frame->m_triggerModeButton);
-    ASSERT_EQ(frame->m_runMode, 1);
+    ASSERT_EQ(frame->m_runMode, qv::RunMode::Normal);
 
     // Roll.
     Select(frame->m_timeBaseChoice, 17);

@@ -155,7 +155,7 @@ TEST_F(SettingsFileGui, LoadAppliesEveryFieldWithItsLabels) {
     EXPECT_EQ(frame->m_triggerSourceButton->GetLabel(), "Line");
     EXPECT_FALSE(frame->m_triggerModeButton->IsEnabled());
     EXPECT_EQ(frame->m_triggerModeButton->GetLabel(), "Normal");
-    EXPECT_EQ(frame->m_runMode, 1);
+    EXPECT_EQ(frame->m_runMode, qv::RunMode::Normal);
     EXPECT_FALSE(frame->m_singleTimeoutChoice->IsShown());
     EXPECT_FALSE(frame->m_countdownButton->IsShown());
 

@@ -155,7 +155,7 @@ TEST_F(PortLeaseTest, CuttingShortABlockReadGetsThePortWithinASecond) {
         reading = true;
         unsigned char buffer[qv::kRxBufferSize];
         int length = 0;
-        const int start = qv::BlockTimeoutTicks(2, 4);
+        const int start = qv::BlockTimeoutTicks(qv::RunMode::Single, 4);
         qv::ReadBlock(line, buffer, ticks, start, length, qv::BlockBackstop(start));
     });
     while (!reading) std::this_thread::sleep_for(1ms);

@@ -126,9 +126,9 @@ TEST(SingleCaptureCommand, IsSixBytesWithRawTimeoutByte) {
 }
 
 TEST(BlockTimeoutTicks, NormalFiveSingleFiveMoreThanAsked) {
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(qv::BlockTimeoutTicks(1, i), 5);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(qv::BlockTimeoutTicks(qv::RunMode::Normal, i), 5);
     const int single[6] = {15, 25, 35, 65, 125, 125};
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(qv::BlockTimeoutTicks(2, i), single[i]) << "index " << i;
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(qv::BlockTimeoutTicks(qv::RunMode::Single, i), single[i]) << "index " << i;
 }
 
 struct VersionCase {

@@ -7,6 +7,7 @@
 namespace {
 
 using qv::Visibility;
+constexpr qv::RunMode Normal = qv::RunMode::Normal, Single = qv::RunMode::Single;
 
 const int kTimedVersions[] = {100, 101, 110, 120, 200};
 const int kWaitingVersions[] = {201, 210, -1};
@@ -18,7 +19,7 @@ TEST(RunControl, FirmwareGroupsCompareUnsigned) {
 
 struct ViewCase {
     const char* name;
-    int runMode;
+    qv::RunMode runMode;
     int firmware;
     Visibility choice;
     Visibility countdown;
@@ -38,45 +39,45 @@ void ExpectView(const qv::RunControlView& v, const ViewCase& c) {
 
 TEST(RunControl, StartShowsTheCountdownOnlyForASingleCapture) {
     const ViewCase cases[] = {
-        {"Normal, timed", 1, 120, Visibility::Hide, Visibility::Hide, nullptr},
-        {"Normal, waiting", 1, 210, Visibility::Keep, Visibility::Keep, nullptr},
-        {"Single, timed", 2, 120, Visibility::Hide, Visibility::Show, "Run"},
-        {"Single, waiting", 2, 210, Visibility::Hide, Visibility::Show, "Waiting"},
-        {"Single, unidentified", 2, -1, Visibility::Hide, Visibility::Show, "Waiting"},
+        {"Normal, timed", Normal, 120, Visibility::Hide, Visibility::Hide, nullptr},
+        {"Normal, waiting", Normal, 210, Visibility::Keep, Visibility::Keep, nullptr},
+        {"Single, timed", Single, 120, Visibility::Hide, Visibility::Show, "Run"},
+        {"Single, waiting", Single, 210, Visibility::Hide, Visibility::Show, "Waiting"},
+        {"Single, unidentified", Single, -1, Visibility::Hide, Visibility::Show, "Waiting"},
     };
     for (const ViewCase& c : cases) ExpectView(qv::ViewOnStart(c.runMode, c.firmware), c);
 }
 
 TEST(RunControl, StopInSingleModeBringsBackTheTimeoutChoiceForTimedFirmware) {
     const ViewCase cases[] = {
-        {"Normal, timed", 1, 120, Visibility::Keep, Visibility::Keep, nullptr},
-        {"Normal, waiting", 1, 210, Visibility::Keep, Visibility::Keep, nullptr},
-        {"Single, timed", 2, 200, Visibility::Show, Visibility::Hide, nullptr},
-        {"Single, waiting", 2, 201, Visibility::Hide, Visibility::Hide, nullptr},
+        {"Normal, timed", Normal, 120, Visibility::Keep, Visibility::Keep, nullptr},
+        {"Normal, waiting", Normal, 210, Visibility::Keep, Visibility::Keep, nullptr},
+        {"Single, timed", Single, 200, Visibility::Show, Visibility::Hide, nullptr},
+        {"Single, waiting", Single, 201, Visibility::Hide, Visibility::Hide, nullptr},
     };
     for (const ViewCase& c : cases) ExpectView(qv::ViewOnStop(c.runMode, c.firmware), c);
 }
 
 TEST(RunControl, ModeChangeResetsTheCountdownButton) {
     const ViewCase cases[] = {
-        {"to Single, timed", 2, 110, Visibility::Show, Visibility::Hide, "Run"},
-        {"to Single, waiting", 2, 210, Visibility::Hide, Visibility::Hide, "Run"},
-        {"to Single, unidentified", 2, -1, Visibility::Hide, Visibility::Hide, "Run"},
-        {"to Normal, timed", 1, 120, Visibility::Hide, Visibility::Hide, "Run"},
-        {"to Normal, waiting", 1, 210, Visibility::Hide, Visibility::Hide, "Run"},
+        {"to Single, timed", Single, 110, Visibility::Show, Visibility::Hide, "Run"},
+        {"to Single, waiting", Single, 210, Visibility::Hide, Visibility::Hide, "Run"},
+        {"to Single, unidentified", Single, -1, Visibility::Hide, Visibility::Hide, "Run"},
+        {"to Normal, timed", Normal, 120, Visibility::Hide, Visibility::Hide, "Run"},
+        {"to Normal, waiting", Normal, 210, Visibility::Hide, Visibility::Hide, "Run"},
     };
     for (const ViewCase& c : cases) ExpectView(qv::ViewOnModeChange(c.runMode, c.firmware), c);
 }
 
 TEST(RunControl, AbortOnlyForWaitingFirmwareInSingleMode) {
-    EXPECT_TRUE(qv::StopSendsAbort(2, 210));
-    EXPECT_TRUE(qv::StopSendsAbort(2, 201));
-    EXPECT_FALSE(qv::StopSendsAbort(2, 200));
-    EXPECT_FALSE(qv::StopSendsAbort(2, 120));
-    EXPECT_FALSE(qv::StopSendsAbort(1, 210));
-    EXPECT_TRUE(qv::CountsDown(2, 120));
-    EXPECT_FALSE(qv::CountsDown(2, 210));
-    EXPECT_FALSE(qv::CountsDown(1, 120));
+    EXPECT_TRUE(qv::StopSendsAbort(Single, 210));
+    EXPECT_TRUE(qv::StopSendsAbort(Single, 201));
+    EXPECT_FALSE(qv::StopSendsAbort(Single, 200));
+    EXPECT_FALSE(qv::StopSendsAbort(Single, 120));
+    EXPECT_FALSE(qv::StopSendsAbort(Normal, 210));
+    EXPECT_TRUE(qv::CountsDown(Single, 120));
+    EXPECT_FALSE(qv::CountsDown(Single, 210));
+    EXPECT_FALSE(qv::CountsDown(Normal, 120));
 }
 
 TEST(RunControl, CountdownLabelCountsTheInstrumentTimeoutThenTheGrace) {
