@@ -124,13 +124,9 @@ public:
     // Sleeps up to ms, returns false at once when the threads are stopping.
     bool SleepUnlessStopping(int ms);
     bool ThreadsStopping() const { return m_stopThreads.load(); }
-    template <typename Thread> void JoinThread(Thread*& thread);
     // Redraw thread: asks the GUI thread for one render and waits until it is
     // done (or the threads stop). Never queues a second one.
     void RequestRenderAndWait();
-    // Any thread: asks for a render soon. Requests made before it starts
-    // drawing are one render.
-    void RequestRender();
     // Redraw thread: returns when a render was requested or after ms.
     void WaitForRenderRequest(int ms);
     // Front-panel commands ask for a render (they may change the picture).
@@ -158,7 +154,6 @@ public:
         OrvelFrame& m_frame;
     };
     bool CloseRequested() const { return m_closeRequested; }
-    void OnFrameClose(wxCloseEvent& event);
     // Shows a modal dialog and returns its answer; every dialog and message
     // box of the program goes through here, and through the toolkit's modal
     // hook that tests answer them with. Once a close is requested it shows
@@ -181,10 +176,6 @@ public:
     void OnScreenMotion(wxMouseEvent& event);
     void OnScreenEnter(wxMouseEvent& event);
     void OnScreenLeave(wxMouseEvent& event);
-    void OnScreenWheel(wxMouseEvent& event);
-    void OnPlaybackKey(wxKeyEvent& event);
-    // A keyboard or wheel move of the playback window, shown at once.
-    void MovePlayback(qv::PlaybackMove move);
     // recording and playback
     void OnRecordToggle(wxCommandEvent& event);
     void OnOpenLogToggle(wxCommandEvent& event);
@@ -234,14 +225,10 @@ public:
     // What the manual's viewer has to say (none found, unreadable), shown
     // through the dialog seam.
     void TellAboutManual(const std::string& text);
-    // The front panel's keys (panel/Shortcuts.h), seen before any control.
-    void OnShortcutKey(wxKeyEvent& event);
 
     // ------------------------------------------------------------------
     // Construction pieces (mainwindow/)
     void CreateControls();
-    // Tool tips on every control, names for the ones that show a picture.
-    void ApplyControlHints();
     void ConnectEvents();
     void LoadToolPictures();
     void PaintAllTabCaptions();
@@ -252,41 +239,20 @@ public:
     // ------------------------------------------------------------------
     // Device link (device/Frame*.cpp)
     void RefreshPortList();
-    // GUI thread, posted by the port watch: the list again, the port in use
-    // (or the one named) kept as the current value; while a connection
-    // attempt or search runs, done once it has ended.
-    void OnPortsChanged();
     // The list's tool tip: the full name of the port it names now.
     void UpdatePortToolTip();
-    // Starts the port watch and follows the list's text for its tool tip.
-    void ConnectPortList();
     // (Re)starts the watch of m_serialPorts (tests put other ports there).
     void StartPortWatch();
-    // Null when the port cannot be opened; m_portProblem then says why.
-    std::unique_ptr<qv::ByteLine> OpenSerialPort(int portNumber);
     void SendText(const char* text);
     // A command whose answer is read: what still waits on the line is
     // dropped first, then the text is sent.
     void SendCommand(const char* text);
     void ReadReply(char* buffer64);
     void DrainInput();
-    void ClosePort();
     void ComputeSettingsFrame();
-    // Builds m_settingsFrame and m_frameInput from the published panel.
-    void BuildSettingsFrame();
     int SendSettings();
-    // Port owner: the settings the instrument takes blocks at, as last sent
-    // (the published panel before any frame went out).
-    qv::SettingsFrameInput CaptureSettings() const;
     int ReadBlock(int& length, int* received = nullptr);
-    void SendAbort();
-    void SendStreamStop();
-    void SendStreamStart();
-    std::unique_ptr<qv::ByteLine> ConnectSelectedPort();
-    void IdentifyDevice(qv::ByteLine& port);
     void SetConnectionPicture(const char* resourceName);  // GUI thread
-    // Shows why a port would not open (or why a search found nothing).
-    void TellWhyPortFailed(const std::string& text);
     // GUI thread: waits for the port as plan says, keeping the event loop
     // alive; with PortWaitEnd::OnClose a close asked for meanwhile ends the
     // wait (the lease is then empty, Outcome() GaveUp).
@@ -294,25 +260,12 @@ public:
     // A connection, search or reconnection: a block read under way is cut
     // short (it ends within a byte time-out), so the wait is short.
     static inline const qv::PortWait kLinkPortWait{std::chrono::milliseconds(10000), std::chrono::milliseconds(0)};
-    qv::PortLease WaitForPort(const qv::PortWait& plan, PortWaitEnd end = PortWaitEnd::OnClose);
     // GUI thread: one pass of a wait that keeps the event loop alive.
     void KeepGuiAlive();
-    // GUI thread: runs work on a helper thread while the event loop keeps
-    // going (when m_keepGuiAlive), else here; false when the window went away.
-    bool RunKeepingGuiAlive(const std::function<void()>& work);
-    // The start-up port named on the command line, selected (and listed
-    // when the scan did not find it) in place of the remembered one.
-    void SelectStartPort();
-    // GUI thread, right after the window is first shown: the connection
-    // attempt on the start-up port, identification on a helper thread.
-    void ConnectAtStart();
     // Until it has ended, controls that need an instrument say it is being
     // identified.
     bool m_startupIdentification = false;
     wxTimer m_startupTimer;
-    // GUI thread: true (and the user told) when no instrument is there for
-    // what needs one, or it is still being identified.
-    bool RefuseWithoutInstrument();
     // The computer's serial ports (GUI thread; tests may put others here).
     std::unique_ptr<qv::SerialPorts> m_serialPorts = qv::MakeSystemSerialPorts();
     wxString m_connectionPicture;  // resource name the indicator shows
@@ -327,10 +280,6 @@ public:
     bool m_keepGuiAlive = false;   // GUI: identification yields to the event loop
     // acquisition cycle
     void RunAcquisitionCycle();
-    void AcquisitionCycle();
-    // Pump thread, holding the port: the settings go out when a change waits
-    // for them (and each cycle while a late single capture may still come).
-    void SendSettingsIfDue();
     // Pump thread: the pause after each cycle, in which a settings change
     // is sent as soon as it is made (looked for every kPauseWatchMs).
     void PauseAfterCycle(int ms);
@@ -340,9 +289,6 @@ public:
     // or someone waits for it) that holds m_rawReadBusy while it reads,
     // so stopping a recording takes the port between two slices.
     void ReadStreamSlice();
-    // Pump thread: acquisition stops after a delivered single capture; the
-    // run-control controls follow on the GUI thread.
-    void EndSingleCapture(int firmwareVersion);
     // A single capture that Stop cut short on timed firmware: the instrument
     // goes on waiting for its trigger until its own time-out, and may still
     // send the capture, ahead of the answer to anything sent since. Until it
@@ -351,31 +297,13 @@ public:
     // capture is asked for before the instrument has answered, the screen
     // says what is awaited, and a silent read is no sign of a lost line.
     bool LateCapturePossible() const;
-    // Any thread: true while a late capture is awaited; ends the wait once
-    // it can no longer come.
-    bool LateCaptureAwaited();
-    // GUI thread, Stop of a single capture on timed firmware.
-    void ExpectLateCapture();
     // Pump thread, while stopped: one pass of reading a late capture away.
     void DiscardLateCapture();
-    // Any thread: the late capture is no longer awaited.
-    void EndLateCapture();
     std::atomic<std::int64_t> m_singleArmedAt{0};    // pump: steady ns the last "SIN" went out
     std::atomic<int> m_singleArmedSeconds{0};        // pump: that capture's own time-out
     std::atomic<std::int64_t> m_lateCaptureUntil{0};  // steady ns; 0: none awaited
 
     // Link loss and reconnection (device/FrameLinkLoss.cpp).
-    // Pump thread, after a block read that failed: a lost line, or the third
-    // Normal or roll read in a row that received nothing, loses the link.
-    void NoteFailedBlockRead(int received, bool countsAsSilence);
-    // Pump thread: acquisition stops and the GUI is told, once per loss.
-    void LoseLink();
-    // GUI thread: ends a recording (every byte kept), closes the port, shows
-    // "Device missing" and waits for the same port to answer again.
-    void OnLinkLost(bool wasRunning);
-    void OnReconnectTimer(wxTimerEvent& event);
-    // GUI thread: one attempt on the listed port; true when it answered.
-    bool TryReconnect();
     std::atomic<bool> m_linkLost{false};  // pump sets; a new connection clears
     int m_emptyBlockReads = 0;            // pump: reads in a row with nothing received
     bool m_resumeAfterReconnect = false;  // GUI: acquisition ran when the link went
@@ -407,15 +335,9 @@ public:
     // next render. Connected by the first drawing into the back buffer.
     void OnScreenPaint(wxPaintEvent& event);
     bool m_screenPaintConnected = false;
-    // The screen's own options (screen/FrameScreenMenu.cpp): the right-click
-    // menu, the measurement panel's key and "Quarvix.view". None of them
-    // moves a control of the front panel.
-    void ConnectScreenMenu();
     wxMenu* BuildScreenMenu() const;
-    void OnScreenContextMenu(wxContextMenuEvent& event);
     void OnScreenMenu(wxCommandEvent& event);
     void OnScreenKey(wxKeyEvent& event);
-    void LoadViewOptions();
     // Takes new options: published for the pump (the spectrum's), saved, and
     // shown at once.
     void ChangeViewOptions(const qv::ViewOptions& options);
@@ -424,11 +346,6 @@ public:
     // ------------------------------------------------------------------
     // Settings, colours, snapshot (settings/Frame*.cpp)
     bool LoadSettings();
-    // Sets the front panel's controls from a record (colours aside): both
-    // channels, the time base, trigger edge and source, math, and the
-    // cursors with their hidden X2/Y2 partners. The settings file and a
-    // log both apply their record through here.
-    void ApplyRecordToPanel(const qv::SettingsRecord& record);
     // The front panel as a value, and back (mainwindow/OrvelFrontPanel.cpp):
     // the one binding of each control to the model.
     qv::FrontPanel ReadFrontPanel() const;
@@ -442,7 +359,6 @@ public:
     void PickColour(wxBitmapButton* control, const wxString& caption);
     // Any thread: m_savedSettings copied or replaced under m_settingsFileMutex.
     qv::SettingsRecord SavedSettings();
-    void ReplaceSavedSettings(const qv::SettingsRecord& record);
     // Renderer, GUI thread, right after the back buffer reached the panel:
     // saves it when a snapshot is pending and clears the request.
     void SavePendingSnapshot();
@@ -456,15 +372,8 @@ public:
     // when they could not be written: the recording is then ended on the GUI
     // thread as if RECORD were released, and the user is told.
     bool WriteLogBytes(const unsigned char* data, std::size_t n);
-    // Playback: the header checks and the body load of the log being read.
-    bool SkipLogHeader(qv::LogReader& log);
-    // Loads the body after the header (at once, or on a thread behind a
-    // progress dialog for a large log), then enters the playback view.
-    void StartLogLoad(std::unique_ptr<qv::LogReader> log, const qv::SettingsRecord& record);
     void FinishLogLoad(qv::LogLoadResult result, std::unique_ptr<qv::LogPlayback> playback,
                        const qv::SettingsRecord& record);
-    void OnLogLoadTimer(wxTimerEvent& event);
-    void EndLogLoadDialog();
     // Cancels a load under way and joins its thread (closing, StopThreads).
     void AbandonLogLoad();
     // Open Log released, the controls as in the live view.
@@ -477,16 +386,8 @@ public:
     // stop under way it does nothing. Called by Stop, a switch to Single and
     // a time-base change (panel/), and by a failed log write (posted).
     void StopRecording();
-    // Recording internals (GUI thread unless noted).
-    void StartRecording();
     void EndRecording();
-    bool WaitYielding(const std::function<bool()>& done, int timeoutMs);
-    void DrainStreamTailIntoLog();
     void OnLogWriteFailed(unsigned serial);  // posted by WriteLogBytes
-    void ReportLogWriteFailure(int error);
-    void ApplyLogSettings(const qv::SettingsRecord& record);
-    void ShowRecordingMessage(const wxString& text);
-    void EnableRecordingControls(bool enable);
 
     // ------------------------------------------------------------------
     // Front panel (panel/Frame*.cpp), GUI thread only
@@ -499,12 +400,6 @@ public:
     // the source goes through here: the button, a loaded record or log,
     // zero-level calibration.
     void SetTriggerSource(int source);
-    // Sets the countdown button's label only when it differs (no flicker).
-    void SetCountdownLabel(const wxString& label);
-    // Runs one calibration cycle and reports whether it delivered a block.
-    bool RunCalibrationCycle();
-    // Calibration's messages and question, through the dialog seam.
-    int ShowCalibrationMessage(const wxString& text, long style);
     bool m_stopInProgress = false;  // Stop is waiting for the port
 
     // ------------------------------------------------------------------
@@ -794,11 +689,140 @@ public:
     // (GUI thread; fixed after construction).
     FrameStart m_start;
     bool m_startCapturePending = false;  // GUI: m_start.startCapture not yet done
-    std::string SettingsFilePath() const;
-    std::string LastPortFilePath() const;
 
     // Settings record and file.
     qv::SettingsRecord m_savedSettings;
     bool m_settingsStored = true;
     std::mutex m_settingsFileMutex;  // one writer of the settings file at a time
+
+private:
+    // What only the window's own members use, by the section above that
+    // declares its neighbours.
+
+    // Threads and hand-off (mainwindow/OrvelThreads.cpp)
+    template <typename Thread> void JoinThread(Thread*& thread);
+    // Any thread: asks for a render soon. Requests made before it starts
+    // drawing are one render.
+    void RequestRender();
+
+    // Closing and modal dialogs (mainwindow/OrvelClosing.cpp), GUI thread.
+    void OnFrameClose(wxCloseEvent& event);
+
+    // Event handlers (attached with Connect in the constructor)
+    void OnScreenWheel(wxMouseEvent& event);
+    void OnPlaybackKey(wxKeyEvent& event);
+    // A keyboard or wheel move of the playback window, shown at once.
+    void MovePlayback(qv::PlaybackMove move);
+    // The front panel's keys (panel/Shortcuts.h), seen before any control.
+    void OnShortcutKey(wxKeyEvent& event);
+
+    // Construction pieces (mainwindow/)
+    // Tool tips on every control, names for the ones that show a picture.
+    void ApplyControlHints();
+
+    // Device link (device/Frame*.cpp)
+    // GUI thread, posted by the port watch: the list again, the port in use
+    // (or the one named) kept as the current value; while a connection
+    // attempt or search runs, done once it has ended.
+    void OnPortsChanged();
+    // Starts the port watch and follows the list's text for its tool tip.
+    void ConnectPortList();
+    // Null when the port cannot be opened; m_portProblem then says why.
+    std::unique_ptr<qv::ByteLine> OpenSerialPort(int portNumber);
+    void ClosePort();
+    // Builds m_settingsFrame and m_frameInput from the published panel.
+    void BuildSettingsFrame();
+    // Port owner: the settings the instrument takes blocks at, as last sent
+    // (the published panel before any frame went out).
+    qv::SettingsFrameInput CaptureSettings() const;
+    void SendAbort();
+    void SendStreamStop();
+    void SendStreamStart();
+    std::unique_ptr<qv::ByteLine> ConnectSelectedPort();
+    void IdentifyDevice(qv::ByteLine& port);
+    // Shows why a port would not open (or why a search found nothing).
+    void TellWhyPortFailed(const std::string& text);
+    qv::PortLease WaitForPort(const qv::PortWait& plan, PortWaitEnd end = PortWaitEnd::OnClose);
+    // GUI thread: runs work on a helper thread while the event loop keeps
+    // going (when m_keepGuiAlive), else here; false when the window went away.
+    bool RunKeepingGuiAlive(const std::function<void()>& work);
+    // The start-up port named on the command line, selected (and listed
+    // when the scan did not find it) in place of the remembered one.
+    void SelectStartPort();
+    // GUI thread, right after the window is first shown: the connection
+    // attempt on the start-up port, identification on a helper thread.
+    void ConnectAtStart();
+    // GUI thread: true (and the user told) when no instrument is there for
+    // what needs one, or it is still being identified.
+    bool RefuseWithoutInstrument();
+    void AcquisitionCycle();
+    // Pump thread, holding the port: the settings go out when a change waits
+    // for them (and each cycle while a late single capture may still come).
+    void SendSettingsIfDue();
+    // Pump thread: acquisition stops after a delivered single capture; the
+    // run-control controls follow on the GUI thread.
+    void EndSingleCapture(int firmwareVersion);
+    // Any thread: true while a late capture is awaited; ends the wait once
+    // it can no longer come.
+    bool LateCaptureAwaited();
+    // GUI thread, Stop of a single capture on timed firmware.
+    void ExpectLateCapture();
+    // Any thread: the late capture is no longer awaited.
+    void EndLateCapture();
+    // Pump thread, after a block read that failed: a lost line, or the third
+    // Normal or roll read in a row that received nothing, loses the link.
+    void NoteFailedBlockRead(int received, bool countsAsSilence);
+    // Pump thread: acquisition stops and the GUI is told, once per loss.
+    void LoseLink();
+    // GUI thread: ends a recording (every byte kept), closes the port, shows
+    // "Device missing" and waits for the same port to answer again.
+    void OnLinkLost(bool wasRunning);
+    void OnReconnectTimer(wxTimerEvent& event);
+    // GUI thread: one attempt on the listed port; true when it answered.
+    bool TryReconnect();
+
+    // Screen (screen/Frame*.cpp)
+    // The screen's own options (screen/FrameScreenMenu.cpp): the right-click
+    // menu, the measurement panel's key and "Quarvix.view". None of them
+    // moves a control of the front panel.
+    void ConnectScreenMenu();
+    void OnScreenContextMenu(wxContextMenuEvent& event);
+    void LoadViewOptions();
+
+    // Settings, colours, snapshot (settings/Frame*.cpp)
+    // Sets the front panel's controls from a record (colours aside): both
+    // channels, the time base, trigger edge and source, math, and the
+    // cursors with their hidden X2/Y2 partners. The settings file and a
+    // log both apply their record through here.
+    void ApplyRecordToPanel(const qv::SettingsRecord& record);
+    void ReplaceSavedSettings(const qv::SettingsRecord& record);
+
+    // Recording and playback (recording/Frame*.cpp)
+    // Playback: the header checks and the body load of the log being read.
+    bool SkipLogHeader(qv::LogReader& log);
+    // Loads the body after the header (at once, or on a thread behind a
+    // progress dialog for a large log), then enters the playback view.
+    void StartLogLoad(std::unique_ptr<qv::LogReader> log, const qv::SettingsRecord& record);
+    void OnLogLoadTimer(wxTimerEvent& event);
+    void EndLogLoadDialog();
+    // Recording internals (GUI thread unless noted).
+    void StartRecording();
+    bool WaitYielding(const std::function<bool()>& done, int timeoutMs);
+    void DrainStreamTailIntoLog();
+    void ReportLogWriteFailure(int error);
+    void ApplyLogSettings(const qv::SettingsRecord& record);
+    void ShowRecordingMessage(const wxString& text);
+    void EnableRecordingControls(bool enable);
+
+    // Front panel (panel/Frame*.cpp), GUI thread only
+    // Sets the countdown button's label only when it differs (no flicker).
+    void SetCountdownLabel(const wxString& label);
+    // Runs one calibration cycle and reports whether it delivered a block.
+    bool RunCalibrationCycle();
+    // Calibration's messages and question, through the dialog seam.
+    int ShowCalibrationMessage(const wxString& text, long style);
+
+    // Run state. Atomics: written by one thread, read by another.
+    std::string SettingsFilePath() const;
+    std::string LastPortFilePath() const;
 };

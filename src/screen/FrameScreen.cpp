@@ -29,7 +29,7 @@ bool PrepareBackBuffer(OrvelFrame& f) {
     }
     if (!f.m_screenBitmap->IsOk()) return false;
     if (!f.m_screenPixels) f.m_screenPixels = std::make_unique<qv::ScreenPixels>(kBufferWidth, kBufferHeight);
-    if (f.m_screenPanel && !f.m_screenPaintConnected) {
+    if (!f.m_screenPaintConnected) {
         // The panel is painted only from the buffer: no erase in between.
         f.m_screenPanel->SetBackgroundStyle(wxBG_STYLE_PAINT);
         f.m_screenPanel->Connect(wxEVT_PAINT, wxPaintEventHandler(OrvelFrame::OnScreenPaint), nullptr, &f);
