@@ -10,31 +10,6 @@
 #include "dsp/Decoding.h"
 #include "mainwindow/OrvelFrame.h"
 
-namespace {
-
-// The channels' volts and coupling and the time base are those the block
-// was taken at (a control changed after the frame went out does not apply to
-// this block); the rest is the published panel's. The renderer's own copy of
-// the time base (m_timeBaseIndex) belongs to the GUI thread and is not read
-// here.
-qv::DecodeSettings DecodeSettingsFrom(const PanelState& published, const qv::SettingsFrameInput& taken,
-                                      bool applyZeroOffsets) {
-    qv::DecodeSettings s;
-    for (int c = 0; c < qv::kChannelCount; ++c) {
-        s.channels[c].voltsIndex = taken.channels[c].voltsIndex;
-        s.channels[c].dcCoupling = taken.channels[c].dcCoupling;
-        s.channels[c].zeroOffsets = published.zeroOffsets[c];
-    }
-    s.firmwareVersion = published.firmwareVersion;
-    s.applyZeroOffsets = applyZeroOffsets;
-    s.timeBaseIndex = taken.timeBaseIndex;
-    s.spectrumWindow = published.spectrumWindow;
-    s.spectrumAveraging = published.spectrumAveraging;
-    return s;
-}
-
-}  // namespace
-
 void OrvelFrame::SqueezeFlatSignal(unsigned char* buffer, unsigned length) {
     const qv::SettingsFrameInput taken = CaptureSettings();
     qv::SqueezeFlatSignal(buffer, length, taken.channels[0].voltsIndex, taken.channels[1].voltsIndex);
@@ -43,7 +18,7 @@ void OrvelFrame::SqueezeFlatSignal(unsigned char* buffer, unsigned length) {
 void OrvelFrame::DecodeBlock() {
     const qv::SettingsFrameInput taken = CaptureSettings();
     // Zero-level calibration measures the uncorrected values.
-    const qv::DecodeSettings settings = DecodeSettingsFrom(ReadPanelState(), taken, !m_zeroCalRunning);
+    const qv::DecodeSettings settings = qv::DecodeSettingsOf(ReadPanelState(), taken, !m_zeroCalRunning);
     qv::DecodedBlock block;
     qv::DecodeBlock(m_rxBuffer, settings, {m_ch1Work, m_ch2Work, m_interpScratch}, block, &m_spectrumAverages);
 
@@ -70,7 +45,7 @@ void OrvelFrame::DecodeBlock() {
 void OrvelFrame::DecodeRollBlock(int length) {
     const qv::SettingsFrameInput taken = CaptureSettings();
     // The roll display always shows corrected values.
-    const qv::DecodeSettings settings = DecodeSettingsFrom(ReadPanelState(), taken, true);
+    const qv::DecodeSettings settings = qv::DecodeSettingsOf(ReadPanelState(), taken, true);
     std::array<qv::ChannelConversion, qv::kChannelCount> conversions;
     for (int c = 0; c < qv::kChannelCount; ++c)
         conversions[c] = qv::MakeChannelConversion(settings.channels[c].voltsIndex, settings.firmwareVersion,

@@ -5,6 +5,7 @@
 // firmware and zero offsets).
 #include <array>
 
+#include "device/Protocol.h"
 #include "dsp/Decoding.h"
 #include "model/FrontPanel.h"
 
@@ -20,6 +21,13 @@ struct PanelState {
     int firmwareVersion = -1;
     std::array<ZeroOffsets, kChannelCount> zeroOffsets{};
 };
+
+// What a block decode needs: each channel's V/div and coupling and the time
+// base as the block was taken (a control changed after the frame went out
+// does not apply to that block), the rest from the published panel.
+// applyZeroOffsets false gives the uncorrected values zero-level
+// calibration measures.
+DecodeSettings DecodeSettingsOf(const PanelState& published, const SettingsFrameInput& taken, bool applyZeroOffsets);
 
 }  // namespace qv
 
