@@ -72,13 +72,9 @@ void OrvelFrame::PauseAfterCycle(int ms) {
     for (Clock::time_point now = Clock::now(); now < end; now = Clock::now()) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - now);
         if (!SleepUnlessStopping(static_cast<int>(std::min(left, slice).count()) + 1)) return;
-        if (early && m_settingsChanged && !LateCaptureAwaited()) {
+        if (early && m_settingsChanged && m_isRunning && !LateCaptureAwaited()) {
             const qv::PortLease lease = qv::PortLease::Try(m_portOwnership);
-            // Looked at again under the lease: a stream recording started
-            // during the pause owns the line from then on, and bytes read
-            // as an answer would be missing from its log.
-            const bool streaming = m_isRecording && !m_recordScanMode;
-            if (lease && m_portHandle && m_isRunning && !streaming) SendSettingsIfDue();
+            if (lease && m_portHandle) SendSettingsIfDue();
         }
     }
 }
