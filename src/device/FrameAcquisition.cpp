@@ -39,10 +39,12 @@ void OrvelFrame::RunAcquisitionCycle() {
     if (lease) AcquisitionCycle();
 }
 
-void OrvelFrame::SendSettingsIfDue() {
+void OrvelFrame::AcquisitionCycle() {
+    if (!m_portHandle) return;
+
     // The flag is consumed before the frame is built: a change the GUI makes
     // from here on sets it again (after publishing the panel) and goes out
-    // with the next exchange instead of being cleared unsent.
+    // with the next cycle instead of being cleared unsent.
     // While a single capture cut short may still come, the settings go out
     // each cycle: their answer is the sign that the instrument has done with
     // that capture (which is read away ahead of it).
@@ -56,33 +58,6 @@ void OrvelFrame::SendSettingsIfDue() {
         std::lock_guard<std::mutex> lock(m_dataMutex);
         m_rollPos = 0;
     }
-}
-
-void OrvelFrame::PauseAfterCycle(int ms) {
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(ms);
-    // A change made during the pause goes to the instrument at once, so
-    // that the capture asked for when the pause ends is already taken at
-    // the new setting; otherwise a change waited out the pause, then the
-    // exchange, then a whole block. The capture itself still waits for the
-    // end of the pause. A stream recording and a late single capture keep
-    // their exchanges in the cycle.
-    const bool early = m_isRunning && !(m_isRecording && !m_recordScanMode);
-    const auto slice = std::chrono::milliseconds(early ? kPauseWatchMs : ms);
-    for (Clock::time_point now = Clock::now(); now < end; now = Clock::now()) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - now);
-        if (!SleepUnlessStopping(static_cast<int>(std::min(left, slice).count()) + 1)) return;
-        if (early && m_settingsChanged && m_isRunning && !LateCaptureAwaited()) {
-            const qv::PortLease lease = qv::PortLease::Try(m_portOwnership);
-            if (lease && m_portHandle) SendSettingsIfDue();
-        }
-    }
-}
-
-void OrvelFrame::AcquisitionCycle() {
-    if (!m_portHandle) return;
-
-    SendSettingsIfDue();
     if (LateCaptureAwaited()) {
         // No answer yet: the instrument is still busy with that capture, and
         // a block read now could be given it for the new one.

@@ -280,10 +280,6 @@ public:
     bool m_keepGuiAlive = false;   // GUI: identification yields to the event loop
     // acquisition cycle
     void RunAcquisitionCycle();
-    // Pump thread: the pause after each cycle, in which a settings change
-    // is sent as soon as it is made (looked for every kPauseWatchMs).
-    void PauseAfterCycle(int ms);
-    static constexpr int kPauseWatchMs = 5;
     // Pump thread, during a stream recording: an exchange on the port like a
     // cycle (it tries for a lease, and returns at once when the port is held
     // or someone waits for it) that holds m_rawReadBusy while it reads,
@@ -756,9 +752,6 @@ private:
     // what needs one, or it is still being identified.
     bool RefuseWithoutInstrument();
     void AcquisitionCycle();
-    // Pump thread, holding the port: the settings go out when a change waits
-    // for them (and each cycle while a late single capture may still come).
-    void SendSettingsIfDue();
     // Pump thread: acquisition stops after a delivered single capture; the
     // run-control controls follow on the GUI thread.
     void EndSingleCapture(int firmwareVersion);

@@ -21,7 +21,7 @@ wxThread::ExitCode DataRefresh::Entry() {
             f->DiscardLateCapture();
         }
         // The pause comes after the work, however long the cycle took.
-        f->PauseAfterCycle(100);
+        f->SleepUnlessStopping(100);
     }
     return nullptr;
 }
