@@ -52,11 +52,11 @@ ChannelConversion MakeChannelConversion(int voltsIndex, int firmwareVersion, con
 int ConvertSample(const ChannelConversion& conversion, unsigned char raw);
 
 // Calms a nearly flat channel in place: with statistics from byte 10 on, a
-// channel whose peak-to-peak span is below its threshold has every byte
-// (the first ten included) pulled to a third of its distance from the
-// channel's mean. Bytes alternate CH1, CH2. Lengths of 10 or fewer, and odd
-// lengths, are left unchanged.
-void SqueezeFlatSignal(unsigned char* buffer, std::size_t length, int ch1VoltsIndex, int ch2VoltsIndex);
+// channel whose peak-to-peak span is below its threshold (at its volts
+// index) has every byte (the first ten included) pulled to a third of its
+// distance from the channel's mean. Bytes alternate CH1, CH2. Lengths of 10
+// or fewer, and odd lengths, are left unchanged.
+void SqueezeFlatSignal(unsigned char* buffer, std::size_t length, const std::array<int, kChannelCount>& voltsIndices);
 
 // What a block decode needs from the front panel and the instrument.
 struct DecodeChannel {
@@ -74,24 +74,23 @@ struct DecodeSettings {
     int spectrumAveraging = 1;     // blocks each spectrum is averaged over
 };
 
+// One channel of a decoded block.
+struct DecodedChannel {
+    int samples[kBlockPairs] = {};
+    float spectrum[256] = {};  // element 0 unused
+    int peak = 0;              // the spectrum's peak bin
+    // A sample at the converter's ends (raw 0 or 255).
+    bool overRange = false;
+    // Taken from the received samples (before any stretch) in volts.
+    ChannelMeasurements measurements;
+    // How the trace of a fast time base was made.
+    FastTrace trace = FastTrace::Captured;
+};
+
 // One decoded block, ready to be published whole.
 struct DecodedBlock {
-    int ch1[kBlockPairs] = {};
-    int ch2[kBlockPairs] = {};
-    float ch1Spectrum[256] = {};  // element 0 unused
-    float ch2Spectrum[256] = {};
-    int ch1Peak = 0;
-    int ch2Peak = 0;
+    std::array<DecodedChannel, kChannelCount> channels{};
     int spectrumWindow = 0;  // the window both spectra were taken with
-    // A sample of the channel at the converter's ends (raw 0 or 255).
-    bool ch1OverRange = false;
-    bool ch2OverRange = false;
-    // Taken from the received samples (before any stretch) in volts.
-    ChannelMeasurements ch1Measurements;
-    ChannelMeasurements ch2Measurements;
-    // How each trace of a fast time base was made.
-    FastTrace ch1Trace = FastTrace::Captured;
-    FastTrace ch2Trace = FastTrace::Captured;
 };
 
 // The first pair a measurement or over-range check reads: pair 0 of a
@@ -105,9 +104,8 @@ bool ReachesConverterEnds(const unsigned char* raw, int pairs, int channel, int 
 // Working arrays of the reconstruction, kept by the caller so a decode
 // allocates nothing.
 struct ReconstructionArrays {
-    int* ch1Work;  // kWorkLength values each
-    int* ch2Work;
-    int* scratch;  // not needed by today's reconstruction
+    std::array<int*, kChannelCount> work;  // kWorkLength values each
+    int* scratch;                          // not needed by today's reconstruction
 };
 
 // Decodes raw[0 .. 1023] (pair i = bytes 2i, 2i+1, so a capture block's two
@@ -124,11 +122,12 @@ void DecodeBlock(const unsigned char* raw, const DecodeSettings& settings, Recon
 int RollLimit(int timeBaseIndex);
 
 // Converts the pairs of a roll block (bytes 2, 4, ... below length, each with
-// its CH2 byte after it; never past bufferSize) into ch1/ch2 at rollPos,
-// which wraps to 0 past rollLimit. ch1 and ch2 hold 1024 values. Returns the
-// next write index; pairs receives the number of pairs converted.
+// its CH2 byte after it; never past bufferSize) with each channel's
+// conversion into its display at rollPos, which wraps to 0 past rollLimit.
+// Each display holds 1024 values. Returns the next write index; pairs
+// receives the number of pairs converted.
 int DecodeRollBlock(const unsigned char* buffer, std::size_t bufferSize, int length,
-                    const ChannelConversion& ch1Conversion, const ChannelConversion& ch2Conversion,
-                    int rollLimit, int rollPos, int* ch1, int* ch2, int& pairs);
+                    const std::array<ChannelConversion, kChannelCount>& conversions, int rollLimit, int rollPos,
+                    const std::array<int*, kChannelCount>& displays, int& pairs);
 
 }  // namespace qv

@@ -12,30 +12,33 @@
 
 void OrvelFrame::SqueezeFlatSignal(unsigned char* buffer, unsigned length) {
     const qv::SettingsFrameInput taken = CaptureSettings();
-    qv::SqueezeFlatSignal(buffer, length, taken.channels[0].voltsIndex, taken.channels[1].voltsIndex);
+    std::array<int, qv::kChannelCount> volts{};
+    for (int c = 0; c < qv::kChannelCount; ++c) volts[c] = taken.channels[c].voltsIndex;
+    qv::SqueezeFlatSignal(buffer, length, volts);
 }
 
 void OrvelFrame::DecodeBlock() {
     const qv::SettingsFrameInput taken = CaptureSettings();
     // Zero-level calibration measures the uncorrected values.
     const qv::DecodeSettings settings = qv::DecodeSettingsOf(ReadPanelState(), taken, !m_zeroCalRunning);
+    qv::ReconstructionArrays arrays{{}, m_interpScratch};
+    for (int c = 0; c < qv::kChannelCount; ++c) arrays.work[c] = m_reconstructionWork[c].data();
     qv::DecodedBlock block;
-    qv::DecodeBlock(m_rxBuffer, settings, {m_ch1Work, m_ch2Work, m_interpScratch}, block, &m_spectrumAverages);
+    qv::DecodeBlock(m_rxBuffer, settings, arrays, block, &m_spectrumAverages);
 
     {
         std::lock_guard<std::mutex> lock(m_dataMutex);
-        std::copy_n(block.ch1, qv::kBlockPairs, m_ch1Data);
-        std::copy_n(block.ch2, qv::kBlockPairs, m_ch2Data);
-        // Bin 0 is not part of the spectrum; it keeps its zero.
-        std::copy(block.ch1Spectrum + 1, block.ch1Spectrum + 256, m_ch1Spectrum + 1);
-        std::copy(block.ch2Spectrum + 1, block.ch2Spectrum + 256, m_ch2Spectrum + 1);
-        m_ch1FftPeak = block.ch1Peak;
-        m_ch2FftPeak = block.ch2Peak;
+        for (int c = 0; c < qv::kChannelCount; ++c) {
+            const qv::DecodedChannel& decoded = block.channels[c];
+            ChannelData& shown = m_channelData[c];
+            std::copy_n(decoded.samples, qv::kBlockPairs, shown.samples);
+            // Bin 0 is not part of the spectrum; it keeps its zero.
+            std::copy(decoded.spectrum + 1, decoded.spectrum + 256, shown.spectrum + 1);
+            shown.peak = decoded.peak;
+            shown.measurements = decoded.measurements;
+            shown.trace = decoded.trace;
+        }
         m_spectrumWindow = block.spectrumWindow;
-        m_ch1Measurements = block.ch1Measurements;
-        m_ch2Measurements = block.ch2Measurements;
-        m_ch1Trace = block.ch1Trace;
-        m_ch2Trace = block.ch2Trace;
         m_blockSettings = taken;
         m_blockSettingsValid = true;
     }
@@ -50,19 +53,17 @@ void OrvelFrame::DecodeRollBlock(int length) {
     for (int c = 0; c < qv::kChannelCount; ++c)
         conversions[c] = qv::MakeChannelConversion(settings.channels[c].voltsIndex, settings.firmwareVersion,
                                                    settings.channels[c].zeroOffsets.data(), true);
-    const qv::ChannelConversion& ch1 = conversions[0];
-    const qv::ChannelConversion& ch2 = conversions[1];
+    std::array<int*, qv::kChannelCount> displays{};
+    for (int c = 0; c < qv::kChannelCount; ++c) displays[c] = m_channelData[c].samples;
     int pairs = 0;
     {
         std::lock_guard<std::mutex> lock(m_dataMutex);
         const int limit = qv::RollLimit(settings.timeBaseIndex);
-        m_rollPos = qv::DecodeRollBlock(m_rxBuffer, sizeof m_rxBuffer, length, ch1, ch2, limit, m_rollPos, m_ch1Data,
-                                        m_ch2Data, pairs);
-        for (int c = 0; c < qv::kChannelCount; ++c) {
-            const ChannelMembers& m = kChannelMembers[c];
-            this->*m.measurements =
-                qv::MeasureRoll(this->*m.data, limit, m_rollPos, conversions[c], settings.channels[c].voltsIndex);
-        }
+        m_rollPos =
+            qv::DecodeRollBlock(m_rxBuffer, sizeof m_rxBuffer, length, conversions, limit, m_rollPos, displays, pairs);
+        for (int c = 0; c < qv::kChannelCount; ++c)
+            m_channelData[c].measurements = qv::MeasureRoll(m_channelData[c].samples, limit, m_rollPos, conversions[c],
+                                                            settings.channels[c].voltsIndex);
         m_blockSettings = taken;
         m_blockSettingsValid = true;
     }

@@ -5,6 +5,8 @@
 // Toolkit-free; one instance per channel, used by one thread at a time.
 #include <array>
 
+#include "model/FrontPanel.h"
+
 namespace qv {
 
 // Blocks an average may span.
@@ -50,8 +52,6 @@ private:
 
 // The running averages of both channels, kept by the decoder's caller from
 // block to block.
-struct SpectrumAverages {
-    SpectrumAverage ch1, ch2;
-};
+using SpectrumAverages = std::array<SpectrumAverage, kChannelCount>;
 
 }  // namespace qv

@@ -18,11 +18,9 @@
 #include "settings/SnapshotType.h"
 
 const std::array<OrvelFrame::ChannelMembers, 2> OrvelFrame::kChannelMembers{{
-    {&OrvelFrame::m_ch1Data, &OrvelFrame::m_ch1Spectrum, &OrvelFrame::m_ch1FftPeak, &OrvelFrame::m_ch1Measurements,
-     &OrvelFrame::m_ch1Trace, &OrvelFrame::m_ch1ZeroOffsets, &OrvelFrame::m_ch1ZeroY, &OrvelFrame::m_ch1ZeroGrabbed,
+    {&OrvelFrame::m_ch1ZeroOffsets, &OrvelFrame::m_ch1ZeroY, &OrvelFrame::m_ch1ZeroGrabbed,
      &OrvelFrame::m_ch1MarkerRect},
-    {&OrvelFrame::m_ch2Data, &OrvelFrame::m_ch2Spectrum, &OrvelFrame::m_ch2FftPeak, &OrvelFrame::m_ch2Measurements,
-     &OrvelFrame::m_ch2Trace, &OrvelFrame::m_ch2ZeroOffsets, &OrvelFrame::m_ch2ZeroY, &OrvelFrame::m_ch2ZeroGrabbed,
+    {&OrvelFrame::m_ch2ZeroOffsets, &OrvelFrame::m_ch2ZeroY, &OrvelFrame::m_ch2ZeroGrabbed,
      &OrvelFrame::m_ch2MarkerRect},
 }};
 

@@ -586,19 +586,19 @@ public:
     // Sample and spectrum buffers: the pump writes whole blocks under
     // m_dataMutex; the renderer copies them under the same lock.
     mutable std::mutex m_dataMutex;
-    int m_ch1Data[1024] = {0};
-    int m_ch2Data[1024] = {0};
+    // What one channel shows: the last block, or the roll display.
+    struct ChannelData {
+        int samples[1024] = {0};
+        float spectrum[256] = {0};
+        int peak = 0;  // the spectrum's peak bin
+        qv::ChannelMeasurements measurements;
+        // How the block's trace was made at a fast time base.
+        qv::FastTrace trace = qv::FastTrace::Captured;
+    };
+    std::array<ChannelData, qv::kChannelCount> m_channelData{};
     int m_mathData[1024] = {0};
-    float m_ch1Spectrum[256] = {0};
-    float m_ch2Spectrum[256] = {0};
-    int m_ch1FftPeak = 0;
-    int m_ch2FftPeak = 0;
     int m_spectrumWindow = 0;  // the window the spectra above were taken with
     int m_rollPos = 0;
-    // The shown data's measurements (the block, or the roll display).
-    qv::ChannelMeasurements m_ch1Measurements, m_ch2Measurements;
-    // How the block's traces were made at a fast time base.
-    qv::FastTrace m_ch1Trace = qv::FastTrace::Captured, m_ch2Trace = qv::FastTrace::Captured;
     // The settings the block on screen was taken at: its labels come from
     // these, not from the controls, until a block taken at new ones arrives.
     qv::SettingsFrameInput m_blockSettings;
@@ -607,9 +607,8 @@ public:
     // calibration: whoever holds m_cycleBusy decodes).
     qv::SpectrumAverages m_spectrumAverages;
     // Reconstruction scratch (pump thread, or GUI during zero calibration).
-    int m_ch1Work[544] = {0};
-    int m_ch2Work[544] = {0};
-    int m_interpScratch[544] = {0};
+    std::array<std::array<int, qv::kWorkLength>, qv::kChannelCount> m_reconstructionWork{};
+    int m_interpScratch[qv::kWorkLength] = {0};
 
     // Screen markers and cursors (GUI thread).
     int m_ch1ZeroY = 180, m_ch2ZeroY = 180, m_mathZeroY = 180;
@@ -632,13 +631,8 @@ public:
     int m_screenPairs = 100;  // pairs across the last render's screen (playback paging)
 
     // Each channel's members as pointers to them (frame.*kChannelMembers[c].zeroY),
-    // so that code copying both channels' buffers and markers is written once.
+    // so that code copying both channels' offsets and markers is written once.
     struct ChannelMembers {
-        int (OrvelFrame::*data)[1024];
-        float (OrvelFrame::*spectrum)[256];
-        int OrvelFrame::*fftPeak;
-        qv::ChannelMeasurements OrvelFrame::*measurements;
-        qv::FastTrace OrvelFrame::*trace;
         int (OrvelFrame::*zeroOffsets)[6];
         int OrvelFrame::*zeroY;
         bool OrvelFrame::*zeroGrabbed;

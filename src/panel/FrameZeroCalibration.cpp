@@ -36,25 +36,26 @@ constexpr int kUnwritten = INT_MIN;
 bool OrvelFrame::RunCalibrationCycle() {
     // The cycle runs on this thread and every render does too, so nothing
     // can draw the marked buffers before they are checked (and restored).
-    int keep1[qv::kZeroCalEndSample], keep2[qv::kZeroCalEndSample];
+    int keep[qv::kChannelCount][qv::kZeroCalEndSample];
     {
         std::lock_guard<std::mutex> lock(m_dataMutex);
-        std::copy_n(m_ch1Data, qv::kZeroCalEndSample, keep1);
-        std::copy_n(m_ch2Data, qv::kZeroCalEndSample, keep2);
-        std::fill_n(m_ch1Data, qv::kZeroCalEndSample, kUnwritten);
-        std::fill_n(m_ch2Data, qv::kZeroCalEndSample, kUnwritten);
+        for (int c = 0; c < qv::kChannelCount; ++c) {
+            std::copy_n(m_channelData[c].samples, qv::kZeroCalEndSample, keep[c]);
+            std::fill_n(m_channelData[c].samples, qv::kZeroCalEndSample, kUnwritten);
+        }
     }
     // The cycle takes the port for itself: between two steps the event loop
     // runs, and what it runs (a lost line being closed) may need the port.
     RunAcquisitionCycle();
     std::lock_guard<std::mutex> lock(m_dataMutex);
-    const bool decoded =
-        std::none_of(m_ch1Data, m_ch1Data + qv::kZeroCalEndSample, [](int v) { return v == kUnwritten; }) &&
-        std::none_of(m_ch2Data, m_ch2Data + qv::kZeroCalEndSample, [](int v) { return v == kUnwritten; });
+    const bool decoded = std::none_of(m_channelData.begin(), m_channelData.end(), [](const ChannelData& ch) {
+        return std::find(ch.samples, ch.samples + qv::kZeroCalEndSample, kUnwritten) !=
+               ch.samples + qv::kZeroCalEndSample;
+    });
     if (!decoded) {
         // No block came: the screen keeps what it showed before.
-        std::copy_n(keep1, qv::kZeroCalEndSample, m_ch1Data);
-        std::copy_n(keep2, qv::kZeroCalEndSample, m_ch2Data);
+        for (int c = 0; c < qv::kChannelCount; ++c)
+            std::copy_n(keep[c], qv::kZeroCalEndSample, m_channelData[c].samples);
     }
     return decoded;
 }
@@ -79,30 +80,37 @@ void OrvelFrame::OnZeroCalClick(wxCommandEvent&) {
         return;
 
     // A failed step leaves the earlier calibration in effect.
-    int previous1[qv::kZeroCalRanges], previous2[qv::kZeroCalRanges];
-    std::copy(std::begin(m_ch1ZeroOffsets), std::end(m_ch1ZeroOffsets), previous1);
-    std::copy(std::begin(m_ch2ZeroOffsets), std::end(m_ch2ZeroOffsets), previous2);
-
+    int previous[qv::kChannelCount][qv::kZeroCalRanges];
+    for (int c = 0; c < qv::kChannelCount; ++c) {
+        int (&offsets)[qv::kZeroCalRanges] = this->*kChannelMembers[c].zeroOffsets;
+        std::copy(std::begin(offsets), std::end(offsets), previous[c]);
+        std::fill(std::begin(offsets), std::end(offsets), 0);
+    }
     m_zeroCalRunning = true;
-    std::fill(std::begin(m_ch1ZeroOffsets), std::end(m_ch1ZeroOffsets), 0);
-    std::fill(std::begin(m_ch2ZeroOffsets), std::end(m_ch2ZeroOffsets), 0);
 
     // The user's settings, back once the measurement is over.
+    const auto controls = Channels();
     const int userTimeBase = m_timeBaseChoice->GetSelection();
-    const int userVolts1 = m_ch1VoltsChoice->GetSelection(), userVolts2 = m_ch2VoltsChoice->GetSelection();
-    const bool userAc1 = m_ch1CouplingToggle->GetValue(), userAc2 = m_ch2CouplingToggle->GetValue();
+    int userVolts[qv::kChannelCount];
+    bool userAc[qv::kChannelCount];
+    for (int c = 0; c < qv::kChannelCount; ++c) {
+        userVolts[c] = controls[c].volts->GetSelection();
+        userAc[c] = controls[c].coupling->GetValue();
+    }
     const int userLevel = m_triggerLevel;
     const unsigned char userSource = m_triggerSource;
+    auto setCoupling = [](wxToggleButton* toggle, bool ac) {
+        toggle->SetValue(ac);
+        toggle->SetLabel(wxGetTranslation(qv::CouplingLabel(ac)));
+    };
     auto restoreUserSettings = [&] {
         m_timeBaseChoice->SetSelection(userTimeBase);
         UpdateTimeBaseValue();
         m_recordToggle->Enable(qv::RecordingAllowed(userTimeBase));
-        m_ch1VoltsChoice->SetSelection(userVolts1);
-        m_ch2VoltsChoice->SetSelection(userVolts2);
-        m_ch1CouplingToggle->SetValue(userAc1);
-        m_ch1CouplingToggle->SetLabel(wxGetTranslation(qv::CouplingLabel(userAc1)));
-        m_ch2CouplingToggle->SetValue(userAc2);
-        m_ch2CouplingToggle->SetLabel(wxGetTranslation(qv::CouplingLabel(userAc2)));
+        for (int c = 0; c < qv::kChannelCount; ++c) {
+            controls[c].volts->SetSelection(userVolts[c]);
+            setCoupling(controls[c].coupling, userAc[c]);
+        }
         m_triggerLevel = userLevel;
         SetTriggerSource(userSource);
         // The instrument gets them with the next cycle.
@@ -113,10 +121,7 @@ void OrvelFrame::OnZeroCalClick(wxCommandEvent&) {
     m_timeBaseChoice->SetSelection(qv::kZeroCalibrationTimeBase);
     UpdateTimeBaseValue();
     m_recordToggle->Enable(qv::RecordingAllowed(qv::kZeroCalibrationTimeBase));
-    m_ch1CouplingToggle->SetValue(false);
-    m_ch1CouplingToggle->SetLabel(wxGetTranslation(qv::CouplingLabel(false)));
-    m_ch2CouplingToggle->SetValue(false);
-    m_ch2CouplingToggle->SetLabel(wxGetTranslation(qv::CouplingLabel(false)));
+    for (const ChannelControls& ch : controls) setCoupling(ch.coupling, false);
     m_triggerLevel = 0;
     SetTriggerSource(kLineTriggerSource);
     PublishPanelState();
@@ -136,10 +141,9 @@ void OrvelFrame::OnZeroCalClick(wxCommandEvent&) {
                 failed = true;
                 break;
             }
-            m_ch1VoltsChoice->SetSelection(range);
-            m_ch2VoltsChoice->SetSelection(range);
-            progress.Update(range, wxString::Format(_("Zero level calibration: %s"),
-                                                    m_ch1VoltsChoice->GetString(range)));
+            for (const ChannelControls& ch : controls) ch.volts->SetSelection(range);
+            progress.Update(range,
+                            wxString::Format(_("Zero level calibration: %s"), controls[0].volts->GetString(range)));
             MarkSettingsChanged();
             if (!RunCalibrationCycle()) {
                 failed = true;
@@ -148,14 +152,14 @@ void OrvelFrame::OnZeroCalClick(wxCommandEvent&) {
             {
                 std::lock_guard<std::mutex> lock(m_dataMutex);
                 const double step = qv::ScaleFactor(range);
-                const bool flat1 = qv::ZeroCalInputIsFlat(m_ch1Data, step);
-                const bool flat2 = qv::ZeroCalInputIsFlat(m_ch2Data, step);
-                if (!flat1 || !flat2) {
-                    liveInput = wxString(!flat1 ? "CH1" : "CH2") + " at " + m_ch1VoltsChoice->GetString(range);
-                    failed = true;
+                for (int c = 0; c < qv::kChannelCount; ++c) {
+                    const int* samples = m_channelData[c].samples;
+                    if (liveInput.empty() && !qv::ZeroCalInputIsFlat(samples, step)) {
+                        liveInput = wxString(controls[c].caption) + " at " + controls[c].volts->GetString(range);
+                        failed = true;
+                    }
+                    (this->*kChannelMembers[c].zeroOffsets)[range] = qv::ZeroOffsetOf(samples);
                 }
-                m_ch1ZeroOffsets[range] = qv::ZeroOffsetOf(m_ch1Data);
-                m_ch2ZeroOffsets[range] = qv::ZeroOffsetOf(m_ch2Data);
             }
             RenderScreen();
             // The progress dialog lets through only the window system's
@@ -169,8 +173,8 @@ void OrvelFrame::OnZeroCalClick(wxCommandEvent&) {
     // the closing window says nothing (the seam shows no message then).
     failed = failed || CloseRequested();
     if (failed) {
-        std::copy(std::begin(previous1), std::end(previous1), m_ch1ZeroOffsets);
-        std::copy(std::begin(previous2), std::end(previous2), m_ch2ZeroOffsets);
+        for (int c = 0; c < qv::kChannelCount; ++c)
+            std::copy(std::begin(previous[c]), std::end(previous[c]), this->*kChannelMembers[c].zeroOffsets);
         m_zeroCalRunning = false;
         restoreUserSettings();
         RenderScreen();

@@ -167,22 +167,22 @@ ScreenSnapshot TakeScreenSnapshot(OrvelFrame& f) {
         std::lock_guard<std::mutex> lock(f.m_dataMutex);
         // A log being played back set the controls to its own settings.
         if (f.m_blockSettingsValid && !s.isPlayingBack) LabelWithBlockSettings(s, f, f.m_blockSettings);
-        for (int c = 0; c < kChannelCount; ++c) measured[c] = f.*OrvelFrame::kChannelMembers[c].measurements;
+        for (int c = 0; c < kChannelCount; ++c) measured[c] = f.m_channelData[c].measurements;
         // Only live data of a fast time base is reconstructed.
         if (!s.isPlayingBack && StretchFactor(s.timeBaseSelection) > 1) {
             auto made = [&](FastTrace t) {
                 for (int c = 0; c < kChannelCount; ++c)
-                    if (s.channels[c].on && f.*OrvelFrame::kChannelMembers[c].trace == t) return true;
+                    if (s.channels[c].on && f.m_channelData[c].trace == t) return true;
                 return false;
             };
             s.fastTraceText = FastTraceText(made(FastTrace::Equivalent), made(FastTrace::Interpolated));
         }
         for (int c = 0; c < kChannelCount; ++c) {
-            const OrvelFrame::ChannelMembers& m = OrvelFrame::kChannelMembers[c];
+            const OrvelFrame::ChannelData& shown = f.m_channelData[c];
             ScreenChannel& ch = s.channels[c];
-            std::copy(std::begin(f.*m.data), std::end(f.*m.data), ch.data.begin());
-            std::copy(std::begin(f.*m.spectrum), std::end(f.*m.spectrum), ch.spectrum.begin());
-            ch.fftPeak = f.*m.fftPeak;
+            std::copy(std::begin(shown.samples), std::end(shown.samples), ch.data.begin());
+            std::copy(std::begin(shown.spectrum), std::end(shown.spectrum), ch.spectrum.begin());
+            ch.fftPeak = shown.peak;
         }
         window = static_cast<SpectrumWindow>(f.m_spectrumWindow);
         s.rollPos = f.m_rollPos;

@@ -110,9 +110,10 @@ void RunDecodes(benchmark::State& state, const qv::DecodeSettings& settings, qv:
     std::vector<int> w1(qv::kWorkLength), w2(qv::kWorkLength), scratch(qv::kWorkLength);
     qv::DecodedBlock out;
     for (auto _ : state) {
-        qv::SqueezeFlatSignal(raw.data(), raw.size(), settings.channels[0].voltsIndex, settings.channels[1].voltsIndex);
-        qv::DecodeBlock(raw.data(), settings, {w1.data(), w2.data(), scratch.data()}, out, averages);
-        benchmark::DoNotOptimize(out.ch1Peak);
+        qv::SqueezeFlatSignal(raw.data(), raw.size(),
+                              {settings.channels[0].voltsIndex, settings.channels[1].voltsIndex});
+        qv::DecodeBlock(raw.data(), settings, {{w1.data(), w2.data()}, scratch.data()}, out, averages);
+        benchmark::DoNotOptimize(out.channels[0].peak);
         benchmark::ClobberMemory();
     }
 }

@@ -63,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Squeeze over a roll block's length (any parity) and over a capture's 1024.
     const std::size_t rollLength = std::min<std::size_t>(static_cast<std::size_t>(length), buffer.size());
     const std::vector<unsigned char> before = buffer;
-    qv::SqueezeFlatSignal(buffer.data(), rollLength, settings.channels[0].voltsIndex, settings.channels[1].voltsIndex);
+    qv::SqueezeFlatSignal(buffer.data(), rollLength,
+                          {settings.channels[0].voltsIndex, settings.channels[1].voltsIndex});
     const bool hasStats = rollLength > 10 && rollLength % 2 == 0;
     for (std::size_t ch = 0; ch < 2; ++ch) {
         long sum = 0, n = 0;
@@ -95,23 +96,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int limit = qv::RollLimit(settings.timeBaseIndex);
     const int start = static_cast<int>(data[2]) * 5;  // sometimes past the limit
     int pairs = -1;
-    const int next = qv::DecodeRollBlock(buffer.data(), buffer.size(), length, c1, c2, limit, start, ch1.data(),
-                                         ch2.data(), pairs);
+    const int next = qv::DecodeRollBlock(buffer.data(), buffer.size(), length, {c1, c2}, limit, start,
+                                         {ch1.data(), ch2.data()}, pairs);
     if (pairs > 0)
         QVFUZZ_CHECK(next >= 0 && next <= limit);
     else
         QVFUZZ_CHECK(next == (start < 1024 ? start : 0));  // nothing written, nothing moved
     QVFUZZ_CHECK(pairs >= 0 && 2 + 2 * pairs <= std::max(length, 2) + 1);
 
-    qv::SqueezeFlatSignal(buffer.data(), qv::kBlockBytes, settings.channels[0].voltsIndex, settings.channels[1].voltsIndex);
+    qv::SqueezeFlatSignal(buffer.data(), qv::kBlockBytes,
+                          {settings.channels[0].voltsIndex, settings.channels[1].voltsIndex});
     std::vector<int> w1(qv::kWorkLength), w2(qv::kWorkLength), scratch(qv::kWorkLength);
     qv::DecodedBlock out;
-    qv::DecodeBlock(buffer.data(), settings, {w1.data(), w2.data(), scratch.data()}, out);
-    QVFUZZ_CHECK(out.ch1Peak >= 1 && out.ch1Peak <= 255);
-    QVFUZZ_CHECK(out.ch2Peak >= 1 && out.ch2Peak <= 255);
+    qv::DecodeBlock(buffer.data(), settings, {{w1.data(), w2.data()}, scratch.data()}, out);
+    QVFUZZ_CHECK(out.channels[0].peak >= 1 && out.channels[0].peak <= 255);
+    QVFUZZ_CHECK(out.channels[1].peak >= 1 && out.channels[1].peak <= 255);
     for (int k = 1; k < 256; ++k) {
-        QVFUZZ_CHECK(std::isfinite(out.ch1Spectrum[k]) && out.ch1Spectrum[k] >= 0.0f);
-        QVFUZZ_CHECK(std::isfinite(out.ch2Spectrum[k]) && out.ch2Spectrum[k] >= 0.0f);
+        QVFUZZ_CHECK(std::isfinite(out.channels[0].spectrum[k]) && out.channels[0].spectrum[k] >= 0.0f);
+        QVFUZZ_CHECK(std::isfinite(out.channels[1].spectrum[k]) && out.channels[1].spectrum[k] >= 0.0f);
     }
     return 0;
 }

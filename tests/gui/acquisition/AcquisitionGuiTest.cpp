@@ -124,9 +124,9 @@ TEST_F(AcquisitionTest, NormalModeFillsTheChannelDataWithTheSimulatorsSignals) {
     {
         std::lock_guard<std::mutex> lock(frame->m_dataMutex);
         // Pair 0 is the block's length bytes; the screen starts at 1.
-        ch1.assign(frame->m_ch1Data + 1, frame->m_ch1Data + 512);
-        ch2.assign(frame->m_ch2Data + 1, frame->m_ch2Data + 512);
-        peak1 = frame->m_ch1FftPeak;
+        ch1.assign(frame->m_channelData[0].samples + 1, frame->m_channelData[0].samples + 512);
+        ch2.assign(frame->m_channelData[1].samples + 1, frame->m_channelData[1].samples + 512);
+        peak1 = frame->m_channelData[0].peak;
     }
     auto amplitude = [](const std::vector<int>& v) {
         return (*std::max_element(v.begin(), v.end()) - *std::min_element(v.begin(), v.end())) / 2.0;
@@ -181,7 +181,7 @@ TEST_F(AcquisitionTest, SingleCaptureStopsAcquisitionAfterItsBlock) {
         EXPECT_EQ(frame->m_singleTimeoutChoice->IsShown(), c.timeoutChoiceShown);
         {
             std::lock_guard<std::mutex> lock(frame->m_dataMutex);
-            EXPECT_EQ(frame->m_ch1FftPeak, 5);  // the simulator's 1 kHz sine was decoded
+            EXPECT_EQ(frame->m_channelData[0].peak, 5);  // the simulator's 1 kHz sine was decoded
         }
         // Nothing is armed after the delivered block.
         PumpFor(500);
@@ -368,8 +368,8 @@ TEST_F(ScriptedLineTest, BytesAfterABlockDoNotMisframeTheNextOne) {
     std::vector<int> first;
     {
         std::lock_guard<std::mutex> lock(frame->m_dataMutex);
-        first.assign(frame->m_ch1Data, frame->m_ch1Data + 512);
-        std::fill(std::begin(frame->m_ch1Data), std::end(frame->m_ch1Data), 7777);
+        first.assign(frame->m_channelData[0].samples, frame->m_channelData[0].samples + 512);
+        std::fill(std::begin(frame->m_channelData[0].samples), std::end(frame->m_channelData[0].samples), 7777);
     }
     const unsigned published = frame->m_blocksPublished.load();
     const auto started = std::chrono::steady_clock::now();
@@ -377,7 +377,8 @@ TEST_F(ScriptedLineTest, BytesAfterABlockDoNotMisframeTheNextOne) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
     EXPECT_EQ(frame->m_blocksPublished.load(), published + 1);
     std::lock_guard<std::mutex> lock(frame->m_dataMutex);
-    EXPECT_TRUE(std::equal(first.begin(), first.end(), frame->m_ch1Data)) << "the second block was misframed";
+    EXPECT_TRUE(std::equal(first.begin(), first.end(), frame->m_channelData[0].samples))
+        << "the second block was misframed";
 }
 
 // The screen's labels describe the block on it: a control changed after the
@@ -457,7 +458,8 @@ TEST_F(ScriptedLineTest, StreamSliceThatStopsAfter300BytesStillDecodes1024) {
     for (char c : fresh) scaled.push_back(qv::ScaleStreamByte(static_cast<unsigned char>(c)));
     std::copy(scaled.begin(), scaled.end(), expectedBuffer.begin());
     const PanelState panel = frame->ReadPanelState();
-    qv::SqueezeFlatSignal(expectedBuffer.data(), expectedBuffer.size(), panel.front.channels[0].volts, panel.front.channels[1].volts);
+    qv::SqueezeFlatSignal(expectedBuffer.data(), expectedBuffer.size(),
+                          {panel.front.channels[0].volts, panel.front.channels[1].volts});
 
     frame->ReadStreamSlice();
 
@@ -473,8 +475,8 @@ TEST_F(ScriptedLineTest, StreamSliceThatStopsAfter300BytesStillDecodes1024) {
     {
         std::lock_guard<std::mutex> lock(frame->m_dataMutex);
         for (int i = 0; i < 512; ++i) {
-            ASSERT_EQ(frame->m_ch1Data[i], qv::ConvertSample(c1, expectedBuffer[2 * i])) << i;
-            ASSERT_EQ(frame->m_ch2Data[i], qv::ConvertSample(c2, expectedBuffer[2 * i + 1])) << i;
+            ASSERT_EQ(frame->m_channelData[0].samples[i], qv::ConvertSample(c1, expectedBuffer[2 * i])) << i;
+            ASSERT_EQ(frame->m_channelData[1].samples[i], qv::ConvertSample(c2, expectedBuffer[2 * i + 1])) << i;
         }
     }
     {

@@ -177,7 +177,7 @@ TEST_P(LateSingleSimTest, TheCaptureCutShortIsNeverShownAsANewOne) {
             if (now != seen) {
                 seen = now;
                 std::lock_guard<std::mutex> lock(frame->m_dataMutex);
-                levels.push_back(frame->m_ch1Data[256]);
+                levels.push_back(frame->m_channelData[0].samples[256]);
             }
             return levels.size() >= 4;
         },

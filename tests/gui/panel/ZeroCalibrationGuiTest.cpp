@@ -207,7 +207,7 @@ TEST_F(ZeroCalibrationTest, FailedCaptureKeepsThePreviousCalibrationAndSaysSo) {
     ASSERT_TRUE(frame->m_zeroCalValid);
     ASSERT_EQ(frame->m_ch1ZeroOffsets[2], 3);
     int screenBefore[512];
-    std::copy_n(frame->m_ch1Data, 512, screenBefore);
+    std::copy_n(frame->m_channelData[0].samples, 512, screenBefore);
 
     DialogAnswers answers({wxID_OK, wxID_OK});
     Click(frame->m_zeroCalButton);
@@ -225,7 +225,7 @@ TEST_F(ZeroCalibrationTest, FailedCaptureKeepsThePreviousCalibrationAndSaysSo) {
     EXPECT_TRUE(frame->m_zeroCalValid);
     EXPECT_FALSE(frame->m_zeroCalRunning);
     // The screen keeps what it had; nothing half-read is shown.
-    EXPECT_TRUE(std::equal(screenBefore, screenBefore + 512, frame->m_ch1Data));
+    EXPECT_TRUE(std::equal(screenBefore, screenBefore + 512, frame->m_channelData[0].samples));
     // It stopped at the first range.
     EXPECT_EQ(qvtest::Count(Recorded().rx, "CAP\r\n"), 1);
 }

@@ -107,17 +107,19 @@ protected:
     // Marks the channel data, so that a block decoded later shows.
     void MarkChannelData(int mark) {
         std::lock_guard<std::mutex> lock(frame->m_dataMutex);
-        std::fill(std::begin(frame->m_ch1Data), std::end(frame->m_ch1Data), mark);
-        std::fill(std::begin(frame->m_ch2Data), std::end(frame->m_ch2Data), mark);
+        std::fill(std::begin(frame->m_channelData[0].samples), std::end(frame->m_channelData[0].samples), mark);
+        std::fill(std::begin(frame->m_channelData[1].samples), std::end(frame->m_channelData[1].samples), mark);
     }
     bool ChannelDataMarked(int mark) {
         std::lock_guard<std::mutex> lock(frame->m_dataMutex);
-        return std::all_of(std::begin(frame->m_ch1Data), std::end(frame->m_ch1Data), [mark](int v) { return v == mark; });
+        return std::all_of(std::begin(frame->m_channelData[0].samples), std::end(frame->m_channelData[0].samples),
+                           [mark](int v) { return v == mark; });
     }
     // Half the peak-to-peak span of CH1 on screen (pair 0 holds the length).
     int Ch1Amplitude() {
         std::lock_guard<std::mutex> lock(frame->m_dataMutex);
-        const auto [lo, hi] = std::minmax_element(frame->m_ch1Data + 1, frame->m_ch1Data + 512);
+        const auto [lo, hi] =
+            std::minmax_element(frame->m_channelData[0].samples + 1, frame->m_channelData[0].samples + 512);
         return (*hi - *lo) / 2;
     }
 

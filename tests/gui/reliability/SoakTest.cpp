@@ -56,7 +56,10 @@ protected:
     std::size_t DataHash() {
         std::lock_guard<std::mutex> lock(frame->m_dataMutex);
         std::size_t h = 1469598103934665603ull;
-        for (int i = 0; i < 1024; ++i) h = (h ^ static_cast<std::size_t>(frame->m_ch1Data[i] * 31 + frame->m_ch2Data[i])) * 1099511628211ull;
+        for (int i = 0; i < 1024; ++i)
+            h = (h ^ static_cast<std::size_t>(frame->m_channelData[0].samples[i] * 31 +
+                                              frame->m_channelData[1].samples[i])) *
+                1099511628211ull;
         return h;
     }
     // Runs the event loop until `until`, counting changed blocks and taking a

@@ -49,7 +49,7 @@ TEST(FastTimeBaseAgainstSimulator, TheTimeBoxSaysHowTheTraceWasMade) {
         const bool made = qvtest::PumpUntil(
             [&] {
                 std::lock_guard<std::mutex> lock(frame->m_dataMutex);
-                return frame->m_ch1Trace == c.trace;
+                return frame->m_channelData[0].trace == c.trace;
             },
             10000);
         frame->StopThreads();

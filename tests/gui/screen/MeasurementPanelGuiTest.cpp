@@ -84,8 +84,8 @@ std::string FileText(const std::string& path) {
 void ShowSine(OrvelFrame* f) {
     f->StopThreads();
     std::lock_guard<std::mutex> lock(f->m_dataMutex);
-    f->m_ch1Measurements.maximum = 1.2;
-    f->m_ch1Measurements.frequency = 1000.0;
+    f->m_channelData[0].measurements.maximum = 1.2;
+    f->m_channelData[0].measurements.frequency = 1000.0;
 }
 
 TEST_F(FrameTest, KeyAndMenuToggleTheMeasurementPanelWithoutMovingTheFrontPanel) {
@@ -190,14 +190,14 @@ TEST(MeasurementsAgainstSimulator, KnownSignalsMeasureWithinTheirTolerances) {
         const bool measured = qvtest::PumpUntil(
             [&] {
                 std::lock_guard<std::mutex> lock(frame->m_dataMutex);
-                m = frame->m_ch1Measurements;
+                m = frame->m_channelData[0].measurements;
                 return m.frequency && m.peakToPeak && std::fabs(*m.peakToPeak - 2 * c.amplitude) < 0.5;
             },
             15000);
         qvtest::PumpFor(500);
         {
             std::lock_guard<std::mutex> lock(frame->m_dataMutex);
-            m = frame->m_ch1Measurements;
+            m = frame->m_channelData[0].measurements;
         }
         qvtest::CloseFrame(frame);
         ASSERT_TRUE(measured);

@@ -61,9 +61,9 @@ void SetFixedState(OrvelFrame* f) {
     {
         std::lock_guard<std::mutex> lock(f->m_dataMutex);
         for (int i = 0; i < 1024; ++i) {
-            f->m_ch1Data[i] = static_cast<int>(std::lround(60 * std::sin(2 * kPi * i / 50.0)));
+            f->m_channelData[0].samples[i] = static_cast<int>(std::lround(60 * std::sin(2 * kPi * i / 50.0)));
             const int phase = i % 80;
-            f->m_ch2Data[i] = (phase < 40 ? phase : 80 - phase) * 2 - 40;
+            f->m_channelData[1].samples[i] = (phase < 40 ? phase : 80 - phase) * 2 - 40;
         }
     }
     f->m_ch1ZeroY = 120;
@@ -239,7 +239,7 @@ TEST_F(SimulatorScreenTest, ConnectedProgramShowsACleanScreen) {
     auto hasSignal = [&] {
         std::lock_guard<std::mutex> lock(frame->m_dataMutex);
         for (int i = 2; i < 500; ++i)
-            if (frame->m_ch1Data[i] != frame->m_ch1Data[2]) return true;
+            if (frame->m_channelData[0].samples[i] != frame->m_channelData[0].samples[2]) return true;
         return false;
     };
     const bool signal = qvtest::PumpUntil(hasSignal, 10000);

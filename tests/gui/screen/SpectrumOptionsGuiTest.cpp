@@ -96,9 +96,9 @@ void ShowTone(OrvelFrame* f) {
     f->StopThreads();
     f->m_ch1FftToggle->SetValue(true);
     std::lock_guard<std::mutex> lock(f->m_dataMutex);
-    for (int k = 1; k < 256; ++k) f->m_ch1Spectrum[k] = 100.0f / k;
-    f->m_ch1Spectrum[30] = 5000.0f;
-    f->m_ch1FftPeak = 30;
+    for (int k = 1; k < 256; ++k) f->m_channelData[0].spectrum[k] = 100.0f / k;
+    f->m_channelData[0].spectrum[30] = 5000.0f;
+    f->m_channelData[0].peak = 30;
 }
 
 TEST_F(FrameTest, SpectrumChoicesChangeTheScreenReachTheDecoderAndAreRemembered) {

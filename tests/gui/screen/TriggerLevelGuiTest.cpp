@@ -55,8 +55,8 @@ TEST(TriggerLevelAgainstSimulator, TheInstrumentTriggersAtTheLevelShown) {
     {
         std::lock_guard<std::mutex> lock(frame->m_dataMutex);
         // The trigger point is the block's pair 25, index 26 after the length pair.
-        before = frame->m_ch1Data[25];
-        at = frame->m_ch1Data[26];
+        before = frame->m_channelData[0].samples[25];
+        at = frame->m_channelData[0].samples[26];
     }
     qvtest::CloseFrame(frame);
     // Rising through +40 pixels, within one 8-pixel step (the instrument's

@@ -47,14 +47,14 @@ qv::DecodedBlock Decode(const std::vector<unsigned char>& raw, int voltsIndex, i
     settings.timeBaseIndex = timeBase;
     std::vector<int> w1(qv::kWorkLength), w2(qv::kWorkLength), scratch(qv::kWorkLength);
     qv::DecodedBlock block;
-    qv::DecodeBlock(raw.data(), settings, {w1.data(), w2.data(), scratch.data()}, block);
+    qv::DecodeBlock(raw.data(), settings, {{w1.data(), w2.data()}, scratch.data()}, block);
     return block;
 }
 
 TEST(DecodeBlock, MeasuresTheReceivedSamplesInVolts) {
     // 1.5 V sine with 0.5 V offset, 20.3 periods per block at "250 us/div".
     const qv::DecodedBlock b = Decode(RawSine(1.5, 0.5, 20.3), 2, 9);
-    const qv::ChannelMeasurements& m = b.ch1Measurements;
+    const qv::ChannelMeasurements& m = b.channels[0].measurements;
     ASSERT_TRUE(m.maximum && m.peakToPeak && m.frequency);
     // 2 % of the converter's span at "1 V/div" (256 counts of 35 mV).
     const double tolerance = 0.02 * 256 * 1.7636493 / 50;
@@ -64,29 +64,29 @@ TEST(DecodeBlock, MeasuresTheReceivedSamplesInVolts) {
     EXPECT_NEAR(*m.acRms, 1.5 / std::sqrt(2.0), tolerance);
     // The samples are 10 us apart: 20.3 periods in 5.12 ms.
     EXPECT_NEAR(*m.frequency / (20.3 / 5.12e-3), 1.0, 0.005);
-    EXPECT_FALSE(b.ch1OverRange);
+    EXPECT_FALSE(b.channels[0].overRange);
     // CH2 sits at the centre: flat, no frequency.
-    EXPECT_NEAR(*b.ch2Measurements.maximum, 0.0, 1e-9);
-    EXPECT_FALSE(b.ch2Measurements.frequency);
+    EXPECT_NEAR(*b.channels[1].measurements.maximum, 0.0, 1e-9);
+    EXPECT_FALSE(b.channels[1].measurements.frequency);
 }
 
 TEST(DecodeBlock, FastTimeBasesMeasureTheSamplesBeforeTheStretch) {
     // 40.3 periods in 512 samples of 0.5 us, shown at "500 ns/div".
     const qv::DecodedBlock b = Decode(RawSine(1.0, 0.0, 40.3), 2, 1);
-    ASSERT_TRUE(b.ch1Measurements.frequency);
-    EXPECT_NEAR(*b.ch1Measurements.frequency / (40.3 / 256e-6), 1.0, 0.005);
+    ASSERT_TRUE(b.channels[0].measurements.frequency);
+    EXPECT_NEAR(*b.channels[0].measurements.frequency / (40.3 / 256e-6), 1.0, 0.005);
 }
 
 TEST(DecodeBlock, ConverterEndsMarkTheChannelOverRange) {
     const qv::DecodedBlock clipped = Decode(RawSine(5.0, 0.0, 8.3), 2, 9);
-    EXPECT_TRUE(clipped.ch1OverRange);
-    EXPECT_TRUE(clipped.ch1Measurements.overRange);
-    EXPECT_FALSE(clipped.ch2OverRange);
+    EXPECT_TRUE(clipped.channels[0].overRange);
+    EXPECT_TRUE(clipped.channels[0].measurements.overRange);
+    EXPECT_FALSE(clipped.channels[1].overRange);
     // Pairs 0 and 1 (a capture block's length bytes) are not samples.
     std::vector<unsigned char> raw = RawSine(1.0, 0.0, 8.3);
     raw[0] = 0;
     raw[2] = 255;
-    EXPECT_FALSE(Decode(raw, 2, 9).ch1OverRange);
+    EXPECT_FALSE(Decode(raw, 2, 9).channels[0].overRange);
     EXPECT_FALSE(qv::ReachesConverterEnds(raw.data(), 512, 0));
     raw[4] = 255;
     EXPECT_TRUE(qv::ReachesConverterEnds(raw.data(), 512, 0));

@@ -97,7 +97,7 @@ TEST(SqueezeFlatSignal, FlatChannelMovesToAThirdOfItsDistanceFromTheMean) {
                           Case{0, 5, true, false}}) {
         const std::vector<unsigned char> before = Block(1024, 100, c.ch1Span, 50, c.ch2Span);
         std::vector<unsigned char> b = before;
-        SqueezeFlatSignal(b.data(), b.size(), 5, 0);
+        SqueezeFlatSignal(b.data(), b.size(), {5, 0});
         const int mean1 = Mean(before, 10), mean2 = Mean(before, 11);
         for (std::size_t i = 0; i < b.size(); ++i) {
             const bool ch1 = i % 2 == 0;
@@ -113,7 +113,7 @@ TEST(SqueezeFlatSignal, FlatChannelMovesToAThirdOfItsDistanceFromTheMean) {
 TEST(SqueezeFlatSignal, WorkedExample) {
     // CH1 from position 10: 115, 100, 115, 100 ... (mean 107, span 15).
     std::vector<unsigned char> b = Block(1024, 100, 15, 60, 40);
-    SqueezeFlatSignal(b.data(), b.size(), 5, 5);
+    SqueezeFlatSignal(b.data(), b.size(), {5, 5});
     EXPECT_EQ(b[10], 109);  // 107 + 8 / 3
     EXPECT_EQ(b[12], 105);  // 107 - 7 / 3
     EXPECT_EQ(b[0], 138);   // the first pairs too: 107 + 93 / 3
@@ -124,12 +124,12 @@ TEST(SqueezeFlatSignal, ShortAndOddLengthsAreLeftAlone) {
     for (std::size_t length : {0u, 2u, 9u, 10u, 11u, 13u, 1023u}) {
         const std::vector<unsigned char> before = Block(length, 100, 0, 100, 0);
         std::vector<unsigned char> b = before;
-        SqueezeFlatSignal(b.data(), b.size(), 5, 5);
+        SqueezeFlatSignal(b.data(), b.size(), {5, 5});
         EXPECT_EQ(b, before) << length;
     }
     // Twelve bytes is the shortest length with statistics (one pair).
     std::vector<unsigned char> b = Block(12, 100, 0, 100, 0);
-    SqueezeFlatSignal(b.data(), b.size(), 5, 5);
+    SqueezeFlatSignal(b.data(), b.size(), {5, 5});
     EXPECT_EQ(b[0], 100 + (200 - 100) / 3);
 }
 
@@ -138,7 +138,7 @@ struct Decoder {
                      s = std::vector<int>(qv::kWorkLength);
     qv::DecodedBlock out;
     void Run(const std::vector<unsigned char>& raw, const qv::DecodeSettings& settings) {
-        qv::DecodeBlock(raw.data(), settings, {w1.data(), w2.data(), s.data()}, out);
+        qv::DecodeBlock(raw.data(), settings, {{w1.data(), w2.data()}, s.data()}, out);
     }
 };
 
@@ -162,15 +162,15 @@ TEST(DecodeBlock, ConvertsPairsAndComputesBothSpectra) {
     const ChannelConversion c1 = MakeChannelConversion(1, 120, settings.channels[0].zeroOffsets.data(), true);
     const ChannelConversion c2 = MakeChannelConversion(4, 120, settings.channels[1].zeroOffsets.data(), true);
     for (int i = 0; i < 512; ++i) {
-        ASSERT_EQ(d.out.ch1[i], ConvertSample(c1, raw[2 * i])) << i;
-        ASSERT_EQ(d.out.ch2[i], ConvertSample(c2, raw[2 * i + 1])) << i;
+        ASSERT_EQ(d.out.channels[0].samples[i], ConvertSample(c1, raw[2 * i])) << i;
+        ASSERT_EQ(d.out.channels[1].samples[i], ConvertSample(c2, raw[2 * i + 1])) << i;
     }
-    EXPECT_EQ(d.out.ch1[0], -193);  // trunc(1.7636493 * (4 - 112)) - 3
-    EXPECT_EQ(d.out.ch1Peak, 7);
-    EXPECT_EQ(d.out.ch2Peak, 20);
+    EXPECT_EQ(d.out.channels[0].samples[0], -193);  // trunc(1.7636493 * (4 - 112)) - 3
+    EXPECT_EQ(d.out.channels[0].peak, 7);
+    EXPECT_EQ(d.out.channels[1].peak, 20);
     float expected[256] = {};
-    qv::ComputeSpectrum(512, d.out.ch1, expected);
-    for (int k = 1; k < 256; ++k) ASSERT_EQ(d.out.ch1Spectrum[k], expected[k]) << k;
+    qv::ComputeSpectrum(512, d.out.channels[0].samples, expected);
+    for (int k = 1; k < 256; ++k) ASSERT_EQ(d.out.channels[0].spectrum[k], expected[k]) << k;
 }
 
 TEST(DecodeBlock, ZeroCalibrationGetsUncorrectedValues) {
@@ -181,12 +181,12 @@ TEST(DecodeBlock, ZeroCalibrationGetsUncorrectedValues) {
     for (int& o : settings.channels[1].zeroOffsets) o = -5;
     Decoder d;
     d.Run(raw, settings);
-    EXPECT_EQ(d.out.ch1[100], 12);
-    EXPECT_EQ(d.out.ch2[100], 22);
+    EXPECT_EQ(d.out.channels[0].samples[100], 12);
+    EXPECT_EQ(d.out.channels[1].samples[100], 22);
     settings.applyZeroOffsets = false;
     d.Run(raw, settings);
-    EXPECT_EQ(d.out.ch1[100], 17);
-    EXPECT_EQ(d.out.ch2[100], 17);
+    EXPECT_EQ(d.out.channels[0].samples[100], 17);
+    EXPECT_EQ(d.out.channels[1].samples[100], 17);
 }
 
 TEST(DecodeBlock, ReconstructsOnlyAtTheFastTimeBases) {
@@ -198,17 +198,23 @@ TEST(DecodeBlock, ReconstructsOnlyAtTheFastTimeBases) {
     Decoder plain;
     settings.timeBaseIndex = 4;
     plain.Run(raw, settings);
-    EXPECT_EQ(plain.out.ch1Trace, qv::FastTrace::Captured);
+    EXPECT_EQ(plain.out.channels[0].trace, qv::FastTrace::Captured);
     for (int index = 0; index <= 3; ++index) {
         Decoder d;
         settings.timeBaseIndex = index;
         d.Run(raw, settings);
         std::vector<int> ch1(512), ch2(512);
-        EXPECT_EQ(qv::ReconstructFastTimeBase(index, plain.out.ch1, ch1.data()), d.out.ch1Trace) << index;
-        EXPECT_EQ(qv::ReconstructFastTimeBase(index, plain.out.ch2, ch2.data()), d.out.ch2Trace) << index;
-        EXPECT_TRUE(std::equal(d.out.ch1, d.out.ch1 + 512, ch1.begin())) << index;
-        EXPECT_TRUE(std::equal(d.out.ch2, d.out.ch2 + 512, ch2.begin())) << index;
-        EXPECT_FALSE(std::equal(d.out.ch1, d.out.ch1 + 512, plain.out.ch1)) << index;
+        EXPECT_EQ(qv::ReconstructFastTimeBase(index, plain.out.channels[0].samples, ch1.data()),
+                  d.out.channels[0].trace)
+            << index;
+        EXPECT_EQ(qv::ReconstructFastTimeBase(index, plain.out.channels[1].samples, ch2.data()),
+                  d.out.channels[1].trace)
+            << index;
+        EXPECT_TRUE(std::equal(d.out.channels[0].samples, d.out.channels[0].samples + 512, ch1.begin())) << index;
+        EXPECT_TRUE(std::equal(d.out.channels[1].samples, d.out.channels[1].samples + 512, ch2.begin())) << index;
+        EXPECT_FALSE(
+            std::equal(d.out.channels[0].samples, d.out.channels[0].samples + 512, plain.out.channels[0].samples))
+            << index;
     }
 }
 
@@ -226,8 +232,8 @@ TEST(DecodeRollBlock, WrapsAfterTheRollLimit) {
         std::vector<int> ch1(1024, -1), ch2(1024, -1);
         const ChannelConversion conv = MakeChannelConversion(1, 110, kNoOffsets, true);
         int pairs = 0;
-        const int next = qv::DecodeRollBlock(buffer.data(), buffer.size(), length, conv, conv,
-                                             qv::RollLimit(c.timeBase), 0, ch1.data(), ch2.data(), pairs);
+        const int next = qv::DecodeRollBlock(buffer.data(), buffer.size(), length, {conv, conv},
+                                             qv::RollLimit(c.timeBase), 0, {ch1.data(), ch2.data()}, pairs);
         EXPECT_EQ(next, 0) << c.timeBase;
         EXPECT_EQ(pairs, c.pairsToWrap);
         EXPECT_EQ(ch1[c.pairsToWrap - 1], ConvertSample(conv, buffer[2 * c.pairsToWrap]));
@@ -243,7 +249,7 @@ TEST(DecodeRollBlock, UsesPositionsTwoToLengthAndAlwaysSubtractsOffsets) {
     const ChannelConversion conv = MakeChannelConversion(1, 110, offsets, true);
     std::vector<int> ch1(1024, -1), ch2(1024, -1);
     int converted = 0;
-    int next = qv::DecodeRollBlock(buffer.data(), buffer.size(), 8, conv, conv, 250, 40, ch1.data(), ch2.data(),
+    int next = qv::DecodeRollBlock(buffer.data(), buffer.size(), 8, {conv, conv}, 250, 40, {ch1.data(), ch2.data()},
                                    converted);
     // i = 2, 4, 6 (< 8): three pairs; the pair at 8, 9 is not used.
     EXPECT_EQ(converted, 3);
@@ -253,19 +259,39 @@ TEST(DecodeRollBlock, UsesPositionsTwoToLengthAndAlwaysSubtractsOffsets) {
     EXPECT_EQ(ch1[42], ConvertSample(conv, 142));
     EXPECT_EQ(ch1[43], -1);
 
-    next = qv::DecodeRollBlock(buffer.data(), buffer.size(), 2, conv, conv, 250, 7, ch1.data(), ch2.data(),
-                               converted);
+    next =
+        qv::DecodeRollBlock(buffer.data(), buffer.size(), 2, {conv, conv}, 250, 7, {ch1.data(), ch2.data()}, converted);
     EXPECT_EQ(converted, 0);
     EXPECT_EQ(next, 7);
 
     // A length beyond the buffer stops at its end.
     std::vector<int> big1(1024), big2(1024);
-    next = qv::DecodeRollBlock(buffer.data(), 20, 60000, conv, conv, 500, 0, big1.data(), big2.data(), converted);
+    next = qv::DecodeRollBlock(buffer.data(), 20, 60000, {conv, conv}, 500, 0, {big1.data(), big2.data()}, converted);
     EXPECT_EQ(converted, 9);
     // A write index left beyond the display restarts at 0.
-    next = qv::DecodeRollBlock(buffer.data(), buffer.size(), 4, conv, conv, 250, 5000, ch1.data(), ch2.data(),
+    next = qv::DecodeRollBlock(buffer.data(), buffer.size(), 4, {conv, conv}, 250, 5000, {ch1.data(), ch2.data()},
                                converted);
     EXPECT_EQ(next, 1);
+}
+
+TEST(DecodeRollBlock, EachChannelGoesThroughItsOwnConversionIntoItsOwnDisplay) {
+    std::vector<unsigned char> buffer(2050, 0);
+    const unsigned char bytes[] = {0, 6, 122, 102, 132, 92};
+    std::copy(std::begin(bytes), std::end(bytes), buffer.begin());
+    const int offsets1[6] = {0, 2, 0, 0, 0, 0};
+    const ChannelConversion c1 = MakeChannelConversion(1, 110, offsets1, true);
+    const ChannelConversion c2 = MakeChannelConversion(4, 120, kNoOffsets, true);
+    ASSERT_NE(ConvertSample(c1, 102), ConvertSample(c2, 102));
+    std::vector<int> ch1(1024, -1), ch2(1024, -1);
+    int converted = 0;
+    EXPECT_EQ(qv::DecodeRollBlock(buffer.data(), buffer.size(), 6, {c1, c2}, 250, 10, {ch1.data(), ch2.data()},
+                                  converted),
+              12);
+    EXPECT_EQ(converted, 2);
+    EXPECT_EQ(ch1[10], ConvertSample(c1, 122));
+    EXPECT_EQ(ch1[11], ConvertSample(c1, 132));
+    EXPECT_EQ(ch2[10], ConvertSample(c2, 102));
+    EXPECT_EQ(ch2[11], ConvertSample(c2, 92));
 }
 
 }  // namespace

@@ -141,7 +141,7 @@ struct Decoder {
     qv::DecodedBlock out;
     void Run(const std::vector<unsigned char>& raw, const qv::DecodeSettings& settings,
              qv::SpectrumAverages* averages = nullptr) {
-        qv::DecodeBlock(raw.data(), settings, {w1.data(), w2.data(), s.data()}, out, averages);
+        qv::DecodeBlock(raw.data(), settings, {{w1.data(), w2.data()}, s.data()}, out, averages);
     }
 };
 
@@ -157,8 +157,9 @@ TEST(DecodeBlockSpectrum, WindowAndAverageAsTheSettingsSay) {
     d.Run(raw, settings);
     EXPECT_EQ(d.out.spectrumWindow, 1);
     std::vector<float> expected(256);
-    EXPECT_EQ(qv::ComputeWindowedSpectrum(512, d.out.ch1, qv::SpectrumWindow::Hann, expected.data()), d.out.ch1Peak);
-    for (int k = 1; k < 256; ++k) ASSERT_EQ(d.out.ch1Spectrum[k], expected[k]) << k;
+    EXPECT_EQ(qv::ComputeWindowedSpectrum(512, d.out.channels[0].samples, qv::SpectrumWindow::Hann, expected.data()),
+              d.out.channels[0].peak);
+    for (int k = 1; k < 256; ++k) ASSERT_EQ(d.out.channels[0].spectrum[k], expected[k]) << k;
 
     settings.spectrumWindow = 7;  // not a window: rectangular
     d.Run(raw, settings);
@@ -168,16 +169,34 @@ TEST(DecodeBlockSpectrum, WindowAndAverageAsTheSettingsSay) {
     settings.spectrumAveraging = 2;
     qv::SpectrumAverages averages;
     d.Run(ToneBlock(30.0, 60), settings, &averages);
-    const float strong = d.out.ch1Spectrum[30];
+    const float strong = d.out.channels[0].spectrum[30];
     d.Run(ToneBlock(70.0, 30), settings, &averages);
-    EXPECT_EQ(d.out.ch1Peak, 30);
-    EXPECT_NEAR(d.out.ch1Spectrum[30], strong / std::sqrt(2.0f), strong * 0.01);
-    EXPECT_GT(d.out.ch1Spectrum[70], 0.3f * strong);
+    EXPECT_EQ(d.out.channels[0].peak, 30);
+    EXPECT_NEAR(d.out.channels[0].spectrum[30], strong / std::sqrt(2.0f), strong * 0.01);
+    EXPECT_GT(d.out.channels[0].spectrum[70], 0.3f * strong);
     // A new time base starts over: only the last block counts.
     settings.timeBaseIndex = 8;
     d.Run(ToneBlock(70.0, 30), settings, &averages);
-    EXPECT_EQ(d.out.ch1Peak, 70);
-    EXPECT_LT(d.out.ch1Spectrum[30], 0.05f * strong);
+    EXPECT_EQ(d.out.channels[0].peak, 70);
+    EXPECT_LT(d.out.channels[0].spectrum[30], 0.05f * strong);
+}
+
+// Each channel's average is kept under its own settings: a new V/div on CH2
+// starts CH2's average over and leaves CH1's running.
+TEST(DecodeBlockSpectrum, EachChannelAveragesUnderItsOwnSettings) {
+    qv::DecodeSettings settings;
+    settings.firmwareVersion = 120;
+    settings.spectrumAveraging = 2;
+    qv::SpectrumAverages averages;
+    Decoder d;
+    d.Run(ToneBlock(30.0, 60), settings, &averages);
+    const float strong1 = d.out.channels[0].spectrum[30], strong2 = d.out.channels[1].spectrum[30];
+    settings.channels[1].voltsIndex = 3;
+    d.Run(ToneBlock(70.0, 30), settings, &averages);
+    EXPECT_EQ(d.out.channels[0].peak, 30);
+    EXPECT_NEAR(d.out.channels[0].spectrum[30], strong1 / std::sqrt(2.0f), strong1 * 0.01);
+    EXPECT_EQ(d.out.channels[1].peak, 70);
+    EXPECT_LT(d.out.channels[1].spectrum[30], 0.05f * strong2);
 }
 
 }  // namespace

@@ -133,8 +133,8 @@ TEST(EstimateTone, DecodedToneBetweenBinsGivesItsFrequencyAndLevel) {
             settings.spectrumWindow = static_cast<int>(w);
             std::vector<int> w1(qv::kWorkLength), w2(qv::kWorkLength), s(qv::kWorkLength);
             qv::DecodedBlock out;
-            qv::DecodeBlock(raw.data(), settings, {w1.data(), w2.data(), s.data()}, out);
-            const qv::SpectrumTone tone = qv::EstimateTone(w, out.ch1Spectrum, 256, out.ch1Peak);
+            qv::DecodeBlock(raw.data(), settings, {{w1.data(), w2.data()}, s.data()}, out);
+            const qv::SpectrumTone tone = qv::EstimateTone(w, out.channels[0].spectrum, 256, out.channels[0].peak);
             EXPECT_NEAR(tone.bin, cycles, 0.1) << qv::SpectrumWindowName(w) << " " << cycles;
             const double volts = tone.magnitude * qv::WindowAmplitudeScale(w, 512) * voltsPerUnit;
             const double dbv = 20 * std::log10(volts / std::sqrt(2.0));
