@@ -5,7 +5,6 @@
 #include <wx/dcclient.h>
 
 #include <algorithm>
-#include <memory>
 
 #include "mainwindow/OrvelFrame.h"
 #include "recording/LogPlayback.h"
@@ -28,7 +27,6 @@ bool PrepareBackBuffer(OrvelFrame& f) {
         f.m_screenBitmap = new wxBitmap(kBufferWidth, kBufferHeight);
     }
     if (!f.m_screenBitmap->IsOk()) return false;
-    if (!f.m_screenPixels) f.m_screenPixels = std::make_unique<qv::ScreenPixels>(kBufferWidth, kBufferHeight);
     if (!f.m_screenPaintConnected) {
         // The panel is painted only from the buffer: no erase in between.
         f.m_screenPanel->SetBackgroundStyle(wxBG_STYLE_PAINT);

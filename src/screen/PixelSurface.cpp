@@ -46,7 +46,8 @@ void PixelSurface::SetPen(Rgb colour, int width, PenStyle style) {
     // Wider pens than any picture is high draw nothing more.
     const int penWidth = std::clamp(width, 1, 1024);
     m_penStyle = style;
-    if (penWidth == m_penWidth && (penWidth == 1 || !m_spot.empty())) return;
+    // The spot is made once per width: it is empty exactly for the 1-pixel pen.
+    if (penWidth == m_penWidth) return;
     m_penWidth = penWidth;
     // Per row of the spot, how far it reaches left of the point.
     m_spot.clear();
