@@ -8,12 +8,9 @@
 //
 //   tests/gui/with-display.sh build/tests/bench_screen_render
 #include <benchmark/benchmark.h>
-#include <wx/app.h>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/graphics.h>
-#include <wx/image.h>
-#include <wx/log.h>
 
 #include <cmath>
 #include <cstdio>
@@ -160,51 +157,32 @@ public:
     std::map<std::string, double> medians;
 };
 
-int g_result = 1;
-
-class BenchApp : public wxApp {
-public:
-    bool OnInit() override {
-        wxInitAllImageHandlers();
-        wxLog::SetActiveTarget(new wxLogStderr);
-        SetExitOnFrameDelete(false);
-        CallAfter([this] {
-            g_result = Run();
-            ExitMainLoop();
-        });
-        return true;
-    }
-
-private:
-    int Run() {
-        qvtest::TempWorkDir dir;  // no settings, no instrument
-        g_frame = qvtest::CreateFrame();
-        g_frame->StopThreads();  // nothing but the benchmark renders
-        g_frame->RenderScreen();  // the back buffer and its picture exist
-        MakeBusy(*g_frame);
-        MedianReporter reporter;
-        benchmark::RunSpecifiedBenchmarks(&reporter);
-        qvtest::CloseFrame(g_frame);
-        const auto own = reporter.medians.find("BM_BusyScreenIntoTheBackBuffer");
-        const auto plain = reporter.medians.find("BM_SamePrimitivesCairoWithoutAntialiasing");
-        const auto before = reporter.medians.find("BM_SamePrimitivesCairoAntialiased");
-        if (own == reporter.medians.end() || plain == reporter.medians.end()) return 0;  // a filtered run
-        std::printf("busy screen into the back buffer: median %.3f ms (promise: at most 1)\n", own->second / 1000);
-        std::printf("same lines and texts, cairo without antialiasing: median %.3f ms\n", plain->second / 1000);
-        if (before != reporter.medians.end())
-            std::printf("same lines and texts, cairo antialiased: median %.3f ms\n", before->second / 1000);
-        std::printf("  ratio to cairo without antialiasing %.2f (promise: at most 2)\n", own->second / plain->second);
-        return 0;
-    }
-};
+// Inside the toolkit's event loop: the window as the program starts it,
+// then the benchmarks and the ratio.
+int RunBenchmarks() {
+    qvtest::TempWorkDir dir;  // no settings, no instrument
+    g_frame = qvtest::CreateFrame();
+    g_frame->StopThreads();  // nothing but the benchmark renders
+    g_frame->RenderScreen();  // the back buffer and its picture exist
+    MakeBusy(*g_frame);
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    qvtest::CloseFrame(g_frame);
+    const auto own = reporter.medians.find("BM_BusyScreenIntoTheBackBuffer");
+    const auto plain = reporter.medians.find("BM_SamePrimitivesCairoWithoutAntialiasing");
+    const auto before = reporter.medians.find("BM_SamePrimitivesCairoAntialiased");
+    if (own == reporter.medians.end() || plain == reporter.medians.end()) return 0;  // a filtered run
+    std::printf("busy screen into the back buffer: median %.3f ms (promise: at most 1)\n", own->second / 1000);
+    std::printf("same lines and texts, cairo without antialiasing: median %.3f ms\n", plain->second / 1000);
+    if (before != reporter.medians.end())
+        std::printf("same lines and texts, cairo antialiased: median %.3f ms\n", before->second / 1000);
+    std::printf("  ratio to cairo without antialiasing %.2f (promise: at most 2)\n", own->second / plain->second);
+    return 0;
+}
 
 }  // namespace
 
-wxIMPLEMENT_APP_NO_MAIN(BenchApp);
-
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    wxApp::SetInstance(new BenchApp);
-    wxEntry(argc, argv);
-    return g_result;
+    return qvtest::RunInsideEventLoop(argc, argv, RunBenchmarks);
 }

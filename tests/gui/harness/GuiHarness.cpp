@@ -1,6 +1,9 @@
 #include "gui/harness/GuiHarness.h"
 
 #include <wx/app.h>
+#include <wx/image.h>
+#include <wx/init.h>
+#include <wx/log.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
@@ -17,10 +20,47 @@
 #include <iterator>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 #include "mainwindow/OrvelFrame.h"
 
+namespace {
+
+// Calls its task once the event loop runs, then ends the loop.
+class HarnessApp : public wxApp {
+public:
+    void SetTask(std::function<void()> task) { m_task = std::move(task); }
+    bool OnInit() override {
+        wxInitAllImageHandlers();
+        // Message boxes of the program must not wait for a user.
+        wxLog::SetActiveTarget(new wxLogStderr);
+        SetExitOnFrameDelete(false);
+        CallAfter([this] {
+            if (m_task) m_task();
+            ExitMainLoop();
+        });
+        return true;
+    }
+
+private:
+    std::function<void()> m_task;
+};
+
+}  // namespace
+
+wxIMPLEMENT_APP_NO_MAIN(HarnessApp);
+
 namespace qvtest {
+
+int RunInsideEventLoop(int& argc, char** argv, std::function<int()> run) {
+    int result = 1;
+    // The toolkit owns the app and deletes it as it closes.
+    auto* app = new HarnessApp;
+    app->SetTask([&] { result = run(); });
+    wxApp::SetInstance(app);
+    wxEntry(argc, argv);
+    return result;
+}
 
 bool PumpUntil(const std::function<bool()>& pred, int timeoutMs) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);

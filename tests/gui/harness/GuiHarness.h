@@ -1,6 +1,6 @@
 #pragma once
-// Shared pieces of the GUI tests: the toolkit is started once per test
-// program (GuiMain.cpp) and the tests run inside its event loop.
+// Shared pieces of the GUI tests and benchmarks: the toolkit is started once
+// per program (RunInsideEventLoop) and the tests run inside its event loop.
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,6 +10,12 @@
 class OrvelFrame;
 
 namespace qvtest {
+
+// Starts the toolkit and calls run() once from inside its event loop, so
+// that dialogs, timers and CallAfter work as in the program; returns what
+// run() returned, 1 when the toolkit did not start. Message boxes go to
+// standard error instead of waiting for a user.
+int RunInsideEventLoop(int& argc, char** argv, std::function<int()> run);
 
 // Runs the event loop until pred() holds or timeoutMs passes; returns pred().
 bool PumpUntil(const std::function<bool()>& pred, int timeoutMs);
