@@ -98,39 +98,26 @@ void SendText(ByteLine& line, const char* text) {
     }
 }
 
-namespace {
-
-// Reads a reply from its first byte on (already read when `first` is given).
-void ReadReplyFrom(ByteLine& line, const unsigned char* first, char (&buffer)[kReplyBufferSize]) {
+void ReadReply(ByteLine& line, char (&buffer)[kReplyBufferSize]) {
     buffer[0] = '\0';
+    unsigned char first = 0;
+    if (line.ReadByte(first)) ReadReplyAfter(line, first, buffer);
+}
+
+void ReadReplyAfter(ByteLine& line, unsigned char first, char (&buffer)[kReplyBufferSize]) {
     std::size_t stored = 0;
+    buffer[stored++] = static_cast<char>(first);
     unsigned char byte = 0;
-    unsigned char previous = 0;
+    unsigned char previous = first;
     bool lineEnded = false;
-    for (std::size_t received = 0; received < kReplyReadLimit; ++received) {
-        bool got = false;
-        if (received == 0 && first) {
-            byte = *first;
-            got = true;
-        } else {
-            got = lineEnded ? line.ReadByteWithin(byte, kReplyEndGapMs) : line.ReadByte(byte);
-        }
+    for (std::size_t received = 1; received < kReplyReadLimit; ++received) {
+        const bool got = lineEnded ? line.ReadByteWithin(byte, kReplyEndGapMs) : line.ReadByte(byte);
         if (!got) break;
         if (stored < kReplyBufferSize - 1) buffer[stored++] = static_cast<char>(byte);
         if (previous == '\r' && byte == '\n') lineEnded = true;
         previous = byte;
     }
     buffer[stored] = '\0';
-}
-
-}  // namespace
-
-void ReadReply(ByteLine& line, char (&buffer)[kReplyBufferSize]) {
-    ReadReplyFrom(line, nullptr, buffer);
-}
-
-void ReadReplyAfter(ByteLine& line, unsigned char first, char (&buffer)[kReplyBufferSize]) {
-    ReadReplyFrom(line, &first, buffer);
 }
 
 std::size_t DiscardStaleInput(ByteLine& line) {
