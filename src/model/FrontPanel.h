@@ -31,6 +31,9 @@ constexpr int ByteOf(E value) {
     return static_cast<int>(value);
 }
 
+// Normal/Single can be chosen for a channel source only; Line runs free.
+constexpr bool TriggerModeSelectable(TriggerSource source) { return source != TriggerSource::Line; }
+
 struct Channel {
     bool on = true;
     Coupling coupling = Coupling::Dc;
@@ -74,8 +77,7 @@ struct FrontPanel {
     int singleTimeout = 0;  // "10 s" .. "120 s"
     DrawStyle drawStyle = DrawStyle::Curves;
 
-    // Normal/Single can be chosen for a channel source only; Line runs free.
-    bool TriggerModeSelectable() const { return trigger.source != TriggerSource::Line; }
+    bool TriggerModeSelectable() const { return qv::TriggerModeSelectable(trigger.source); }
 };
 
 }  // namespace qv

@@ -1,5 +1,6 @@
 #include "panel/PanelSteps.h"
 
+#include "model/FrontPanel.h"
 #include "model/TimeBases.h"
 
 namespace qv {
@@ -59,7 +60,10 @@ const char* OnOffLabel(bool pressed) { return pressed ? "ON" : "OFF"; }
 const char* CouplingLabel(bool pressed) { return pressed ? "AC" : "DC"; }
 const char* EdgeLabel(bool pressed) { return pressed ? "Rising" : "Falling"; }
 
-bool TriggerModeSelectable(int triggerSource) { return triggerSource == 0 || triggerSource == 1; }
+// A byte outside the three sources runs free, as Line does.
+bool TriggerModeSelectable(int triggerSource) {
+    return TriggerModeSelectable(TriggerSourceFromByte(triggerSource, TriggerSource::Line));
+}
 
 bool RecordingAllowed(int timeBaseIndex) { return TimeBaseAt(timeBaseIndex).recordStep > 0; }
 
