@@ -4,8 +4,7 @@
 # GoogleTest, cross-compiled with Debian's mingw-w64 (posix threads) from
 # Debian's own source packages. The result is kept outside the clone in a
 # folder named by the versions, so a second run only checks that it is there.
-#   tools/windows/sdk.sh            prints the SDK folder, and only that, on stdout
-#   tools/windows/sdk.sh --cached   only tells (exit status) whether it is built
+#   tools/windows/sdk.sh        prints the SDK folder, and only that, on stdout
 # QUARVIX_JOBS limits the parallel compile jobs (default: all cores).
 # QUARVIX_CACHE moves the cache (default: ~/.cache/quarvix).
 set -e
@@ -23,10 +22,6 @@ HOST=x86_64-w64-mingw32
 cache=${QUARVIX_CACHE:-$HOME/.cache/quarvix}
 sdk="$cache/winsdk-wx$WX_VERSION-z$ZLIB_VERSION-png$PNG_VERSION-jpeg$JPEG_VERSION-gtest$GTEST_VERSION-r$RECIPE"
 jobs=${QUARVIX_JOBS:-$(nproc 2>/dev/null || echo 2)}
-if [ "${1:-}" = "--cached" ]; then
-    [ -f "$sdk/.complete" ]
-    exit
-fi
 # Progress goes to stderr; stdout carries the answer alone.
 exec 3>&1 1>&2
 
