@@ -1,8 +1,9 @@
 // screen-probe: watches the program's window from outside, as the X server
 // has it, and works out the live figures from what it saw and from the
 // instrument simulator's traffic record. Built and run by
-// tools/measure-live.sh; it needs only Xlib (and libXtst, opened at run time,
-// to click and turn the wheel).
+// tools/live/measure-screen.sh (its analyses checked by
+// tests/e2e/screen_probe.sh); it needs only Xlib (and libXtst, opened at run
+// time, to click and turn the wheel).
 //
 //   screen-probe watch WINDOW X TOP BOTTOM SECONDS [AT:click:X:Y | AT:wheel:X:Y:BUTTON]...
 //       Reads the one-pixel column X from row TOP to BOTTOM of WINDOW as
