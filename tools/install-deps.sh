@@ -6,6 +6,7 @@
 set -e
 PACKAGES="build-essential cmake pkg-config libwxgtk3.2-dev libgtest-dev libgmock-dev \
 googletest libbenchmark-dev libfftw3-dev xvfb xauth x11-utils xdotool imagemagick \
+libx11-dev libxtst6 \
 fonts-liberation clang libclang-rt-dev ccache \
 python3 appstream desktop-file-utils man-db dpkg-dev"
 [ $# -gt 0 ] && PACKAGES="$*"
