@@ -131,12 +131,14 @@ end_measurement() {
 # Starts the program $1 in the current folder, where the simulator of
 # start_remembered_simulator (recording to ./traffic.txt) is the remembered
 # port, and waits for its window and for the identification to end. Sets
-# progpid and wid; returns 1 when the program did not identify the
-# simulator within ten seconds.
+# progpid and wid; returns 1 when no window appeared within ten seconds or
+# the program did not identify the simulator within ten seconds after it.
 start_connected_program() {
     "$1" >/dev/null 2>&1 &
     progpid=$!
-    wid=$(xdotool search --sync --onlyvisible --name '^Quarvix' | head -n 1)
+    # A window that never comes must not hold the measurement for ever.
+    wait_for_window '^Quarvix' 100 || return 1
+    wid=$(xdotool search --onlyvisible --name '^Quarvix' | head -n 1)
     i=0
     while ! grep -q ' cmd BTA' traffic.txt && [ $i -lt 200 ]; do sleep 0.05; i=$((i + 1)); done
     grep -q ' cmd BTA' traffic.txt
