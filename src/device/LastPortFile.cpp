@@ -8,21 +8,12 @@
 
 namespace qv {
 
-namespace {
-
-void PutInt32(std::vector<unsigned char>& out, int value) {
-    std::uint8_t bytes[4];
-    PutInt32LE(bytes, value);
-    out.insert(out.end(), bytes, bytes + sizeof bytes);
-}
-
-}  // namespace
-
 std::vector<unsigned char> EncodeLastPortFile(int portNumber, const std::vector<int>& listNumbers) {
-    std::vector<unsigned char> out;
-    out.reserve(4 * (1 + listNumbers.size()));
-    PutInt32(out, portNumber);
-    for (int n : listNumbers) PutInt32(out, n);
+    // Sized once and written in place: appending 4 bytes at a time made
+    // mingw-w64's GCC warn of an overflow that cannot happen.
+    std::vector<unsigned char> out(4 * (1 + listNumbers.size()));
+    PutInt32LE(out.data(), portNumber);
+    for (std::size_t i = 0; i < listNumbers.size(); ++i) PutInt32LE(out.data() + 4 * (i + 1), listNumbers[i]);
     return out;
 }
 
