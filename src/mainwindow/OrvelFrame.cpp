@@ -50,6 +50,10 @@ OrvelFrame::OrvelFrame(wxWindow* parent, wxWindowID /*id: always wxID_ANY*/, con
     m_countdownTimer.Start(1000, wxTIMER_CONTINUOUS);
     m_logLoadTimer.SetOwner(this, wxWindow::NewControlId());
     Bind(wxEVT_TIMER, &OrvelFrame::OnLogLoadTimer, this, m_logLoadTimer.GetId());
+    // A control's change that comes within a display frame of the last
+    // render is drawn when that frame is over.
+    m_controlRenderTimer.SetOwner(this, wxWindow::NewControlId());
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { RenderCounted(); }, m_controlRenderTimer.GetId());
 
     // 6. Reusable dialogs.
     m_colourDialog = new wxColourDialog(this);

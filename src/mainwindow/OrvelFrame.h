@@ -12,7 +12,9 @@
 //    and publishes decoded blocks under m_dataMutex.
 //  - Redraw thread (DispRefresh): only asks the GUI thread for a render
 //    when one was requested (RequestRender, from any thread) or a second has
-//    passed, at most kMaxRendersPerSecond; it never draws.
+//    passed, at most kMaxRendersPerSecond; it never draws. A display-only
+//    control (Inv, FFT) is drawn by its handler (RenderControlChange), at
+//    the same pace.
 //  Flags shared between threads are atomics. The serial port is used by one
 //  exchange at a time: whoever holds a qv::PortLease on m_portOwnership owns
 //  it, until the lease goes out of scope.
@@ -205,6 +207,8 @@ public:
     void OnCh2OnToggle(wxCommandEvent& event);
     void OnCh1CouplingToggle(wxCommandEvent& event);
     void OnCh2CouplingToggle(wxCommandEvent& event);
+    // Inv and FFT of either channel: what the screen shows only.
+    void OnChannelViewToggle(wxCommandEvent& event);
     void OnVoltsSelect(wxCommandEvent& event);
     void OnTimeBaseSelect(wxCommandEvent& event);
     void OnMathOnToggle(wxCommandEvent& event);
@@ -536,6 +540,9 @@ public:
     bool m_renderWanted = false;  // under m_threadMutex
     std::atomic<bool> m_renderPending{false};
     std::atomic<unsigned> m_renderCount{0};  // renders completed, for pacing and tests
+    // When the last render ended (steady clock ticks): written by the GUI
+    // thread, read by the redraw thread to keep to the display's pace.
+    std::atomic<std::int64_t> m_lastRenderTicks{0};
 
     // Front panel as the pump thread sees it (written by PublishPanelState).
     mutable std::mutex m_panelMutex;
@@ -694,6 +701,13 @@ private:
     // Any thread: asks for a render soon. Requests made before it starts
     // drawing are one render.
     void RequestRender();
+    // GUI thread: draws a change of a control now, or, within a display
+    // frame of the last render, when that frame is over (a timer, which the
+    // event loop serves ahead of posted calls).
+    void RenderControlChange();
+    // GUI thread: one render, counted and timed as the redraw thread's are.
+    void RenderCounted();
+    wxTimer m_controlRenderTimer;
 
     // Closing and modal dialogs (mainwindow/OrvelClosing.cpp), GUI thread.
     void OnFrameClose(wxCloseEvent& event);

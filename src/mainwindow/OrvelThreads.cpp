@@ -1,9 +1,17 @@
 // The two worker threads and the hand-off between them and the GUI thread.
 #include "mainwindow/OrvelFrame.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "device/ByteLine.h"
+
+namespace {
+
+// The display's pace: renders never come closer together than this.
+constexpr std::chrono::microseconds kRenderFrameTime{1000000 / kMaxRendersPerSecond};
+
+}  // namespace
 
 // Both threads are joinable, not detached: the frame stops and joins them
 // before any of its state is released.
@@ -34,10 +42,12 @@ wxThread::ExitCode DispRefresh::Entry() {
     // Renders follow the data and the controls: one as soon as something has
     // been published or changed, never closer together than one display
     // frame, and one a second with nothing new.
-    const auto frameTime = std::chrono::microseconds(1000000 / kMaxRendersPerSecond);
+    const auto frameTime = kRenderFrameTime;
     Clock::time_point last = Clock::now() - frameTime;
     while (!f->ThreadsStopping()) {
         f->WaitForRenderRequest(1000);
+        // A control's change may have been drawn on the GUI thread meanwhile.
+        last = std::max(last, Clock::time_point(Clock::duration(f->m_lastRenderTicks.load())));
         const auto due = last + frameTime;
         const auto now = Clock::now();
         if (due > now) {
@@ -89,6 +99,7 @@ void OrvelFrame::RequestRenderAndWait() {
                 m_renderCount++;
                 m_renderPending = false;
             }
+            m_lastRenderTicks = std::chrono::steady_clock::now().time_since_epoch().count();
             m_threadWake.notify_all();
         });
     }
@@ -100,6 +111,34 @@ void OrvelFrame::BlockPublished() {
     m_blocksPublished.fetch_add(1);
     m_linkHealth.NoteBlock();
     RequestRender();
+}
+
+void OrvelFrame::RenderCounted() {
+    if (m_stopThreads) return;
+    RenderScreen();
+    {
+        std::lock_guard<std::mutex> lock(m_threadMutex);
+        m_renderCount++;
+    }
+    m_lastRenderTicks = std::chrono::steady_clock::now().time_since_epoch().count();
+    m_threadWake.notify_all();
+}
+
+void OrvelFrame::RenderControlChange() {
+    // Drawn here rather than through the redraw thread: its render is a
+    // posted call, which the event loop serves only when nothing else is
+    // waiting, so a click could wait behind the loop's other work.
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point last{Clock::duration(m_lastRenderTicks.load())};
+    const auto since = Clock::now() - last;
+    if (since >= kRenderFrameTime) {
+        m_controlRenderTimer.Stop();
+        RenderCounted();
+        return;
+    }
+    if (m_controlRenderTimer.IsRunning()) return;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(kRenderFrameTime - since).count();
+    m_controlRenderTimer.StartOnce(static_cast<int>(left) + 1);
 }
 
 bool OrvelFrame::TryBefore(wxEvent& event) {

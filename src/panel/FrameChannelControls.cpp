@@ -43,6 +43,14 @@ void OrvelFrame::OnCh2CouplingToggle(wxCommandEvent&) {
     MarkSettingsChanged();
 }
 
+void OrvelFrame::OnChannelViewToggle(wxCommandEvent&) {
+    // Inv and FFT reach neither the instrument nor the settings frame: the
+    // panel is published for the decoding and the settings file, and the
+    // screen shows the change at once.
+    PublishPanelState();
+    RenderControlChange();
+}
+
 void OrvelFrame::OnMathOnToggle(wxCommandEvent&) {
     LabelToggle(m_mathOnToggle, qv::OnOffLabel);
     MarkSettingsChanged();

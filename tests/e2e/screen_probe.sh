@@ -2,8 +2,9 @@
 # The screen probe of the live figures works out what it saw correctly: on a
 # made-up traffic record and screen reading, a repainted block counts once,
 # a block that never reached the screen is missing from the ratio, the
-# latencies run from each block's last byte, and a V/div screen that moved
-# while the block on it began before the new setting went out is reported.
+# latencies run from each block's last byte, a V/div screen that moved
+# while the block on it began before the new setting went out is reported,
+# and a click the window did not take is not timed to the next one's screen.
 set -u
 here=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d /tmp/quarvix-e2e-XXXXXX)
@@ -61,4 +62,18 @@ SCR
 [ "$(sed -n 1p out.txt)" = "V/div change to the first screen from a block at the new setting: median 209.0 ms (range 19.0-209.0, n 2)" ] ||
     fail "vdiv: $(sed -n 1p out.txt)"
 grep -q 'before a block at the new setting had come: 1$' out.txt || fail "the early screen is not reported: $(cat out.txt)"
+# Three Inv clicks: the first is not taken (the screen moves only after the
+# second), the third moves it back 3 ms after it was sent.
+cat > inv.txt <<'SCR'
+s 101.240000 50.0 250.0
+a 101.300000 101.301000 0.5:click:692:95
+a 102.000000 102.001000 1.2:click:692:95
+s 102.006000 150.0 250.0
+a 102.700000 102.701000 1.9:click:692:95
+s 102.704000 50.0 250.0
+w 101.200000 103.000000
+SCR
+./screen-probe reaction traffic.txt inv.txt > out.txt || fail "reaction: $(cat out.txt)"
+[ "$(sed -n 1p out.txt)" = "Inv to screen: median 5.0 ms (range 3.0-5.0, n 2)" ] || fail "inv: $(sed -n 1p out.txt)"
+grep -q '^  1 changes not taken by the window' out.txt || fail "the click not taken is not reported: $(cat out.txt)"
 echo "ok"

@@ -34,6 +34,8 @@
 #     moved, and the probe checks that the block then on screen began after
 #     the instrument was sent the new setting ("screens that moved before a
 #     block at the new setting had come" must be 0);
+#   - a change whose screen comes only after the next change was sent is
+#     counted apart ("not taken by the window"): the program never had it;
 #   - the program, the simulator, the probe and Xvfb share the caller's
 #     cores (taskset): the figures include their competition.
 set -eu
@@ -93,6 +95,12 @@ n=0
 while [ $n -lt 9 ]; do xdotool mousemove --window "$wid" 690 194 click 5; sleep 0.1; n=$((n + 1)); done
 sleep 2
 
+# Before each series the pointer goes to its control and rests there, as a
+# hand would: a click or wheel turn that arrives together with the pointer's
+# jump onto a control can be lost by the toolkit (seen under load: no event
+# at all, the screen moving only with the next click).
+rest_on() { xdotool mousemove --window "$wid" "$1" "$2"; sleep 0.5; }
+
 # V/div: "2 V/div" to "1 V/div" (wheel down) and back (up), about 1.5 s
 # apart. The program's cycle (a block, then its pause) takes some 0.2 s;
 # each change is put at a fresh point of it, 0 to 0.2 s late by steps of the
@@ -105,6 +113,7 @@ while [ $n -lt "$changes" ]; do
     actions="$actions $(awk -v n=$n 'BEGIN { f = n * 0.6180340; printf "%.3f", 0.5 + 1.5 * n + 0.2 * (f - int(f)) }'):wheel:705:70:$button"
     n=$((n + 1))
 done
+rest_on 705 70
 # shellcheck disable=SC2086
 probe "$(awk -v n="$changes" 'BEGIN { print 1.5 * n + 1.2 }')" $actions > vdiv.txt
 ./screen-probe reaction traffic.txt vdiv.txt vdiv | sed '1s/$/ (promise: median at most 250 ms)/'
@@ -117,6 +126,7 @@ while [ $n -lt "$changes" ]; do
     actions="$actions $(awk -v n=$n 'BEGIN { f = n * 0.6180340; printf "%.3f", 0.5 + 0.7 * n + 0.2 * (f - int(f)) }'):click:692:95"
     n=$((n + 1))
 done
+rest_on 692 95
 # shellcheck disable=SC2086
 probe "$(awk -v n="$changes" 'BEGIN { print 0.7 * n + 1.2 }')" $actions > inv.txt
 ./screen-probe reaction traffic.txt inv.txt | sed '1s/$/ (promise: at most 50 ms)/'

@@ -20,7 +20,8 @@
 //   screen-probe reaction RECORD SCREEN [vdiv]
 //       For each action: the first screen on which CH1 has moved from where
 //       it was; with vdiv, also whether the block then on screen was made
-//       after the instrument was sent the new setting.
+//       after the instrument was sent the new setting. An action whose move
+//       comes only after the next action is counted apart, as not taken.
 //
 // A block is told from the next by the simulator's --stamp-blocks: CH2 is a
 // flat line 60 + 10 * (k mod 8) pixels below its zero for block k.
@@ -382,8 +383,9 @@ int Reaction(int argc, char** argv) {
     const auto& commands = in.commands;
     const std::vector<Shown> shown = MatchScreens(reads, blocks, -INFINITY, INFINITY);
     std::vector<double> ms;
-    int unseen = 0, early = 0;
-    for (const auto& a : in.actions) {
+    int unseen = 0, early = 0, untaken = 0;
+    for (std::size_t k = 0; k < in.actions.size(); ++k) {
+        const ActionRead& a = in.actions[k];
         double before = NAN;
         for (const auto& r : reads)
             if (r.t <= a.t0) before = r.y1;
@@ -395,6 +397,13 @@ int Reaction(int argc, char** argv) {
             }
         if (std::isnan(seen)) {
             ++unseen;
+            continue;
+        }
+        // A move that comes only after the next action was sent is that
+        // action's: this one never reached the program (the toolkit can
+        // drop a click that arrives with the pointer's jump onto a button).
+        if (k + 1 < in.actions.size() && seen > in.actions[k + 1].t0) {
+            ++untaken;
             continue;
         }
         ms.push_back((seen - a.t1) * 1000.0);
@@ -417,6 +426,7 @@ int Reaction(int argc, char** argv) {
     }
     PrintSpread(vdiv ? "V/div change to the first screen from a block at the new setting" : "Inv to screen", ms);
     if (unseen) std::printf("  %d changes never reached the screen\n", unseen);
+    if (untaken) std::printf("  %d changes not taken by the window: the screen moved only after the next one\n", untaken);
     if (vdiv) std::printf("  screens that moved before a block at the new setting had come: %d\n", early);
     return 0;
 }

@@ -10,6 +10,7 @@
 
 #include "gui/frame/FrameFixture.h"
 #include "gui/panel/PanelGuiSupport.h"
+#include "screen/FrameScreenPixels.h"
 
 namespace {
 
@@ -24,6 +25,26 @@ protected:
         PumpFor(300);
     }
     unsigned Renders() const { return frame->m_renderCount.load(); }
+    // Whether the picture the window shows has "Inv" in CH1's strip box
+    // (red, right of "AC"/"DC"; nothing else is drawn there).
+    bool InvShown() const {
+        const qv::PixelSurface& s = frame->m_screenPixels->Surface();
+        for (int y = 357; y < 369; ++y)
+            for (int x = 55; x < 85; ++x) {
+                const qv::Rgb p = s.PixelAt(x, y);
+                if (p.r >= 128 && p.g < 64 && p.b < 64) return true;
+            }
+        return false;
+    }
+    bool InvPublished() const { return frame->ReadPanelState().front.channels[0].invert; }
+    // Until a display frame and more has passed since the last render.
+    void WaitPastTheLastRender() {
+        using Clock = std::chrono::steady_clock;
+        ASSERT_TRUE(PumpUntil([&] {
+            const Clock::time_point last{Clock::duration(frame->m_lastRenderTicks.load())};
+            return Clock::now() - last > std::chrono::milliseconds(40);
+        }, 2000));
+    }
 };
 
 TEST_F(RenderPacing, PublishedBlockIsDrawnWithinAFewFrames) {
@@ -44,6 +65,44 @@ TEST_F(RenderPacing, DisplayOnlyControlIsDrawnAtOnce) {
     qvtest::Toggle(frame->m_ch1InvertToggle, !frame->m_ch1InvertToggle->GetValue());
     ASSERT_TRUE(PumpUntil([&] { return Renders() > before; }, 1000));
     EXPECT_LT(std::chrono::steady_clock::now() - pressed, std::chrono::milliseconds(400));
+}
+
+// Inv changes only what the screen shows: its handler publishes the panel and
+// draws the picture before it returns, without waiting for the redraw
+// thread's posted render (which the event loop serves last, after whatever
+// else it has to do).
+TEST_F(RenderPacing, InvIsDrawnAndPublishedBeforeItsHandlerReturns) {
+    for (bool pressed : {true, false, true, false, true, false}) {
+        WaitPastTheLastRender();
+        const unsigned before = Renders();
+        qvtest::Toggle(frame->m_ch1InvertToggle, pressed);
+        EXPECT_EQ(InvShown(), pressed);
+        EXPECT_EQ(InvPublished(), pressed);
+        EXPECT_EQ(Renders(), before + 1);
+    }
+}
+
+// Toggles that come while renders are in flight, within a display frame of
+// the last one: each is drawn once that frame is over, none waits for the
+// idle refresh, and the published panel follows every one.
+TEST_F(RenderPacing, EveryInvToggleAmidRendersReachesThePicture) {
+    std::atomic<bool> stop{false};
+    std::thread flood([&] {
+        while (!stop) {
+            frame->BlockPublished();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    bool pressed = frame->m_ch1InvertToggle->GetValue();
+    for (int i = 0; i < 40; ++i) {
+        pressed = !pressed;
+        qvtest::Toggle(frame->m_ch1InvertToggle, pressed);
+        EXPECT_EQ(InvPublished(), pressed) << i;
+        EXPECT_TRUE(PumpUntil([&] { return InvShown() == pressed; }, 500)) << i;
+        PumpFor(i % 7);
+    }
+    stop = true;
+    flood.join();
 }
 
 // A flood of requests from another thread while the event loop runs: at
