@@ -348,10 +348,10 @@ TEST_F(ControlInventoryTest, EveryHandlerIsConnectedToItsControl) {
 }
 
 TEST_F(ControlInventoryTest, ControlsWithoutHandlersReachNone) {
-    // The invert and FFT toggles, the X2/Y2 toggles and the disabled tabs are
-    // read by other code only: no command handler of the frame runs for them.
-    for (const char* name : {"ID_TOGGLEBUTTON5", "ID_TOGGLEBUTTON7", "ID_TOGGLEBUTTON18",
-                             "ID_TOGGLEBUTTON19", "ID_TOGGLEBUTTON9", "ID_TOGGLEBUTTON11"}) {
+    // The X2/Y2 toggles and the disabled tabs are read by other code only:
+    // no command handler of the frame runs for them. (Inv and FFT have one:
+    // it publishes the panel and draws the change.)
+    for (const char* name : {"ID_TOGGLEBUTTON9", "ID_TOGGLEBUTTON11"}) {
         SCOPED_TRACE(name);
         wxWindow* w = Find(name);
         ASSERT_NE(w, nullptr);

@@ -50,6 +50,32 @@ TEST_F(ChannelControlsTest, TogglesNameTheirStateMarkTheSettingsAndPublishThem) 
     }
 }
 
+TEST_F(ChannelControlsTest, InvAndFftArePublishedWithoutTouchingTheInstrumentSettings) {
+    struct Case {
+        const char* name;
+        wxToggleButton* OrvelFrame::*toggle;
+        bool (*published)(const qv::FrontPanel&);
+    };
+    const Case cases[] = {
+        {"CH1 Inv", &OrvelFrame::m_ch1InvertToggle, [](const qv::FrontPanel& p) { return p.channels[0].invert; }},
+        {"CH2 Inv", &OrvelFrame::m_ch2InvertToggle, [](const qv::FrontPanel& p) { return p.channels[1].invert; }},
+        {"CH1 FFT", &OrvelFrame::m_ch1FftToggle, [](const qv::FrontPanel& p) { return p.channels[0].fft; }},
+        {"CH2 FFT", &OrvelFrame::m_ch2FftToggle, [](const qv::FrontPanel& p) { return p.channels[1].fft; }},
+    };
+    for (const Case& c : cases) {
+        wxToggleButton* toggle = frame->*c.toggle;
+        const wxString label = toggle->GetLabel();
+        for (bool pressed : {true, false, true}) {
+            frame->m_settingsChanged = false;
+            Toggle(toggle, pressed);
+            EXPECT_EQ(c.published(frame->ReadPanelState().front), pressed) << c.name;
+            // Neither reaches the instrument, and the label stays.
+            EXPECT_FALSE(frame->m_settingsChanged) << c.name;
+            EXPECT_EQ(toggle->GetLabel(), label) << c.name;
+        }
+    }
+}
+
 TEST_F(ChannelControlsTest, VoltsChoiceMarksTheSettingsForEitherChannel) {
     frame->m_settingsChanged = false;
     Select(frame->m_ch1VoltsChoice, 6);
