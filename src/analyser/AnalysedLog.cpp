@@ -41,8 +41,8 @@ AnalysedLogResult AnalysedLog::Load(const std::string& path) {
     // As the exports convert: with what the log recorded (its zero offsets,
     // the centre of the instrument it names), since the analyser has no
     // instrument of its own whose calibration could stand in for them.
-    const LogConversion conversion = MakeLogConversion(*record, VersionCodeFromId(info.idText.c_str()),
-                                                       info.ch1ZeroOffsets, info.ch2ZeroOffsets);
+    const LogConversion conversion =
+        MakeLogConversion(*record, VersionCodeFromId(info.idText.c_str()), {info.ch1ZeroOffsets, info.ch2ZeroOffsets});
     LogSamples samples;
     switch (LoadLogBody(log, static_cast<std::size_t>(info.pairCount), conversion, samples)) {
         case LogLoadResult::Ok:
@@ -58,15 +58,15 @@ AnalysedLogResult AnalysedLog::Load(const std::string& path) {
     m_settings = *record;
     m_samples = std::move(samples);
     m_sampleInterval = LogSampleInterval(record->timeBase);
-    const std::array<int, 256>* tables[2] = {&conversion.ch1Table, &conversion.ch2Table};
-    for (int c = 0; c < 2; ++c) {
+    for (int c = 0; c < kChannelCount; ++c) {
         // A table is monotonic (a positive scale), but a scale of zero or a
         // large offset must still give low <= high.
-        m_rangeLow[c] = std::min((*tables[c])[0], (*tables[c])[255]);
-        m_rangeHigh[c] = std::max((*tables[c])[0], (*tables[c])[255]);
+        const std::array<int, 256>& table = conversion.channels[c].table;
+        m_rangeLow[c] = std::min(table[0], table[255]);
+        m_rangeHigh[c] = std::max(table[0], table[255]);
     }
-    std::copy(info.ch1ZeroOffsets, info.ch1ZeroOffsets + kLogZeroOffsetCount, m_ch1Zero);
-    std::copy(info.ch2ZeroOffsets, info.ch2ZeroOffsets + kLogZeroOffsetCount, m_ch2Zero);
+    const int* logged[kChannelCount] = {info.ch1ZeroOffsets, info.ch2ZeroOffsets};
+    for (int c = 0; c < kChannelCount; ++c) std::copy(logged[c], logged[c] + kLogZeroOffsetCount, m_zeroOffsets[c]);
     return AnalysedLogResult::Ok;
 }
 

@@ -30,7 +30,7 @@ public:
     const std::string& Path() const { return m_path; }
     const SettingsRecord& Settings() const { return m_settings; }
     // Screen values (pixels above the zero line), Count() each.
-    const int* Channel(int channel) const { return channel == 0 ? m_samples.ch1.get() : m_samples.ch2.get(); }
+    const int* Channel(int channel) const { return m_samples.channels[channel == 0 ? 0 : 1].get(); }
     int VoltsIndex(int channel) const { return channel == 0 ? m_settings.ch1Volts : m_settings.ch2Volts; }
     double Volts(int channel, std::size_t i) const;
     // Volts of a screen value of the channel.
@@ -41,7 +41,7 @@ public:
     // The screen values of raw 0 and raw 255: the channel's full range.
     int RangeLow(int channel) const { return m_rangeLow[channel == 0 ? 0 : 1]; }
     int RangeHigh(int channel) const { return m_rangeHigh[channel == 0 ? 0 : 1]; }
-    const int* ZeroOffsets(int channel) const { return channel == 0 ? m_ch1Zero : m_ch2Zero; }
+    const int* ZeroOffsets(int channel) const { return m_zeroOffsets[channel == 0 ? 0 : 1]; }
 
 private:
     std::string m_path;
@@ -50,8 +50,7 @@ private:
     double m_sampleInterval = 1.0;
     int m_rangeLow[2] = {0, 0};
     int m_rangeHigh[2] = {0, 0};
-    int m_ch1Zero[kLogZeroOffsetCount] = {};
-    int m_ch2Zero[kLogZeroOffsetCount] = {};
+    int m_zeroOffsets[kChannelCount][kLogZeroOffsetCount] = {};
 };
 
 }  // namespace qv

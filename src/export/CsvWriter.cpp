@@ -67,12 +67,11 @@ std::string FixedPointText(std::int64_t value, int decimals) {
 }
 
 CsvWriter::CsvWriter(ByteSink& sink, const CsvScale& scale) : m_sink(sink), m_scale(scale), m_buffer(kBufferBytes) {
-    const std::int64_t scales[2] = {scale.ch1MillivoltsPerUnit, scale.ch2MillivoltsPerUnit};
-    for (int c = 0; c < 2; ++c) {
+    for (int c = 0; c < kChannelCount; ++c) {
         for (int v = 0; v < kCachedValues; ++v) {
             VoltsText& t = m_voltsText[c][static_cast<std::size_t>(v)];
             char text[32];
-            const char* end = PutFixed(text, (v - kCachedValues / 2) * scales[c], 3);
+            const char* end = PutFixed(text, (v - kCachedValues / 2) * std::int64_t{scale.millivoltsPerUnit[c]}, 3);
             // A text too long for its slot (no V/div gives one) stays uncached.
             const auto length = static_cast<std::size_t>(end - text);
             t.length = static_cast<std::uint8_t>(length <= sizeof t.text ? length : 0);
@@ -90,8 +89,7 @@ char* CsvWriter::PutVolts(char* out, int channel, int value) const {
             return out + t.length;
         }
     }
-    const std::int64_t mv = channel == 0 ? m_scale.ch1MillivoltsPerUnit : m_scale.ch2MillivoltsPerUnit;
-    return PutFixed(out, value * mv, 3);
+    return PutFixed(out, value * std::int64_t{m_scale.millivoltsPerUnit[channel]}, 3);
 }
 
 void CsvWriter::Reserve(std::size_t bytes) {
@@ -130,17 +128,18 @@ bool CsvWriter::WriteColumnNames() {
     return m_ok;
 }
 
-bool CsvWriter::WritePairs(std::uint64_t firstIndex, const int* ch1, const int* ch2, std::size_t count) {
+bool CsvWriter::WritePairs(std::uint64_t firstIndex, const std::array<const int*, kChannelCount>& channels,
+                           std::size_t count) {
     const auto step = static_cast<std::uint64_t>(m_scale.microsecondsPerPair);
     for (std::size_t k = 0; k < count && m_ok; ++k) {
         if (m_used + kMaxRowBytes > m_buffer.size()) Flush();
         char* out = m_buffer.data() + m_used;
         // Unsigned: a time past the 64-bit range wraps rather than overflowing.
         out = PutMicroseconds(out, (firstIndex + k) * step);
-        *out++ = ',';
-        out = PutVolts(out, 0, ch1[k]);
-        *out++ = ',';
-        out = PutVolts(out, 1, ch2[k]);
+        for (int c = 0; c < kChannelCount; ++c) {
+            *out++ = ',';
+            out = PutVolts(out, c, channels[c][k]);
+        }
         *out++ = '\n';
         m_used = static_cast<std::size_t>(out - m_buffer.data());
     }

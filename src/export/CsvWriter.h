@@ -5,26 +5,28 @@
 // (microseconds, millivolts), so every value is exact and a long log writes
 // at disk speed; memory stays at one output buffer whatever the length.
 //
-//     qv::CsvWriter csv(sink, qv::CsvScale{250, 20, 20});
+//     qv::CsvWriter csv(sink, qv::CsvScale{250, {20, 20}});
 //     csv.WriteComment("time base: 2,5 ms/div");
 //     csv.WriteColumnNames();
-//     csv.WritePairs(firstPairIndex, ch1, ch2, count);  // screen values
+//     csv.WritePairs(firstPairIndex, {ch1, ch2}, count);  // screen values
 //     csv.Finish();                                     // false: the sink failed
 //
 // Toolkit-free. Thread-compatible: one writer per thread.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "export/ByteSink.h"
+#include "model/FrontPanel.h"
 
 namespace qv {
 
 struct CsvScale {
     std::int64_t microsecondsPerPair = 0;  // pair index to time
-    std::int32_t ch1MillivoltsPerUnit = 0;  // screen value to volts (0 for "GND")
-    std::int32_t ch2MillivoltsPerUnit = 0;
+    // Each channel's screen value to volts (0 for "GND").
+    std::array<std::int32_t, kChannelCount> millivoltsPerUnit{};
 };
 
 // The header row written by WriteColumnNames.
@@ -39,10 +41,10 @@ public:
     // "# " + text + "\n"; a line break inside text starts a new comment line.
     bool WriteComment(const std::string& text);
     bool WriteColumnNames();
-    // count rows for pairs firstIndex .. firstIndex + count - 1; ch1[k] and
-    // ch2[k] are the screen values (pixels above the zero line) of pair
-    // firstIndex + k.
-    bool WritePairs(std::uint64_t firstIndex, const int* ch1, const int* ch2, std::size_t count);
+    // count rows for pairs firstIndex .. firstIndex + count - 1;
+    // channels[c][k] is channel c's screen value (pixels above the zero
+    // line) of pair firstIndex + k.
+    bool WritePairs(std::uint64_t firstIndex, const std::array<const int*, kChannelCount>& channels, std::size_t count);
     // Hands the buffered rest to the sink. False when any write failed.
     bool Finish();
 

@@ -126,7 +126,7 @@ ExportOutcome ExportLog(const ExportRequest& request) {
         return Failure(ExportStatus::TooLongForWav, request.wavPath + ": too many samples for a WAV file");
 
     const LogConversion conversion =
-        MakeLogConversion(record, VersionCodeFromId(info.idText.c_str()), info.ch1ZeroOffsets, info.ch2ZeroOffsets);
+        MakeLogConversion(record, VersionCodeFromId(info.idText.c_str()), {info.ch1ZeroOffsets, info.ch2ZeroOffsets});
 
     std::unique_ptr<FileSink> csvFile, wavFile;
     std::unique_ptr<CsvWriter> csv;
@@ -157,17 +157,20 @@ ExportOutcome ExportLog(const ExportRequest& request) {
     if (!log.Seek(info.bodyOffset + 2 * first))
         return Failure(ExportStatus::InvalidLog, request.logPath + ": " + kInvalidLog);
     std::vector<std::uint8_t> raw(2 * kBlockPairs);
-    std::vector<int> ch1(kBlockPairs), ch2(kBlockPairs);
+    std::array<std::vector<int>, kChannelCount> values;
+    for (std::vector<int>& v : values) v.resize(kBlockPairs);
+    const std::array<int*, kChannelCount> out = {values[0].data(), values[1].data()};
+    const std::array<const int*, kChannelCount> in = {values[0].data(), values[1].data()};
     for (std::uint64_t done = 0; done < count;) {
         const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(count - done, kBlockPairs));
         // The file may shrink while it is read: the pairs promised are no
         // longer there.
         if (!log.ReadExact(raw.data(), 2 * n))
             return Failure(ExportStatus::InvalidLog, request.logPath + ": " + kInvalidLog);
-        ConvertLogPairs(raw.data(), n, conversion, ch1.data(), ch2.data());
+        ConvertLogPairs(raw.data(), n, conversion, out);
         errno = 0;
-        if (csv && !csv->WritePairs(first + done, ch1.data(), ch2.data(), n)) return cannotWrite(request.csvPath);
-        if (wav && !wav->WritePairs(ch1.data(), ch2.data(), n)) return cannotWrite(request.wavPath);
+        if (csv && !csv->WritePairs(first + done, in, n)) return cannotWrite(request.csvPath);
+        if (wav && !wav->WritePairs(in, n)) return cannotWrite(request.wavPath);
         done += n;
     }
     errno = 0;

@@ -9,8 +9,8 @@ namespace qv {
 CsvScale CsvScaleOf(const SettingsRecord& record) {
     CsvScale scale;
     scale.microsecondsPerPair = RecordTimeStep(record.timeBase);
-    scale.ch1MillivoltsPerUnit = MillivoltsPerScreenUnit(record.ch1Volts);
-    scale.ch2MillivoltsPerUnit = MillivoltsPerScreenUnit(record.ch2Volts);
+    const int volts[kChannelCount] = {record.ch1Volts, record.ch2Volts};
+    for (int c = 0; c < kChannelCount; ++c) scale.millivoltsPerUnit[c] = MillivoltsPerScreenUnit(volts[c]);
     return scale;
 }
 

@@ -62,15 +62,15 @@ bool WavWriter::Flush() {
     return m_ok;
 }
 
-bool WavWriter::WritePairs(const int* ch1, const int* ch2, std::size_t count) {
+bool WavWriter::WritePairs(const std::array<const int*, kChannelCount>& channels, std::size_t count) {
     if (!Begin()) return false;
     if (count > m_pairCount - m_written) return m_ok = false;
     for (std::size_t k = 0; k < count && m_ok; ++k) {
-        if (m_used + 4 > m_buffer.size()) Flush();
+        if (m_used + 2 * kChannelCount > m_buffer.size()) Flush();
         std::uint8_t* out = m_buffer.data() + m_used;
-        Put16(out, static_cast<std::uint16_t>(WavLevel(ch1[k])));
-        Put16(out + 2, static_cast<std::uint16_t>(WavLevel(ch2[k])));
-        m_used += 4;
+        for (int c = 0; c < kChannelCount; ++c)
+            Put16(out + 2 * c, static_cast<std::uint16_t>(WavLevel(channels[c][k])));
+        m_used += 2 * kChannelCount;
     }
     m_written += count;
     return m_ok;

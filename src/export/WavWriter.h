@@ -12,15 +12,17 @@
 //
 //     qv::WavWriter wav(sink, qv::WavSampleRate(250), pairCount);
 //     if (!wav.Begin()) ...              // too long for a WAV, or the sink failed
-//     wav.WritePairs(ch1, ch2, count);   // screen values, in order
+//     wav.WritePairs({ch1, ch2}, count);   // screen values, in order
 //     wav.Finish();                      // false unless exactly pairCount were written
 //
 // Toolkit-free. Thread-compatible: one writer per thread.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "export/ByteSink.h"
+#include "model/FrontPanel.h"
 
 namespace qv {
 
@@ -46,7 +48,7 @@ public:
     // or the sink failed.
     bool Begin();
     // False past pairCount pairs in all, or when the sink failed.
-    bool WritePairs(const int* ch1, const int* ch2, std::size_t count);
+    bool WritePairs(const std::array<const int*, kChannelCount>& channels, std::size_t count);
     bool Finish();
 
 private:

@@ -107,7 +107,7 @@ void OrvelFrame::StartLogLoad(std::unique_ptr<qv::LogReader> log, const qv::Sett
     // instrument (112 before any), the scale of the volts indices stored in
     // the log, the zero offsets held now (not those stored in the log).
     const qv::LogConversion conversion =
-        qv::MakeLogConversion(record, m_firmwareVersion, m_ch1ZeroOffsets, m_ch2ZeroOffsets);
+        qv::MakeLogConversion(record, m_firmwareVersion, {m_ch1ZeroOffsets, m_ch2ZeroOffsets});
     if (log->Remaining() < kBackgroundLoadBytes) {
         auto playback = std::make_unique<qv::LogPlayback>();
         const qv::LogLoadResult result =

@@ -17,19 +17,16 @@ std::unique_ptr<int[]> AllocateSamples(std::size_t count) {
 
 }  // namespace
 
-LogConversion MakeLogConversion(const SettingsRecord& record, int firmwareVersion, const int* ch1ZeroOffsets,
-                                const int* ch2ZeroOffsets) {
-    const auto table = [firmwareVersion](int voltsIndex, const int* offsets) {
-        const ChannelConversion c = MakeChannelConversion(voltsIndex, firmwareVersion, offsets, true);
-        std::array<int, 256> t{};
-        for (int b = 0; b < 256; ++b) t[b] = ConvertSample(c, static_cast<unsigned char>(b));
-        return t;
-    };
+LogConversion MakeLogConversion(const SettingsRecord& record, int firmwareVersion,
+                                const std::array<const int*, kChannelCount>& zeroOffsets) {
+    const int volts[kChannelCount] = {record.ch1Volts, record.ch2Volts};
     LogConversion conversion;
-    conversion.ch1Table = table(record.ch1Volts, ch1ZeroOffsets);
-    conversion.ch2Table = table(record.ch2Volts, ch2ZeroOffsets);
-    conversion.ch1SqueezeThreshold = SqueezeThreshold(record.ch1Volts);
-    conversion.ch2SqueezeThreshold = SqueezeThreshold(record.ch2Volts);
+    for (int c = 0; c < kChannelCount; ++c) {
+        const ChannelConversion rule = MakeChannelConversion(volts[c], firmwareVersion, zeroOffsets[c], true);
+        LogChannelConversion& channel = conversion.channels[c];
+        for (int b = 0; b < 256; ++b) channel.table[b] = ConvertSample(rule, static_cast<unsigned char>(b));
+        channel.squeezeThreshold = SqueezeThreshold(volts[c]);
+    }
     return conversion;
 }
 
@@ -48,13 +45,14 @@ LogLoadResult LoadLogBody(LogReader& log, std::size_t count, const LogConversion
     const LogLoadResult result = LoadLogPlayback(log, count, conversion, nullptr, playback);
     if (result != LogLoadResult::Ok) return result;
     LogSamples samples;
-    samples.ch1 = AllocateSamples(count);
-    samples.ch2 = AllocateSamples(count);
-    if (!samples.ch1 || !samples.ch2) return LogLoadResult::OutOfMemory;
+    for (std::unique_ptr<int[]>& values : samples.channels) {
+        values = AllocateSamples(count);
+        if (!values) return LogLoadResult::OutOfMemory;
+    }
     samples.count = count;
     for (std::size_t i = 0; i < count;) {
         const int n = static_cast<int>(std::min<std::size_t>(count - i, 1u << 20));
-        playback.Read(static_cast<int>(i), n, samples.ch1.get() + i, samples.ch2.get() + i);
+        playback.Read(static_cast<int>(i), n, samples.channels[0].get() + i, samples.channels[1].get() + i);
         i += static_cast<std::size_t>(n);
     }
     out = std::move(samples);

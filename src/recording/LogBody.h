@@ -1,7 +1,7 @@
 #pragma once
 // The conversion of a log's body to screen values (pixels above the
 // channel's zero line) with the log form of the flat-signal squeeze, and a
-// loader of the whole body into two int arrays.
+// loader of the whole body into an int array per channel.
 //
 // The conversion is given as one table per channel (raw byte -> screen value,
 // zero offset included), built by the caller from the decoder's conversion
@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "model/FrontPanel.h"
 #include "recording/LogReader.h"
 #include "settings/SettingsRecord.h"
 
@@ -21,27 +22,29 @@ namespace qv {
 // Samples at the start of a log that the squeeze statistics leave out.
 constexpr std::size_t kLogSqueezeSkip = 10;
 
+// One channel's conversion.
+struct LogChannelConversion {
+    std::array<int, 256> table{};  // raw byte -> screen value
+    int squeezeThreshold = 2;      // on the channel's raw peak-to-peak span
+};
+
 struct LogConversion {
-    std::array<int, 256> ch1Table{};
-    std::array<int, 256> ch2Table{};
-    int ch1SqueezeThreshold = 2;  // on the channel's raw peak-to-peak span
-    int ch2SqueezeThreshold = 2;
+    std::array<LogChannelConversion, kChannelCount> channels{};
 };
 
 // The conversion of a log's body as the live decoder converts a block: the
 // centre of firmwareVersion (112 before any instrument is identified, -1),
 // the scale and squeeze threshold of the record's V/div, the given zero
-// offsets (six per channel) always subtracted.
-LogConversion MakeLogConversion(const SettingsRecord& record, int firmwareVersion, const int* ch1ZeroOffsets,
-                                const int* ch2ZeroOffsets);
+// offsets (six for each channel) always subtracted.
+LogConversion MakeLogConversion(const SettingsRecord& record, int firmwareVersion,
+                                const std::array<const int*, kChannelCount>& zeroOffsets);
 
-// n raw pairs (CH1 byte, CH2 byte) through the tables, unsqueezed.
-inline void ConvertLogPairs(const std::uint8_t* raw, std::size_t n, const LogConversion& conversion, int* ch1,
-                            int* ch2) {
-    for (std::size_t k = 0; k < n; ++k) {
-        ch1[k] = conversion.ch1Table[raw[2 * k]];
-        ch2[k] = conversion.ch2Table[raw[2 * k + 1]];
-    }
+// n raw pairs (CH1 byte, CH2 byte) through the tables into each channel's
+// values, unsqueezed.
+inline void ConvertLogPairs(const std::uint8_t* raw, std::size_t n, const LogConversion& conversion,
+                            const std::array<int*, kChannelCount>& out) {
+    for (std::size_t k = 0; k < n; ++k)
+        for (int c = 0; c < kChannelCount; ++c) out[c][k] = conversion.channels[c].table[raw[2 * k + c]];
 }
 
 // Raw statistics of one channel over samples kLogSqueezeSkip.. of a log.
@@ -65,8 +68,7 @@ LogSqueeze DecideLogSqueeze(const LogChannelStats& stats, std::size_t count, int
 inline int SqueezeTowardMean(int value, int mean) { return mean + (value - mean) / 3; }
 
 struct LogSamples {
-    std::unique_ptr<int[]> ch1;  // new[]-allocated; count values each
-    std::unique_ptr<int[]> ch2;
+    std::array<std::unique_ptr<int[]>, kChannelCount> channels;  // new[]-allocated; count values each
     std::size_t count = 0;
 };
 

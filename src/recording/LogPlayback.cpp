@@ -31,7 +31,7 @@ int LogPlayback::Count() const { return static_cast<int>(std::min<std::size_t>(m
 void LogPlayback::Read(int start, int n, int* ch1, int* ch2) const {
     if (start < 0 || n <= 0 || static_cast<std::size_t>(start) >= m_pairs) return;
     const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(n), m_pairs - static_cast<std::size_t>(start));
-    ConvertLogPairs(m_body.get() + 2 * static_cast<std::size_t>(start), count, m_conversion, ch1, ch2);
+    ConvertLogPairs(m_body.get() + 2 * static_cast<std::size_t>(start), count, m_conversion, {ch1, ch2});
 }
 
 LogLoadResult LoadLogPlayback(LogReader& log, std::size_t count, const LogConversion& conversion,
@@ -44,31 +44,29 @@ LogLoadResult LoadLogPlayback(LogReader& log, std::size_t count, const LogConver
 
     // The statistics of both channels from sample kLogSqueezeSkip on, block
     // by block as the body arrives.
-    int min1 = 255, max1 = 0, min2 = 255, max2 = 0;
-    std::int64_t sum1 = 0, sum2 = 0;
+    std::array<LogChannelStats, kChannelCount> stats{};
     for (std::size_t i = 0; i < count;) {
         if (progress && progress->cancel.load(std::memory_order_relaxed)) return LogLoadResult::Cancelled;
         const std::size_t pairs = std::min(count - i, kBlockPairs);
         std::uint8_t* b = body.get() + 2 * i;
         if (!log.ReadExact(b, 2 * pairs)) return LogLoadResult::ReadFailed;
         for (std::size_t k = i < kLogSqueezeSkip ? std::min(pairs, kLogSqueezeSkip - i) : 0; k < pairs; ++k) {
-            const int a = b[2 * k];
-            const int c = b[2 * k + 1];
-            min1 = std::min(min1, a);
-            max1 = std::max(max1, a);
-            min2 = std::min(min2, c);
-            max2 = std::max(max2, c);
-            sum1 += a;
-            sum2 += c;
+            for (int c = 0; c < kChannelCount; ++c) {
+                const int v = b[2 * k + c];
+                LogChannelStats& s = stats[c];
+                s.minimum = std::min(s.minimum, v);
+                s.maximum = std::max(s.maximum, v);
+                s.sum += v;
+            }
         }
         i += pairs;
         if (progress) progress->pairsRead.store(i, std::memory_order_relaxed);
     }
     LogConversion squeezed = conversion;
-    squeezed.ch1Table =
-        SqueezedTable(conversion.ch1Table, DecideLogSqueeze({min1, max1, sum1}, count, conversion.ch1SqueezeThreshold));
-    squeezed.ch2Table =
-        SqueezedTable(conversion.ch2Table, DecideLogSqueeze({min2, max2, sum2}, count, conversion.ch2SqueezeThreshold));
+    for (int c = 0; c < kChannelCount; ++c) {
+        LogChannelConversion& channel = squeezed.channels[c];
+        channel.table = SqueezedTable(channel.table, DecideLogSqueeze(stats[c], count, channel.squeezeThreshold));
+    }
     out = LogPlayback(std::move(body), count, squeezed);
     return LogLoadResult::Ok;
 }

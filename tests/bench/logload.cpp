@@ -42,11 +42,11 @@ class LogFixture {
 public:
     LogFixture() {
         for (int b = 0; b < 256; ++b) {
-            m_conversion.ch1Table[b] = static_cast<int>(1.7636493f * static_cast<float>(b - 112));
-            m_conversion.ch2Table[b] = static_cast<int>(2.2045617f * static_cast<float>(b - 112));
+            m_conversion.channels[0].table[b] = static_cast<int>(1.7636493f * static_cast<float>(b - 112));
+            m_conversion.channels[1].table[b] = static_cast<int>(2.2045617f * static_cast<float>(b - 112));
         }
-        m_conversion.ch1SqueezeThreshold = 2;
-        m_conversion.ch2SqueezeThreshold = 6;
+        m_conversion.channels[0].squeezeThreshold = 2;
+        m_conversion.channels[1].squeezeThreshold = 6;
     }
     const std::string& Path() const { return m_log.Path(); }
     std::size_t Size() const { return m_log.Size(); }
@@ -94,7 +94,7 @@ void BM_LoadLog(benchmark::State& state) {
     LogFixture& f = Fixture();
     for (auto _ : state) {
         qv::LogSamples s = LoadWholeLog(f.Path(), f.Conversion());
-        benchmark::DoNotOptimize(s.ch1.get());
+        benchmark::DoNotOptimize(s.channels[0].get());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.Size()));
 }
@@ -103,11 +103,11 @@ void BM_LoadLog(benchmark::State& state) {
 void BM_LoadLogBothChannelsSqueezed(benchmark::State& state) {
     LogFixture& f = Fixture();
     qv::LogConversion conv = f.Conversion();
-    conv.ch1SqueezeThreshold = 256;
-    conv.ch2SqueezeThreshold = 256;
+    conv.channels[0].squeezeThreshold = 256;
+    conv.channels[1].squeezeThreshold = 256;
     for (auto _ : state) {
         qv::LogSamples s = LoadWholeLog(f.Path(), conv);
-        benchmark::DoNotOptimize(s.ch1.get());
+        benchmark::DoNotOptimize(s.channels[0].get());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.Size()));
 }

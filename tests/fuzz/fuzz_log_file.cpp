@@ -61,10 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     qv::LogConversion conversion;
     for (int v = 0; v < 256; ++v) {
-        conversion.ch1Table[v] = v - 112;
-        conversion.ch2Table[v] = 2 * (v - 112);
+        conversion.channels[0].table[v] = v - 112;
+        conversion.channels[1].table[v] = 2 * (v - 112);
     }
-    conversion.ch1SqueezeThreshold = data[size - 1] % 8;
+    conversion.channels[0].squeezeThreshold = data[size - 1] % 8;
     qv::LogSamples samples;
     const qv::LogLoadResult result = qv::LoadLogBody(log, info.pairCount, conversion, samples);
     QVFUZZ_CHECK(result == qv::LogLoadResult::Ok);
@@ -73,11 +73,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < samples.count; ++i) {
         // The squeeze only moves a byte toward a mean of bytes, so every
         // value stays a converted byte.
-        QVFUZZ_CHECK(samples.ch1[i] >= -112 && samples.ch1[i] <= 143);
-        QVFUZZ_CHECK(samples.ch2[i] >= -224 && samples.ch2[i] <= 286);
+        QVFUZZ_CHECK(samples.channels[0][i] >= -112 && samples.channels[0][i] <= 143);
+        QVFUZZ_CHECK(samples.channels[1][i] >= -224 && samples.channels[1][i] <= 286);
         if (samples.count <= qv::kLogSqueezeSkip) {
-            QVFUZZ_CHECK(samples.ch1[i] == body[2 * i] - 112);
-            QVFUZZ_CHECK(samples.ch2[i] == 2 * (body[2 * i + 1] - 112));
+            QVFUZZ_CHECK(samples.channels[0][i] == body[2 * i] - 112);
+            QVFUZZ_CHECK(samples.channels[1][i] == 2 * (body[2 * i + 1] - 112));
         }
     }
     return 0;

@@ -234,7 +234,7 @@ TEST_F(FrameTest, PlaybackMeasuresTheSamplesOnScreen) {
         body[2 * i + 1] = 128;
     }
     qv::LogConversion identity;
-    for (int b = 0; b < 256; ++b) identity.ch1Table[b] = identity.ch2Table[b] = b - 128;
+    for (int b = 0; b < 256; ++b) identity.channels[0].table[b] = identity.channels[1].table[b] = b - 128;
     frame->m_playback = std::make_unique<qv::LogPlayback>(std::move(body), kPairs, identity);
     frame->m_logSampleCount = kPairs;
     frame->m_isPlayingBack = true;

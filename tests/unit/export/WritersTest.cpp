@@ -29,12 +29,12 @@ TEST(FixedPointText, PlacesThePointAndTheSign) {
 
 TEST(CsvWriter, WritesCommentsNamesAndExactRows) {
     qv::StringSink sink;
-    qv::CsvWriter csv(sink, qv::CsvScale{250, 20, 4});
+    qv::CsvWriter csv(sink, qv::CsvScale{250, {20, 4}});
     const int ch1[] = {0, 6, -7};
     const int ch2[] = {100, -1, 0};
     ASSERT_TRUE(csv.WriteComment("log: a.log\ntime base: 2,5 ms/div"));
     ASSERT_TRUE(csv.WriteColumnNames());
-    ASSERT_TRUE(csv.WritePairs(4, ch1, ch2, 3));
+    ASSERT_TRUE(csv.WritePairs(4, {ch1, ch2}, 3));
     ASSERT_TRUE(csv.Finish());
     EXPECT_EQ(sink.text,
               "# log: a.log\n# time base: 2,5 ms/div\n"
@@ -47,7 +47,7 @@ TEST(CsvWriter, WritesCommentsNamesAndExactRows) {
 // Many buffers' worth of rows, given in uneven pieces, come out whole and in order.
 TEST(CsvWriter, LongRunsCrossTheBufferInOrder) {
     qv::StringSink sink;
-    qv::CsvWriter csv(sink, qv::CsvScale{10000, 100, 2});
+    qv::CsvWriter csv(sink, qv::CsvScale{10000, {100, 2}});
     std::vector<int> a(50000), b(50000);
     for (std::size_t i = 0; i < a.size(); ++i) {
         a[i] = static_cast<int>(i % 601) - 300;
@@ -56,7 +56,7 @@ TEST(CsvWriter, LongRunsCrossTheBufferInOrder) {
     std::size_t done = 0;
     for (std::size_t piece = 1; done < a.size(); piece = piece * 3 + 1) {
         const std::size_t n = std::min(piece, a.size() - done);
-        ASSERT_TRUE(csv.WritePairs(done, a.data() + done, b.data() + done, n));
+        ASSERT_TRUE(csv.WritePairs(done, {a.data() + done, b.data() + done}, n));
         done += n;
     }
     ASSERT_TRUE(csv.Finish());
@@ -80,11 +80,11 @@ public:
 TEST(CsvWriter, AFailedWriteIsReportedAndStopsTheOutput) {
     FailingSink sink;
     sink.limit = 300 * 1024;
-    qv::CsvWriter csv(sink, qv::CsvScale{250, 20, 20});
+    qv::CsvWriter csv(sink, qv::CsvScale{250, {20, 20}});
     std::vector<int> v(100000, 5);
-    EXPECT_FALSE(csv.WritePairs(0, v.data(), v.data(), v.size()) && csv.Finish());
+    EXPECT_FALSE(csv.WritePairs(0, {v.data(), v.data()}, v.size()) && csv.Finish());
     const std::size_t taken = sink.taken;
-    EXPECT_FALSE(csv.WritePairs(0, v.data(), v.data(), v.size()));
+    EXPECT_FALSE(csv.WritePairs(0, {v.data(), v.data()}, v.size()));
     EXPECT_FALSE(csv.Finish());
     EXPECT_EQ(sink.taken, taken);
 }
@@ -104,8 +104,8 @@ TEST(WavWriter, HeaderAndFramesForKnownLevels) {
     const int ch1[] = {0, 1, -600};
     const int ch2[] = {-1, 511, 600};
     ASSERT_TRUE(wav.Begin());
-    ASSERT_TRUE(wav.WritePairs(ch1, ch2, 1));
-    ASSERT_TRUE(wav.WritePairs(ch1 + 1, ch2 + 1, 2));
+    ASSERT_TRUE(wav.WritePairs({ch1, ch2}, 1));
+    ASSERT_TRUE(wav.WritePairs({ch1 + 1, ch2 + 1}, 2));
     ASSERT_TRUE(wav.Finish());
     const std::string& s = sink.text;
     ASSERT_EQ(s.size(), qv::kWavHeaderSize + 12);
@@ -138,12 +138,12 @@ TEST(WavWriter, ACountOtherThanPromisedFails) {
     {
         qv::StringSink sink;
         qv::WavWriter wav(sink, 100, 2);
-        EXPECT_FALSE(wav.WritePairs(v, v, 3));  // more than promised
+        EXPECT_FALSE(wav.WritePairs({v, v}, 3));  // more than promised
     }
     {
         qv::StringSink sink;
         qv::WavWriter wav(sink, 100, 3);
-        ASSERT_TRUE(wav.WritePairs(v, v, 2));
+        ASSERT_TRUE(wav.WritePairs({v, v}, 2));
         EXPECT_FALSE(wav.Finish());  // fewer
     }
     {
@@ -169,8 +169,8 @@ TEST(LogExportScale, FromTheEmbeddedSettings) {
     r.ch2Volts = 6;
     const qv::CsvScale s = qv::CsvScaleOf(r);
     EXPECT_EQ(s.microsecondsPerPair, 400);
-    EXPECT_EQ(s.ch1MillivoltsPerUnit, 100);
-    EXPECT_EQ(s.ch2MillivoltsPerUnit, 0);
+    EXPECT_EQ(s.millivoltsPerUnit[0], 100);
+    EXPECT_EQ(s.millivoltsPerUnit[1], 0);
     EXPECT_EQ(qv::WavSampleRateOf(r), 2500u);
     // The instrument's pair every 4 ms at "250 ms/div", as at "100 ms/div".
     r.timeBase = 18;
@@ -186,10 +186,10 @@ namespace {
 // fit it, are formatted all the same.
 TEST(CsvWriter, ValuesAndScalesBeyondItsTextTable) {
     qv::StringSink sink;
-    qv::CsvWriter csv(sink, qv::CsvScale{1, 100, 1000000});
+    qv::CsvWriter csv(sink, qv::CsvScale{1, {100, 1000000}});
     const int ch1[] = {-512, 511, -513, 512, 2000000};
     const int ch2[] = {1, -1, 0, 511, 3};
-    ASSERT_TRUE(csv.WritePairs(999999, ch1, ch2, 5));
+    ASSERT_TRUE(csv.WritePairs(999999, {ch1, ch2}, 5));
     ASSERT_TRUE(csv.Finish());
     EXPECT_EQ(sink.text,
               "0.999999,-51.200,1000.000\n"

@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "dsp/Decoding.h"
 #include "recording/LogBody.h"
 #include "recording/LogFormat.h"
 #include "recording/LogReader.h"
@@ -43,10 +44,10 @@ Loaded LoadPairs(const qvtest::TempDir& dir, const Bytes& body, std::size_t coun
     Loaded out{qv::LoadLogBody(reader, count, conv, s), {}, {}};
     if (out.result == qv::LogLoadResult::Ok) {
         EXPECT_EQ(s.count, count);
-        out.ch1.assign(s.ch1.get(), s.ch1.get() + count);
-        out.ch2.assign(s.ch2.get(), s.ch2.get() + count);
+        out.ch1.assign(s.channels[0].get(), s.channels[0].get() + count);
+        out.ch2.assign(s.channels[1].get(), s.channels[1].get() + count);
     } else {
-        EXPECT_FALSE(s.ch1);
+        EXPECT_FALSE(s.channels[0]);
         EXPECT_EQ(s.count, 0u);
     }
     return out;
@@ -69,10 +70,10 @@ const std::vector<int> kCh2 = {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 150
 TEST(LogBody, FlatChannelIsSqueezedTowardItsMeanFromSampleTenOn) {
     qvtest::TempDir dir;
     qv::LogConversion conv;
-    conv.ch1Table = Identity();
-    conv.ch2Table = Identity();
-    conv.ch1SqueezeThreshold = 3;  // span 2 is below
-    conv.ch2SqueezeThreshold = 16;  // span 40 is not
+    conv.channels[0].table = Identity();
+    conv.channels[1].table = Identity();
+    conv.channels[0].squeezeThreshold = 3;   // span 2 is below
+    conv.channels[1].squeezeThreshold = 16;  // span 40 is not
     const Loaded got = LoadPairs(dir, Interleave(kCh1, kCh2), 12, conv);
     ASSERT_EQ(got.result, qv::LogLoadResult::Ok);
     // 113 + trunc((x - 113) / 3), the first ten samples included.
@@ -84,9 +85,9 @@ TEST(LogBody, FlatChannelIsSqueezedTowardItsMeanFromSampleTenOn) {
 TEST(LogBody, SpanAtTheThresholdIsLeftAlone) {
     qvtest::TempDir dir;
     qv::LogConversion conv;
-    conv.ch1Table = Identity();
-    conv.ch2Table = Identity();
-    conv.ch1SqueezeThreshold = 2;  // span 2 is not below 2
+    conv.channels[0].table = Identity();
+    conv.channels[1].table = Identity();
+    conv.channels[0].squeezeThreshold = 2;  // span 2 is not below 2
     const Loaded got = LoadPairs(dir, Interleave(kCh1, kCh2), 12, conv);
     ASSERT_EQ(got.result, qv::LogLoadResult::Ok);
     EXPECT_EQ(got.ch1, kCh1);
@@ -97,10 +98,10 @@ TEST(LogBody, SpanAtTheThresholdIsLeftAlone) {
 TEST(LogBody, TenSamplesOrFewerLoadWithoutTheSqueeze) {
     qvtest::TempDir dir;
     qv::LogConversion conv;
-    conv.ch1Table = Identity();
-    conv.ch2Table = Identity();
-    conv.ch1SqueezeThreshold = 256;
-    conv.ch2SqueezeThreshold = 256;
+    conv.channels[0].table = Identity();
+    conv.channels[1].table = Identity();
+    conv.channels[0].squeezeThreshold = 256;
+    conv.channels[1].squeezeThreshold = 256;
     for (std::size_t n : {0u, 1u, 9u, 10u}) {
         std::vector<int> a(kCh1.begin(), kCh1.begin() + n), b(kCh2.begin(), kCh2.begin() + n);
         const Loaded got = LoadPairs(dir, Interleave(a, b), n, conv);
@@ -120,8 +121,8 @@ TEST(LogBody, TenSamplesOrFewerLoadWithoutTheSqueeze) {
 TEST(LogBody, TablesConvertEachChannelWithItsOwnRule) {
     qvtest::TempDir dir;
     qv::LogConversion conv;
-    conv.ch1Table = Scaled(1.7636493f, 0);
-    conv.ch2Table = Scaled(2.2045617f, -5);
+    conv.channels[0].table = Scaled(1.7636493f, 0);
+    conv.channels[1].table = Scaled(2.2045617f, -5);
     const std::vector<int> a = {112, 122, 102, 255, 0};
     const std::vector<int> b = {112, 122, 102, 255, 0};
     const Loaded got = LoadPairs(dir, Interleave(a, b), a.size(), conv);
@@ -144,10 +145,10 @@ TEST(LogBody, LongLogMatchesTheRuleAcrossBlockBoundaries) {
     }
     a[3] = 0;  // outside the statistics, still squeezed
     qv::LogConversion conv;
-    conv.ch1Table = Scaled(2.2045617f, 3);
-    conv.ch2Table = Scaled(1.4109194f, -2);
-    conv.ch1SqueezeThreshold = 16;
-    conv.ch2SqueezeThreshold = 16;
+    conv.channels[0].table = Scaled(2.2045617f, 3);
+    conv.channels[1].table = Scaled(1.4109194f, -2);
+    conv.channels[0].squeezeThreshold = 16;
+    conv.channels[1].squeezeThreshold = 16;
     const Loaded got = LoadPairs(dir, Interleave(a, b), n, conv);
     ASSERT_EQ(got.result, qv::LogLoadResult::Ok);
 
@@ -157,8 +158,8 @@ TEST(LogBody, LongLogMatchesTheRuleAcrossBlockBoundaries) {
     std::size_t wrong1 = 0, wrong2 = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const int squeezed = mean + (a[i] - mean) / 3;
-        if (got.ch1[i] != conv.ch1Table[squeezed]) ++wrong1;
-        if (got.ch2[i] != conv.ch2Table[b[i]]) ++wrong2;
+        if (got.ch1[i] != conv.channels[0].table[squeezed]) ++wrong1;
+        if (got.ch2[i] != conv.channels[1].table[b[i]]) ++wrong2;
     }
     EXPECT_EQ(wrong1, 0u);
     EXPECT_EQ(wrong2, 0u);
@@ -178,6 +179,26 @@ TEST(LogSqueezeDecision, SumsBeyondThirtyTwoBits) {
     const qv::LogSqueeze q = qv::DecideLogSqueeze(s, n, 2);
     EXPECT_TRUE(q.apply);
     EXPECT_EQ(q.mean, 254);
+}
+
+// Each channel's table and squeeze threshold come from its own V/div and
+// its own zero offsets, by the live decoder's rule.
+TEST(LogBody, ConversionTakesEachChannelsOwnScaleAndOffsets) {
+    qv::SettingsRecord record;
+    record.ch1Volts = 1;
+    record.ch2Volts = 5;
+    const int offsets1[6] = {0, 3, 0, 0, 0, 0};
+    const int offsets2[6] = {0, 0, 0, 0, 0, -4};
+    const qv::LogConversion conv = qv::MakeLogConversion(record, 120, {offsets1, offsets2});
+    const qv::ChannelConversion c1 = qv::MakeChannelConversion(1, 120, offsets1, true);
+    const qv::ChannelConversion c2 = qv::MakeChannelConversion(5, 120, offsets2, true);
+    for (int b = 0; b < 256; ++b) {
+        ASSERT_EQ(conv.channels[0].table[b], qv::ConvertSample(c1, static_cast<unsigned char>(b))) << b;
+        ASSERT_EQ(conv.channels[1].table[b], qv::ConvertSample(c2, static_cast<unsigned char>(b))) << b;
+    }
+    EXPECT_NE(conv.channels[0].table[200], conv.channels[1].table[200]);
+    EXPECT_EQ(conv.channels[0].squeezeThreshold, qv::SqueezeThreshold(1));
+    EXPECT_EQ(conv.channels[1].squeezeThreshold, qv::SqueezeThreshold(5));
 }
 
 }  // namespace

@@ -14,10 +14,10 @@ using Bytes = std::vector<std::uint8_t>;
 qv::LogConversion Tables() {
     qv::LogConversion c;
     for (int b = 0; b < 256; ++b) {
-        c.ch1Table[b] = b - 112;
-        c.ch2Table[b] = 2 * (b - 112);
+        c.channels[0].table[b] = b - 112;
+        c.channels[1].table[b] = 2 * (b - 112);
     }
-    c.ch1SqueezeThreshold = c.ch2SqueezeThreshold = 0;  // nothing is flat enough
+    c.channels[0].squeezeThreshold = c.channels[1].squeezeThreshold = 0;  // nothing is flat enough
     return c;
 }
 
