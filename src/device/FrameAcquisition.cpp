@@ -39,12 +39,18 @@ void OrvelFrame::RunAcquisitionCycle() {
     if (lease) AcquisitionCycle();
 }
 
-void OrvelFrame::AcquisitionCycle() {
-    if (!m_portHandle) return;
+bool OrvelFrame::StreamRecording() const {
+    return m_isRecording && !m_recordScanMode;
+}
 
+bool OrvelFrame::AcquisitionCycleDue() const {
+    return m_isRunning && !StreamRecording();
+}
+
+void OrvelFrame::SendSettingsIfDue() {
     // The flag is consumed before the frame is built: a change the GUI makes
     // from here on sets it again (after publishing the panel) and goes out
-    // with the next cycle instead of being cleared unsent.
+    // with the next exchange instead of being cleared unsent.
     // While a single capture cut short may still come, the settings go out
     // each cycle: their answer is the sign that the instrument has done with
     // that capture (which is read away ahead of it).
@@ -58,6 +64,43 @@ void OrvelFrame::AcquisitionCycle() {
         std::lock_guard<std::mutex> lock(m_dataMutex);
         m_rollPos = 0;
     }
+}
+
+void OrvelFrame::PauseAfterCycle(int ms) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(ms);
+    for (Clock::time_point now = Clock::now(); now < end; now = Clock::now()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - now);
+        // Only while cycles run is a change looked for; otherwise the pause
+        // is one sleep, as an idle pump should be.
+        const auto slice = AcquisitionCycleDue() ? std::min(left, std::chrono::milliseconds(kPauseWatchMs)) : left;
+        if (!SleepUnlessStopping(static_cast<int>(slice.count()) + 1)) return;
+        SendSettingsInPause();
+    }
+}
+
+void OrvelFrame::SendSettingsInPause() {
+    // Looked at first without the port, so that the pump never takes it
+    // while stopped: a command of the GUI's own that only tries for it (Start,
+    // a calibration step) would find it taken.
+    if (!m_settingsChanged || !AcquisitionCycleDue()) return;
+    const qv::PortLease lease = qv::PortLease::Try(m_portOwnership);
+    if (!lease) return;
+    // Everything that decides is read here, holding the port: whoever else
+    // uses the line (a recording's start or stop, a port search, Stop,
+    // zero-level calibration, a reconnection) holds it too, and what keeps
+    // the pump off the line afterwards (a stream running, acquisition
+    // stopped, the line lost) is set before that lease goes. Only what the
+    // next cycle would send first goes out now: a late single capture keeps
+    // its exchanges in the cycle, which reads it away ahead of their answer.
+    if (!m_portHandle || !AcquisitionCycleDue() || m_linkLost || LateCaptureAwaited()) return;
+    SendSettingsIfDue();
+}
+
+void OrvelFrame::AcquisitionCycle() {
+    if (!m_portHandle) return;
+
+    SendSettingsIfDue();
     if (LateCaptureAwaited()) {
         // No answer yet: the instrument is still busy with that capture, and
         // a block read now could be given it for the new one.
@@ -134,7 +177,7 @@ void OrvelFrame::ReadStreamSlice() {
     if (!lease) return;
     m_rawReadBusy = true;
     // The recording may have ended between the pump's check and here.
-    if (m_portHandle && m_isRecording && !m_recordScanMode) {
+    if (m_portHandle && StreamRecording()) {
         std::size_t filled = 0;
         unsigned char byte = 0;
         while (filled < qv::kBlockBytes && m_portHandle->ReadByte(byte))

@@ -250,6 +250,14 @@ void OrvelFrame::OnSearchClick(wxCommandEvent&) {
                                  _("Port mapping"), wxYES_NO | wxCANCEL);
         if (ShowModalDialog(question) != wxID_YES) return;
     }
+    // Acquisition stops before the recording ends: once the recording has
+    // given the port back, no cycle nor settings exchange may come between
+    // the stream's tail and the search's first question.
+    if (m_isRunning) {
+        m_isRunning = false;
+        m_startButton->SetLabel(_("Start"));
+        m_startButton->SetForegroundColour(*wxRED);
+    }
     // A recording needs its port: it ends, with every byte it received,
     // before the port goes.
     if (m_isRecording) StopRecording();
@@ -258,11 +266,6 @@ void OrvelFrame::OnSearchClick(wxCommandEvent&) {
 
     // The search owns the port until it ends, so that no cycle starts on a
     // port that is being replaced.
-    if (m_isRunning) {
-        m_isRunning = false;
-        m_startButton->SetLabel(_("Start"));
-        m_startButton->SetForegroundColour(*wxRED);
-    }
     qv::PortLease lease = WaitForPort(kLinkPortWait);
     if (!lease) {
         m_linkBusy = false;

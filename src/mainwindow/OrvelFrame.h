@@ -284,6 +284,10 @@ public:
     bool m_keepGuiAlive = false;   // GUI: identification yields to the event loop
     // acquisition cycle
     void RunAcquisitionCycle();
+    // Pump thread, in the pause: sends a pending settings change, only when
+    // the port is free and, read while holding it, the next cycle would send
+    // it first.
+    void SendSettingsInPause();
     // Pump thread, during a stream recording: an exchange on the port like a
     // cycle (it tries for a lease, and returns at once when the port is held
     // or someone waits for it) that holds m_rawReadBusy while it reads,
@@ -391,9 +395,9 @@ public:
 
     // ------------------------------------------------------------------
     // Front panel (panel/Frame*.cpp), GUI thread only
-    // Publishes the panel, then asks the next cycle to send the settings
-    // frame: in this order a cycle that consumes the flag always finds the
-    // new panel.
+    // Publishes the panel, then asks the pump to send the settings frame (in
+    // the pause after a cycle, or with the next cycle): in this order the
+    // exchange that consumes the flag always finds the new panel.
     void MarkSettingsChanged();
     // Sets the trigger source with its label; Normal/Single can be chosen
     // for a channel source only (the run mode itself stays). Every change of
@@ -760,6 +764,21 @@ private:
     // what needs one, or it is still being identified.
     bool RefuseWithoutInstrument();
     void AcquisitionCycle();
+    // Any thread: a stream recording runs (the pump reads it in slices).
+    bool StreamRecording() const;
+    // Any thread: the pump's acquisition cycle runs, in Normal, Single or
+    // roll capture (not while stopped, nor during a stream recording).
+    bool AcquisitionCycleDue() const;
+    // Pump thread: the pause after each cycle. A settings change made in it
+    // goes to the instrument as soon as it is made (looked for every
+    // kPauseWatchMs while cycles run), so the capture asked for when the
+    // pause ends is already taken at the new setting.
+    void PauseAfterCycle(int ms);
+    static constexpr int kPauseWatchMs = 5;
+    // The first step of a cycle, holding the port: the settings go out when
+    // a change waits for them (and each cycle while a late single capture
+    // may still come).
+    void SendSettingsIfDue();
     // Pump thread: acquisition stops after a delivered single capture; the
     // run-control controls follow on the GUI thread.
     void EndSingleCapture(int firmwareVersion);

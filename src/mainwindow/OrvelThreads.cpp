@@ -21,15 +21,16 @@ wxThread::ExitCode DataRefresh::Entry() {
     OrvelFrame* f = m_frame;
     while (!f->ThreadsStopping()) {
         if (f->m_isRunning) {
-            if (f->m_isRecording && !f->m_recordScanMode)
+            if (f->StreamRecording())
                 f->ReadStreamSlice();
             else
                 f->RunAcquisitionCycle();
         } else {
             f->DiscardLateCapture();
         }
-        // The pause comes after the work, however long the cycle took.
-        f->SleepUnlessStopping(100);
+        // The pause comes after the work, however long the cycle took; a
+        // settings change made in it goes out at once, the capture after it.
+        f->PauseAfterCycle(100);
     }
     return nullptr;
 }

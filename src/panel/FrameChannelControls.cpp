@@ -1,7 +1,8 @@
 // Handlers of the channel, math, time-base, trigger, calibrator, cursor and
 // drawing-style controls. Each one rewrites its control's label to name the
 // new state and publishes the panel; settings the instrument must know are
-// sent by the next acquisition cycle, never from here.
+// sent by the pump thread (at once in the pause after a cycle, else with the
+// next cycle), never from here.
 #include "mainwindow/OrvelFrame.h"
 
 #include "panel/PanelSteps.h"

@@ -38,10 +38,12 @@ void OrvelFrame::OnStartClick(wxCommandEvent&) {
     if (m_stopInProgress) return;
 
     if (m_isRunning) {
-        if (m_recordToggle->GetValue()) StopRecording();
+        // Stopped first: no cycle or settings exchange starts once the
+        // recording below has given the port back.
         m_isRunning = false;
         m_startButton->SetLabel(_("Start"));
         m_startButton->SetForegroundColour(*wxRED);
+        if (m_recordToggle->GetValue()) StopRecording();
         if (m_runMode == qv::RunMode::Single) {
             // The pump's single capture still owns the port while it waits
             // for a trigger: the read is cut short for every firmware. Waiting
@@ -95,8 +97,9 @@ void OrvelFrame::OnTriggerModeClick(wxCommandEvent&) {
         // Switching to Single stops acquisition, and with it a recording:
         // nothing would feed the log, and RECORD refuses to act while
         // acquisition is stopped, so the log could never be closed.
-        if (m_isRecording) StopRecording();
+        // Acquisition stops first, as Stop does.
         m_isRunning = false;
+        if (m_isRecording) StopRecording();
         m_startButton->SetLabel(_("Start"));
         m_startButton->SetForegroundColour(*wxRED);
     } else {

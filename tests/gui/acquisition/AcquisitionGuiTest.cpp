@@ -36,8 +36,9 @@ constexpr double kVoltsPerDiv[] = {5.0, 2.0, 1.0, 0.5, 0.2, 0.1};
 
 // One line of the simulator's traffic record that matters here.
 struct Event {
-    std::string tag;  // "cmd" or "note"
+    std::string tag;  // "cmd", "note" or "tx" (bytes sent; no text)
     std::string text;
+    double time = 0;  // seconds, on the simulator's clock
 };
 
 std::vector<Event> ReadEvents(const std::string& path) {
@@ -46,11 +47,13 @@ std::vector<Event> ReadEvents(const std::string& path) {
     std::string line;
     while (std::getline(in, line)) {
         std::istringstream fields(line);
-        std::string time, tag, text;
-        fields >> time >> tag;
+        double time = 0;
+        std::string tag, text;
+        if (!(fields >> time >> tag)) continue;
         std::getline(fields, text);
         if (!text.empty() && text[0] == ' ') text.erase(0, 1);
-        if (tag == "cmd" || tag == "note") events.push_back({tag, text});
+        if (tag == "cmd" || tag == "note") events.push_back({tag, text, time});
+        if (tag == "tx") events.push_back({tag, std::string(), time});
     }
     return events;
 }
@@ -270,6 +273,58 @@ TEST_F(AcquisitionTest, SettingsChangeGoesOutBeforeTheNextScanAndRestartsTheRoll
     EXPECT_FALSE(frame->m_settingsChanged);
 }
 
+// A V/div change made while a block is on its way, or in the pause after
+// it, goes to the instrument in that pause, not with the next cycle; the
+// pause itself stays: the next capture is asked for a tenth of a second
+// after the block, never sooner.
+TEST_F(AcquisitionTest, ChangeGoesOutInThePauseAndTheCaptureStillWaitsForItsEnd) {
+    ASSERT_NO_FATAL_FAILURE(StartConnected());
+    Select(frame->m_timeBaseChoice, 9);  // "250 us/div"
+    Click(frame->m_startButton);
+    ASSERT_TRUE(WaitForCommands("CAP", 2, 10000));
+    const int setsBefore = CountCommands(Events(), "SET");
+    constexpr int kChanges = 3;
+    for (int i = 0; i < kChanges; ++i) {
+        // As soon as the instrument has been asked for a block.
+        ASSERT_TRUE(WaitForCommands("CAP", CountCommands(Events(), "CAP") + 1, 5000));
+        Select(frame->m_ch1VoltsChoice, 2 + i % 2);
+        ASSERT_TRUE(PumpUntil(
+            [&] {
+                const std::vector<Event> events = Events();
+                bool captureAfterSet = false;
+                for (const Event& e : events) {
+                    if (e.tag != "cmd") continue;
+                    if (e.text.compare(0, 3, "SET") == 0) captureAfterSet = false;
+                    if (e.text == "CAP") captureAfterSet = true;
+                }
+                return CountCommands(events, "SET") > setsBefore + i && captureAfterSet;
+            },
+            5000))
+            << "change " << i << " was not followed by a capture";
+    }
+    HoldPort();
+
+    const std::vector<Event> events = Events();
+    int sets = 0;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        if (events[i].tag != "cmd" || events[i].text.compare(0, 3, "SET") != 0 || ++sets <= setsBefore) continue;
+        SCOPED_TRACE("settings frame " + std::to_string(sets - setsBefore));
+        // The block before it ended with the last bytes sent ahead of it.
+        std::size_t blockEnd = i;
+        while (blockEnd > 0 && events[blockEnd].tag != "tx") --blockEnd;
+        std::size_t capture = i + 1;
+        while (capture < events.size() && !(events[capture].tag == "cmd" && events[capture].text == "CAP")) ++capture;
+        ASSERT_LT(capture, events.size());
+        for (std::size_t k = i + 1; k < capture; ++k)
+            EXPECT_NE(events[k].tag, "cmd") << "between the frame and the capture: " << events[k].text;
+        const double sentAfter = events[i].time - events[blockEnd].time;
+        const double capturedAfter = events[capture].time - events[blockEnd].time;
+        EXPECT_LT(sentAfter, 0.090) << "the frame waited for the end of the pause";
+        EXPECT_GE(capturedAfter, 0.098) << "the capture came before the pause was over";
+    }
+    EXPECT_EQ(sets - setsBefore, kChanges);
+}
+
 // ---------------------------------------------------------------------------
 // Cycles and slices on a scripted line, run on the GUI thread as zero-level
 // calibration runs them (the pump stays idle while acquisition is stopped).
@@ -358,6 +413,69 @@ TEST_F(ScriptedLineTest, ChangeMadeWhileTheFrameGoesOutIsSentByTheNextCycle) {
     EXPECT_EQ(commands[2], qv::SettingsCommandText(expected));
     EXPECT_NE(commands[0], commands[2]);
     EXPECT_FALSE(frame->m_settingsChanged);
+}
+
+// A change made in the pause after a cycle goes out at once only when the
+// next cycle would send it first, judged while holding the port: never
+// during a stream (its bytes would be read as the answer), while stopped,
+// while another exchange owns the line, once it is lost, or while a late
+// single capture may still come (the cycle reads it away first). Nothing
+// but the settings goes out: the capture waits for the cycle.
+TEST_F(ScriptedLineTest, ChangeInThePauseGoesOutOnlyWhenTheCycleWouldSendIt) {
+    // The pump stays out: here the GUI thread plays its pause.
+    frame->StopThreads();
+    struct Case {
+        const char* name;
+        bool running, recording, scan, portHeld, lost, lateCapture;
+        bool sent;
+    };
+    const Case cases[] = {
+        {"capturing", true, false, false, false, false, false, true},
+        {"roll recording", true, true, true, false, false, false, true},
+        {"stream recording", true, true, false, false, false, false, false},
+        {"stopped", false, false, false, false, false, false, false},
+        {"port held by another", true, false, false, true, false, false, false},
+        {"line lost", true, false, false, false, true, false, false},
+        {"late single capture awaited", true, false, false, false, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        commands.clear();
+        frame->m_isRunning = c.running;
+        frame->m_isRecording = c.recording;
+        frame->m_recordScanMode = c.scan;
+        frame->m_linkLost = c.lost;
+        frame->m_lateCaptureUntil =
+            c.lateCapture ? std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                (std::chrono::steady_clock::now() + std::chrono::seconds(30)).time_since_epoch())
+                                .count()
+                          : 0;
+        qv::PortLease other;
+        if (c.portHeld) other = qv::PortLease::Try(frame->m_portOwnership);
+        Toggle(frame->m_ch1CouplingToggle, !frame->m_ch1CouplingToggle->GetValue());
+        ASSERT_TRUE(frame->m_settingsChanged);
+
+        frame->SendSettingsInPause();
+        if (c.sent) {
+            ASSERT_EQ(commands.size(), 1u);
+            EXPECT_EQ(commands[0],
+                      qv::SettingsCommandText(qv::ComputeSettingsFrame(qv::SettingsFrameInputOf(frame->ReadPanelState().front))));
+            EXPECT_FALSE(frame->m_settingsChanged);
+        } else {
+            EXPECT_TRUE(commands.empty());
+            EXPECT_TRUE(frame->m_settingsChanged) << "the change would be lost for the next cycle";
+        }
+        EXPECT_EQ(frame->m_portOwnership.Held(), c.portHeld);
+        // With nothing pending there is nothing to send.
+        other.Release();
+        frame->m_settingsChanged = false;
+        commands.clear();
+        frame->SendSettingsInPause();
+        EXPECT_TRUE(commands.empty());
+    }
+    frame->m_isRunning = false;
+    frame->m_linkLost = false;
+    frame->m_lateCaptureUntil = 0;
 }
 
 // Noise after a block is still on the line when the next cycle asks for a

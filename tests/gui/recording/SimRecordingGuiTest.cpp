@@ -8,12 +8,14 @@
 #include <wx/image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dsp/Decoding.h"
@@ -312,6 +314,63 @@ const RecordingCase kRecordingCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Sim, RecordingBody, ::testing::ValuesIn(kRecordingCases), CaseName);
+
+// A stream recording started in the pause after a cycle while a settings
+// change waits to go out (the pump sends such a change as soon as the line
+// is free): from "REC" on the line is the stream's, so the change waits for
+// the recording's end. Sent meanwhile, it would be ignored by the
+// instrument, and the bytes read as its answer would be missing from the
+// log. Each round starts at another point of the pump's pause.
+TEST_F(RecordingSimTest, StreamStartedInThePauseWithAChangePendingLogsEveryByte) {
+    StartAcquiring(14);  // "10 ms/div": a stream recording
+    if (HasFatalFailure()) return;
+    constexpr int kRounds = 3;
+    std::vector<std::string> logs;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        // With the line held the pump's cycles are skipped: it is in its
+        // pause, the change pending, when the recording asks for the line.
+        HoldPort();
+        if (HasFatalFailure()) return;
+        qvtest::Toggle(frame->m_ch1CouplingToggle, !frame->m_ch1CouplingToggle->GetValue());
+        ASSERT_TRUE(frame->m_settingsChanged);
+        // The line goes to the recording's start the moment it waits for it.
+        std::thread handOver([this] {
+            const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (!frame->m_portOwnership.Wanted() && std::chrono::steady_clock::now() < limit)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            heldPort.Release();
+        });
+        logs.push_back(dir.File("pause" + std::to_string(round) + ".log"));
+        StartRecording(logs.back());
+        handOver.join();
+        if (HasFatalFailure()) return;
+        EXPECT_TRUE(PumpUntil([this] { return frame->m_recordedTime > 0; }, 5000)) << "nothing recorded";
+        PumpFor(300);
+        EXPECT_TRUE(frame->m_settingsChanged) << "the change was sent during the stream";
+        StopRecording(StopBy::Record, 14);
+        // Once the stream has ended, the change goes out.
+        EXPECT_TRUE(PumpUntil([this] { return !frame->m_settingsChanged; }, 5000));
+    }
+    HoldPort();
+
+    const auto entries = Entries();
+    for (const qvtest::LineEntry& e : entries)
+        EXPECT_FALSE(qvtest::IsNote(e, "ignored while streaming")) << "a command was sent during a stream";
+    const std::vector<qvtest::Streamed> streams = qvtest::EachStream(entries);
+    ASSERT_EQ(streams.size(), static_cast<std::size_t>(kRounds));
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const Bytes log = qvtest::ReadFileBytes(logs[round]);
+        ASSERT_GE(log.size(), 356u);
+        const Bytes body(log.begin() + 356, log.end());
+        Bytes expected;
+        for (unsigned char v : streams[round].bytes) expected.push_back(qv::ScaleStreamByte(v));
+        EXPECT_TRUE(streams[round].stopped);
+        EXPECT_GT(expected.size(), 1000u);
+        EXPECT_TRUE(body == expected) << FirstDifference(body, expected);
+    }
+}
 
 // The trace area of the back buffer.
 wxImage TraceArea(OrvelFrame* f) {

@@ -70,22 +70,35 @@ struct Streamed {
     bool stopped = false;
 };
 
-inline Streamed StreamedBytes(const std::vector<LineEntry>& entries) {
-    Streamed s;
+// Each stream of the record on its own, in order (starts is 1 for each).
+inline std::vector<Streamed> EachStream(const std::vector<LineEntry>& entries) {
+    std::vector<Streamed> streams;
     bool inStream = false;
     for (const LineEntry& e : entries) {
         if (IsNote(e, "stream started")) {
-            ++s.starts;
+            streams.emplace_back();
+            streams.back().starts = 1;
             inStream = true;
-        } else if (IsNote(e, "stream stopped")) {
-            s.stopped = true;
-        } else if (e.tag == "cmd" && s.stopped) {
+        } else if (IsNote(e, "stream stopped") && inStream) {
+            streams.back().stopped = true;
+        } else if (e.tag == "cmd" && inStream && streams.back().stopped) {
             inStream = false;
         } else if (e.tag == "tx" && inStream) {
-            s.bytes.insert(s.bytes.end(), e.bytes.begin(), e.bytes.end());
+            streams.back().bytes.insert(streams.back().bytes.end(), e.bytes.begin(), e.bytes.end());
         }
     }
-    return s;
+    return streams;
+}
+
+// Every stream of the record together.
+inline Streamed StreamedBytes(const std::vector<LineEntry>& entries) {
+    Streamed all;
+    for (const Streamed& s : EachStream(entries)) {
+        all.bytes.insert(all.bytes.end(), s.bytes.begin(), s.bytes.end());
+        all.starts += s.starts;
+        all.stopped = all.stopped || s.stopped;
+    }
+    return all;
 }
 
 // One answer to "SCN" as the simulator sent it.

@@ -135,7 +135,8 @@ TEST_F(LinkLoss, InstrumentComingBackOnTheSamePortIsTakenUpAgainTwentyTimes) {
 }
 
 // A port search while a stream recording runs: the recording ends first,
-// "#SP" sent and every streamed byte in the log, then the search runs.
+// "#SP" sent and every streamed byte in the log, then the search runs, with
+// nothing sent between the two.
 TEST_F(LinkLoss, PortSearchEndsARunningRecordingFirst) {
     ASSERT_NO_FATAL_FAILURE(StartWith({}));
     ASSERT_TRUE(frame->m_isConnected);
@@ -147,6 +148,10 @@ TEST_F(LinkLoss, PortSearchEndsARunningRecordingFirst) {
     qvtest::ToggleClick(frame->m_recordToggle, true);
     ASSERT_TRUE(frame->m_isRecording);
     PumpFor(1500);
+    // A change waits to go out: the pump would send it the moment the
+    // recording gives the line back, were acquisition still running then.
+    qvtest::Toggle(frame->m_ch1CouplingToggle, !frame->m_ch1CouplingToggle->GetValue());
+    ASSERT_TRUE(frame->m_settingsChanged);
 
     frame->m_serialPorts = std::make_unique<qvtest::ListedPorts>(std::vector<int>{sim->PortNumber()});
     dialogAnswer = [](wxDialog&) { return wxID_YES; };
