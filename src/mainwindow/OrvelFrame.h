@@ -18,6 +18,12 @@
 //  Flags shared between threads are atomics. The serial port is used by one
 //  exchange at a time: whoever holds a qv::PortLease on m_portOwnership owns
 //  it, until the lease goes out of scope.
+//
+// The data members are private, each declared by the section of the members
+// that use it; their order is the order of construction and of destruction,
+// so a declaration moves only with that in mind. Besides the window's own
+// members (in the folders of their subsystems) only the two threads read
+// them, and the tests, through OrvelFrameProbe (tests/gui/harness/).
 
 #include <wx/wx.h>
 #include <wx/tglbtn.h>
@@ -66,6 +72,9 @@ class LogPlayback;
 class LogLoadJob;
 class HelpViewer;
 class ScreenPixels;
+struct ScreenSnapshot;
+struct ScreenMouseState;
+struct ScreenHitRects;
 }
 
 class OrvelFrame;
@@ -105,8 +114,13 @@ struct ScreenRect {
 };
 
 class OrvelFrame : public wxFrame {
+    // The pump reads the run flags it dispatches on.
     friend class DataRefresh;
+    // The redraw thread reads when the last render ended.
     friend class DispRefresh;
+    // Tests read what the window holds through this one seam
+    // (tests/gui/harness/FrameProbe.h); no other code may use it.
+    friend struct OrvelFrameProbe;
 
 public:
     OrvelFrame(wxWindow* parent, wxWindowID id = -1, const FrameStart& start = FrameStart());
@@ -161,11 +175,13 @@ public:
     // hook that tests answer them with. Once a close is requested it shows
     // nothing and answers wxID_CANCEL.
     int ShowModalDialog(wxDialog& dialog);
+private:
     int m_nestedLoops = 0;                 // NestedLoops alive
     bool m_closeRequested = false;         // a close has been asked for
     bool m_closing = false;                // the close itself runs (ends a recording, joins)
     std::vector<wxDialog*> m_openDialogs;  // shown by the seam, innermost last
 
+public:
     // ------------------------------------------------------------------
     // Event handlers (attached with Connect in the constructor)
 
@@ -261,11 +277,12 @@ public:
     // alive; with PortWaitEnd::OnClose a close asked for meanwhile ends the
     // wait (the lease is then empty, Outcome() GaveUp).
     enum class PortWaitEnd { OnClose, Never };
+    // GUI thread: one pass of a wait that keeps the event loop alive.
+    void KeepGuiAlive();
+private:
     // A connection, search or reconnection: a block read under way is cut
     // short (it ends within a byte time-out), so the wait is short.
     static inline const qv::PortWait kLinkPortWait{std::chrono::milliseconds(10000), std::chrono::milliseconds(0)};
-    // GUI thread: one pass of a wait that keeps the event loop alive.
-    void KeepGuiAlive();
     // Until it has ended, controls that need an instrument say it is being
     // identified.
     bool m_startupIdentification = false;
@@ -282,6 +299,7 @@ public:
     // (PostToGui). Ended by StopThreads, before anything it posts to goes.
     std::unique_ptr<qv::PortWatch> m_portWatch;
     bool m_keepGuiAlive = false;   // GUI: identification yields to the event loop
+public:
     // acquisition cycle
     void RunAcquisitionCycle();
     // Pump thread, in the pause: sends a pending settings change, only when
@@ -303,6 +321,7 @@ public:
     bool LateCapturePossible() const;
     // Pump thread, while stopped: one pass of reading a late capture away.
     void DiscardLateCapture();
+private:
     std::atomic<std::int64_t> m_singleArmedAt{0};    // pump: steady ns the last "SIN" went out
     std::atomic<int> m_singleArmedSeconds{0};        // pump: that capture's own time-out
     std::atomic<std::int64_t> m_lateCaptureUntil{0};  // steady ns; 0: none awaited
@@ -314,6 +333,7 @@ public:
     wxTimer m_reconnectTimer;             // GUI: ticks while the link is lost
     bool m_reconnectTimerBound = false;
 
+public:
     // ------------------------------------------------------------------
     // Signal processing (dsp/Frame*.cpp). Pump thread (or the GUI thread
     // inside zero-level calibration), while holding the port's lease.
@@ -322,31 +342,36 @@ public:
     void DecodeRollBlock(int length);
     // Any thread, right after a block has been published under m_dataMutex.
     void BlockPublished();
+private:
     std::atomic<unsigned> m_blocksPublished{0};  // blocks published so far
     qv::LinkHealth m_linkHealth;                 // pump notes, GUI shows (its own lock)
     wxString m_connectionHint;                   // GUI: what the connection picture means now
+public:
     // GUI thread, once a second: the connection picture's tool tip.
     void ShowLinkHealth();
 
     // ------------------------------------------------------------------
     // Screen (screen/Frame*.cpp)
     void RenderScreen();
+    // What a render draws: the controls and members it shows, copied out of
+    // the window (GUI thread; the sample buffers under the data lock).
+    qv::ScreenSnapshot TakeScreenSnapshot();
     void DrawGraticule(bool blitNow);
     void UpdateTimeBaseValue();
     double GetVoltsPerDiv(int channel);
-    // Repaints the panel from the back buffer when the window system asks
-    // (after an overlap), so an exposed panel never stays blank until the
-    // next render. Connected by the first drawing into the back buffer.
-    void OnScreenPaint(wxPaintEvent& event);
-    bool m_screenPaintConnected = false;
+private:
+    bool m_screenPaintConnected = false;  // the panel paints from the back buffer
+public:
     wxMenu* BuildScreenMenu() const;
     void OnScreenMenu(wxCommandEvent& event);
     void OnScreenKey(wxKeyEvent& event);
     // Takes new options: published for the pump (the spectrum's), saved, and
     // shown at once.
     void ChangeViewOptions(const qv::ViewOptions& options);
+private:
     qv::ViewOptions m_viewOptions;  // GUI thread
 
+public:
     // ------------------------------------------------------------------
     // Settings, colours, snapshot (settings/Frame*.cpp)
     bool LoadSettings();
@@ -404,6 +429,7 @@ public:
     // the source goes through here: the button, a loaded record or log,
     // zero-level calibration.
     void SetTriggerSource(int source);
+private:
     bool m_stopInProgress = false;  // Stop is waiting for the port
 
     // ------------------------------------------------------------------
@@ -445,6 +471,7 @@ public:
     wxToggleButton* m_ch2FftToggle = nullptr;
     wxBitmapButton* m_ch2FftStrip = nullptr;
 
+public:
     // One channel's controls, so that code handling both is written once.
     struct ChannelControls {
         wxBitmapButton* tab;
@@ -463,6 +490,7 @@ public:
                   m_ch2VoltsChoice, "CH2"}}};
     }
 
+private:
     wxBitmapButton* m_timeTab = nullptr;
     wxChoice* m_timeBaseChoice = nullptr;
 
@@ -802,6 +830,20 @@ private:
     bool TryReconnect();
 
     // Screen (screen/Frame*.cpp)
+    // The back buffer, made on first use and selected into m_screenDC;
+    // false when it cannot be made.
+    bool PrepareBackBuffer();
+    // The only way a picture reaches the panel: one copy of the back buffer.
+    void ShowBackBuffer();
+    // What the mouse handling shares with the window, both ways.
+    qv::ScreenMouseState ReadScreenMouseState() const;
+    void WriteScreenMouseState(const qv::ScreenMouseState& state);
+    // Keeps the hit rectangles a render recorded; the others keep their values.
+    void StoreHitRects(const qv::ScreenHitRects& rects);
+    // Repaints the panel from the back buffer when the window system asks
+    // (after an overlap), so an exposed panel never stays blank until the
+    // next render. Connected by the first drawing into the back buffer.
+    void OnScreenPaint(wxPaintEvent& event);
     // The screen's own options (screen/FrameScreenMenu.cpp): the right-click
     // menu, the measurement panel's key and "Quarvix.view". None of them
     // moves a control of the front panel.

@@ -8,10 +8,10 @@
 
 #include "mainwindow/OrvelFrame.h"
 #include "recording/LogPlayback.h"
-#include "screen/FrameScreenSnapshot.h"
 #include "screen/FrameScreenPixels.h"
 #include "screen/Graticule.h"
 #include "screen/ScreenRenderer.h"
+#include "screen/ScreenSnapshot.h"
 #include "screen/ScreenTables.h"
 
 namespace {
@@ -19,34 +19,32 @@ namespace {
 constexpr int kBufferWidth = 600;
 constexpr int kBufferHeight = 400;
 
-// The back buffer is selected into m_screenDC for the life of the window;
-// made here if the window has not made it yet.
-bool PrepareBackBuffer(OrvelFrame& f) {
-    if (!f.m_screenBitmap || !f.m_screenBitmap->IsOk()) {
-        delete f.m_screenBitmap;
-        f.m_screenBitmap = new wxBitmap(kBufferWidth, kBufferHeight);
-    }
-    if (!f.m_screenBitmap->IsOk()) return false;
-    if (!f.m_screenPaintConnected) {
-        // The panel is painted only from the buffer: no erase in between.
-        f.m_screenPanel->SetBackgroundStyle(wxBG_STYLE_PAINT);
-        f.m_screenPanel->Connect(wxEVT_PAINT, wxPaintEventHandler(OrvelFrame::OnScreenPaint), nullptr, &f);
-        f.m_screenPaintConnected = true;
-    }
-    if (!f.m_screenDC.IsOk() || !f.m_screenDC.GetSelectedBitmap().IsSameAs(*f.m_screenBitmap))
-        f.m_screenDC.SelectObject(*f.m_screenBitmap);
-    return f.m_screenDC.IsOk();
-}
-
-// The only way a picture reaches the panel: one plain copy of the whole
-// buffer to the panel's origin.
-void ShowBackBuffer(OrvelFrame& f) {
-    if (!f.m_screenPanel) return;
-    wxClientDC panel(f.m_screenPanel);
-    panel.Blit(0, 0, kBufferWidth, kBufferHeight, &f.m_screenDC, 0, 0, wxCOPY, false);
-}
-
 }  // namespace
+
+// The back buffer is selected into m_screenDC for the life of the window.
+bool OrvelFrame::PrepareBackBuffer() {
+    if (!m_screenBitmap || !m_screenBitmap->IsOk()) {
+        delete m_screenBitmap;
+        m_screenBitmap = new wxBitmap(kBufferWidth, kBufferHeight);
+    }
+    if (!m_screenBitmap->IsOk()) return false;
+    if (!m_screenPaintConnected) {
+        // The panel is painted only from the buffer: no erase in between.
+        m_screenPanel->SetBackgroundStyle(wxBG_STYLE_PAINT);
+        m_screenPanel->Connect(wxEVT_PAINT, wxPaintEventHandler(OrvelFrame::OnScreenPaint), nullptr, this);
+        m_screenPaintConnected = true;
+    }
+    if (!m_screenDC.IsOk() || !m_screenDC.GetSelectedBitmap().IsSameAs(*m_screenBitmap))
+        m_screenDC.SelectObject(*m_screenBitmap);
+    return m_screenDC.IsOk();
+}
+
+// One plain copy of the whole buffer to the panel's origin.
+void OrvelFrame::ShowBackBuffer() {
+    if (!m_screenPanel) return;
+    wxClientDC panel(m_screenPanel);
+    panel.Blit(0, 0, kBufferWidth, kBufferHeight, &m_screenDC, 0, 0, wxCOPY, false);
+}
 
 void OrvelFrame::OnScreenPaint(wxPaintEvent&) {
     wxPaintDC panel(m_screenPanel);
@@ -57,12 +55,12 @@ void OrvelFrame::OnScreenPaint(wxPaintEvent&) {
 
 void OrvelFrame::DrawGraticule(bool blitNow) {
     // The toolkit may be touched only on the GUI thread.
-    if (!wxIsMainThread() || !PrepareBackBuffer(*this)) return;
+    if (!wxIsMainThread() || !PrepareBackBuffer()) return;
     const wxColour grey = wxTheColourDatabase->Find("GREY");
     qv::PaintGraticule(m_screenPixels->Surface(), grey.IsOk() ? qv::Rgb{grey.Red(), grey.Green(), grey.Blue()}
                                                              : qv::NamedColours{}.grey);
     m_screenPixels->CopyTo(m_screenDC);
-    if (blitNow) ShowBackBuffer(*this);
+    if (blitNow) ShowBackBuffer();
 }
 
 void OrvelFrame::UpdateTimeBaseValue() {
@@ -74,10 +72,10 @@ double OrvelFrame::GetVoltsPerDiv(int channel) {
 }
 
 void OrvelFrame::RenderScreen() {
-    if (!wxIsMainThread() || !PrepareBackBuffer(*this)) return;
+    if (!wxIsMainThread() || !PrepareBackBuffer()) return;
 
     UpdateTimeBaseValue();
-    const qv::ScreenSnapshot snapshot = qv::TakeScreenSnapshot(*this);
+    const qv::ScreenSnapshot snapshot = TakeScreenSnapshot();
     const qv::RenderResult result = qv::RenderScope(snapshot, m_screenPixels->Surface());
     m_screenPixels->CopyTo(m_screenDC);
 
@@ -95,9 +93,9 @@ void OrvelFrame::RenderScreen() {
         std::lock_guard<std::mutex> lock(m_dataMutex);
         std::copy(result.mathData.begin(), result.mathData.end(), std::begin(m_mathData));
     }
-    qv::StoreHitRects(*this, result.rects);
+    StoreHitRects(result.rects);
 
-    ShowBackBuffer(*this);
+    ShowBackBuffer();
     SavePendingSnapshot();
 
     // A finished playback's arrays are let go by the first render after it.

@@ -3,12 +3,12 @@
 // them, and copy them back. A drag asks for a render at each move; the
 // redraw thread draws at most one per display frame.
 #include "mainwindow/OrvelFrame.h"
-#include "screen/FrameScreenSnapshot.h"
+#include "screen/ScreenMouse.h"
 
 void OrvelFrame::OnScreenLeftDown(wxMouseEvent& event) {
-    qv::ScreenMouseState st = qv::ReadScreenMouseState(*this);
+    qv::ScreenMouseState st = ReadScreenMouseState();
     qv::ScreenLeftDown(st, event.GetX(), event.GetY());
-    qv::WriteScreenMouseState(*this, st);
+    WriteScreenMouseState(st);
     PublishPanelState();
     RequestRender();
     event.Skip();  // the panel still takes the focus
@@ -16,9 +16,9 @@ void OrvelFrame::OnScreenLeftDown(wxMouseEvent& event) {
 
 void OrvelFrame::OnScreenMotion(wxMouseEvent& event) {
     if (!m_isDragging) return;
-    qv::ScreenMouseState st = qv::ReadScreenMouseState(*this);
+    qv::ScreenMouseState st = ReadScreenMouseState();
     qv::ScreenMotion(st, event.GetX(), event.GetY());
-    qv::WriteScreenMouseState(*this, st);
+    WriteScreenMouseState(st);
     PublishPanelState();
     RequestRender();
 }
@@ -30,9 +30,9 @@ void OrvelFrame::OnScreenLeftUp(wxMouseEvent& event) {
     // the panel, as the screen's handles expect.
     const wxSize size = m_screenPanel->GetClientSize();
     if (event.GetX() < 0 || event.GetY() < 0 || event.GetX() >= size.x || event.GetY() >= size.y) return;
-    qv::ScreenMouseState st = qv::ReadScreenMouseState(*this);
+    qv::ScreenMouseState st = ReadScreenMouseState();
     const bool triggerReleased = qv::ScreenLeftUp(st, event.GetX(), event.GetY());
-    qv::WriteScreenMouseState(*this, st);
+    WriteScreenMouseState(st);
     PublishPanelState();
     RequestRender();
     // Published first, so the cycle that sends the new level finds it.

@@ -1,4 +1,7 @@
-#include "screen/FrameScreenSnapshot.h"
+// What a render needs, copied out of the main window's controls and members
+// (GUI thread; the sample buffers under the data lock), and what the mouse
+// handling shares with the window, both ways.
+#include "mainwindow/OrvelFrame.h"
 
 #include <wx/colour.h>
 #include <wx/gdicmn.h>
@@ -9,10 +12,11 @@
 #include "dsp/BlockMeasurements.h"
 #include "dsp/Decoding.h"
 #include "dsp/SpectrumWindow.h"
-#include "mainwindow/OrvelFrame.h"
 #include "panel/PanelSteps.h"
 #include "recording/LogPlayback.h"
 #include "screen/ReadoutText.h"
+#include "screen/ScreenMouse.h"
+#include "screen/ScreenSnapshot.h"
 #include "screen/ScreenTables.h"
 #include "screen/ScreenWindow.h"
 #include "screen/SnapshotPanel.h"
@@ -31,16 +35,16 @@ std::string EntryText(const wxChoice* c, int index) {
 
 // The readouts of a live block describe it, not the controls: volts, time
 // base, coupling and trigger as the block was taken.
-void LabelWithBlockSettings(ScreenSnapshot& s, const OrvelFrame& f, const SettingsFrameInput& b) {
-    const auto controls = f.Channels();
+void LabelWithBlockSettings(ScreenSnapshot& s, const std::array<const wxChoice*, kChannelCount>& volts,
+                            const wxChoice* timeBase, const SettingsFrameInput& b) {
     for (int c = 0; c < kChannelCount; ++c) {
         ScreenChannel& ch = s.channels[c];
         ch.voltsSelection = b.channels[c].voltsIndex;
-        ch.voltsText = EntryText(controls[c].volts, b.channels[c].voltsIndex);
+        ch.voltsText = EntryText(volts[c], b.channels[c].voltsIndex);
         ch.acCoupling = !b.channels[c].dcCoupling;
     }
     s.timeBaseSelection = b.timeBaseIndex;
-    s.timeBaseText = EntryText(f.m_timeBaseChoice, b.timeBaseIndex);
+    s.timeBaseText = EntryText(timeBase, b.timeBaseIndex);
     s.triggerRising = b.risingEdge;
     s.triggerSourceLabel = wxGetTranslation(TriggerSourceLabel(b.triggerSource)).utf8_string();
 }
@@ -84,7 +88,10 @@ void FillSpectrumView(ScreenSnapshot& s, const ViewOptions& options, SpectrumWin
     s.spectrumDecibels = options.spectrumDecibels;
 }
 
-void FillMeasurementPanel(ScreenSnapshot& s, const OrvelFrame& f,
+// A log's window is converted with the instrument's firmware and each
+// channel's zero offsets.
+void FillMeasurementPanel(ScreenSnapshot& s, bool measurementsShown, int firmware,
+                          const std::array<const int*, kChannelCount>& zeroOffsets,
                           std::array<ChannelMeasurements, kChannelCount> measured) {
     if (s.isPlayingBack) {
         std::array<std::vector<int>, kChannelCount> windows;
@@ -96,11 +103,10 @@ void FillMeasurementPanel(ScreenSnapshot& s, const OrvelFrame& f,
             if (count > 0) s.playback->Read(w.start, count, windows[0].data(), windows[1].data());
         }
         for (int c = 0; c < kChannelCount; ++c)
-            measured[c] = MeasureLogWindow(s, windows[c], s.channels[c].voltsSelection, f.m_firmwareVersion,
-                                           f.*OrvelFrame::kChannelMembers[c].zeroOffsets);
+            measured[c] = MeasureLogWindow(s, windows[c], s.channels[c].voltsSelection, firmware, zeroOffsets[c]);
     }
     for (int c = 0; c < kChannelCount; ++c) s.channels[c].overRange = measured[c].overRange;
-    s.measurementsShown = f.m_viewOptions.measurements;
+    s.measurementsShown = measurementsShown;
     if (!s.measurementsShown) return;
     for (int i = 0; i < kMeasurementCount; ++i) s.measurements.labels.push_back(MeasurementLabel(static_cast<Measurement>(i)));
     for (int c = 0; c < kChannelCount; ++c)
@@ -109,191 +115,194 @@ void FillMeasurementPanel(ScreenSnapshot& s, const OrvelFrame& f,
 
 }  // namespace
 
-ScreenSnapshot TakeScreenSnapshot(OrvelFrame& f) {
-    ScreenSnapshot s;
-    SetSnapshotPanel(s, f.ReadFrontPanel());
+}  // namespace qv
+
+qv::ScreenSnapshot OrvelFrame::TakeScreenSnapshot() {
+    qv::ScreenSnapshot s;
+    qv::SetSnapshotPanel(s, ReadFrontPanel());
     // The hidden partners are drawn as they stand.
-    s.cursorX2On = f.m_cursorX2Toggle->GetValue();
-    s.cursorY2On = f.m_cursorY2Toggle->GetValue();
-    const auto controls = f.Channels();
-    for (int c = 0; c < kChannelCount; ++c) s.channels[c].voltsText = SelectedText(controls[c].volts);
-    s.timeBaseText = SelectedText(f.m_timeBaseChoice);
-    s.triggerSourceLabel = Label(f.m_triggerSourceButton);
-    s.mathFunctionLabel = Label(f.m_mathFunctionButton);
-    s.cursorChannelLabel = Label(f.m_cursorChannelButton);
+    s.cursorX2On = m_cursorX2Toggle->GetValue();
+    s.cursorY2On = m_cursorY2Toggle->GetValue();
+    const auto controls = Channels();
+    for (int c = 0; c < qv::kChannelCount; ++c) s.channels[c].voltsText = qv::SelectedText(controls[c].volts);
+    s.timeBaseText = qv::SelectedText(m_timeBaseChoice);
+    s.triggerSourceLabel = qv::Label(m_triggerSourceButton);
+    s.mathFunctionLabel = qv::Label(m_mathFunctionButton);
+    s.cursorChannelLabel = qv::Label(m_cursorChannelButton);
     s.courierFace = wxGetTranslation("Courier New").utf8_string();
 
-    s.hOffset = f.m_hOffset;
-    s.hOffsetFine = f.m_hOffsetFine;
-    s.isRecording = f.m_isRecording;
-    s.isPlayingBack = f.m_isPlayingBack;
-    s.recordTimeStep = f.m_recordTimeStep;
-    s.recordedTime = f.m_recordedTime;
-    s.zeroCalValid = f.m_zeroCalValid;
-    s.hintCountdown = f.m_hintCountdown;
-    if (f.m_startupIdentification)
+    s.hOffset = m_hOffset;
+    s.hOffsetFine = m_hOffsetFine;
+    s.isRecording = m_isRecording;
+    s.isPlayingBack = m_isPlayingBack;
+    s.recordTimeStep = m_recordTimeStep;
+    s.recordedTime = m_recordedTime;
+    s.zeroCalValid = m_zeroCalValid;
+    s.hintCountdown = m_hintCountdown;
+    if (m_startupIdentification)
         s.linkNotice = "Identifying the instrument...";
-    else if (f.LateCapturePossible())
+    else if (LateCapturePossible())
         s.linkNotice = "Waiting for the single capture";
-    if (f.m_isConnected && !f.m_isPlayingBack) {
-        const qv::LinkHealthLines health = qv::LinkHealthReadout(f.m_linkHealth.Figures());
+    if (m_isConnected && !m_isPlayingBack) {
+        const qv::LinkHealthLines health = qv::LinkHealthReadout(m_linkHealth.Figures());
         s.linkRateText = health.rate;
         s.linkFailuresText = health.failures;
         s.linkAgeText = health.age;
     }
-    for (int c = 0; c < kChannelCount; ++c) {
-        const OrvelFrame::ChannelMembers& m = OrvelFrame::kChannelMembers[c];
-        s.channels[c].zeroY = f.*m.zeroY;
-        s.channels[c].zeroGrabbed = f.*m.zeroGrabbed;
+    for (int c = 0; c < qv::kChannelCount; ++c) {
+        const ChannelMembers& m = kChannelMembers[c];
+        s.channels[c].zeroY = this->*m.zeroY;
+        s.channels[c].zeroGrabbed = this->*m.zeroGrabbed;
     }
-    s.mathZeroY = f.m_mathZeroY;
-    s.cursorX1 = f.m_cursorX1;
-    s.cursorX2 = f.m_cursorX2;
-    s.cursorY1 = f.m_cursorY1;
-    s.cursorY2 = f.m_cursorY2;
-    s.mathZeroGrabbed = f.m_mathZeroGrabbed;
-    s.triggerLevelGrabbed = f.m_triggerLevelGrabbed;
-    s.hOffsetGrabbed = f.m_hOffsetGrabbed;
-    s.cursorX1Grabbed = f.m_cursorX1Grabbed;
-    s.cursorX2Grabbed = f.m_cursorX2Grabbed;
-    s.cursorY1Grabbed = f.m_cursorY1Grabbed;
-    s.cursorY2Grabbed = f.m_cursorY2Grabbed;
-    s.pageLeftPressed = f.m_pageLeftPressed;
-    s.pageRightPressed = f.m_pageRightPressed;
+    s.mathZeroY = m_mathZeroY;
+    s.cursorX1 = m_cursorX1;
+    s.cursorX2 = m_cursorX2;
+    s.cursorY1 = m_cursorY1;
+    s.cursorY2 = m_cursorY2;
+    s.mathZeroGrabbed = m_mathZeroGrabbed;
+    s.triggerLevelGrabbed = m_triggerLevelGrabbed;
+    s.hOffsetGrabbed = m_hOffsetGrabbed;
+    s.cursorX1Grabbed = m_cursorX1Grabbed;
+    s.cursorX2Grabbed = m_cursorX2Grabbed;
+    s.cursorY1Grabbed = m_cursorY1Grabbed;
+    s.cursorY2Grabbed = m_cursorY2Grabbed;
+    s.pageLeftPressed = m_pageLeftPressed;
+    s.pageRightPressed = m_pageRightPressed;
 
-    std::array<ChannelMeasurements, kChannelCount> measured;
-    SpectrumWindow window = SpectrumWindow::Rectangular;
+    std::array<qv::ChannelMeasurements, qv::kChannelCount> measured;
+    qv::SpectrumWindow window = qv::SpectrumWindow::Rectangular;
     {
-        std::lock_guard<std::mutex> lock(f.m_dataMutex);
+        std::lock_guard<std::mutex> lock(m_dataMutex);
         // A log being played back set the controls to its own settings.
-        if (f.m_blockSettingsValid && !s.isPlayingBack) LabelWithBlockSettings(s, f, f.m_blockSettings);
-        for (int c = 0; c < kChannelCount; ++c) measured[c] = f.m_channelData[c].measurements;
+        if (m_blockSettingsValid && !s.isPlayingBack)
+            qv::LabelWithBlockSettings(s, {controls[0].volts, controls[1].volts}, m_timeBaseChoice, m_blockSettings);
+        for (int c = 0; c < qv::kChannelCount; ++c) measured[c] = m_channelData[c].measurements;
         // Only live data of a fast time base is reconstructed.
-        if (!s.isPlayingBack && StretchFactor(s.timeBaseSelection) > 1) {
-            auto made = [&](FastTrace t) {
-                for (int c = 0; c < kChannelCount; ++c)
-                    if (s.channels[c].on && f.m_channelData[c].trace == t) return true;
+        if (!s.isPlayingBack && qv::StretchFactor(s.timeBaseSelection) > 1) {
+            auto made = [&](qv::FastTrace t) {
+                for (int c = 0; c < qv::kChannelCount; ++c)
+                    if (s.channels[c].on && m_channelData[c].trace == t) return true;
                 return false;
             };
-            s.fastTraceText = FastTraceText(made(FastTrace::Equivalent), made(FastTrace::Interpolated));
+            s.fastTraceText = qv::FastTraceText(made(qv::FastTrace::Equivalent), made(qv::FastTrace::Interpolated));
         }
-        for (int c = 0; c < kChannelCount; ++c) {
-            const OrvelFrame::ChannelData& shown = f.m_channelData[c];
-            ScreenChannel& ch = s.channels[c];
+        for (int c = 0; c < qv::kChannelCount; ++c) {
+            const ChannelData& shown = m_channelData[c];
+            qv::ScreenChannel& ch = s.channels[c];
             std::copy(std::begin(shown.samples), std::end(shown.samples), ch.data.begin());
             std::copy(std::begin(shown.spectrum), std::end(shown.spectrum), ch.spectrum.begin());
             ch.fftPeak = shown.peak;
         }
-        window = static_cast<SpectrumWindow>(f.m_spectrumWindow);
-        s.rollPos = f.m_rollPos;
+        window = static_cast<qv::SpectrumWindow>(m_spectrumWindow);
+        s.rollPos = m_rollPos;
     }
-    FillSpectrumView(s, f.m_viewOptions, window);
+    qv::FillSpectrumView(s, m_viewOptions, window);
     // The playback arrays belong to the GUI thread, like this render.
-    s.playback = f.m_playback.get();
-    FillMeasurementPanel(s, f, measured);
+    s.playback = m_playback.get();
+    std::array<const int*, qv::kChannelCount> zeroOffsets;
+    for (int c = 0; c < qv::kChannelCount; ++c) zeroOffsets[c] = this->*kChannelMembers[c].zeroOffsets;
+    qv::FillMeasurementPanel(s, m_viewOptions.measurements, m_firmwareVersion, zeroOffsets, measured);
 
-    s.colours = f.ReadDisplayColours();
-    const NamedColours defaults;
-    s.named.grey = Named("GREY", defaults.grey);
-    s.named.gray = Named("GRAY", defaults.gray);
-    s.named.red = Named("RED", defaults.red);
-    s.named.white = Named("WHITE", defaults.white);
+    s.colours = ReadDisplayColours();
+    const qv::NamedColours defaults;
+    s.named.grey = qv::Named("GREY", defaults.grey);
+    s.named.gray = qv::Named("GRAY", defaults.gray);
+    s.named.red = qv::Named("RED", defaults.red);
+    s.named.white = qv::Named("WHITE", defaults.white);
     return s;
 }
 
-ScreenMouseState ReadScreenMouseState(const OrvelFrame& f) {
-    ScreenMouseState st;
-    const auto controls = f.Channels();
-    for (int c = 0; c < kChannelCount; ++c) {
-        const OrvelFrame::ChannelMembers& m = OrvelFrame::kChannelMembers[c];
-        MouseChannel& ch = st.channels[c];
-        ch.zeroY = f.*m.zeroY;
-        ch.zeroGrabbed = f.*m.zeroGrabbed;
-        ch.markerRect = ToHit(f.*m.markerRect);
+qv::ScreenMouseState OrvelFrame::ReadScreenMouseState() const {
+    qv::ScreenMouseState st;
+    const auto controls = Channels();
+    for (int c = 0; c < qv::kChannelCount; ++c) {
+        const ChannelMembers& m = kChannelMembers[c];
+        qv::MouseChannel& ch = st.channels[c];
+        ch.zeroY = this->*m.zeroY;
+        ch.zeroGrabbed = this->*m.zeroGrabbed;
+        ch.markerRect = qv::ToHit(this->*m.markerRect);
         ch.invert = controls[c].invert->GetValue();
     }
-    st.mathZeroY = f.m_mathZeroY;
-    st.triggerLevel = f.m_triggerLevel;
-    st.cursorX1 = f.m_cursorX1;
-    st.cursorX2 = f.m_cursorX2;
-    st.cursorY1 = f.m_cursorY1;
-    st.cursorY2 = f.m_cursorY2;
-    st.hOffset = f.m_hOffset;
-    st.hOffsetFine = f.m_hOffsetFine;
-    st.mathZeroGrabbed = f.m_mathZeroGrabbed;
-    st.triggerLevelGrabbed = f.m_triggerLevelGrabbed;
-    st.cursorY1Grabbed = f.m_cursorY1Grabbed;
-    st.cursorY2Grabbed = f.m_cursorY2Grabbed;
-    st.cursorX1Grabbed = f.m_cursorX1Grabbed;
-    st.cursorX2Grabbed = f.m_cursorX2Grabbed;
-    st.hOffsetGrabbed = f.m_hOffsetGrabbed;
-    st.pageRightPressed = f.m_pageRightPressed;
-    st.pageLeftPressed = f.m_pageLeftPressed;
-    st.isDragging = f.m_isDragging;
-    st.mouseX = f.m_mouseX;
-    st.mouseY = f.m_mouseY;
-    st.dragAnchorX = f.m_dragAnchorX;
-    st.dragAnchorY = f.m_dragAnchorY;
-    st.mathMarkerRect = ToHit(f.m_mathMarkerRect);
-    st.triggerMarkerRect = ToHit(f.m_triggerMarkerRect);
-    st.cursorY1Rect = ToHit(f.m_cursorY1Rect);
-    st.cursorY2Rect = ToHit(f.m_cursorY2Rect);
-    st.cursorX1Rect = ToHit(f.m_cursorX1Rect);
-    st.cursorX2Rect = ToHit(f.m_cursorX2Rect);
-    st.hOffsetRect = ToHit(f.m_hOffsetRect);
-    st.pageRightRect = ToHit(f.m_pageRightRect);
-    st.pageLeftRect = ToHit(f.m_pageLeftRect);
-    st.triggerSource = f.m_triggerSource;
-    st.screenPairs = f.m_screenPairs;
+    st.mathZeroY = m_mathZeroY;
+    st.triggerLevel = m_triggerLevel;
+    st.cursorX1 = m_cursorX1;
+    st.cursorX2 = m_cursorX2;
+    st.cursorY1 = m_cursorY1;
+    st.cursorY2 = m_cursorY2;
+    st.hOffset = m_hOffset;
+    st.hOffsetFine = m_hOffsetFine;
+    st.mathZeroGrabbed = m_mathZeroGrabbed;
+    st.triggerLevelGrabbed = m_triggerLevelGrabbed;
+    st.cursorY1Grabbed = m_cursorY1Grabbed;
+    st.cursorY2Grabbed = m_cursorY2Grabbed;
+    st.cursorX1Grabbed = m_cursorX1Grabbed;
+    st.cursorX2Grabbed = m_cursorX2Grabbed;
+    st.hOffsetGrabbed = m_hOffsetGrabbed;
+    st.pageRightPressed = m_pageRightPressed;
+    st.pageLeftPressed = m_pageLeftPressed;
+    st.isDragging = m_isDragging;
+    st.mouseX = m_mouseX;
+    st.mouseY = m_mouseY;
+    st.dragAnchorX = m_dragAnchorX;
+    st.dragAnchorY = m_dragAnchorY;
+    st.mathMarkerRect = qv::ToHit(m_mathMarkerRect);
+    st.triggerMarkerRect = qv::ToHit(m_triggerMarkerRect);
+    st.cursorY1Rect = qv::ToHit(m_cursorY1Rect);
+    st.cursorY2Rect = qv::ToHit(m_cursorY2Rect);
+    st.cursorX1Rect = qv::ToHit(m_cursorX1Rect);
+    st.cursorX2Rect = qv::ToHit(m_cursorX2Rect);
+    st.hOffsetRect = qv::ToHit(m_hOffsetRect);
+    st.pageRightRect = qv::ToHit(m_pageRightRect);
+    st.pageLeftRect = qv::ToHit(m_pageLeftRect);
+    st.triggerSource = m_triggerSource;
+    st.screenPairs = m_screenPairs;
     return st;
 }
 
-void WriteScreenMouseState(OrvelFrame& f, const ScreenMouseState& st) {
-    for (int c = 0; c < kChannelCount; ++c) {
-        const OrvelFrame::ChannelMembers& m = OrvelFrame::kChannelMembers[c];
-        f.*m.zeroY = st.channels[c].zeroY;
-        f.*m.zeroGrabbed = st.channels[c].zeroGrabbed;
+void OrvelFrame::WriteScreenMouseState(const qv::ScreenMouseState& st) {
+    for (int c = 0; c < qv::kChannelCount; ++c) {
+        const ChannelMembers& m = kChannelMembers[c];
+        this->*m.zeroY = st.channels[c].zeroY;
+        this->*m.zeroGrabbed = st.channels[c].zeroGrabbed;
     }
-    f.m_mathZeroY = st.mathZeroY;
-    f.m_triggerLevel = st.triggerLevel;
-    f.m_cursorX1 = st.cursorX1;
-    f.m_cursorX2 = st.cursorX2;
-    f.m_cursorY1 = st.cursorY1;
-    f.m_cursorY2 = st.cursorY2;
-    f.m_hOffset = st.hOffset;
-    f.m_hOffsetFine = st.hOffsetFine;
-    f.m_mathZeroGrabbed = st.mathZeroGrabbed;
-    f.m_triggerLevelGrabbed = st.triggerLevelGrabbed;
-    f.m_cursorY1Grabbed = st.cursorY1Grabbed;
-    f.m_cursorY2Grabbed = st.cursorY2Grabbed;
-    f.m_cursorX1Grabbed = st.cursorX1Grabbed;
-    f.m_cursorX2Grabbed = st.cursorX2Grabbed;
-    f.m_hOffsetGrabbed = st.hOffsetGrabbed;
-    f.m_pageRightPressed = st.pageRightPressed;
-    f.m_pageLeftPressed = st.pageLeftPressed;
-    f.m_mouseX = st.mouseX;
-    f.m_mouseY = st.mouseY;
-    f.m_dragAnchorX = st.dragAnchorX;
-    f.m_dragAnchorY = st.dragAnchorY;
+    m_mathZeroY = st.mathZeroY;
+    m_triggerLevel = st.triggerLevel;
+    m_cursorX1 = st.cursorX1;
+    m_cursorX2 = st.cursorX2;
+    m_cursorY1 = st.cursorY1;
+    m_cursorY2 = st.cursorY2;
+    m_hOffset = st.hOffset;
+    m_hOffsetFine = st.hOffsetFine;
+    m_mathZeroGrabbed = st.mathZeroGrabbed;
+    m_triggerLevelGrabbed = st.triggerLevelGrabbed;
+    m_cursorY1Grabbed = st.cursorY1Grabbed;
+    m_cursorY2Grabbed = st.cursorY2Grabbed;
+    m_cursorX1Grabbed = st.cursorX1Grabbed;
+    m_cursorX2Grabbed = st.cursorX2Grabbed;
+    m_hOffsetGrabbed = st.hOffsetGrabbed;
+    m_pageRightPressed = st.pageRightPressed;
+    m_pageLeftPressed = st.pageLeftPressed;
+    m_mouseX = st.mouseX;
+    m_mouseY = st.mouseY;
+    m_dragAnchorX = st.dragAnchorX;
+    m_dragAnchorY = st.dragAnchorY;
     // Set last: the redraw thread paces itself on this flag.
-    f.m_isDragging = st.isDragging;
+    m_isDragging = st.isDragging;
 }
 
-// Hit rectangles a render recorded; the others keep their old values.
-void StoreHitRects(OrvelFrame& f, const ScreenHitRects& r) {
-    auto store = [](ScreenRect& into, const std::optional<HitRect>& drawn) {
-        if (drawn) into = ToScreen(*drawn);
+void OrvelFrame::StoreHitRects(const qv::ScreenHitRects& r) {
+    auto store = [](ScreenRect& into, const std::optional<qv::HitRect>& drawn) {
+        if (drawn) into = qv::ToScreen(*drawn);
     };
-    for (int c = 0; c < kChannelCount; ++c) store(f.*OrvelFrame::kChannelMembers[c].markerRect, r.channelMarkers[c]);
-    store(f.m_mathMarkerRect, r.mathMarker);
-    store(f.m_triggerMarkerRect, r.triggerMarker);
-    store(f.m_hOffsetRect, r.hOffset);
-    store(f.m_pageRightRect, r.pageRight);
-    store(f.m_pageLeftRect, r.pageLeft);
-    store(f.m_cursorX1Rect, r.cursorX1);
-    store(f.m_cursorX2Rect, r.cursorX2);
-    store(f.m_cursorY1Rect, r.cursorY1);
-    store(f.m_cursorY2Rect, r.cursorY2);
+    for (int c = 0; c < qv::kChannelCount; ++c) store(this->*kChannelMembers[c].markerRect, r.channelMarkers[c]);
+    store(m_mathMarkerRect, r.mathMarker);
+    store(m_triggerMarkerRect, r.triggerMarker);
+    store(m_hOffsetRect, r.hOffset);
+    store(m_pageRightRect, r.pageRight);
+    store(m_pageLeftRect, r.pageLeft);
+    store(m_cursorX1Rect, r.cursorX1);
+    store(m_cursorX2Rect, r.cursorX2);
+    store(m_cursorY1Rect, r.cursorY1);
+    store(m_cursorY2Rect, r.cursorY2);
 }
 
-}  // namespace qv

@@ -17,10 +17,11 @@
 #include <map>
 #include <string>
 
+#include "gui/harness/FrameProbe.h"
 #include "gui/harness/GuiHarness.h"
 #include "mainwindow/OrvelFrame.h"
 #include "screen/FrameScreenPixels.h"
-#include "screen/FrameScreenSnapshot.h"
+#include "screen/ScreenSnapshot.h"
 #include "screen/FrameWxSurface.h"
 #include "screen/RecordingSurface.h"
 #include "screen/ScreenRenderer.h"
@@ -32,7 +33,7 @@ qv::ScreenSnapshot g_busy;
 qv::RecordingSurface g_primitives;
 
 void MakeBusy(OrvelFrame& f) {
-    qv::ScreenSnapshot s = qv::TakeScreenSnapshot(f);  // the window's faces, texts and colours
+    qv::ScreenSnapshot s = f.TakeScreenSnapshot();  // the window's faces, texts and colours
     qv::ScreenChannel& ch1 = s.channels[0];
     qv::ScreenChannel& ch2 = s.channels[1];
     ch1.on = ch2.on = s.mathOn = true;
@@ -77,17 +78,17 @@ void MakeBusy(OrvelFrame& f) {
 // Into the window's back buffer: the picture in memory, then its one copy
 // into the bitmap the panel is painted from.
 void BM_BusyScreenIntoTheBackBuffer(benchmark::State& state) {
-    qv::ScreenPixels& pixels = *g_frame->m_screenPixels;
+    qv::ScreenPixels& pixels = *Probe(g_frame).m_screenPixels;
     for (auto _ : state) {
         qv::RenderResult r = qv::RenderScope(g_busy, pixels.Surface());
-        pixels.CopyTo(g_frame->m_screenDC);
+        pixels.CopyTo(Probe(g_frame).m_screenDC);
         benchmark::DoNotOptimize(r);
     }
 }
 
 // The two halves of it: the picture alone, and its copy alone.
 void BM_BusyScreenPictureOnly(benchmark::State& state) {
-    qv::ScreenPixels& pixels = *g_frame->m_screenPixels;
+    qv::ScreenPixels& pixels = *Probe(g_frame).m_screenPixels;
     for (auto _ : state) {
         qv::RenderResult r = qv::RenderScope(g_busy, pixels.Surface());
         benchmark::DoNotOptimize(r);
@@ -95,8 +96,8 @@ void BM_BusyScreenPictureOnly(benchmark::State& state) {
 }
 
 void BM_PictureCopyIntoTheBackBuffer(benchmark::State& state) {
-    qv::ScreenPixels& pixels = *g_frame->m_screenPixels;
-    for (auto _ : state) pixels.CopyTo(g_frame->m_screenDC);
+    qv::ScreenPixels& pixels = *Probe(g_frame).m_screenPixels;
+    for (auto _ : state) pixels.CopyTo(Probe(g_frame).m_screenDC);
 }
 
 // The recorded lines and texts of the same screen, through the toolkit's

@@ -15,11 +15,12 @@
 
 #include "device/Protocol.h"
 #include "dsp/Decoding.h"
+#include "gui/harness/FrameProbe.h"
 #include "gui/harness/GuiHarness.h"
 #include "gui/panel/PanelGuiSupport.h"
 #include "mainwindow/OrvelFrame.h"
 #include "recording/LogFormat.h"
-#include "screen/FrameScreenSnapshot.h"
+#include "screen/ScreenSnapshot.h"
 #include "screen/RecordingSurface.h"
 #include "screen/ScreenRenderer.h"
 #include "unit/device/FakeByteLine.h"
@@ -69,7 +70,7 @@ protected:
     void TearDown() override {
         if (frame) {
             heldPort.Release();
-            frame->m_isRunning = false;
+            Probe(frame).m_isRunning = false;
         }
         qvtest::CloseFrame(frame);
     }
@@ -85,14 +86,14 @@ protected:
         ASSERT_FALSE(sim->DevicePath().empty());
         qvtest::WriteLastPortFile(dir.Path(), sim->PortNumber());
         frame = qvtest::CreateFrame();
-        ASSERT_TRUE(frame->m_isConnected);
+        ASSERT_TRUE(Probe(frame).m_isConnected);
     }
 
     // Takes the port as the GUI does (the pump's cycles then skip), waiting
     // for a cycle in flight to finish.
     void HoldPort() {
         ASSERT_TRUE(PumpUntil(
-            [this] { return static_cast<bool>(heldPort = qv::PortLease::Try(frame->m_portOwnership)); }, 10000));
+            [this] { return static_cast<bool>(heldPort = qv::PortLease::Try(Probe(frame).m_portOwnership)); }, 10000));
     }
     void ReleasePort() { heldPort.Release(); }
 
@@ -111,11 +112,11 @@ TEST_F(AcquisitionTest, NormalModeFillsTheChannelDataWithTheSimulatorsSignals) {
     // line; CH2's 250 Hz triangle of 1.5 V at whatever its range is.
     ASSERT_NO_FATAL_FAILURE(StartConnected({"--ch1=sine", "--ch1-freq=1000", "--ch1-amp=1", "--ch2=triangle", "--ch2-freq=250",
                     "--ch2-amp=1.5"}));
-    Select(frame->m_ch1VoltsChoice, 2);
-    Select(frame->m_timeBaseChoice, 9);  // "250 us/div"
-    ASSERT_EQ(frame->m_timeBaseChoice->GetStringSelection(), "250 us/div");
-    Click(frame->m_startButton);
-    ASSERT_TRUE(frame->m_isRunning);
+    Select(Probe(frame).m_ch1VoltsChoice, 2);
+    Select(Probe(frame).m_timeBaseChoice, 9);  // "250 us/div"
+    ASSERT_EQ(Probe(frame).m_timeBaseChoice->GetStringSelection(), "250 us/div");
+    Click(Probe(frame).m_startButton);
+    ASSERT_TRUE(Probe(frame).m_isRunning);
 
     // Two blocks: the first one surely comes with the new settings.
     ASSERT_TRUE(WaitForCommands("CAP", 3, 10000));
@@ -125,11 +126,11 @@ TEST_F(AcquisitionTest, NormalModeFillsTheChannelDataWithTheSimulatorsSignals) {
     std::vector<int> ch1, ch2;
     int peak1;
     {
-        std::lock_guard<std::mutex> lock(frame->m_dataMutex);
+        std::lock_guard<std::mutex> lock(Probe(frame).m_dataMutex);
         // Pair 0 is the block's length bytes; the screen starts at 1.
-        ch1.assign(frame->m_channelData[0].samples + 1, frame->m_channelData[0].samples + 512);
-        ch2.assign(frame->m_channelData[1].samples + 1, frame->m_channelData[1].samples + 512);
-        peak1 = frame->m_channelData[0].peak;
+        ch1.assign(Probe(frame).m_channelData[0].samples + 1, Probe(frame).m_channelData[0].samples + 512);
+        ch2.assign(Probe(frame).m_channelData[1].samples + 1, Probe(frame).m_channelData[1].samples + 512);
+        peak1 = Probe(frame).m_channelData[0].peak;
     }
     auto amplitude = [](const std::vector<int>& v) {
         return (*std::max_element(v.begin(), v.end()) - *std::min_element(v.begin(), v.end())) / 2.0;
@@ -150,19 +151,19 @@ TEST_F(AcquisitionTest, NormalModeFillsTheChannelDataWithTheSimulatorsSignals) {
 
 TEST_F(AcquisitionTest, RollTimeBaseInSingleModeScansAndKeepsRunning) {
     ASSERT_NO_FATAL_FAILURE(StartConnected());
-    Select(frame->m_timeBaseChoice, 17);  // "100 ms/div"
-    Click(frame->m_triggerModeButton);    // Single
-    ASSERT_EQ(frame->m_runMode, qv::RunMode::Single);
-    Click(frame->m_startButton);
-    ASSERT_TRUE(frame->m_isRunning);
+    Select(Probe(frame).m_timeBaseChoice, 17);  // "100 ms/div"
+    Click(Probe(frame).m_triggerModeButton);    // Single
+    ASSERT_EQ(Probe(frame).m_runMode, qv::RunMode::Single);
+    Click(Probe(frame).m_startButton);
+    ASSERT_TRUE(Probe(frame).m_isRunning);
 
     ASSERT_TRUE(WaitForCommands("SCN", 3, 10000));
     const std::vector<Event> events = Events();
     EXPECT_EQ(CountCommands(events, "SIN"), 0);
     EXPECT_EQ(CountCommands(events, "CAP"), 0);
-    EXPECT_TRUE(frame->m_isRunning);
+    EXPECT_TRUE(Probe(frame).m_isRunning);
     PumpFor(200);
-    EXPECT_EQ(frame->m_startButton->GetLabel(), "Stop");
+    EXPECT_EQ(Probe(frame).m_startButton->GetLabel(), "Stop");
 }
 
 TEST_F(AcquisitionTest, SingleCaptureStopsAcquisitionAfterItsBlock) {
@@ -173,18 +174,18 @@ TEST_F(AcquisitionTest, SingleCaptureStopsAcquisitionAfterItsBlock) {
     for (const Case& c : {Case{"2.01", false}, Case{"1.20", true}}) {
         SCOPED_TRACE(c.firmware);
         ASSERT_NO_FATAL_FAILURE(StartConnected({std::string("--firmware=") + c.firmware}));
-        Click(frame->m_triggerModeButton);  // Single
-        Click(frame->m_startButton);
-        ASSERT_TRUE(frame->m_isRunning);
+        Click(Probe(frame).m_triggerModeButton);  // Single
+        Click(Probe(frame).m_startButton);
+        ASSERT_TRUE(Probe(frame).m_isRunning);
 
-        ASSERT_TRUE(PumpUntil([this] { return !frame->m_isRunning; }, 10000));
-        ASSERT_TRUE(PumpUntil([this] { return frame->m_startButton->GetLabel() == "Start"; }, 2000));
-        EXPECT_EQ(frame->m_startButton->GetForegroundColour(), *wxRED);
-        EXPECT_FALSE(frame->m_countdownButton->IsShown());
-        EXPECT_EQ(frame->m_singleTimeoutChoice->IsShown(), c.timeoutChoiceShown);
+        ASSERT_TRUE(PumpUntil([this] { return !Probe(frame).m_isRunning; }, 10000));
+        ASSERT_TRUE(PumpUntil([this] { return Probe(frame).m_startButton->GetLabel() == "Start"; }, 2000));
+        EXPECT_EQ(Probe(frame).m_startButton->GetForegroundColour(), *wxRED);
+        EXPECT_FALSE(Probe(frame).m_countdownButton->IsShown());
+        EXPECT_EQ(Probe(frame).m_singleTimeoutChoice->IsShown(), c.timeoutChoiceShown);
         {
-            std::lock_guard<std::mutex> lock(frame->m_dataMutex);
-            EXPECT_EQ(frame->m_channelData[0].peak, 5);  // the simulator's 1 kHz sine was decoded
+            std::lock_guard<std::mutex> lock(Probe(frame).m_dataMutex);
+            EXPECT_EQ(Probe(frame).m_channelData[0].peak, 5);  // the simulator's 1 kHz sine was decoded
         }
         // Nothing is armed after the delivered block.
         PumpFor(500);
@@ -201,30 +202,30 @@ TEST_F(AcquisitionTest, SingleCaptureStopsAcquisitionAfterItsBlock) {
 TEST_F(AcquisitionTest, SingleCaptureWhoseTicksRunOutIsArmedAgain) {
     // A flat CH1 never crosses the trigger level, and this firmware waits.
     ASSERT_NO_FATAL_FAILURE(StartConnected({"--firmware=2.01", "--ch1=dc", "--ch1-offset=0.5"}));
-    Click(frame->m_triggerModeButton);
-    Click(frame->m_startButton);
+    Click(Probe(frame).m_triggerModeButton);
+    Click(Probe(frame).m_startButton);
     ASSERT_TRUE(WaitForCommands("SIN", 1, 10000));
 
     // Run the block read's ticks out, as the countdown timer does in the end.
     ASSERT_TRUE(PumpUntil(
         [this] {
-            frame->m_timeoutTicks = 0;
+            Probe(frame).m_timeoutTicks = 0;
             return CountCommands(Events(), "SIN") >= 2;
         },
         10000));
-    EXPECT_TRUE(frame->m_isRunning);
-    EXPECT_EQ(frame->m_startButton->GetLabel(), "Stop");
+    EXPECT_TRUE(Probe(frame).m_isRunning);
+    EXPECT_EQ(Probe(frame).m_startButton->GetLabel(), "Stop");
     EXPECT_EQ(CountCommands(Events(), "CAP"), 0);
 }
 
 TEST_F(AcquisitionTest, SettingsChangeGoesOutBeforeTheNextScanAndRestartsTheRoll) {
     ASSERT_NO_FATAL_FAILURE(StartConnected());
-    Select(frame->m_timeBaseChoice, 17);
-    Click(frame->m_startButton);
+    Select(Probe(frame).m_timeBaseChoice, 17);
+    Click(Probe(frame).m_startButton);
     ASSERT_TRUE(PumpUntil(
         [this] {
-            std::lock_guard<std::mutex> lock(frame->m_dataMutex);
-            return frame->m_rollPos >= 40;
+            std::lock_guard<std::mutex> lock(Probe(frame).m_dataMutex);
+            return Probe(frame).m_rollPos >= 40;
         },
         15000));
 
@@ -233,12 +234,12 @@ TEST_F(AcquisitionTest, SettingsChangeGoesOutBeforeTheNextScanAndRestartsTheRoll
     const int scansBefore = CountCommands(Events(), "SCN");
     int rollBefore;
     {
-        std::lock_guard<std::mutex> lock(frame->m_dataMutex);
-        rollBefore = frame->m_rollPos;
+        std::lock_guard<std::mutex> lock(Probe(frame).m_dataMutex);
+        rollBefore = Probe(frame).m_rollPos;
     }
     ASSERT_GT(rollBefore, 0);
-    Toggle(frame->m_ch1CouplingToggle, !frame->m_ch1CouplingToggle->GetValue());
-    ASSERT_TRUE(frame->m_settingsChanged);
+    Toggle(Probe(frame).m_ch1CouplingToggle, !Probe(frame).m_ch1CouplingToggle->GetValue());
+    ASSERT_TRUE(Probe(frame).m_settingsChanged);
     ReleasePort();
 
     // The next cycle sends the frame, then scans; let two scans follow it.
@@ -268,9 +269,9 @@ TEST_F(AcquisitionTest, SettingsChangeGoesOutBeforeTheNextScanAndRestartsTheRoll
     for (std::size_t i = lastSet + 1; i < events.size(); ++i)
         if (events[i].tag == "note" && events[i].text.compare(0, rollNote.size(), rollNote) == 0)
             pairsSince += std::stoi(events[i].text.substr(rollNote.size()));
-    std::lock_guard<std::mutex> lock(frame->m_dataMutex);
-    EXPECT_EQ(frame->m_rollPos, pairsSince % 251);
-    EXPECT_FALSE(frame->m_settingsChanged);
+    std::lock_guard<std::mutex> lock(Probe(frame).m_dataMutex);
+    EXPECT_EQ(Probe(frame).m_rollPos, pairsSince % 251);
+    EXPECT_FALSE(Probe(frame).m_settingsChanged);
 }
 
 // A V/div change made while a block is on its way, or in the pause after
@@ -279,15 +280,15 @@ TEST_F(AcquisitionTest, SettingsChangeGoesOutBeforeTheNextScanAndRestartsTheRoll
 // after the block, never sooner.
 TEST_F(AcquisitionTest, ChangeGoesOutInThePauseAndTheCaptureStillWaitsForItsEnd) {
     ASSERT_NO_FATAL_FAILURE(StartConnected());
-    Select(frame->m_timeBaseChoice, 9);  // "250 us/div"
-    Click(frame->m_startButton);
+    Select(Probe(frame).m_timeBaseChoice, 9);  // "250 us/div"
+    Click(Probe(frame).m_startButton);
     ASSERT_TRUE(WaitForCommands("CAP", 2, 10000));
     const int setsBefore = CountCommands(Events(), "SET");
     constexpr int kChanges = 3;
     for (int i = 0; i < kChanges; ++i) {
         // As soon as the instrument has been asked for a block.
         ASSERT_TRUE(WaitForCommands("CAP", CountCommands(Events(), "CAP") + 1, 5000));
-        Select(frame->m_ch1VoltsChoice, 2 + i % 2);
+        Select(Probe(frame).m_ch1VoltsChoice, 2 + i % 2);
         ASSERT_TRUE(PumpUntil(
             [&] {
                 const std::vector<Event> events = Events();
@@ -335,12 +336,12 @@ protected:
         frame = qvtest::CreateFrame();
         auto owned = std::make_unique<qv::test::FakeByteLine>();
         line = owned.get();
-        frame->m_portHandle = std::move(owned);
+        Probe(frame).m_portHandle = std::move(owned);
         line->onCommand = [this](const std::string& command) { Answer(command); };
     }
     void TearDown() override {
-        frame->m_isRecording = false;
-        frame->m_portHandle.reset();
+        Probe(frame).m_isRecording = false;
+        Probe(frame).m_portHandle.reset();
         qvtest::CloseFrame(frame);
     }
 
@@ -376,35 +377,35 @@ protected:
 };
 
 TEST_F(ScriptedLineTest, CycleWhileAnotherOwnsThePortSendsNothing) {
-    frame->m_settingsChanged = true;
-    qv::PortLease other = qv::PortLease::Try(frame->m_portOwnership);
+    Probe(frame).m_settingsChanged = true;
+    qv::PortLease other = qv::PortLease::Try(Probe(frame).m_portOwnership);
     ASSERT_TRUE(other);
     frame->RunAcquisitionCycle();
     EXPECT_TRUE(line->written.empty());
-    EXPECT_TRUE(frame->m_portOwnership.Held());  // still the other owner's
-    EXPECT_TRUE(frame->m_settingsChanged);
+    EXPECT_TRUE(Probe(frame).m_portOwnership.Held());  // still the other owner's
+    EXPECT_TRUE(Probe(frame).m_settingsChanged);
 
     other.Release();
     frame->RunAcquisitionCycle();
     ASSERT_EQ(commands.size(), 2u);
     EXPECT_EQ(commands[0].compare(0, 3, "SET"), 0);
     EXPECT_EQ(commands[1], "CAP\r\n");
-    EXPECT_FALSE(frame->m_portOwnership.Held());
+    EXPECT_FALSE(Probe(frame).m_portOwnership.Held());
 }
 
 TEST_F(ScriptedLineTest, ChangeMadeWhileTheFrameGoesOutIsSentByTheNextCycle) {
-    const bool coupling = frame->m_ch1CouplingToggle->GetValue();
+    const bool coupling = Probe(frame).m_ch1CouplingToggle->GetValue();
     bool changed = false;
     // The user changes CH1's coupling while the frame is on the wire.
     onCommand = [&](const std::string& command) {
         if (changed || command.compare(0, 3, "SET") != 0) return;
         changed = true;
-        Toggle(frame->m_ch1CouplingToggle, !coupling);
+        Toggle(Probe(frame).m_ch1CouplingToggle, !coupling);
     };
-    frame->m_settingsChanged = true;
+    Probe(frame).m_settingsChanged = true;
     frame->RunAcquisitionCycle();
     ASSERT_TRUE(changed);
-    EXPECT_TRUE(frame->m_settingsChanged) << "the change made during the cycle was lost";
+    EXPECT_TRUE(Probe(frame).m_settingsChanged) << "the change made during the cycle was lost";
 
     frame->RunAcquisitionCycle();
     ASSERT_EQ(commands.size(), 4u);  // SET CAP SET CAP
@@ -412,7 +413,7 @@ TEST_F(ScriptedLineTest, ChangeMadeWhileTheFrameGoesOutIsSentByTheNextCycle) {
         qv::ComputeSettingsFrame(qv::SettingsFrameInputOf(frame->ReadPanelState().front));
     EXPECT_EQ(commands[2], qv::SettingsCommandText(expected));
     EXPECT_NE(commands[0], commands[2]);
-    EXPECT_FALSE(frame->m_settingsChanged);
+    EXPECT_FALSE(Probe(frame).m_settingsChanged);
 }
 
 // A change made in the pause after a cycle goes out at once only when the
@@ -441,41 +442,41 @@ TEST_F(ScriptedLineTest, ChangeInThePauseGoesOutOnlyWhenTheCycleWouldSendIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         commands.clear();
-        frame->m_isRunning = c.running;
-        frame->m_isRecording = c.recording;
-        frame->m_recordScanMode = c.scan;
-        frame->m_linkLost = c.lost;
-        frame->m_lateCaptureUntil =
+        Probe(frame).m_isRunning = c.running;
+        Probe(frame).m_isRecording = c.recording;
+        Probe(frame).m_recordScanMode = c.scan;
+        Probe(frame).m_linkLost = c.lost;
+        Probe(frame).m_lateCaptureUntil =
             c.lateCapture ? std::chrono::duration_cast<std::chrono::nanoseconds>(
                                 (std::chrono::steady_clock::now() + std::chrono::seconds(30)).time_since_epoch())
                                 .count()
                           : 0;
         qv::PortLease other;
-        if (c.portHeld) other = qv::PortLease::Try(frame->m_portOwnership);
-        Toggle(frame->m_ch1CouplingToggle, !frame->m_ch1CouplingToggle->GetValue());
-        ASSERT_TRUE(frame->m_settingsChanged);
+        if (c.portHeld) other = qv::PortLease::Try(Probe(frame).m_portOwnership);
+        Toggle(Probe(frame).m_ch1CouplingToggle, !Probe(frame).m_ch1CouplingToggle->GetValue());
+        ASSERT_TRUE(Probe(frame).m_settingsChanged);
 
         frame->SendSettingsInPause();
         if (c.sent) {
             ASSERT_EQ(commands.size(), 1u);
             EXPECT_EQ(commands[0],
                       qv::SettingsCommandText(qv::ComputeSettingsFrame(qv::SettingsFrameInputOf(frame->ReadPanelState().front))));
-            EXPECT_FALSE(frame->m_settingsChanged);
+            EXPECT_FALSE(Probe(frame).m_settingsChanged);
         } else {
             EXPECT_TRUE(commands.empty());
-            EXPECT_TRUE(frame->m_settingsChanged) << "the change would be lost for the next cycle";
+            EXPECT_TRUE(Probe(frame).m_settingsChanged) << "the change would be lost for the next cycle";
         }
-        EXPECT_EQ(frame->m_portOwnership.Held(), c.portHeld);
+        EXPECT_EQ(Probe(frame).m_portOwnership.Held(), c.portHeld);
         // With nothing pending there is nothing to send.
         other.Release();
-        frame->m_settingsChanged = false;
+        Probe(frame).m_settingsChanged = false;
         commands.clear();
         frame->SendSettingsInPause();
         EXPECT_TRUE(commands.empty());
     }
-    frame->m_isRunning = false;
-    frame->m_linkLost = false;
-    frame->m_lateCaptureUntil = 0;
+    Probe(frame).m_isRunning = false;
+    Probe(frame).m_linkLost = false;
+    Probe(frame).m_lateCaptureUntil = 0;
 }
 
 // Noise after a block is still on the line when the next cycle asks for a
@@ -485,17 +486,18 @@ TEST_F(ScriptedLineTest, BytesAfterABlockDoNotMisframeTheNextOne) {
     frame->RunAcquisitionCycle();
     std::vector<int> first;
     {
-        std::lock_guard<std::mutex> lock(frame->m_dataMutex);
-        first.assign(frame->m_channelData[0].samples, frame->m_channelData[0].samples + 512);
-        std::fill(std::begin(frame->m_channelData[0].samples), std::end(frame->m_channelData[0].samples), 7777);
+        std::lock_guard<std::mutex> lock(Probe(frame).m_dataMutex);
+        first.assign(Probe(frame).m_channelData[0].samples, Probe(frame).m_channelData[0].samples + 512);
+        std::fill(std::begin(Probe(frame).m_channelData[0].samples), std::end(Probe(frame).m_channelData[0].samples),
+                  7777);
     }
-    const unsigned published = frame->m_blocksPublished.load();
+    const unsigned published = Probe(frame).m_blocksPublished.load();
     const auto started = std::chrono::steady_clock::now();
     frame->RunAcquisitionCycle();
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
-    EXPECT_EQ(frame->m_blocksPublished.load(), published + 1);
-    std::lock_guard<std::mutex> lock(frame->m_dataMutex);
-    EXPECT_TRUE(std::equal(first.begin(), first.end(), frame->m_channelData[0].samples))
+    EXPECT_EQ(Probe(frame).m_blocksPublished.load(), published + 1);
+    std::lock_guard<std::mutex> lock(Probe(frame).m_dataMutex);
+    EXPECT_TRUE(std::equal(first.begin(), first.end(), Probe(frame).m_channelData[0].samples))
         << "the second block was misframed";
 }
 
@@ -504,36 +506,36 @@ TEST_F(ScriptedLineTest, BytesAfterABlockDoNotMisframeTheNextOne) {
 // acquisition is stopped) shows only with the first block taken at it.
 TEST_F(ScriptedLineTest, BlockIsLabelledWithTheSettingsItWasTakenAt) {
     auto labels = [this] {
-        const qv::ScreenSnapshot s = qv::TakeScreenSnapshot(*frame);
+        const qv::ScreenSnapshot s = frame->TakeScreenSnapshot();
         return s.channels[0].voltsText + " | " + s.channels[1].voltsText + " | " + s.timeBaseText + " | " +
                (s.channels[0].acCoupling ? "AC" : "DC") + " | " + s.triggerSourceLabel + " | " +
                (s.triggerRising ? "rising" : "falling");
     };
     auto expected = [this](int v1, int v2, int tb, bool ac, const char* source, bool rising) {
-        return frame->m_ch1VoltsChoice->GetString(v1).ToStdString() + " | " +
-               frame->m_ch2VoltsChoice->GetString(v2).ToStdString() + " | " +
-               frame->m_timeBaseChoice->GetString(tb).ToStdString() + " | " + (ac ? "AC" : "DC") + " | " + source +
-               " | " + (rising ? "rising" : "falling");
+        return Probe(frame).m_ch1VoltsChoice->GetString(v1).ToStdString() + " | " +
+               Probe(frame).m_ch2VoltsChoice->GetString(v2).ToStdString() + " | " +
+               Probe(frame).m_timeBaseChoice->GetString(tb).ToStdString() + " | " + (ac ? "AC" : "DC") + " | " +
+               source + " | " + (rising ? "rising" : "falling");
     };
-    const bool rising = frame->m_triggerEdgeToggle->GetValue();
-    Select(frame->m_ch1VoltsChoice, 2);
-    Select(frame->m_ch2VoltsChoice, 3);
-    Select(frame->m_timeBaseChoice, 9);
-    Toggle(frame->m_ch1CouplingToggle, false);
+    const bool rising = Probe(frame).m_triggerEdgeToggle->GetValue();
+    Select(Probe(frame).m_ch1VoltsChoice, 2);
+    Select(Probe(frame).m_ch2VoltsChoice, 3);
+    Select(Probe(frame).m_timeBaseChoice, 9);
+    Toggle(Probe(frame).m_ch1CouplingToggle, false);
     frame->RunAcquisitionCycle();
     const std::string first = expected(2, 3, 9, false, "CH1", rising);
     ASSERT_EQ(labels(), first);
 
     // Changed while stopped: the frozen block keeps its labels.
-    Select(frame->m_ch1VoltsChoice, 4);
-    Select(frame->m_timeBaseChoice, 10);
-    Toggle(frame->m_ch1CouplingToggle, true);
-    Toggle(frame->m_triggerEdgeToggle, !rising);
+    Select(Probe(frame).m_ch1VoltsChoice, 4);
+    Select(Probe(frame).m_timeBaseChoice, 10);
+    Toggle(Probe(frame).m_ch1CouplingToggle, true);
+    Toggle(Probe(frame).m_triggerEdgeToggle, !rising);
     frame->OnTriggerSourceClick(*std::make_unique<wxCommandEvent>());
     EXPECT_EQ(labels(), first);
     {
         qv::RecordingSurface surface;
-        qv::RenderScope(qv::TakeScreenSnapshot(*frame), surface);
+        qv::RenderScope(frame->TakeScreenSnapshot(), surface);
         bool timeBoxSays250 = false;
         for (const qv::Primitive& p : surface.Primitives())
             if (p.kind == qv::Primitive::Kind::Text && p.x1 == 183 && p.y1 == 369)
@@ -544,7 +546,7 @@ TEST_F(ScriptedLineTest, BlockIsLabelledWithTheSettingsItWasTakenAt) {
     // Changed again while the frame is on the wire: the block that follows
     // was taken at the frame that went out, and says so.
     onCommand = [this](const std::string& command) {
-        if (command.compare(0, 3, "SET") == 0) Select(frame->m_ch1VoltsChoice, 5);
+        if (command.compare(0, 3, "SET") == 0) Select(Probe(frame).m_ch1VoltsChoice, 5);
     };
     frame->RunAcquisitionCycle();
     onCommand = nullptr;
@@ -556,22 +558,22 @@ TEST_F(ScriptedLineTest, BlockIsLabelledWithTheSettingsItWasTakenAt) {
 
 TEST_F(ScriptedLineTest, StreamSliceThatStopsAfter300BytesStillDecodes1024) {
     // Earlier slices left their bytes in the buffer.
-    for (int i = 0; i < 1024; ++i) frame->m_rxBuffer[i] = static_cast<unsigned char>(40 + (i * 7) % 150);
+    for (int i = 0; i < 1024; ++i) Probe(frame).m_rxBuffer[i] = static_cast<unsigned char>(40 + (i * 7) % 150);
     std::string fresh;
     for (int i = 0; i < 300; ++i) fresh.push_back(static_cast<char>((i * 37) % 256));
     line->QueueBytes(fresh);  // then silence
 
     const std::string logPath = dir.File("slice.log");
     {
-        std::lock_guard<std::mutex> lock(frame->m_logMutex);
-        ASSERT_TRUE(frame->m_logFile.Create(logPath));
+        std::lock_guard<std::mutex> lock(Probe(frame).m_logMutex);
+        ASSERT_TRUE(Probe(frame).m_logFile.Create(logPath));
     }
-    frame->m_recordTimeStep = 250;
-    frame->m_recordedTime = 1000;
-    frame->m_recordScanMode = false;
-    frame->m_isRecording = true;
+    Probe(frame).m_recordTimeStep = 250;
+    Probe(frame).m_recordedTime = 1000;
+    Probe(frame).m_recordScanMode = false;
+    Probe(frame).m_isRecording = true;
 
-    std::vector<unsigned char> expectedBuffer(frame->m_rxBuffer, frame->m_rxBuffer + 1024);
+    std::vector<unsigned char> expectedBuffer(Probe(frame).m_rxBuffer, Probe(frame).m_rxBuffer + 1024);
     std::vector<unsigned char> scaled;
     for (char c : fresh) scaled.push_back(qv::ScaleStreamByte(static_cast<unsigned char>(c)));
     std::copy(scaled.begin(), scaled.end(), expectedBuffer.begin());
@@ -581,25 +583,25 @@ TEST_F(ScriptedLineTest, StreamSliceThatStopsAfter300BytesStillDecodes1024) {
 
     frame->ReadStreamSlice();
 
-    EXPECT_FALSE(frame->m_rawReadBusy);
-    EXPECT_FALSE(frame->m_portOwnership.Held());
-    EXPECT_EQ(frame->m_recordedTime, 1000 + 300 * 125);
-    EXPECT_TRUE(std::equal(expectedBuffer.begin(), expectedBuffer.end(), frame->m_rxBuffer));
+    EXPECT_FALSE(Probe(frame).m_rawReadBusy);
+    EXPECT_FALSE(Probe(frame).m_portOwnership.Held());
+    EXPECT_EQ(Probe(frame).m_recordedTime, 1000 + 300 * 125);
+    EXPECT_TRUE(std::equal(expectedBuffer.begin(), expectedBuffer.end(), Probe(frame).m_rxBuffer));
     ASSERT_GT(panel.front.timeBase, 3);  // no stretch at this time base
     const qv::ChannelConversion c1 =
         qv::MakeChannelConversion(panel.front.channels[0].volts, panel.firmwareVersion, panel.zeroOffsets[0].data(), true);
     const qv::ChannelConversion c2 =
         qv::MakeChannelConversion(panel.front.channels[1].volts, panel.firmwareVersion, panel.zeroOffsets[1].data(), true);
     {
-        std::lock_guard<std::mutex> lock(frame->m_dataMutex);
+        std::lock_guard<std::mutex> lock(Probe(frame).m_dataMutex);
         for (int i = 0; i < 512; ++i) {
-            ASSERT_EQ(frame->m_channelData[0].samples[i], qv::ConvertSample(c1, expectedBuffer[2 * i])) << i;
-            ASSERT_EQ(frame->m_channelData[1].samples[i], qv::ConvertSample(c2, expectedBuffer[2 * i + 1])) << i;
+            ASSERT_EQ(Probe(frame).m_channelData[0].samples[i], qv::ConvertSample(c1, expectedBuffer[2 * i])) << i;
+            ASSERT_EQ(Probe(frame).m_channelData[1].samples[i], qv::ConvertSample(c2, expectedBuffer[2 * i + 1])) << i;
         }
     }
     {
-        std::lock_guard<std::mutex> lock(frame->m_logMutex);
-        frame->m_logFile.Close();
+        std::lock_guard<std::mutex> lock(Probe(frame).m_logMutex);
+        Probe(frame).m_logFile.Close();
     }
     EXPECT_EQ(qvtest::ReadFileBytes(logPath), scaled);
 }

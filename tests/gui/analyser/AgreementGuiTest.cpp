@@ -9,10 +9,11 @@
 #include "analyser/RangeMeasurements.h"
 #include "dsp/BlockMeasurements.h"
 #include "gui/analyser/AnalyserGuiSupport.h"
+#include "gui/harness/FrameProbe.h"
 #include "gui/recording/RecordingGuiSupport.h"
 #include "mainwindow/OrvelFrame.h"
 #include "recording/LogPlayback.h"
-#include "screen/FrameScreenSnapshot.h"
+#include "screen/ScreenSnapshot.h"
 #include "screen/RecordingSurface.h"
 #include "screen/ScreenRenderer.h"
 #include "screen/ScreenWindow.h"
@@ -23,7 +24,7 @@ namespace {
 // The two lines of the main program's Cursor box: time, then voltage.
 std::pair<std::string, std::string> CursorBoxLines(OrvelFrame* frame) {
     qv::RecordingSurface surface;
-    qv::RenderScope(qv::TakeScreenSnapshot(*frame), surface);
+    qv::RenderScope(frame->TakeScreenSnapshot(), surface);
     std::pair<std::string, std::string> lines;
     for (const qv::Primitive& p : surface.Primitives()) {
         if (p.kind != qv::Primitive::Kind::Text || p.x1 != 351) continue;
@@ -54,15 +55,15 @@ protected:
         ASSERT_TRUE(qvtest::MakeSimLog(log, "--seconds=20 --time-base=12 --ch1=sine:37:2.6 --ch2=triangle:9:1.5 "
                                             "--ch1-volts=1 --ch2-volts=2"));
         main = qvtest::CreateFrame();
-        main->m_openFileDialog->Destroy();
-        main->m_openFileDialog = new qvtest::ScriptedFileDialog(main, wxFD_OPEN);
+        Probe(main).m_openFileDialog->Destroy();
+        Probe(main).m_openFileDialog = new qvtest::ScriptedFileDialog(main, wxFD_OPEN);
         {
             qvtest::DialogScript script;
             script.path = log;
-            qvtest::ToggleClick(main->m_openLogToggle, true);
+            qvtest::ToggleClick(Probe(main).m_openLogToggle, true);
             ASSERT_TRUE(script.messages.empty());
         }
-        ASSERT_TRUE(main->m_isPlayingBack);
+        ASSERT_TRUE(Probe(main).m_isPlayingBack);
         analyser = new AnalyserFrame(wxString(dir.File("analyser.conf")));
         analyser->Show();
         ASSERT_TRUE(analyser->OpenLog(log));
@@ -80,22 +81,23 @@ protected:
 
 TEST_F(AgreementTest, SamplesCursorsAndMeasurementsAgreeWithThePlaybackView) {
     const qv::AnalysedLog& a = *analyser->Log();
-    ASSERT_EQ(static_cast<int>(a.Count()), main->m_logSampleCount);
+    ASSERT_EQ(static_cast<int>(a.Count()), Probe(main).m_logSampleCount);
     // The playback view's values, as its screen converts them.
-    ASSERT_TRUE(main->m_playback);
+    ASSERT_TRUE(Probe(main).m_playback);
     std::vector<int> playback1(a.Count()), playback2(a.Count());
-    main->m_playback->Read(0, main->m_logSampleCount, playback1.data(), playback2.data());
+    Probe(main).m_playback->Read(0, Probe(main).m_logSampleCount, playback1.data(), playback2.data());
     for (std::size_t i = 0; i < a.Count(); i += 997) {
         ASSERT_EQ(a.Channel(0)[i], playback1[i]) << i;
         ASSERT_EQ(a.Channel(1)[i], playback2[i]) << i;
     }
-    ASSERT_EQ(qv::RecordTimeStep(main->m_timeBaseChoice->GetSelection()), 250);
+    ASSERT_EQ(qv::RecordTimeStep(Probe(main).m_timeBaseChoice->GetSelection()), 250);
 
     // Page the main program some way into the log; its screen shows pairs
     // start, start + 1, ... at x = 10, 15, ...
-    main->m_hOffsetFine = 4000;
+    Probe(main).m_hOffsetFine = 4000;
     main->RenderScreen();
-    const qv::ScreenWindow w = qv::PlaybackWindow(main->m_logSampleCount, 5, main->m_hOffset, main->m_hOffsetFine);
+    const qv::ScreenWindow w =
+        qv::PlaybackWindow(Probe(main).m_logSampleCount, 5, Probe(main).m_hOffset, Probe(main).m_hOffsetFine);
     ASSERT_GT(w.start, 1000);
 
     struct Case {
@@ -107,14 +109,14 @@ TEST_F(AgreementTest, SamplesCursorsAndMeasurementsAgreeWithThePlaybackView) {
         const std::size_t i1 = w.start + c.from, i2 = w.start + c.to;
         // The main program: X cursors on the two pairs' columns, Y cursors on
         // the trace's rows there (rows count down from the zero line).
-        main->m_cursorXToggle->SetValue(true);
-        main->m_cursorYToggle->SetValue(true);
-        main->m_cursorChannel = static_cast<unsigned char>(c.channel);
-        main->m_cursorX1 = qv::kTraceLeft + 5 * c.from;
-        main->m_cursorX2 = qv::kTraceLeft + 5 * c.to;
+        Probe(main).m_cursorXToggle->SetValue(true);
+        Probe(main).m_cursorYToggle->SetValue(true);
+        Probe(main).m_cursorChannel = static_cast<unsigned char>(c.channel);
+        Probe(main).m_cursorX1 = qv::kTraceLeft + 5 * c.from;
+        Probe(main).m_cursorX2 = qv::kTraceLeft + 5 * c.to;
         const int* trace = c.channel == 0 ? playback1.data() : playback2.data();
-        main->m_cursorY1 = 180 - trace[i1];
-        main->m_cursorY2 = 180 - trace[i2];
+        Probe(main).m_cursorY1 = 180 - trace[i1];
+        Probe(main).m_cursorY2 = 180 - trace[i2];
         const auto [timeText, voltText] = CursorBoxLines(main);
         ASSERT_FALSE(timeText.empty());
         ASSERT_FALSE(voltText.empty());
@@ -133,7 +135,8 @@ TEST_F(AgreementTest, SamplesCursorsAndMeasurementsAgreeWithThePlaybackView) {
         const std::size_t lo = std::min(i1, i2), n = std::max(i1, i2) - lo + 1;
         for (int ch = 0; ch < 2; ++ch) {
             const int* values = ch == 0 ? playback1.data() : playback2.data();
-            const int volts = ch == 0 ? main->m_ch1VoltsChoice->GetSelection() : main->m_ch2VoltsChoice->GetSelection();
+            const int volts =
+                ch == 0 ? Probe(main).m_ch1VoltsChoice->GetSelection() : Probe(main).m_ch2VoltsChoice->GetSelection();
             const qv::ChannelMeasurements m = qv::MeasurePixels(values + lo, n, volts, 250e-6, false);
             for (int k = 0; k < qv::kMeasurementCount; ++k) {
                 const auto which = static_cast<qv::Measurement>(k);

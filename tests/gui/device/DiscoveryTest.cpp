@@ -19,6 +19,7 @@
 #include "device/PortNames.h"
 #include "device/SerialPorts.h"
 #include "gui/harness/DialogAnswer.h"
+#include "gui/harness/FrameProbe.h"
 #include "gui/harness/GuiHarness.h"
 #include "mainwindow/OrvelFrame.h"
 
@@ -97,7 +98,7 @@ protected:
         frame = qvtest::CreateFrame();
     }
     void ClickConnect() {
-        wxCommandEvent event(wxEVT_BUTTON, frame->m_connectButton->GetId());
+        wxCommandEvent event(wxEVT_BUTTON, Probe(frame).m_connectButton->GetId());
         frame->OnConnectClick(event);
     }
     void Search(int answer = wxID_YES) {
@@ -107,14 +108,14 @@ protected:
                 questionTexts.push_back(box->GetMessage().ToStdString());
             return answer;
         };
-        wxCommandEvent event(wxEVT_BUTTON, frame->m_searchButton->GetId());
+        wxCommandEvent event(wxEVT_BUTTON, Probe(frame).m_searchButton->GetId());
         frame->OnSearchClick(event);
     }
     TestPorts* InstallPorts(const std::vector<int>& numbers) {
         auto ports = std::make_unique<TestPorts>();
         ports->numbers = numbers;
         TestPorts* raw = ports.get();
-        frame->m_serialPorts = std::move(ports);
+        Probe(frame).m_serialPorts = std::move(ports);
         return raw;
     }
     int LastPortFileNumber() const {
@@ -134,17 +135,17 @@ TEST_F(DiscoveryTest, StartupIdentifiesTheRememberedPort) {
     auto sim = StartSimulator({"--firmware=2.01", "--serial=ABCDEFG", "--bt-address=HIJKLMNOPQRSTU"});
     StartFrameRemembering(sim->PortNumber());
 
-    EXPECT_TRUE(frame->m_isConnected);
-    ASSERT_NE(frame->m_portHandle, nullptr);
-    EXPECT_EQ(frame->m_connectionPicture, "conn_green");
-    EXPECT_EQ(frame->m_deviceStatusText->GetLabel(), "Device OK");
-    EXPECT_FALSE(frame->m_connectButton->IsEnabled());
-    EXPECT_EQ(frame->m_portCombo->GetValue().ToStdString(), sim->DevicePath());
-    EXPECT_EQ(frame->m_firmwareVersion, 201);
-    EXPECT_STREQ(frame->m_serialText, "ABCDEFG");
-    EXPECT_STREQ(frame->m_btAddressText, "HIJKLMNOPQRSTU");
-    EXPECT_STREQ(frame->m_calFileName, "ABCDEFG-HIJKLMNOPQRSTU.cal");
-    EXPECT_FALSE(frame->m_zeroCalValid);  // no calibration file yet
+    EXPECT_TRUE(Probe(frame).m_isConnected);
+    ASSERT_NE(Probe(frame).m_portHandle, nullptr);
+    EXPECT_EQ(Probe(frame).m_connectionPicture, "conn_green");
+    EXPECT_EQ(Probe(frame).m_deviceStatusText->GetLabel(), "Device OK");
+    EXPECT_FALSE(Probe(frame).m_connectButton->IsEnabled());
+    EXPECT_EQ(Probe(frame).m_portCombo->GetValue().ToStdString(), sim->DevicePath());
+    EXPECT_EQ(Probe(frame).m_firmwareVersion, 201);
+    EXPECT_STREQ(Probe(frame).m_serialText, "ABCDEFG");
+    EXPECT_STREQ(Probe(frame).m_btAddressText, "HIJKLMNOPQRSTU");
+    EXPECT_STREQ(Probe(frame).m_calFileName, "ABCDEFG-HIJKLMNOPQRSTU.cal");
+    EXPECT_FALSE(Probe(frame).m_zeroCalValid);  // no calibration file yet
     EXPECT_EQ(frame->GetTitle(), "Quarvix - Digital Storage Oscilloscope (ABCDEFG-HIJKLMNOPQRSTU)");
     EXPECT_EQ(LastPortFileNumber(), sim->PortNumber());
 
@@ -158,10 +159,10 @@ TEST_F(DiscoveryTest, IdentificationLoadsTheInstrumentsCalibration) {
         << "5\r\n4\r\n3\r\n2\r\n1\r\n0\r\n-1\r\n-2\r\n-3\r\n-4\r\n-5\r\n-6\r\n";
     auto sim = StartSimulator();
     StartFrameRemembering(sim->PortNumber());
-    ASSERT_TRUE(frame->m_isConnected);
-    EXPECT_TRUE(frame->m_zeroCalValid);
-    EXPECT_EQ(frame->m_ch1ZeroOffsets[0], 5);
-    EXPECT_EQ(frame->m_ch2ZeroOffsets[5], -6);
+    ASSERT_TRUE(Probe(frame).m_isConnected);
+    EXPECT_TRUE(Probe(frame).m_zeroCalValid);
+    EXPECT_EQ(Probe(frame).m_ch1ZeroOffsets[0], 5);
+    EXPECT_EQ(Probe(frame).m_ch2ZeroOffsets[5], -6);
     EXPECT_EQ(frame->ReadPanelState().zeroOffsets[1][5], -6);
 }
 
@@ -169,21 +170,21 @@ TEST_F(DiscoveryTest, CalibrationNameWithSeparatorIsNotUsed) {
     std::ofstream(dir.File("x.cal"), std::ios::binary) << "7 7 7 7 7 7 7 7 7 7 7 7";
     auto sim = StartSimulator({"--serial=../x", "--bt-address=y"});
     StartFrameRemembering(sim->PortNumber());
-    ASSERT_TRUE(frame->m_isConnected);
-    EXPECT_STREQ(frame->m_calFileName, "");
-    EXPECT_FALSE(frame->m_zeroCalValid);
-    EXPECT_EQ(frame->m_ch1ZeroOffsets[0], 0);
+    ASSERT_TRUE(Probe(frame).m_isConnected);
+    EXPECT_STREQ(Probe(frame).m_calFileName, "");
+    EXPECT_FALSE(Probe(frame).m_zeroCalValid);
+    EXPECT_EQ(Probe(frame).m_ch1ZeroOffsets[0], 0);
 }
 
 TEST_F(DiscoveryTest, WrongAnswerShowsYellowAndClosesThePort) {
     auto sim = StartSimulator({"--no-product"});
     StartFrameRemembering(sim->PortNumber());
-    EXPECT_FALSE(frame->m_isConnected);
-    EXPECT_EQ(frame->m_portHandle, nullptr);
-    EXPECT_EQ(frame->m_connectionPicture, "conn_yellow");
-    EXPECT_EQ(frame->m_deviceStatusText->GetLabel(), "Device missing");
-    EXPECT_TRUE(frame->m_connectButton->IsEnabled());
-    EXPECT_EQ(frame->m_firmwareVersion, -1);
+    EXPECT_FALSE(Probe(frame).m_isConnected);
+    EXPECT_EQ(Probe(frame).m_portHandle, nullptr);
+    EXPECT_EQ(Probe(frame).m_connectionPicture, "conn_yellow");
+    EXPECT_EQ(Probe(frame).m_deviceStatusText->GetLabel(), "Device missing");
+    EXPECT_TRUE(Probe(frame).m_connectButton->IsEnabled());
+    EXPECT_EQ(Probe(frame).m_firmwareVersion, -1);
     sim->Stop();
     EXPECT_EQ(RecordedCommands(RecordPath()), (std::vector<std::string>{"WHO"}));
 }
@@ -197,13 +198,13 @@ TEST_F(DiscoveryTest, PortThatCannotBeOpenedShowsRed) {
     };
     const char* texts[] = {"/dev/pts/999", "no such port", "COM0", ""};
     for (const char* text : texts) {
-        frame->m_connectionPicture.clear();
-        frame->m_portCombo->SetValue(text);
+        Probe(frame).m_connectionPicture.clear();
+        Probe(frame).m_portCombo->SetValue(text);
         ClickConnect();
-        EXPECT_EQ(frame->m_connectionPicture, "conn_red") << text;
-        EXPECT_FALSE(frame->m_isConnected) << text;
-        EXPECT_EQ(frame->m_portHandle, nullptr) << text;
-        EXPECT_TRUE(frame->m_connectButton->IsEnabled()) << text;
+        EXPECT_EQ(Probe(frame).m_connectionPicture, "conn_red") << text;
+        EXPECT_FALSE(Probe(frame).m_isConnected) << text;
+        EXPECT_EQ(Probe(frame).m_portHandle, nullptr) << text;
+        EXPECT_TRUE(Probe(frame).m_connectButton->IsEnabled()) << text;
     }
     EXPECT_EQ(told, 4);  // each says why (PortListGuiTest has the words)
 }
@@ -214,23 +215,23 @@ TEST_F(DiscoveryTest, PortHeldByAnotherProgramShowsRed) {
     ASSERT_GE(held, 0);
     ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
     StartFrameRemembering(sim->PortNumber());
-    EXPECT_EQ(frame->m_connectionPicture, "conn_red");
-    EXPECT_FALSE(frame->m_isConnected);
+    EXPECT_EQ(Probe(frame).m_connectionPicture, "conn_red");
+    EXPECT_FALSE(Probe(frame).m_isConnected);
     close(held);
     dialogAnswer = [](wxDialog&) { return wxID_OK; };
     ClickConnect();
-    EXPECT_EQ(frame->m_connectionPicture, "conn_green");
-    EXPECT_TRUE(frame->m_isConnected);
+    EXPECT_EQ(Probe(frame).m_connectionPicture, "conn_green");
+    EXPECT_TRUE(Probe(frame).m_isConnected);
 }
 
 TEST_F(DiscoveryTest, ConnectButtonIdentifiesTypedPort) {
     frame = qvtest::CreateFrame();
     auto sim = StartSimulator();
-    frame->m_portCombo->SetValue(sim->DevicePath());
+    Probe(frame).m_portCombo->SetValue(sim->DevicePath());
     ClickConnect();
-    EXPECT_TRUE(frame->m_isConnected);
-    EXPECT_NE(frame->m_portHandle, nullptr);
-    EXPECT_EQ(frame->m_connectionPicture, "conn_green");
+    EXPECT_TRUE(Probe(frame).m_isConnected);
+    EXPECT_NE(Probe(frame).m_portHandle, nullptr);
+    EXPECT_EQ(Probe(frame).m_connectionPicture, "conn_green");
     EXPECT_EQ(LastPortFileNumber(), sim->PortNumber());
 }
 
@@ -240,14 +241,14 @@ class LineCutTest : public DiscoveryTest, public ::testing::WithParamInterface<c
 TEST_P(LineCutTest, CutDuringIdentificationLeavesProgramNotConnected) {
     auto sim = StartSimulator({std::string("--cut-at=") + GetParam()});
     StartFrameRemembering(sim->PortNumber());
-    EXPECT_FALSE(frame->m_isConnected);
-    EXPECT_EQ(frame->m_portHandle, nullptr);
-    EXPECT_EQ(frame->m_connectionPicture, "conn_yellow");
-    EXPECT_TRUE(frame->m_connectButton->IsEnabled());
+    EXPECT_FALSE(Probe(frame).m_isConnected);
+    EXPECT_EQ(Probe(frame).m_portHandle, nullptr);
+    EXPECT_EQ(Probe(frame).m_connectionPicture, "conn_yellow");
+    EXPECT_TRUE(Probe(frame).m_connectButton->IsEnabled());
     EXPECT_EQ(frame->GetTitle(), "Quarvix - Digital Storage Oscilloscope");
     // Still alive and answering.
-    const unsigned renders = frame->m_renderCount;
-    EXPECT_TRUE(qvtest::PumpUntil([&] { return frame->m_renderCount > renders; }, 3000));
+    const unsigned renders = Probe(frame).m_renderCount;
+    EXPECT_TRUE(qvtest::PumpUntil([&] { return Probe(frame).m_renderCount > renders; }, 3000));
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, LineCutTest, ::testing::Values("WHO:1", "WHO:2", "SER", "BTA"),
@@ -260,21 +261,21 @@ INSTANTIATE_TEST_SUITE_P(Commands, LineCutTest, ::testing::Values("WHO:1", "WHO:
 TEST_F(DiscoveryTest, SearchAnsweredNoChangesNothing) {
     auto sim = StartSimulator();
     StartFrameRemembering(sim->PortNumber());
-    ASSERT_TRUE(frame->m_isConnected);
-    const qv::ByteLine* port = frame->m_portHandle.get();
+    ASSERT_TRUE(Probe(frame).m_isConnected);
+    const qv::ByteLine* port = Probe(frame).m_portHandle.get();
     Search(wxID_NO);
     EXPECT_EQ(questions, (std::vector<std::string>{"Port mapping"}));
     EXPECT_EQ(questionTexts, (std::vector<std::string>{"Mapping all communication port and check for Quarvix"}));
-    EXPECT_EQ(frame->m_portHandle.get(), port);
-    EXPECT_TRUE(frame->m_isConnected);
-    EXPECT_EQ(frame->m_connectionPicture, "conn_green");
+    EXPECT_EQ(Probe(frame).m_portHandle.get(), port);
+    EXPECT_TRUE(Probe(frame).m_isConnected);
+    EXPECT_EQ(Probe(frame).m_connectionPicture, "conn_green");
 }
 
 TEST_F(DiscoveryTest, SearchClosesThePortAndShowsGray) {
     auto sim = StartSimulator();
     StartFrameRemembering(sim->PortNumber());
-    ASSERT_TRUE(frame->m_isConnected);
-    frame->m_isRunning = true;
+    ASSERT_TRUE(Probe(frame).m_isConnected);
+    Probe(frame).m_isRunning = true;
     // Nothing to find: no ports, and the remembered one forgotten.
     std::remove(dir.File("Quarvix.com").c_str());
     TestPorts* ports = InstallPorts({});
@@ -282,23 +283,23 @@ TEST_F(DiscoveryTest, SearchClosesThePortAndShowsGray) {
     bool connectedAtScan = true;
     bool runningAtScan = true;
     ports->onScan = [&] {
-        pictureAtScan = frame->m_connectionPicture;
-        connectedAtScan = frame->m_isConnected;
-        runningAtScan = frame->m_isRunning;
+        pictureAtScan = Probe(frame).m_connectionPicture;
+        connectedAtScan = Probe(frame).m_isConnected;
+        runningAtScan = Probe(frame).m_isRunning;
     };
     Search();
     EXPECT_EQ(pictureAtScan, "conn_gray");
     EXPECT_FALSE(connectedAtScan);
     EXPECT_FALSE(runningAtScan);
-    EXPECT_EQ(frame->m_startButton->GetLabel(), "Start");
+    EXPECT_EQ(Probe(frame).m_startButton->GetLabel(), "Start");
     // An empty list: one attempt with the empty text, which fails.
-    EXPECT_EQ(frame->m_connectionPicture, "conn_red");
-    EXPECT_EQ(frame->m_portHandle, nullptr);
-    EXPECT_TRUE(frame->m_connectButton->IsEnabled());
-    EXPECT_TRUE(frame->m_portCombo->IsShown());
-    EXPECT_FALSE(frame->m_searchGauge->IsShown());
-    EXPECT_FALSE(frame->m_portOwnership.Held());
-    EXPECT_FALSE(frame->m_isRunning);  // the user presses Start again
+    EXPECT_EQ(Probe(frame).m_connectionPicture, "conn_red");
+    EXPECT_EQ(Probe(frame).m_portHandle, nullptr);
+    EXPECT_TRUE(Probe(frame).m_connectButton->IsEnabled());
+    EXPECT_TRUE(Probe(frame).m_portCombo->IsShown());
+    EXPECT_FALSE(Probe(frame).m_searchGauge->IsShown());
+    EXPECT_FALSE(Probe(frame).m_portOwnership.Held());
+    EXPECT_FALSE(Probe(frame).m_isRunning);  // the user presses Start again
     // A search that found nothing says so, and what to do.
     ASSERT_EQ(questions, (std::vector<std::string>{"Port mapping", "Port not opened"}));
     EXPECT_EQ(questionTexts.at(1).rfind("No serial port was found. Plug the instrument in", 0), 0u) << questionTexts.at(1);
@@ -311,7 +312,7 @@ TEST_F(DiscoveryTest, FruitlessSearchTellsWhyEachPortFailed) {
     ASSERT_EQ(questions, (std::vector<std::string>{"Port mapping", "Port not opened"}));
     EXPECT_EQ(questionTexts.at(1), "No Quarvix answered on any port.\n\nThere is no /dev/pts/999. Check that the "
                                    "instrument is plugged in and switched on.");
-    EXPECT_EQ(frame->m_connectionPicture, "conn_red");
+    EXPECT_EQ(Probe(frame).m_connectionPicture, "conn_red");
 }
 
 TEST_F(DiscoveryTest, SearchFindsTheAnsweringInstrumentAmongTerminals) {
@@ -326,18 +327,19 @@ TEST_F(DiscoveryTest, SearchFindsTheAnsweringInstrumentAmongTerminals) {
     // A call queued now runs during the search only if the search keeps
     // the event loop going.
     bool ranDuringSearch = false;
-    frame->CallAfter([&] { ranDuringSearch = frame->m_linkBusy; });
+    frame->CallAfter([&] { ranDuringSearch = Probe(frame).m_linkBusy; });
     Search();
 
     EXPECT_TRUE(ranDuringSearch);
-    EXPECT_TRUE(frame->m_isConnected);
+    EXPECT_TRUE(Probe(frame).m_isConnected);
     EXPECT_EQ(questions, (std::vector<std::string>{"Port mapping"}));  // found: nothing more to say
-    EXPECT_EQ(frame->m_connectionPicture, "conn_green");
-    EXPECT_EQ(frame->m_portCombo->GetValue().ToStdString(), sim->DevicePath());
-    EXPECT_EQ(frame->m_portCombo->GetString(frame->m_portCombo->GetSelection()).ToStdString(), sim->DevicePath());
-    EXPECT_EQ(frame->m_portCombo->GetCount(), 4u);
-    EXPECT_TRUE(frame->m_portCombo->IsShown());
-    EXPECT_FALSE(frame->m_searchGauge->IsShown());
+    EXPECT_EQ(Probe(frame).m_connectionPicture, "conn_green");
+    EXPECT_EQ(Probe(frame).m_portCombo->GetValue().ToStdString(), sim->DevicePath());
+    EXPECT_EQ(Probe(frame).m_portCombo->GetString(Probe(frame).m_portCombo->GetSelection()).ToStdString(),
+              sim->DevicePath());
+    EXPECT_EQ(Probe(frame).m_portCombo->GetCount(), 4u);
+    EXPECT_TRUE(Probe(frame).m_portCombo->IsShown());
+    EXPECT_FALSE(Probe(frame).m_searchGauge->IsShown());
     EXPECT_EQ(LastPortFileNumber(), sim->PortNumber());
 
     // Ports before the instrument in list order were asked, those after not.

@@ -11,6 +11,7 @@
 
 #include "device/SerialPorts.h"
 #include "gui/harness/DialogAnswer.h"
+#include "gui/harness/FrameProbe.h"
 #include "gui/harness/GuiHarness.h"
 #include "mainwindow/OrvelFrame.h"
 
@@ -62,11 +63,12 @@ class PortListTest : public ::testing::Test {
 protected:
     void TearDown() override { qvtest::CloseFrame(frame); }
     void UseComputer() {
-        frame->m_serialPorts = std::make_unique<qv::LinuxSerialPorts>(computer.roots, "/proc");
+        Probe(frame).m_serialPorts = std::make_unique<qv::LinuxSerialPorts>(computer.roots, "/proc");
         frame->StartPortWatch();
     }
     std::string ToolTip() const {
-        return frame->m_portCombo->GetToolTip() ? frame->m_portCombo->GetToolTipText().utf8_string() : std::string();
+        return Probe(frame).m_portCombo->GetToolTip() ? Probe(frame).m_portCombo->GetToolTipText().utf8_string()
+                                                      : std::string();
     }
 
     qvtest::TempWorkDir dir;
@@ -83,18 +85,18 @@ TEST_F(PortListTest, PluggedDevicesAppearByNameAndLeaveWhenUnplugged) {
     // The watch tells the GUI thread; nothing is asked for here.
     const std::vector<std::string> both = {"ttyUSB0" + kDash + "CP2102 USB to UART Bridge (Silicon Labs)",
                                            "ttyACM1" + kDash + "Quarvix DSO (Orvel)"};
-    EXPECT_TRUE(qvtest::PumpUntil([&] { return Entries(frame->m_portCombo) == both; }, 5000))
-        << ::testing::PrintToString(Entries(frame->m_portCombo));
+    EXPECT_TRUE(qvtest::PumpUntil([&] { return Entries(Probe(frame).m_portCombo) == both; }, 5000))
+        << ::testing::PrintToString(Entries(Probe(frame).m_portCombo));
 
-    frame->m_portCombo->SetSelection(1);
+    Probe(frame).m_portCombo->SetSelection(1);
     frame->UpdatePortToolTip();
     EXPECT_EQ(ToolTip(), "/dev/ttyACM1");
 
     // The chosen one stays chosen when another goes.
     computer.Unplug("ttyUSB0");
-    EXPECT_TRUE(qvtest::PumpUntil([&] { return frame->m_portCombo->GetCount() == 1; }, 5000));
-    EXPECT_EQ(frame->m_portCombo->GetValue().utf8_string(), both[1]);
-    EXPECT_EQ(frame->m_portCombo->GetSelection(), 0);
+    EXPECT_TRUE(qvtest::PumpUntil([&] { return Probe(frame).m_portCombo->GetCount() == 1; }, 5000));
+    EXPECT_EQ(Probe(frame).m_portCombo->GetValue().utf8_string(), both[1]);
+    EXPECT_EQ(Probe(frame).m_portCombo->GetSelection(), 0);
     EXPECT_EQ(ToolTip(), "/dev/ttyACM1");
 }
 
@@ -103,18 +105,18 @@ TEST_F(PortListTest, PortInUseStaysSelectedAndLockedWhileTheListChanges) {
     ASSERT_TRUE(sim.Running());
     qvtest::WriteLastPortFile(dir.Path(), sim.PortNumber());
     frame = qvtest::CreateFrame();
-    ASSERT_TRUE(frame->m_isConnected);
+    ASSERT_TRUE(Probe(frame).m_isConnected);
     UseComputer();
     computer.PlugUsb("ttyUSB3", "Other Adapter", "Maker");
     EXPECT_TRUE(qvtest::PumpUntil(
         [&] {
-            const auto e = Entries(frame->m_portCombo);
+            const auto e = Entries(Probe(frame).m_portCombo);
             return std::find(e.begin(), e.end(), "ttyUSB3" + kDash + "Other Adapter (Maker)") != e.end();
         },
         5000));
-    EXPECT_EQ(frame->m_portCombo->GetValue().utf8_string(), sim.DevicePath());
-    EXPECT_FALSE(frame->m_portCombo->IsEnabled());
-    EXPECT_TRUE(frame->m_isConnected);
+    EXPECT_EQ(Probe(frame).m_portCombo->GetValue().utf8_string(), sim.DevicePath());
+    EXPECT_FALSE(Probe(frame).m_portCombo->IsEnabled());
+    EXPECT_TRUE(Probe(frame).m_isConnected);
     EXPECT_EQ(ToolTip(), sim.DevicePath());
 }
 
@@ -136,15 +138,15 @@ TEST_F(PortListTest, ConnectToAPortThatWillNotOpenSaysWhy) {
     };
     for (const Case& c : cases) {
         told.clear();
-        frame->m_portCombo->SetValue(c.text);
-        wxCommandEvent click(wxEVT_BUTTON, frame->m_connectButton->GetId());
+        Probe(frame).m_portCombo->SetValue(c.text);
+        wxCommandEvent click(wxEVT_BUTTON, Probe(frame).m_connectButton->GetId());
         frame->OnConnectClick(click);
-        EXPECT_EQ(frame->m_connectionPicture, "conn_red") << c.text;
+        EXPECT_EQ(Probe(frame).m_connectionPicture, "conn_red") << c.text;
         ASSERT_EQ(told.size(), 1u) << c.text;
         EXPECT_NE(told[0].find(c.says), std::string::npos) << told[0];
         // The indicator keeps saying it.
-        ASSERT_NE(frame->m_connectionBitmap->GetToolTip(), nullptr);
-        EXPECT_EQ(frame->m_connectionBitmap->GetToolTipText().utf8_string(), told[0]);
+        ASSERT_NE(Probe(frame).m_connectionBitmap->GetToolTip(), nullptr);
+        EXPECT_EQ(Probe(frame).m_connectionBitmap->GetToolTipText().utf8_string(), told[0]);
     }
 }
 
@@ -156,8 +158,8 @@ TEST_F(PortListTest, HeldPortAtStartUpSaysSoOnTheIndicatorAndConnectTellsIt) {
     ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
     qvtest::WriteLastPortFile(dir.Path(), sim.PortNumber());
     frame = qvtest::CreateFrame();
-    EXPECT_EQ(frame->m_connectionPicture, "conn_red");
-    const std::string hint = frame->m_connectionBitmap->GetToolTipText().utf8_string();
+    EXPECT_EQ(Probe(frame).m_connectionPicture, "conn_red");
+    const std::string hint = Probe(frame).m_connectionBitmap->GetToolTipText().utf8_string();
     // This process holds the lock and is never named; the simulator has the
     // terminal open as well, and is.
     EXPECT_NE(hint.find("quarvix-sim (process " + std::to_string(sim.Pid()) + ") is using " + sim.DevicePath()),
@@ -168,15 +170,15 @@ TEST_F(PortListTest, HeldPortAtStartUpSaysSoOnTheIndicatorAndConnectTellsIt) {
         titles.push_back(dialog.GetTitle().utf8_string());
         return wxID_OK;
     };
-    wxCommandEvent click(wxEVT_BUTTON, frame->m_connectButton->GetId());
+    wxCommandEvent click(wxEVT_BUTTON, Probe(frame).m_connectButton->GetId());
     frame->OnConnectClick(click);
     EXPECT_EQ(titles, (std::vector<std::string>{"Port not opened"}));
     close(held);
     titles.clear();
     frame->OnConnectClick(click);
-    EXPECT_TRUE(frame->m_isConnected);
+    EXPECT_TRUE(Probe(frame).m_isConnected);
     EXPECT_TRUE(titles.empty());
-    EXPECT_EQ(frame->m_connectionBitmap->GetToolTipText(),
+    EXPECT_EQ(Probe(frame).m_connectionBitmap->GetToolTipText(),
               "Connected: the instrument answered\n0.0 blocks/s, 0 failed reads, no block yet");
 }
 

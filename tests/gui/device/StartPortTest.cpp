@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include "gui/harness/FrameProbe.h"
 #include "gui/harness/GuiHarness.h"
 #include "mainwindow/OrvelFrame.h"
 
@@ -20,9 +21,9 @@ TEST(StartPort, NamedPortIsTriedInPlaceOfTheRememberedOne) {
     FrameStart start;
     start.port = sim.DevicePath();
     OrvelFrame* frame = StartFrame(start);
-    EXPECT_TRUE(frame->m_isConnected);
-    EXPECT_EQ(frame->m_portCombo->GetValue(), wxString(sim.DevicePath()));
-    EXPECT_NE(frame->m_portCombo->FindString(sim.DevicePath(), true), wxNOT_FOUND);
+    EXPECT_TRUE(Probe(frame).m_isConnected);
+    EXPECT_EQ(Probe(frame).m_portCombo->GetValue(), wxString(sim.DevicePath()));
+    EXPECT_NE(Probe(frame).m_portCombo->FindString(sim.DevicePath(), true), wxNOT_FOUND);
     // It answered, so it is remembered now.
     const std::vector<unsigned char> last = qvtest::ReadFileBytes(dir.File("Quarvix.com"));
     ASSERT_GE(last.size(), 4u);
@@ -38,7 +39,7 @@ TEST(StartPort, PortForOneRunIsNotRemembered) {
     start.port = sim.DevicePath();
     start.rememberPort = false;
     OrvelFrame* frame = StartFrame(start);
-    EXPECT_TRUE(frame->m_isConnected);
+    EXPECT_TRUE(Probe(frame).m_isConnected);
     EXPECT_NE(::access("Quarvix.com", F_OK), 0);
     qvtest::CloseFrame(frame);
 }

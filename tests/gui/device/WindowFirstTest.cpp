@@ -9,10 +9,11 @@
 #include <chrono>
 #include <functional>
 
+#include "gui/harness/FrameProbe.h"
 #include "gui/harness/GuiHarness.h"
 #include "gui/panel/PanelGuiSupport.h"
 #include "mainwindow/OrvelFrame.h"
-#include "screen/FrameScreenSnapshot.h"
+#include "screen/ScreenSnapshot.h"
 
 namespace {
 
@@ -55,16 +56,16 @@ TEST(WindowFirst, TheWindowAnswersWhileTheInstrumentIsIdentified) {
     frame->CallAfter([&] {
         seen.ran = true;
         seen.at = Clock::now();
-        seen.identifying = frame->m_startupIdentification;
+        seen.identifying = Probe(frame).m_startupIdentification;
         seen.shown = frame->IsShown();
-        seen.notice = qv::TakeScreenSnapshot(*frame).linkNotice;
-        seen.toolTip = frame->m_connectionBitmap->GetToolTipText();
+        seen.notice = frame->TakeScreenSnapshot().linkNotice;
+        seen.toolTip = Probe(frame).m_connectionBitmap->GetToolTipText();
         qvtest::DialogAnswers answers;
-        qvtest::Click(frame->m_startButton);
-        qvtest::Click(frame->m_zeroCalButton);
+        qvtest::Click(Probe(frame).m_startButton);
+        qvtest::Click(Probe(frame).m_zeroCalButton);
         seen.messages = answers.Messages();
     });
-    ASSERT_TRUE(DispatchUntil([&] { return seen.ran && !frame->m_startupIdentification; }, 15000));
+    ASSERT_TRUE(DispatchUntil([&] { return seen.ran && !Probe(frame).m_startupIdentification; }, 15000));
     const Clock::time_point identified = Clock::now();
 
     EXPECT_TRUE(seen.identifying) << "the call waited for the identification";
@@ -77,13 +78,13 @@ TEST(WindowFirst, TheWindowAnswersWhileTheInstrumentIsIdentified) {
     EXPECT_EQ(seen.toolTip, "Identifying the instrument...");
     const wxString wait = "The instrument is being identified; try again in a moment.";
     EXPECT_EQ(seen.messages, (std::vector<wxString>{wait, wait}));
-    EXPECT_FALSE(frame->m_isRunning);
+    EXPECT_FALSE(Probe(frame).m_isRunning);
 
     // The silent line is no instrument; the notice goes with the attempt.
-    EXPECT_FALSE(frame->m_isConnected);
-    EXPECT_EQ(frame->m_connectionPicture, "conn_yellow");
-    EXPECT_TRUE(qv::TakeScreenSnapshot(*frame).linkNotice.empty());
-    EXPECT_EQ(frame->m_connectionBitmap->GetToolTipText(), "No Quarvix answered on this port");
+    EXPECT_FALSE(Probe(frame).m_isConnected);
+    EXPECT_EQ(Probe(frame).m_connectionPicture, "conn_yellow");
+    EXPECT_TRUE(frame->TakeScreenSnapshot().linkNotice.empty());
+    EXPECT_EQ(Probe(frame).m_connectionBitmap->GetToolTipText(), "No Quarvix answered on this port");
     qvtest::CloseFrame(frame);
 }
 
@@ -93,9 +94,9 @@ TEST(WindowFirst, AnInstrumentThatAnswersIsConnectedWithoutAClick) {
     ASSERT_TRUE(sim.Running());
     qvtest::WriteLastPortFile(dir.Path(), sim.PortNumber());
     OrvelFrame* frame = qvtest::CreateFrame();
-    EXPECT_TRUE(frame->m_isConnected);
-    EXPECT_EQ(frame->m_connectionPicture, "conn_green");
-    EXPECT_TRUE(qv::TakeScreenSnapshot(*frame).linkNotice.empty());
+    EXPECT_TRUE(Probe(frame).m_isConnected);
+    EXPECT_EQ(Probe(frame).m_connectionPicture, "conn_green");
+    EXPECT_TRUE(frame->TakeScreenSnapshot().linkNotice.empty());
     qvtest::CloseFrame(frame);
 }
 

@@ -8,6 +8,7 @@
 #include <dlfcn.h>
 
 #include "gui/frame/FrameFixture.h"
+#include "gui/harness/FrameProbe.h"
 
 namespace {
 
@@ -48,17 +49,17 @@ TEST_F(AccessibleNamesTest, PictureOnlyControlsHaveSpokenNames) {
     struct Named {
         wxWindow* control;
         const char* name;
-    } named[] = {{frame->m_snapshotButton, "Save display view"}, {frame->m_searchButton, "Search Quarvix"},
-                 {frame->m_helpButton, "Help"}, {frame->m_aboutButton, "About"},
-                 {frame->m_ch1Tab, "CH1 colour"}, {frame->m_connectionBitmap, "Connection state"}};
+    } named[] = {{Probe(frame).m_snapshotButton, "Save display view"}, {Probe(frame).m_searchButton, "Search Quarvix"},
+                 {Probe(frame).m_helpButton, "Help"}, {Probe(frame).m_aboutButton, "About"},
+                 {Probe(frame).m_ch1Tab, "CH1 colour"}, {Probe(frame).m_connectionBitmap, "Connection state"}};
     for (const Named& n : named) EXPECT_EQ(n.control->GetLabel(), n.name);
 }
 
 TEST_F(AccessibleNamesTest, EveryControlButThePanelsHasAToolTip) {
     std::vector<wxWindow*> controls;
-    Collect(frame->m_scrolledWindow, controls);
+    Collect(Probe(frame).m_scrolledWindow, controls);
     for (wxWindow* w : controls) {
-        if (dynamic_cast<wxPanel*>(w) || w == frame->m_deviceStatusText) continue;
+        if (dynamic_cast<wxPanel*>(w) || w == Probe(frame).m_deviceStatusText) continue;
         EXPECT_FALSE(w->GetToolTipText().empty()) << w->GetName() << " \"" << w->GetLabel() << "\"";
     }
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gui/frame/FrameFixture.h"
+#include "gui/harness/FrameProbe.h"
 #include "mainwindow/OrvelResources.h"
 
 namespace {
@@ -105,8 +106,8 @@ struct CaptionCase {
 
 TEST_F(ArtworkTest, CaptionsReadBottomToTopFromTheirReferencePoint) {
     const CaptionCase cases[] = {
-        {"Cursor", &OrvelFrame::m_cursorTab, 50, wxColour(100, 180, 180), 49},
-        {"CH1", &OrvelFrame::m_ch1Tab, 46, wxColour(255, 0, 0), 35},
+        {"Cursor", OrvelFrameProbe::Member::m_cursorTab, 50, wxColour(100, 180, 180), 49},
+        {"CH1", OrvelFrameProbe::Member::m_ch1Tab, 46, wxColour(255, 0, 0), 35},
     };
     for (const CaptionCase& c : cases) {
         SCOPED_TRACE(c.caption);
@@ -156,8 +157,8 @@ TEST_F(ArtworkTest, EmptyCaptionPaintsAPlainStrip) {
         wxBitmapButton* OrvelFrame::*button;
         wxColour colour;
     };
-    const StripCase cases[] = {{&OrvelFrame::m_ch1FftStrip, wxColour(255, 0, 0)},
-                               {&OrvelFrame::m_ch2FftStrip, wxColour(0, 128, 255)}};
+    const StripCase cases[] = {{OrvelFrameProbe::Member::m_ch1FftStrip, wxColour(255, 0, 0)},
+                               {OrvelFrameProbe::Member::m_ch2FftStrip, wxColour(0, 128, 255)}};
     for (const StripCase& c : cases) {
         const wxImage image = Picture(frame->*c.button);
         ASSERT_TRUE(image.IsOk());
@@ -166,12 +167,12 @@ TEST_F(ArtworkTest, EmptyCaptionPaintsAPlainStrip) {
         EXPECT_EQ(CountColour(image, c.colour), 35 * 5);
     }
     // A strip repainted through the same operation, here a hidden one.
-    frame->PaintTabCaption(frame->m_cursorY2Strip, wxColour(1, 2, 3), wxEmptyString);
-    const wxImage y2 = Picture(frame->m_cursorY2Strip);
+    frame->PaintTabCaption(Probe(frame).m_cursorY2Strip, wxColour(1, 2, 3), wxEmptyString);
+    const wxImage y2 = Picture(Probe(frame).m_cursorY2Strip);
     EXPECT_EQ(y2.GetWidth(), 30);
     EXPECT_EQ(y2.GetHeight(), 5);
     EXPECT_EQ(CountColour(y2, wxColour(1, 2, 3)), 30 * 5);
-    EXPECT_EQ(frame->m_cursorY2Strip->GetBackgroundColour(), wxColour(1, 2, 3));
+    EXPECT_EQ(Probe(frame).m_cursorY2Strip->GetBackgroundColour(), wxColour(1, 2, 3));
 }
 
 TEST_F(ArtworkTest, EveryTabCarriesItsCaptionOnItsColourDisabledOrNot) {
@@ -180,11 +181,16 @@ TEST_F(ArtworkTest, EveryTabCarriesItsCaptionOnItsColourDisabledOrNot) {
         wxColour colour;
     };
     const TabCase cases[] = {
-        {&OrvelFrame::m_ch1Tab, wxColour(255, 0, 0)},      {&OrvelFrame::m_ch2Tab, wxColour(0, 128, 255)},
-        {&OrvelFrame::m_mathTab, wxColour(0, 192, 0)},     {&OrvelFrame::m_timeTab, wxColour(64, 128, 128)},
-        {&OrvelFrame::m_triggerTab, wxColour(100, 180, 180)}, {&OrvelFrame::m_cursorTab, wxColour(100, 180, 180)},
-        {&OrvelFrame::m_toolTab, wxColour(64, 128, 128)},  {&OrvelFrame::m_calTab, wxColour(64, 128, 128)},
-        {&OrvelFrame::m_logTab, wxColour(64, 128, 128)},   {&OrvelFrame::m_portTab, wxColour(64, 128, 128)},
+        {OrvelFrameProbe::Member::m_ch1Tab, wxColour(255, 0, 0)},
+        {OrvelFrameProbe::Member::m_ch2Tab, wxColour(0, 128, 255)},
+        {OrvelFrameProbe::Member::m_mathTab, wxColour(0, 192, 0)},
+        {OrvelFrameProbe::Member::m_timeTab, wxColour(64, 128, 128)},
+        {OrvelFrameProbe::Member::m_triggerTab, wxColour(100, 180, 180)},
+        {OrvelFrameProbe::Member::m_cursorTab, wxColour(100, 180, 180)},
+        {OrvelFrameProbe::Member::m_toolTab, wxColour(64, 128, 128)},
+        {OrvelFrameProbe::Member::m_calTab, wxColour(64, 128, 128)},
+        {OrvelFrameProbe::Member::m_logTab, wxColour(64, 128, 128)},
+        {OrvelFrameProbe::Member::m_portTab, wxColour(64, 128, 128)},
     };
     for (const TabCase& c : cases) {
         wxBitmapButton* tab = frame->*c.button;
@@ -199,18 +205,18 @@ TEST_F(ArtworkTest, EveryTabCarriesItsCaptionOnItsColourDisabledOrNot) {
 }
 
 TEST_F(ArtworkTest, RepaintingOneTabLeavesTheOthersAlone) {
-    const wxImage ch1Before = Picture(frame->m_ch1Tab);
-    const wxImage mathBefore = Picture(frame->m_mathTab);
+    const wxImage ch1Before = Picture(Probe(frame).m_ch1Tab);
+    const wxImage mathBefore = Picture(Probe(frame).m_mathTab);
     const wxColour purple(128, 0, 128);
-    frame->PaintTabCaption(frame->m_mathTab, purple, "Math");
+    frame->PaintTabCaption(Probe(frame).m_mathTab, purple, "Math");
 
-    const wxImage mathAfter = Picture(frame->m_mathTab);
-    EXPECT_EQ(frame->m_mathTab->GetBackgroundColour(), purple);
+    const wxImage mathAfter = Picture(Probe(frame).m_mathTab);
+    EXPECT_EQ(Probe(frame).m_mathTab->GetBackgroundColour(), purple);
     EXPECT_GT(CountColour(mathAfter, purple), mathAfter.GetWidth() * mathAfter.GetHeight() / 2);
     EXPECT_EQ(CountColour(mathAfter, wxColour(0, 192, 0)), 0);
     EXPECT_EQ(Mismatch(TextMask(mathBefore), TextMask(mathAfter)), 0);  // same caption
 
-    const wxImage ch1After = Picture(frame->m_ch1Tab);
+    const wxImage ch1After = Picture(Probe(frame).m_ch1Tab);
     ASSERT_EQ(ch1After.GetWidth(), ch1Before.GetWidth());
     ASSERT_EQ(ch1After.GetHeight(), ch1Before.GetHeight());
     EXPECT_TRUE(std::equal(ch1Before.GetData(),
@@ -287,11 +293,15 @@ TEST_F(ArtworkTest, ToolButtonsShowTheirPicturesAndTheWindowItsIcon) {
         const char* picture;
     };
     const ToolCase cases[] = {
-        {&OrvelFrame::m_snapshotButton, "btn_camera"},    {&OrvelFrame::m_defaultColoursButton, "btn_color"},
-        {&OrvelFrame::m_drawModeButton, "btn_vector"},    {&OrvelFrame::m_saveSettingsButton, "btn_hdd"},
-        {&OrvelFrame::m_searchButton, "btn_lupe"},        {&OrvelFrame::m_helpButton, "btn_help"},
-        {&OrvelFrame::m_aboutButton, "btn_info"},         {&OrvelFrame::m_wrenchButton, "btn_wrench"},
-        {&OrvelFrame::m_analyserButton, "btn_lupe2"},
+        {OrvelFrameProbe::Member::m_snapshotButton, "btn_camera"},
+        {OrvelFrameProbe::Member::m_defaultColoursButton, "btn_color"},
+        {OrvelFrameProbe::Member::m_drawModeButton, "btn_vector"},
+        {OrvelFrameProbe::Member::m_saveSettingsButton, "btn_hdd"},
+        {OrvelFrameProbe::Member::m_searchButton, "btn_lupe"},
+        {OrvelFrameProbe::Member::m_helpButton, "btn_help"},
+        {OrvelFrameProbe::Member::m_aboutButton, "btn_info"},
+        {OrvelFrameProbe::Member::m_wrenchButton, "btn_wrench"},
+        {OrvelFrameProbe::Member::m_analyserButton, "btn_lupe2"},
     };
     for (const ToolCase& c : cases) {
         SCOPED_TRACE(c.picture);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gui/frame/FrameFixture.h"
+#include "gui/harness/FrameProbe.h"
 #include "mainwindow/OrvelIds.h"
 
 namespace {
@@ -192,7 +193,7 @@ TEST_F(ControlInventoryTest, TheScrolledWindowIsTheFramesOnlyChildAndFillsIt) {
     EXPECT_EQ(frame->GetChildren().GetFirst()->GetData(), front);
     EXPECT_EQ(front->GetPosition(), wxPoint(0, 0));
     EXPECT_EQ(front->GetSize(), frame->GetClientSize());
-    EXPECT_EQ(front, frame->m_scrolledWindow);
+    EXPECT_EQ(front, Probe(frame).m_scrolledWindow);
 }
 
 TEST_F(ControlInventoryTest, IdentifiersAreDistinctAndTaken) {
@@ -203,8 +204,8 @@ TEST_F(ControlInventoryTest, IdentifiersAreDistinctAndTaken) {
     ids.insert(ID_TIMER2);
     EXPECT_EQ(ids.size(), std::size(kControls) + 3);
     EXPECT_EQ(ids.count(-1), 0u);
-    EXPECT_EQ(frame->m_displayTimer.GetId(), ID_TIMER1);
-    EXPECT_EQ(frame->m_countdownTimer.GetId(), ID_TIMER2);
+    EXPECT_EQ(Probe(frame).m_displayTimer.GetId(), ID_TIMER1);
+    EXPECT_EQ(Probe(frame).m_countdownTimer.GetId(), ID_TIMER2);
 }
 
 TEST_F(ControlInventoryTest, ChoicesHoldTheirItemsWithTheDefaultSelected) {
@@ -234,7 +235,7 @@ TEST_F(ControlInventoryTest, ChoicesHoldTheirItemsWithTheDefaultSelected) {
         EXPECT_EQ(items, *row.items);
         EXPECT_EQ(choice->GetSelection(), row.selection);
     }
-    EXPECT_EQ(frame->m_timeBaseIndex, 9);
+    EXPECT_EQ(Probe(frame).m_timeBaseIndex, 9);
 
     auto* combo = wxDynamicCast(Find("ID_COMBOBOX1"), wxComboBox);
     ASSERT_NE(combo, nullptr);

@@ -1,6 +1,7 @@
 // The twelve display colours come from their holder buttons at the moment
 // they are read.
 #include "gui/frame/FrameFixture.h"
+#include "gui/harness/FrameProbe.h"
 #include "screen/DisplayColours.h"
 
 namespace {
@@ -14,18 +15,18 @@ struct HolderCase {
 };
 
 const HolderCase kHolders[] = {
-    {DisplayColour::Ch1, &OrvelFrame::m_ch1Tab, {255, 0, 0}},
-    {DisplayColour::Ch1Spectrum, &OrvelFrame::m_ch1FftStrip, {255, 0, 0}},
-    {DisplayColour::Ch2, &OrvelFrame::m_ch2Tab, {0, 128, 255}},
-    {DisplayColour::Ch2Spectrum, &OrvelFrame::m_ch2FftStrip, {0, 128, 255}},
-    {DisplayColour::Math, &OrvelFrame::m_mathTab, {0, 192, 0}},
-    {DisplayColour::Trigger, &OrvelFrame::m_triggerTab, {100, 180, 180}},
-    {DisplayColour::Time, &OrvelFrame::m_timeTab, {64, 128, 128}},
-    {DisplayColour::Cursor, &OrvelFrame::m_cursorTab, {100, 180, 180}},
-    {DisplayColour::X1, &OrvelFrame::m_cursorXStrip, {100, 180, 180}},
-    {DisplayColour::X2, &OrvelFrame::m_cursorX2Strip, {100, 180, 180}},
-    {DisplayColour::Y1, &OrvelFrame::m_cursorYStrip, {100, 180, 180}},
-    {DisplayColour::Y2, &OrvelFrame::m_cursorY2Strip, {100, 180, 180}},
+    {DisplayColour::Ch1, OrvelFrameProbe::Member::m_ch1Tab, {255, 0, 0}},
+    {DisplayColour::Ch1Spectrum, OrvelFrameProbe::Member::m_ch1FftStrip, {255, 0, 0}},
+    {DisplayColour::Ch2, OrvelFrameProbe::Member::m_ch2Tab, {0, 128, 255}},
+    {DisplayColour::Ch2Spectrum, OrvelFrameProbe::Member::m_ch2FftStrip, {0, 128, 255}},
+    {DisplayColour::Math, OrvelFrameProbe::Member::m_mathTab, {0, 192, 0}},
+    {DisplayColour::Trigger, OrvelFrameProbe::Member::m_triggerTab, {100, 180, 180}},
+    {DisplayColour::Time, OrvelFrameProbe::Member::m_timeTab, {64, 128, 128}},
+    {DisplayColour::Cursor, OrvelFrameProbe::Member::m_cursorTab, {100, 180, 180}},
+    {DisplayColour::X1, OrvelFrameProbe::Member::m_cursorXStrip, {100, 180, 180}},
+    {DisplayColour::X2, OrvelFrameProbe::Member::m_cursorX2Strip, {100, 180, 180}},
+    {DisplayColour::Y1, OrvelFrameProbe::Member::m_cursorYStrip, {100, 180, 180}},
+    {DisplayColour::Y2, OrvelFrameProbe::Member::m_cursorY2Strip, {100, 180, 180}},
 };
 
 class DisplayColoursTest : public qvtest::FrameTest {};
@@ -55,7 +56,7 @@ TEST_F(DisplayColoursTest, EachFollowsItsOwnHolderOnly) {
 }
 
 TEST_F(DisplayColoursTest, APaintedTabGivesItsNewColour) {
-    frame->PaintTabCaption(frame->m_triggerTab, wxColour(12, 34, 56), "Trig");
+    frame->PaintTabCaption(Probe(frame).m_triggerTab, wxColour(12, 34, 56), "Trig");
     EXPECT_EQ(frame->ReadDisplayColours()[DisplayColour::Trigger], (qv::Rgb{12, 34, 56}));
 }
 

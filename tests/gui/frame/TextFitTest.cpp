@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "gui/frame/FrameFixture.h"
+#include "gui/harness/FrameProbe.h"
 #include "panel/PanelSteps.h"
 #include "screen/FrameWxSurface.h"
 #include "screen/Readouts.h"
@@ -69,21 +70,21 @@ TEST_F(TextFitTest, EveryTextOfEveryControlFitsInEveryState) {
     // The other labels a control shows in other states, by the panel's own
     // label rules.
     std::vector<std::pair<wxWindow*, std::string>> others;
-    for (wxToggleButton* t : {frame->m_ch1OnToggle, frame->m_ch2OnToggle, frame->m_mathOnToggle, frame->m_calOutputToggle})
+    for (wxToggleButton* t : {Probe(frame).m_ch1OnToggle, Probe(frame).m_ch2OnToggle, Probe(frame).m_mathOnToggle, Probe(frame).m_calOutputToggle})
         for (bool pressed : {false, true}) others.push_back({t, qv::OnOffLabel(pressed)});
-    for (wxToggleButton* t : {frame->m_ch1CouplingToggle, frame->m_ch2CouplingToggle})
+    for (wxToggleButton* t : {Probe(frame).m_ch1CouplingToggle, Probe(frame).m_ch2CouplingToggle})
         for (bool pressed : {false, true}) others.push_back({t, qv::CouplingLabel(pressed)});
-    for (bool pressed : {false, true}) others.push_back({frame->m_triggerEdgeToggle, qv::EdgeLabel(pressed)});
+    for (bool pressed : {false, true}) others.push_back({Probe(frame).m_triggerEdgeToggle, qv::EdgeLabel(pressed)});
     for (int i = 0; i < 3; ++i) {
-        others.push_back({frame->m_mathFunctionButton, qv::StepMathMode(i).label});
-        others.push_back({frame->m_triggerSourceButton, qv::TriggerSourceLabel(i)});
+        others.push_back({Probe(frame).m_mathFunctionButton, qv::StepMathMode(i).label});
+        others.push_back({Probe(frame).m_triggerSourceButton, qv::TriggerSourceLabel(i)});
     }
     for (int i = 0; i < 2; ++i) {
-        others.push_back({frame->m_calFrequencyButton, qv::FlipCalFrequency(i).label});
-        others.push_back({frame->m_cursorChannelButton, qv::FlipCursorChannel(i).label});
+        others.push_back({Probe(frame).m_calFrequencyButton, qv::FlipCalFrequency(i).label});
+        others.push_back({Probe(frame).m_cursorChannelButton, qv::FlipCursorChannel(i).label});
     }
-    for (const char* label : {"Normal", "Single"}) others.push_back({frame->m_triggerModeButton, label});
-    for (const char* label : {"Start", "Stop"}) others.push_back({frame->m_startButton, label});
+    for (const char* label : {"Normal", "Single"}) others.push_back({Probe(frame).m_triggerModeButton, label});
+    for (const char* label : {"Start", "Stop"}) others.push_back({Probe(frame).m_startButton, label});
     for (const auto& [control, label] : others) {
         const wxString before = control->GetLabel();
         control->SetLabel(label);
@@ -94,7 +95,7 @@ TEST_F(TextFitTest, EveryTextOfEveryControlFitsInEveryState) {
 }
 
 TEST_F(TextFitTest, LabelsStayInsideTheirPanels) {
-    for (wxStaticText* label : {frame->m_maxInputText, frame->m_inputText}) {
+    for (wxStaticText* label : {Probe(frame).m_maxInputText, Probe(frame).m_inputText}) {
         const wxSize extent = label->GetTextExtent(label->GetLabel());
         const wxRect box = label->GetRect();
         EXPECT_LE(box.x + extent.x, label->GetParent()->GetClientSize().x) << label->GetLabel();

@@ -22,6 +22,7 @@
 #include <thread>
 #include <utility>
 
+#include "gui/harness/FrameProbe.h"
 #include "mainwindow/OrvelFrame.h"
 
 namespace {
@@ -119,7 +120,7 @@ OrvelFrame* CreateFrame(const FrameStart& start) {
     PumpFor(50);
     // The start-up connection runs once the window is shown: the tests begin
     // after it, connected or not, as a user would see it.
-    PumpUntil([frame] { return !frame->m_startupIdentification; }, 15000);
+    PumpUntil([frame] { return !Probe(frame).m_startupIdentification; }, 15000);
     return frame;
 }
 

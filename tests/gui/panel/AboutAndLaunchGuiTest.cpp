@@ -3,6 +3,7 @@
 
 #include <fstream>
 
+#include "gui/harness/FrameProbe.h"
 #include "gui/panel/SimFixture.h"
 #include "mainwindow/HelpViewer.h"
 #include "panel/AboutDialog.h"
@@ -33,7 +34,7 @@ wxString AboutVersion(OrvelFrame* frame) {
     answers.inspect = [&](wxDialog* dialog) {
         if (auto* about = dynamic_cast<AboutDialog*>(dialog)) version = about->m_versionText->GetValue();
     };
-    Click(frame->m_aboutButton);
+    Click(Probe(frame).m_aboutButton);
     return version;
 }
 
@@ -56,7 +57,7 @@ TEST_F(AboutAndLaunchTest, AboutBoxWithoutAnInstrumentSaysNotConnected) {
         EXPECT_FALSE(seen->m_versionText->IsEditable());
         EXPECT_TRUE(seen->m_versionText->IsSingleLine());
     };
-    Click(frame->m_aboutButton);
+    Click(Probe(frame).m_aboutButton);
     ASSERT_NE(seen, nullptr);
     EXPECT_EQ(version, "Quarvix not connected");
     EXPECT_EQ(about, wxString::Format("Quarvix for \nLinux \nver: %s\nbuild: %s\n\nBluetooth/USB oscilloscope\n",
@@ -108,7 +109,7 @@ TEST_F(AboutAndLaunchTest, EscapeClosesTheAboutBox) {
         }
     });
     timer.Start(50);
-    Click(frame->m_aboutButton);
+    Click(Probe(frame).m_aboutButton);
     timer.Stop();
     EXPECT_TRUE(sent);
 }
@@ -121,7 +122,7 @@ TEST_F(AboutAndLaunchTest, AboutBoxNamesEachKnownFirmwareVersion) {
                  {201, "Quarvix ver 2.01 connected"}, {210, "Quarvix ver 2.10 connected"},
                  {215, "Quarvix not connected"}};
     for (const auto& c : cases) {
-        frame->m_firmwareVersion = c.firmware;
+        Probe(frame).m_firmwareVersion = c.firmware;
         EXPECT_EQ(AboutVersion(frame), c.text) << c.firmware;
     }
 }
@@ -140,7 +141,7 @@ TEST_F(AboutAndLaunchTest, RepeatedAboutClicksLeaveNoDialogsBehind) {
                 }
             }
         });
-        Click(frame->m_aboutButton);
+        Click(Probe(frame).m_aboutButton);
         EXPECT_TRUE(shown) << "click " << i;
     }
     qvtest::PumpFor(100);
@@ -168,9 +169,9 @@ std::size_t HelpFrames() {
 }
 
 TEST_F(AboutAndLaunchTest, HelpOpensTheManualsContentsPageAndItClosesWithTheProgram) {
-    frame->m_helpController = qv::MakeHelpViewer(frame, {dir.File("not-here"), QV_MANUAL_DIR}, TellBy(frame));
+    Probe(frame).m_helpController = qv::MakeHelpViewer(frame, {dir.File("not-here"), QV_MANUAL_DIR}, TellBy(frame));
     qvtest::DialogAnswers answers;
-    Click(frame->m_helpButton);
+    Click(Probe(frame).m_helpButton);
     wxHtmlHelpFrame* help = nullptr;
     ASSERT_TRUE(qvtest::PumpUntil([&] { return (help = ShownHelpFrame()) != nullptr; }, 5000));
     wxHtmlWindow* page = help->GetHelpWindow()->GetHtmlWindow();
@@ -182,7 +183,7 @@ TEST_F(AboutAndLaunchTest, HelpOpensTheManualsContentsPageAndItClosesWithTheProg
     EXPECT_EQ(wxGetTopLevelParent(help->GetParent()), frame);
 
     // A second press shows the same window again.
-    Click(frame->m_helpButton);
+    Click(Probe(frame).m_helpButton);
     qvtest::PumpFor(200);
     EXPECT_EQ(HelpFrames(), 1u);
     EXPECT_EQ(ShownHelpFrame(), help);
@@ -196,7 +197,7 @@ TEST_F(AboutAndLaunchTest, MissingManualIsReportedWithWhereItWasLookedFor) {
     // The test program's folder holds no manual: the frame's own viewer,
     // which looks beside the program, finds none and says so.
     qvtest::DialogAnswers answers;
-    Click(frame->m_helpButton);
+    Click(Probe(frame).m_helpButton);
     qvtest::PumpFor(200);
     ASSERT_EQ(answers.seen.size(), 1u);
     EXPECT_EQ(answers.seen[0].caption, "Quarvix");
@@ -207,9 +208,9 @@ TEST_F(AboutAndLaunchTest, MissingManualIsReportedWithWhereItWasLookedFor) {
 
     // A help project that is not one is reported too, never shown blank.
     std::ofstream(dir.File("quarvix.hhp")) << "";
-    frame->m_helpController = qv::MakeHelpViewer(frame, {dir.Path()}, TellBy(frame));
+    Probe(frame).m_helpController = qv::MakeHelpViewer(frame, {dir.Path()}, TellBy(frame));
     qvtest::DialogAnswers again;
-    Click(frame->m_helpButton);
+    Click(Probe(frame).m_helpButton);
     qvtest::PumpFor(200);
     ASSERT_EQ(again.seen.size(), 1u);
     EXPECT_NE(again.seen[0].message.Find(dir.Path() + " cannot be read"), wxNOT_FOUND) << again.seen[0].message;
@@ -221,7 +222,7 @@ TEST_F(AboutAndLaunchTest, AnalyserStartsOnlyOnYesWithNoArguments) {
     programs.Add("Quarvix_Data_Analizer");
     for (int answer : {wxID_NO, wxID_CANCEL}) {
         qvtest::DialogAnswers answers({answer});
-        Click(frame->m_analyserButton);
+        Click(Probe(frame).m_analyserButton);
         ASSERT_EQ(answers.seen.size(), 1u);
         EXPECT_EQ(answers.seen[0].message, "Sart Quarvix log data analizer");
         EXPECT_EQ(answers.seen[0].caption, "Quarvix");
@@ -232,7 +233,7 @@ TEST_F(AboutAndLaunchTest, AnalyserStartsOnlyOnYesWithNoArguments) {
     EXPECT_EQ(programs.Started("Quarvix_Data_Analizer"), "");
 
     qvtest::DialogAnswers yes({wxID_YES});
-    Click(frame->m_analyserButton);
+    Click(Probe(frame).m_analyserButton);
     ASSERT_TRUE(qvtest::PumpUntil([&] { return !programs.Started("Quarvix_Data_Analizer").empty(); }, 5000));
     EXPECT_EQ(programs.Started("Quarvix_Data_Analizer"), "started \n");
 }
@@ -242,7 +243,7 @@ TEST_F(AboutAndLaunchTest, MissingAnalyserIsNotReported) {
     const std::string saved = path ? path : "";
     setenv("PATH", (dir.Path() + "/nothing-here").c_str(), 1);
     qvtest::DialogAnswers answers({wxID_YES});
-    Click(frame->m_analyserButton);
+    Click(Probe(frame).m_analyserButton);
     qvtest::PumpFor(300);
     setenv("PATH", saved.c_str(), 1);
     EXPECT_EQ(answers.seen.size(), 1u);  // the question only

@@ -2,6 +2,7 @@
 // handlers, driven as the toolkit drives them, without an instrument.
 #include <gtest/gtest.h>
 
+#include "gui/harness/FrameProbe.h"
 #include "gui/panel/PanelGuiSupport.h"
 
 namespace {
@@ -27,24 +28,28 @@ TEST_F(ChannelControlsTest, TogglesNameTheirStateMarkTheSettingsAndPublishThem) 
         bool (*published)(const qv::FrontPanel&);  // the toggle's field of the published panel
     };
     const Case cases[] = {
-        {"CH1 on", &OrvelFrame::m_ch1OnToggle, "ON", "OFF", [](const qv::FrontPanel& p) { return p.channels[0].on; }},
-        {"CH2 on", &OrvelFrame::m_ch2OnToggle, "ON", "OFF", [](const qv::FrontPanel& p) { return p.channels[1].on; }},
-        {"CH1 coupling", &OrvelFrame::m_ch1CouplingToggle, "AC", "DC",
+        {"CH1 on", OrvelFrameProbe::Member::m_ch1OnToggle, "ON", "OFF",
+         [](const qv::FrontPanel& p) { return p.channels[0].on; }},
+        {"CH2 on", OrvelFrameProbe::Member::m_ch2OnToggle, "ON", "OFF",
+         [](const qv::FrontPanel& p) { return p.channels[1].on; }},
+        {"CH1 coupling", OrvelFrameProbe::Member::m_ch1CouplingToggle, "AC", "DC",
          [](const qv::FrontPanel& p) { return p.channels[0].coupling == qv::Coupling::Ac; }},
-        {"CH2 coupling", &OrvelFrame::m_ch2CouplingToggle, "AC", "DC",
+        {"CH2 coupling", OrvelFrameProbe::Member::m_ch2CouplingToggle, "AC", "DC",
          [](const qv::FrontPanel& p) { return p.channels[1].coupling == qv::Coupling::Ac; }},
-        {"math on", &OrvelFrame::m_mathOnToggle, "ON", "OFF", [](const qv::FrontPanel& p) { return p.math.on; }},
-        {"trigger edge", &OrvelFrame::m_triggerEdgeToggle, "Rising", "Falling",
+        {"math on", OrvelFrameProbe::Member::m_mathOnToggle, "ON", "OFF",
+         [](const qv::FrontPanel& p) { return p.math.on; }},
+        {"trigger edge", OrvelFrameProbe::Member::m_triggerEdgeToggle, "Rising", "Falling",
          [](const qv::FrontPanel& p) { return p.trigger.edge == qv::TriggerEdge::Rising; }},
-        {"calibrator", &OrvelFrame::m_calOutputToggle, "ON", "OFF", [](const qv::FrontPanel& p) { return p.calibrator.on; }},
+        {"calibrator", OrvelFrameProbe::Member::m_calOutputToggle, "ON", "OFF",
+         [](const qv::FrontPanel& p) { return p.calibrator.on; }},
     };
     for (const Case& c : cases) {
         wxToggleButton* toggle = frame->*c.toggle;
         for (bool pressed : {true, false, true}) {
-            frame->m_settingsChanged = false;
+            Probe(frame).m_settingsChanged = false;
             Toggle(toggle, pressed);
             EXPECT_EQ(toggle->GetLabel(), pressed ? c.pressedLabel : c.releasedLabel) << c.name;
-            EXPECT_TRUE(frame->m_settingsChanged) << c.name;
+            EXPECT_TRUE(Probe(frame).m_settingsChanged) << c.name;
             EXPECT_EQ(c.published(frame->ReadPanelState().front), pressed) << c.name;
         }
     }
@@ -57,33 +62,35 @@ TEST_F(ChannelControlsTest, InvAndFftArePublishedWithoutTouchingTheInstrumentSet
         bool (*published)(const qv::FrontPanel&);
     };
     const Case cases[] = {
-        {"CH1 Inv", &OrvelFrame::m_ch1InvertToggle, [](const qv::FrontPanel& p) { return p.channels[0].invert; }},
-        {"CH2 Inv", &OrvelFrame::m_ch2InvertToggle, [](const qv::FrontPanel& p) { return p.channels[1].invert; }},
-        {"CH1 FFT", &OrvelFrame::m_ch1FftToggle, [](const qv::FrontPanel& p) { return p.channels[0].fft; }},
-        {"CH2 FFT", &OrvelFrame::m_ch2FftToggle, [](const qv::FrontPanel& p) { return p.channels[1].fft; }},
+        {"CH1 Inv", OrvelFrameProbe::Member::m_ch1InvertToggle,
+         [](const qv::FrontPanel& p) { return p.channels[0].invert; }},
+        {"CH2 Inv", OrvelFrameProbe::Member::m_ch2InvertToggle,
+         [](const qv::FrontPanel& p) { return p.channels[1].invert; }},
+        {"CH1 FFT", OrvelFrameProbe::Member::m_ch1FftToggle, [](const qv::FrontPanel& p) { return p.channels[0].fft; }},
+        {"CH2 FFT", OrvelFrameProbe::Member::m_ch2FftToggle, [](const qv::FrontPanel& p) { return p.channels[1].fft; }},
     };
     for (const Case& c : cases) {
         wxToggleButton* toggle = frame->*c.toggle;
         const wxString label = toggle->GetLabel();
         for (bool pressed : {true, false, true}) {
-            frame->m_settingsChanged = false;
+            Probe(frame).m_settingsChanged = false;
             Toggle(toggle, pressed);
             EXPECT_EQ(c.published(frame->ReadPanelState().front), pressed) << c.name;
             // Neither reaches the instrument, and the label stays.
-            EXPECT_FALSE(frame->m_settingsChanged) << c.name;
+            EXPECT_FALSE(Probe(frame).m_settingsChanged) << c.name;
             EXPECT_EQ(toggle->GetLabel(), label) << c.name;
         }
     }
 }
 
 TEST_F(ChannelControlsTest, VoltsChoiceMarksTheSettingsForEitherChannel) {
-    frame->m_settingsChanged = false;
-    Select(frame->m_ch1VoltsChoice, 6);
-    EXPECT_TRUE(frame->m_settingsChanged);
+    Probe(frame).m_settingsChanged = false;
+    Select(Probe(frame).m_ch1VoltsChoice, 6);
+    EXPECT_TRUE(Probe(frame).m_settingsChanged);
     EXPECT_EQ(frame->ReadPanelState().front.channels[0].volts, 6);
-    frame->m_settingsChanged = false;
-    Select(frame->m_ch2VoltsChoice, 4);
-    EXPECT_TRUE(frame->m_settingsChanged);
+    Probe(frame).m_settingsChanged = false;
+    Select(Probe(frame).m_ch2VoltsChoice, 4);
+    EXPECT_TRUE(Probe(frame).m_settingsChanged);
     EXPECT_EQ(frame->ReadPanelState().front.channels[1].volts, 4);
 }
 
@@ -92,14 +99,14 @@ TEST_F(ChannelControlsTest, MathFunctionCyclesWithoutTouchingTheInstrumentSettin
         int mode;
         const char* label;
     } steps[] = {{1, "CH1-CH2"}, {2, "CH2-CH1"}, {0, "CH1+CH2"}, {1, "CH1-CH2"}};
-    frame->m_settingsChanged = false;
+    Probe(frame).m_settingsChanged = false;
     for (const auto& s : steps) {
-        Click(frame->m_mathFunctionButton);
-        EXPECT_EQ(frame->m_mathMode, s.mode);
-        EXPECT_EQ(frame->m_mathFunctionButton->GetLabel(), s.label);
+        Click(Probe(frame).m_mathFunctionButton);
+        EXPECT_EQ(Probe(frame).m_mathMode, s.mode);
+        EXPECT_EQ(Probe(frame).m_mathFunctionButton->GetLabel(), s.label);
         EXPECT_EQ(qv::ByteOf(frame->ReadPanelState().front.math.function), s.mode);
     }
-    EXPECT_FALSE(frame->m_settingsChanged);
+    EXPECT_FALSE(Probe(frame).m_settingsChanged);
 }
 
 TEST_F(ChannelControlsTest, LineTriggerDisablesNormalSingleUntilAChannelIsBack) {
@@ -109,16 +116,16 @@ TEST_F(ChannelControlsTest, LineTriggerDisablesNormalSingleUntilAChannelIsBack) 
         bool modeEnabled;
     } steps[] = {{1, "CH2", true}, {2, "Line", false}, {0, "CH1", true}};
     for (const auto& s : steps) {
-        frame->m_settingsChanged = false;
-        Click(frame->m_triggerSourceButton);
-        EXPECT_EQ(frame->m_triggerSource, s.source);
-        EXPECT_EQ(frame->m_triggerSourceButton->GetLabel(), s.label);
-        EXPECT_EQ(frame->m_triggerModeButton->IsEnabled(), s.modeEnabled) << s.label;
-        EXPECT_TRUE(frame->m_settingsChanged);
+        Probe(frame).m_settingsChanged = false;
+        Click(Probe(frame).m_triggerSourceButton);
+        EXPECT_EQ(Probe(frame).m_triggerSource, s.source);
+        EXPECT_EQ(Probe(frame).m_triggerSourceButton->GetLabel(), s.label);
+        EXPECT_EQ(Probe(frame).m_triggerModeButton->IsEnabled(), s.modeEnabled) << s.label;
+        EXPECT_TRUE(Probe(frame).m_settingsChanged);
         EXPECT_EQ(qv::ByteOf(frame->ReadPanelState().front.trigger.source), s.source);
     }
     // The run mode itself is left alone.
-    EXPECT_EQ(frame->m_runMode, qv::RunMode::Normal);
+    EXPECT_EQ(Probe(frame).m_runMode, qv::RunMode::Normal);
 }
 
 TEST_F(ChannelControlsTest, RecordIsEnabledFromTwoPointFiveMillisecondsPerDivision) {
@@ -129,44 +136,44 @@ TEST_F(ChannelControlsTest, RecordIsEnabledFromTwoPointFiveMillisecondsPerDivisi
     } steps[] = {{12, "2,5 ms/div", true}, {11, "1 ms/div", false}, {18, "250 ms/div", true},
                  {0, "250 ns/div", false}};
     for (const auto& s : steps) {
-        frame->m_settingsChanged = false;
-        Select(frame->m_timeBaseChoice, s.index);
-        EXPECT_EQ(frame->m_timeBaseChoice->GetStringSelection(), s.item);
-        EXPECT_EQ(frame->m_recordToggle->IsEnabled(), s.recordEnabled) << s.item;
-        EXPECT_FALSE(frame->m_recordToggle->GetValue()) << "no recording is started";
-        EXPECT_TRUE(frame->m_settingsChanged);
+        Probe(frame).m_settingsChanged = false;
+        Select(Probe(frame).m_timeBaseChoice, s.index);
+        EXPECT_EQ(Probe(frame).m_timeBaseChoice->GetStringSelection(), s.item);
+        EXPECT_EQ(Probe(frame).m_recordToggle->IsEnabled(), s.recordEnabled) << s.item;
+        EXPECT_FALSE(Probe(frame).m_recordToggle->GetValue()) << "no recording is started";
+        EXPECT_TRUE(Probe(frame).m_settingsChanged);
         EXPECT_EQ(frame->ReadPanelState().front.timeBase, s.index);
     }
 }
 
 TEST_F(ChannelControlsTest, CalibratorFrequencyShowsTenKilohertzOnTheFirstClick) {
-    EXPECT_EQ(frame->m_calFrequencyButton->GetLabel(), "CAL 1kHz");
+    EXPECT_EQ(Probe(frame).m_calFrequencyButton->GetLabel(), "CAL 1kHz");
     const struct {
         int frequency;
         const char* label;
     } steps[] = {{1, "CAL 10kHz"}, {0, "CAL 1kHz"}, {1, "CAL 10kHz"}};
     for (const auto& s : steps) {
-        frame->m_settingsChanged = false;
-        Click(frame->m_calFrequencyButton);
-        EXPECT_EQ(frame->m_calFrequency, s.frequency);
-        EXPECT_EQ(frame->m_calFrequencyButton->GetLabel(), s.label);
-        EXPECT_TRUE(frame->m_settingsChanged);
+        Probe(frame).m_settingsChanged = false;
+        Click(Probe(frame).m_calFrequencyButton);
+        EXPECT_EQ(Probe(frame).m_calFrequency, s.frequency);
+        EXPECT_EQ(Probe(frame).m_calFrequencyButton->GetLabel(), s.label);
+        EXPECT_TRUE(Probe(frame).m_settingsChanged);
         EXPECT_EQ(frame->ReadPanelState().front.calibrator.frequency, s.frequency);
     }
 }
 
 TEST_F(ChannelControlsTest, HiddenSecondCursorsFollowTheirVisiblePartners) {
-    frame->m_settingsChanged = false;
+    Probe(frame).m_settingsChanged = false;
     for (bool pressed : {true, false, true}) {
-        Toggle(frame->m_cursorXToggle, pressed);
-        EXPECT_EQ(frame->m_cursorX2Toggle->GetValue(), pressed);
+        Toggle(Probe(frame).m_cursorXToggle, pressed);
+        EXPECT_EQ(Probe(frame).m_cursorX2Toggle->GetValue(), pressed);
         EXPECT_EQ(frame->ReadPanelState().front.cursors.xOn, pressed);
-        Toggle(frame->m_cursorYToggle, !pressed);
-        EXPECT_EQ(frame->m_cursorY2Toggle->GetValue(), !pressed);
+        Toggle(Probe(frame).m_cursorYToggle, !pressed);
+        EXPECT_EQ(Probe(frame).m_cursorY2Toggle->GetValue(), !pressed);
         EXPECT_EQ(frame->ReadPanelState().front.cursors.yOn, !pressed);
     }
-    EXPECT_FALSE(frame->m_cursorX2Toggle->IsShown());
-    EXPECT_FALSE(frame->m_settingsChanged);
+    EXPECT_FALSE(Probe(frame).m_cursorX2Toggle->IsShown());
+    EXPECT_FALSE(Probe(frame).m_settingsChanged);
 }
 
 TEST_F(ChannelControlsTest, CursorChannelFlipsBetweenTheChannels) {
@@ -175,34 +182,34 @@ TEST_F(ChannelControlsTest, CursorChannelFlipsBetweenTheChannels) {
         const char* label;
     } steps[] = {{1, "CH2"}, {0, "CH1"}};
     for (const auto& s : steps) {
-        Click(frame->m_cursorChannelButton);
-        EXPECT_EQ(frame->m_cursorChannel, s.channel);
-        EXPECT_EQ(frame->m_cursorChannelButton->GetLabel(), s.label);
+        Click(Probe(frame).m_cursorChannelButton);
+        EXPECT_EQ(Probe(frame).m_cursorChannel, s.channel);
+        EXPECT_EQ(Probe(frame).m_cursorChannelButton->GetLabel(), s.label);
         EXPECT_EQ(frame->ReadPanelState().front.cursors.channel, s.channel);
     }
-    EXPECT_FALSE(frame->m_settingsChanged);
+    EXPECT_FALSE(Probe(frame).m_settingsChanged);
 }
 
 TEST_F(ChannelControlsTest, DrawStyleStepsAndItsBannerCountsDownToZeroOnly) {
     const int styles[] = {2, 0, 1, 2};
     for (int style : styles) {
-        Click(frame->m_drawModeButton);
-        EXPECT_EQ(frame->m_drawStyle, style);
-        EXPECT_EQ(frame->m_hintCountdown, 3);
+        Click(Probe(frame).m_drawModeButton);
+        EXPECT_EQ(Probe(frame).m_drawStyle, style);
+        EXPECT_EQ(Probe(frame).m_hintCountdown, 3);
     }
-    frame->m_drawStyle = 7;  // from an unknown style back to vector mode 1
-    Click(frame->m_drawModeButton);
-    EXPECT_EQ(frame->m_drawStyle, 1);
+    Probe(frame).m_drawStyle = 7;  // from an unknown style back to vector mode 1
+    Click(Probe(frame).m_drawModeButton);
+    EXPECT_EQ(Probe(frame).m_drawStyle, 1);
 
     const int after[] = {2, 1, 0, 0, 0};
     for (int expected : after) {
-        qvtest::TimerTick(frame, frame->m_displayTimer);
-        EXPECT_EQ(frame->m_hintCountdown, expected);
+        qvtest::TimerTick(frame, Probe(frame).m_displayTimer);
+        EXPECT_EQ(Probe(frame).m_hintCountdown, expected);
     }
-    frame->m_hintCountdown = -4;
-    qvtest::TimerTick(frame, frame->m_displayTimer);
-    EXPECT_EQ(frame->m_hintCountdown, 0);
-    EXPECT_FALSE(frame->m_settingsChanged);
+    Probe(frame).m_hintCountdown = -4;
+    qvtest::TimerTick(frame, Probe(frame).m_displayTimer);
+    EXPECT_EQ(Probe(frame).m_hintCountdown, 0);
+    EXPECT_FALSE(Probe(frame).m_settingsChanged);
 }
 
 // The binding shows every field of the model on its control and reads the
@@ -244,18 +251,18 @@ TEST_F(ChannelControlsTest, TheFrontPanelShownIsTheFrontPanelRead) {
     EXPECT_EQ(back.singleTimeout, 3);
     EXPECT_EQ(back.drawStyle, qv::DrawStyle::Stairs);
 
-    EXPECT_EQ(frame->m_ch1OnToggle->GetLabel(), "OFF");
-    EXPECT_EQ(frame->m_ch1CouplingToggle->GetLabel(), "AC");
-    EXPECT_EQ(frame->m_ch2CouplingToggle->GetLabel(), "DC");
-    EXPECT_EQ(frame->m_triggerEdgeToggle->GetLabel(), "Rising");
-    EXPECT_EQ(frame->m_triggerSourceButton->GetLabel(), "CH2");
-    EXPECT_EQ(frame->m_mathFunctionButton->GetLabel(), "CH1-CH2");
-    EXPECT_EQ(frame->m_cursorChannelButton->GetLabel(), "CH2");
-    EXPECT_EQ(frame->m_calFrequencyButton->GetLabel(), "CAL 10kHz");
-    EXPECT_EQ(frame->m_calOutputToggle->GetLabel(), "ON");
+    EXPECT_EQ(Probe(frame).m_ch1OnToggle->GetLabel(), "OFF");
+    EXPECT_EQ(Probe(frame).m_ch1CouplingToggle->GetLabel(), "AC");
+    EXPECT_EQ(Probe(frame).m_ch2CouplingToggle->GetLabel(), "DC");
+    EXPECT_EQ(Probe(frame).m_triggerEdgeToggle->GetLabel(), "Rising");
+    EXPECT_EQ(Probe(frame).m_triggerSourceButton->GetLabel(), "CH2");
+    EXPECT_EQ(Probe(frame).m_mathFunctionButton->GetLabel(), "CH1-CH2");
+    EXPECT_EQ(Probe(frame).m_cursorChannelButton->GetLabel(), "CH2");
+    EXPECT_EQ(Probe(frame).m_calFrequencyButton->GetLabel(), "CAL 10kHz");
+    EXPECT_EQ(Probe(frame).m_calOutputToggle->GetLabel(), "ON");
     // The hidden partners follow their cursor toggles.
-    EXPECT_TRUE(frame->m_cursorX2Toggle->GetValue());
-    EXPECT_FALSE(frame->m_cursorY2Toggle->GetValue());
+    EXPECT_TRUE(Probe(frame).m_cursorX2Toggle->GetValue());
+    EXPECT_FALSE(Probe(frame).m_cursorY2Toggle->GetValue());
 
     // And back to the defaults: nothing of the first panel stays behind.
     frame->ShowFrontPanel(qv::FrontPanel());
@@ -265,8 +272,8 @@ TEST_F(ChannelControlsTest, TheFrontPanelShownIsTheFrontPanelRead) {
     EXPECT_EQ(defaults.timeBase, qv::kDefaultTimeBase);
     EXPECT_EQ(defaults.math.function, qv::MathFunction::Ch1PlusCh2);
     EXPECT_EQ(defaults.cursors.channel, 0);
-    EXPECT_FALSE(frame->m_cursorX2Toggle->GetValue());
-    EXPECT_EQ(frame->m_calFrequencyButton->GetLabel(), "CAL 1kHz");
+    EXPECT_FALSE(Probe(frame).m_cursorX2Toggle->GetValue());
+    EXPECT_EQ(Probe(frame).m_calFrequencyButton->GetLabel(), "CAL 1kHz");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <mutex>
 
+#include "gui/harness/FrameProbe.h"
 #include "gui/panel/SimFixture.h"
 
 namespace {
@@ -29,10 +30,10 @@ const char* const kBelowLevel = "--ch1-offset=-1";
 TEST_P(RunControlSimTest, StartSendsTheSettingsAtOnceAndAgainInTheFirstCycle) {
     Connect({Firmware()});
     const int setsBefore = Count(Recorded().rx, "SET");
-    Click(frame->m_startButton);
-    EXPECT_TRUE(frame->m_isRunning);
-    EXPECT_EQ(frame->m_startButton->GetLabel(), "Stop");
-    EXPECT_EQ(frame->m_startButton->GetForegroundColour(), wxColour(0, 255, 0));
+    Click(Probe(frame).m_startButton);
+    EXPECT_TRUE(Probe(frame).m_isRunning);
+    EXPECT_EQ(Probe(frame).m_startButton->GetLabel(), "Stop");
+    EXPECT_EQ(Probe(frame).m_startButton->GetForegroundColour(), wxColour(0, 255, 0));
     ASSERT_TRUE(WaitForSent("CAP\r\n", 1, 10000));
     const std::string rx = Recorded().rx;
     // The frame from Start, then the first cycle's frame, then its capture.
@@ -46,24 +47,24 @@ TEST_P(RunControlSimTest, StartSendsTheSettingsAtOnceAndAgainInTheFirstCycle) {
     ASSERT_NE(second, std::string::npos);
     EXPECT_LT(second, rx.find("CAP\r\n"));
     EXPECT_EQ(rx.substr(first, 17), rx.substr(second, 17));
-    EXPECT_FALSE(frame->m_singleTimeoutChoice->IsShown());
-    EXPECT_FALSE(frame->m_countdownButton->IsShown());
+    EXPECT_FALSE(Probe(frame).m_singleTimeoutChoice->IsShown());
+    EXPECT_FALSE(Probe(frame).m_countdownButton->IsShown());
 
-    Click(frame->m_startButton);
-    EXPECT_FALSE(frame->m_isRunning);
-    EXPECT_EQ(frame->m_startButton->GetLabel(), "Start");
-    EXPECT_EQ(frame->m_startButton->GetForegroundColour(), wxColour(255, 0, 0));
+    Click(Probe(frame).m_startButton);
+    EXPECT_FALSE(Probe(frame).m_isRunning);
+    EXPECT_EQ(Probe(frame).m_startButton->GetLabel(), "Start");
+    EXPECT_EQ(Probe(frame).m_startButton->GetForegroundColour(), wxColour(255, 0, 0));
 }
 
 TEST_P(RunControlSimTest, NormalToSingleStopsAndShowsTheTimeoutChoiceOnlyForTimedFirmware) {
     Connect({Firmware()});
-    Click(frame->m_startButton);
+    Click(Probe(frame).m_startButton);
     ASSERT_TRUE(WaitForSent("CAP\r\n", 1, 10000));
-    Click(frame->m_triggerModeButton);
-    EXPECT_FALSE(frame->m_isRunning);
-    EXPECT_EQ(frame->m_startButton->GetLabel(), "Start");
-    EXPECT_EQ(frame->m_singleTimeoutChoice->IsShown(), Timed());
-    EXPECT_FALSE(frame->m_countdownButton->IsShown());
+    Click(Probe(frame).m_triggerModeButton);
+    EXPECT_FALSE(Probe(frame).m_isRunning);
+    EXPECT_EQ(Probe(frame).m_startButton->GetLabel(), "Start");
+    EXPECT_EQ(Probe(frame).m_singleTimeoutChoice->IsShown(), Timed());
+    EXPECT_FALSE(Probe(frame).m_countdownButton->IsShown());
     // Switching to Single neither aborts nor captures any more.
     qvtest::PumpFor(1500);
     const std::string rx = Recorded().rx;
@@ -73,38 +74,38 @@ TEST_P(RunControlSimTest, NormalToSingleStopsAndShowsTheTimeoutChoiceOnlyForTime
 
 TEST_P(RunControlSimTest, TriggeredSingleCaptureEndsWithStartInRed) {
     Connect({Firmware()});  // the default sine on CH1 crosses the level
-    Click(frame->m_triggerModeButton);
-    Click(frame->m_startButton);
-    EXPECT_TRUE(frame->m_countdownButton->IsShown());
-    EXPECT_EQ(frame->m_countdownButton->GetLabel(), Timed() ? "Run" : "Waiting");
-    EXPECT_FALSE(frame->m_singleTimeoutChoice->IsShown());
-    ASSERT_TRUE(qvtest::PumpUntil([&] { return !frame->m_isRunning; }, 10000));
-    qvtest::PumpUntil([&] { return !frame->m_countdownButton->IsShown(); }, 2000);
-    EXPECT_FALSE(frame->m_countdownButton->IsShown());
-    EXPECT_EQ(frame->m_singleTimeoutChoice->IsShown(), Timed());
-    EXPECT_EQ(frame->m_startButton->GetLabel(), "Start");
-    EXPECT_EQ(frame->m_startButton->GetForegroundColour(), wxColour(255, 0, 0));
+    Click(Probe(frame).m_triggerModeButton);
+    Click(Probe(frame).m_startButton);
+    EXPECT_TRUE(Probe(frame).m_countdownButton->IsShown());
+    EXPECT_EQ(Probe(frame).m_countdownButton->GetLabel(), Timed() ? "Run" : "Waiting");
+    EXPECT_FALSE(Probe(frame).m_singleTimeoutChoice->IsShown());
+    ASSERT_TRUE(qvtest::PumpUntil([&] { return !Probe(frame).m_isRunning; }, 10000));
+    qvtest::PumpUntil([&] { return !Probe(frame).m_countdownButton->IsShown(); }, 2000);
+    EXPECT_FALSE(Probe(frame).m_countdownButton->IsShown());
+    EXPECT_EQ(Probe(frame).m_singleTimeoutChoice->IsShown(), Timed());
+    EXPECT_EQ(Probe(frame).m_startButton->GetLabel(), "Start");
+    EXPECT_EQ(Probe(frame).m_startButton->GetForegroundColour(), wxColour(255, 0, 0));
     EXPECT_EQ(Count(Recorded().rx, "SIN"), 1);
 }
 
 TEST_P(RunControlSimTest, StopInSingleModeAbortsOnlyWaitingFirmware) {
     Connect({Firmware(), kNoTrigger, kBelowLevel});
-    Click(frame->m_triggerModeButton);
-    Click(frame->m_startButton);
+    Click(Probe(frame).m_triggerModeButton);
+    Click(Probe(frame).m_startButton);
     ASSERT_TRUE(WaitForSent("SIN", 1, 10000));
     qvtest::PumpFor(300);  // the pump is now waiting for the block
     const auto t0 = std::chrono::steady_clock::now();
-    Click(frame->m_startButton);
+    Click(Probe(frame).m_startButton);
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                         std::chrono::steady_clock::now() - t0).count();
     EXPECT_LT(ms, 3000) << "Stop must not wait out the single capture";
-    EXPECT_FALSE(frame->m_isRunning);
+    EXPECT_FALSE(Probe(frame).m_isRunning);
     // Timed firmware gives up by itself; its read may still be waiting.
     if (!Timed()) {
-        EXPECT_FALSE(frame->m_portOwnership.Held());
+        EXPECT_FALSE(Probe(frame).m_portOwnership.Held());
     }
-    EXPECT_FALSE(frame->m_countdownButton->IsShown());
-    EXPECT_EQ(frame->m_singleTimeoutChoice->IsShown(), Timed());
+    EXPECT_FALSE(Probe(frame).m_countdownButton->IsShown());
+    EXPECT_EQ(Probe(frame).m_singleTimeoutChoice->IsShown(), Timed());
     qvtest::PumpFor(800);
     const std::string rx = Recorded().rx;
     EXPECT_EQ(Count(rx, "@@@\r\n"), Timed() ? 0 : 1);
@@ -121,22 +122,22 @@ TEST_P(RunControlSimTest, StopInSingleModeAbortsOnlyWaitingFirmware) {
 // says what is awaited, and the first block taken again ends that.
 TEST_P(RunControlSimTest, StopInSingleThenNormalAndStartGivesATraceWithinTwoSeconds) {
     Connect({Firmware(), kNoTrigger, kBelowLevel});
-    Click(frame->m_triggerModeButton);
-    Click(frame->m_startButton);
+    Click(Probe(frame).m_triggerModeButton);
+    Click(Probe(frame).m_startButton);
     ASSERT_TRUE(WaitForSent("SIN", 1, 10000));
     qvtest::PumpFor(300);  // the pump is now waiting for the block
-    Click(frame->m_startButton);
-    EXPECT_FALSE(frame->m_portOwnership.Held()) << "the single capture's read goes on after Stop";
-    EXPECT_EQ(frame->m_deviceStatusText->GetLabel(), Timed() ? "Waiting for the single capture" : "Device OK");
+    Click(Probe(frame).m_startButton);
+    EXPECT_FALSE(Probe(frame).m_portOwnership.Held()) << "the single capture's read goes on after Stop";
+    EXPECT_EQ(Probe(frame).m_deviceStatusText->GetLabel(), Timed() ? "Waiting for the single capture" : "Device OK");
 
-    Click(frame->m_triggerModeButton);  // to Normal
-    const unsigned blocks = frame->m_blocksPublished.load();
+    Click(Probe(frame).m_triggerModeButton);  // to Normal
+    const unsigned blocks = Probe(frame).m_blocksPublished.load();
     const auto start = std::chrono::steady_clock::now();
-    Click(frame->m_startButton);
-    ASSERT_TRUE(qvtest::PumpUntil([&] { return frame->m_blocksPublished.load() > blocks; }, 20000)) << "no trace";
+    Click(Probe(frame).m_startButton);
+    ASSERT_TRUE(qvtest::PumpUntil([&] { return Probe(frame).m_blocksPublished.load() > blocks; }, 20000)) << "no trace";
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-    EXPECT_TRUE(frame->m_isRunning);
-    EXPECT_TRUE(qvtest::PumpUntil([&] { return frame->m_deviceStatusText->GetLabel() == "Device OK"; }, 1000));
+    EXPECT_TRUE(Probe(frame).m_isRunning);
+    EXPECT_TRUE(qvtest::PumpUntil([&] { return Probe(frame).m_deviceStatusText->GetLabel() == "Device OK"; }, 1000));
 }
 
 INSTANTIATE_TEST_SUITE_P(Firmware, RunControlSimTest, ::testing::Values("1.20", "2.10"),
@@ -156,16 +157,16 @@ class LateSingleSimTest : public qvtest::SimFrameTest, public ::testing::WithPar
 
 TEST_P(LateSingleSimTest, TheCaptureCutShortIsNeverShownAsANewOne) {
     Connect({"--firmware=1.20", kNoTrigger, kBelowLevel, std::string("--late-single=") + GetParam()});
-    Click(frame->m_triggerModeButton);
-    Click(frame->m_startButton);
+    Click(Probe(frame).m_triggerModeButton);
+    Click(Probe(frame).m_startButton);
     ASSERT_TRUE(WaitForSent("SIN", 1, 10000));
     qvtest::PumpFor(300);
-    Click(frame->m_startButton);  // Stop
-    Click(frame->m_triggerModeButton);  // Normal
-    qvtest::Select(frame->m_ch1VoltsChoice, static_cast<int>(frame->m_ch1VoltsChoice->GetCount()) - 1);
-    ASSERT_EQ(frame->m_ch1VoltsChoice->GetStringSelection(), "GND");
-    unsigned seen = frame->m_blocksPublished.load();
-    Click(frame->m_startButton);
+    Click(Probe(frame).m_startButton);  // Stop
+    Click(Probe(frame).m_triggerModeButton);  // Normal
+    qvtest::Select(Probe(frame).m_ch1VoltsChoice, static_cast<int>(Probe(frame).m_ch1VoltsChoice->GetCount()) - 1);
+    ASSERT_EQ(Probe(frame).m_ch1VoltsChoice->GetStringSelection(), "GND");
+    unsigned seen = Probe(frame).m_blocksPublished.load();
+    Click(Probe(frame).m_startButton);
 
     // CH1 in the middle of each block published from here on; the pump
     // publishes one every tenth of a second or more, the loop looks far more
@@ -173,11 +174,11 @@ TEST_P(LateSingleSimTest, TheCaptureCutShortIsNeverShownAsANewOne) {
     std::vector<int> levels;
     qvtest::PumpUntil(
         [&] {
-            const unsigned now = frame->m_blocksPublished.load();
+            const unsigned now = Probe(frame).m_blocksPublished.load();
             if (now != seen) {
                 seen = now;
-                std::lock_guard<std::mutex> lock(frame->m_dataMutex);
-                levels.push_back(frame->m_channelData[0].samples[256]);
+                std::lock_guard<std::mutex> lock(Probe(frame).m_dataMutex);
+                levels.push_back(Probe(frame).m_channelData[0].samples[256]);
             }
             return levels.size() >= 4;
         },
@@ -190,8 +191,8 @@ TEST_P(LateSingleSimTest, TheCaptureCutShortIsNeverShownAsANewOne) {
     EXPECT_NE(std::find(traffic.notes.begin(), traffic.notes.end(), "single capture triggered while holding commands"),
               traffic.notes.end())
         << "the old capture did come";
-    EXPECT_TRUE(frame->m_isRunning);
-    EXPECT_TRUE(qvtest::PumpUntil([&] { return frame->m_deviceStatusText->GetLabel() == "Device OK"; }, 1000));
+    EXPECT_TRUE(Probe(frame).m_isRunning);
+    EXPECT_TRUE(qvtest::PumpUntil([&] { return Probe(frame).m_deviceStatusText->GetLabel() == "Device OK"; }, 1000));
 }
 
 INSTANTIATE_TEST_SUITE_P(Timing, LateSingleSimTest, ::testing::Values("0.2", "2"),
@@ -215,22 +216,22 @@ class RecordingRunControlSimTest : public qvtest::SimFrameTest {};
 
 TEST_F(RecordingRunControlSimTest, SwitchingToSingleEndsARunningRecording) {
     Connect({"--firmware=2.01"});
-    qvtest::Select(frame->m_timeBaseChoice, 14);  // "10 ms/div": a stream recording
-    frame->m_saveFileDialog->Destroy();
-    frame->m_saveFileDialog = new PathDialog(frame, dir.File("run.log"));
+    qvtest::Select(Probe(frame).m_timeBaseChoice, 14);  // "10 ms/div": a stream recording
+    Probe(frame).m_saveFileDialog->Destroy();
+    Probe(frame).m_saveFileDialog = new PathDialog(frame, dir.File("run.log"));
     qvtest::DialogAnswers answers;
-    Click(frame->m_startButton);
+    Click(Probe(frame).m_startButton);
     ASSERT_TRUE(WaitForSent("CAP\r\n", 1, 10000));
-    qvtest::Toggle(frame->m_recordToggle, true);
-    ASSERT_TRUE(frame->m_isRecording);
+    qvtest::Toggle(Probe(frame).m_recordToggle, true);
+    ASSERT_TRUE(Probe(frame).m_isRecording);
     qvtest::PumpFor(600);
 
-    Click(frame->m_triggerModeButton);
-    EXPECT_FALSE(frame->m_isRecording);
-    EXPECT_FALSE(frame->m_recordToggle->GetValue());
-    EXPECT_FALSE(frame->m_logFile.IsOpen());
-    EXPECT_FALSE(frame->m_isRunning);
-    EXPECT_EQ(frame->m_runMode, qv::RunMode::Single);
+    Click(Probe(frame).m_triggerModeButton);
+    EXPECT_FALSE(Probe(frame).m_isRecording);
+    EXPECT_FALSE(Probe(frame).m_recordToggle->GetValue());
+    EXPECT_FALSE(Probe(frame).m_logFile.IsOpen());
+    EXPECT_FALSE(Probe(frame).m_isRunning);
+    EXPECT_EQ(Probe(frame).m_runMode, qv::RunMode::Single);
     EXPECT_TRUE(WaitForSent("#SP\r\n", 1, 3000)) << "the instrument was told to stop streaming";
     EXPECT_GT(qvtest::ReadFileBytes(dir.File("run.log")).size(), 0u);
     for (const wxString& message : answers.Messages()) EXPECT_EQ(message, "") << "no message box";
@@ -240,14 +241,14 @@ class CountdownSimTest : public qvtest::SimFrameTest {};
 
 TEST_F(CountdownSimTest, TenSecondSingleCaptureCountsDownThenRearms) {
     Connect({"--firmware=1.20", kNoTrigger, kBelowLevel});
-    Click(frame->m_triggerModeButton);
-    ASSERT_EQ(frame->m_singleTimeoutChoice->GetStringSelection(), "10 s");
-    Click(frame->m_startButton);
-    std::vector<wxString> labels{frame->m_countdownButton->GetLabel()};
+    Click(Probe(frame).m_triggerModeButton);
+    ASSERT_EQ(Probe(frame).m_singleTimeoutChoice->GetStringSelection(), "10 s");
+    Click(Probe(frame).m_startButton);
+    std::vector<wxString> labels{Probe(frame).m_countdownButton->GetLabel()};
     // Until the re-armed capture has counted one tick.
     qvtest::PumpUntil(
         [&] {
-            const wxString now = frame->m_countdownButton->GetLabel();
+            const wxString now = Probe(frame).m_countdownButton->GetLabel();
             if (now != labels.back()) labels.push_back(now);
             return labels.size() >= 13;
         },
@@ -255,26 +256,26 @@ TEST_F(CountdownSimTest, TenSecondSingleCaptureCountsDownThenRearms) {
     const std::vector<wxString> expected = {"Run", "9", "8", "7", "6", "5", "4",
                                             "3",   "2", "1", "0", "---", "9"};
     EXPECT_EQ(labels, expected);
-    EXPECT_TRUE(frame->m_isRunning);
-    EXPECT_TRUE(frame->m_countdownButton->IsShown());
+    EXPECT_TRUE(Probe(frame).m_isRunning);
+    EXPECT_TRUE(Probe(frame).m_countdownButton->IsShown());
     const qvtest::Traffic traffic = Recorded();
     EXPECT_EQ(Count(traffic.rx, std::string("SIN\x0A\r\n")), 2) << "a new capture with its 10 s";
-    Click(frame->m_startButton);
-    EXPECT_FALSE(frame->m_countdownButton->IsShown());
-    EXPECT_TRUE(frame->m_singleTimeoutChoice->IsShown());
+    Click(Probe(frame).m_startButton);
+    EXPECT_FALSE(Probe(frame).m_countdownButton->IsShown());
+    EXPECT_TRUE(Probe(frame).m_singleTimeoutChoice->IsShown());
 }
 
 TEST_F(CountdownSimTest, WaitingFirmwareShowsWaitingAndNoCountdown) {
     Connect({"--firmware=2.10", kNoTrigger, kBelowLevel});
-    Click(frame->m_triggerModeButton);
-    EXPECT_FALSE(frame->m_singleTimeoutChoice->IsShown());
-    Click(frame->m_startButton);
-    EXPECT_EQ(frame->m_countdownButton->GetLabel(), "Waiting");
+    Click(Probe(frame).m_triggerModeButton);
+    EXPECT_FALSE(Probe(frame).m_singleTimeoutChoice->IsShown());
+    Click(Probe(frame).m_startButton);
+    EXPECT_EQ(Probe(frame).m_countdownButton->GetLabel(), "Waiting");
     qvtest::PumpFor(2500);
-    EXPECT_EQ(frame->m_countdownButton->GetLabel(), "Waiting");
-    EXPECT_TRUE(frame->m_isRunning);
+    EXPECT_EQ(Probe(frame).m_countdownButton->GetLabel(), "Waiting");
+    EXPECT_TRUE(Probe(frame).m_isRunning);
     EXPECT_EQ(Count(Recorded().rx, std::string("SIN\x01\r\n")), 1);
-    Click(frame->m_startButton);
+    Click(Probe(frame).m_startButton);
 }
 
 }  // namespace

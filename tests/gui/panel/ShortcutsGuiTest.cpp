@@ -4,6 +4,7 @@
 #include <wx/filedlg.h>
 
 #include "gui/harness/DialogAnswer.h"
+#include "gui/harness/FrameProbe.h"
 #include "gui/harness/GuiHarness.h"
 #include "mainwindow/OrvelFrame.h"
 
@@ -14,7 +15,7 @@ protected:
     void SetUp() override {
         frame = qvtest::CreateFrame();
         dialogAnswer = [this](wxDialog& dialog) {
-            if (&dialog == frame->m_snapshotFileDialog) ++snapshotDialogs;
+            if (&dialog == Probe(frame).m_snapshotFileDialog) ++snapshotDialogs;
             return static_cast<int>(wxID_CANCEL);
         };
     }
@@ -42,30 +43,30 @@ protected:
 };
 
 TEST_F(ShortcutsGui, SPressesNormalSingleAndCtrlSTakesASnapshot) {
-    ASSERT_TRUE(Focus(frame->m_startButton));
+    ASSERT_TRUE(Focus(Probe(frame).m_startButton));
     Key('S');
-    EXPECT_EQ(frame->m_runMode, qv::RunMode::Single);
-    EXPECT_EQ(frame->m_triggerModeButton->GetLabel(), "Single");
+    EXPECT_EQ(Probe(frame).m_runMode, qv::RunMode::Single);
+    EXPECT_EQ(Probe(frame).m_triggerModeButton->GetLabel(), "Single");
     Key('S');
-    EXPECT_EQ(frame->m_runMode, qv::RunMode::Normal);
+    EXPECT_EQ(Probe(frame).m_runMode, qv::RunMode::Normal);
     Key('S', wxMOD_CONTROL);
     EXPECT_EQ(snapshotDialogs, 1);
-    EXPECT_EQ(frame->m_runMode, qv::RunMode::Normal);
+    EXPECT_EQ(Probe(frame).m_runMode, qv::RunMode::Normal);
 }
 
 TEST_F(ShortcutsGui, PortBoxKeepsPlainKeysButNotCtrlS) {
-    ASSERT_TRUE(Focus(frame->m_portCombo));
+    ASSERT_TRUE(Focus(Probe(frame).m_portCombo));
     Key('S');
-    EXPECT_EQ(frame->m_runMode, qv::RunMode::Normal) << "an s typed into the port box pressed Single";
+    EXPECT_EQ(Probe(frame).m_runMode, qv::RunMode::Normal) << "an s typed into the port box pressed Single";
     Key('S', wxMOD_CONTROL);
     EXPECT_EQ(snapshotDialogs, 1);
 }
 
 TEST_F(ShortcutsGui, ADisabledButtonIsNotPressed) {
-    ASSERT_TRUE(Focus(frame->m_startButton));
-    frame->m_triggerModeButton->Disable();  // as with the Line trigger
+    ASSERT_TRUE(Focus(Probe(frame).m_startButton));
+    Probe(frame).m_triggerModeButton->Disable();  // as with the Line trigger
     Key('S');
-    EXPECT_EQ(frame->m_runMode, qv::RunMode::Normal);
+    EXPECT_EQ(Probe(frame).m_runMode, qv::RunMode::Normal);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/harness/FrameProbe.h"
 #include "gui/panel/PanelGuiSupport.h"
 
 namespace qvtest {
@@ -22,7 +23,7 @@ protected:
         ASSERT_FALSE(sim->DevicePath().empty());
         WriteLastPortFile(dir.Path(), sim->PortNumber());
         frame = CreateFrame();
-        ASSERT_TRUE(PumpUntil([this] { return frame->m_isConnected.load(); }, 10000))
+        ASSERT_TRUE(PumpUntil([this] { return Probe(frame).m_isConnected.load(); }, 10000))
             << "the window did not connect to the simulator";
     }
     void TearDown() override {

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "gui/harness/FrameProbe.h"
 #include "gui/recording/RecordingGuiSupport.h"
 #include "recording/LogLoadJob.h"
 #include "support/ProcessMemory.h"
@@ -53,7 +54,7 @@ protected:
     void StartOpening() {
         script->path = path;
         const auto t0 = Clock::now();
-        qvtest::ToggleClick(frame->m_openLogToggle, true);
+        qvtest::ToggleClick(Probe(frame).m_openLogToggle, true);
         EXPECT_LT(Seconds(t0), 0.5) << "the click returns while the log loads";
     }
     // The longest wait of a posted call for the event loop over ms.
@@ -76,41 +77,42 @@ protected:
 
 TEST_F(HugeLog, TheWindowIsServedAndCancelEndsTheLoadWithinASecond) {
     MakeSparse(kHugeBody);
-    const int timeBase = frame->m_timeBaseChoice->GetSelection();
+    const int timeBase = Probe(frame).m_timeBaseChoice->GetSelection();
     StartOpening();
-    ASSERT_TRUE(frame->m_logLoad);
-    ASSERT_NE(frame->m_logLoadDialog, nullptr);
+    ASSERT_TRUE(Probe(frame).m_logLoad);
+    ASSERT_NE(Probe(frame).m_logLoadDialog, nullptr);
     // Served within moments even on a busy machine (or under a sanitizer),
     // not after the whole load.
     const double longest = LongestEventWait(400);
     std::printf("longest wait of the event loop while loading: %.3f s\n", longest);
     EXPECT_LT(longest, 1.0 * kSlower) << "the event loop kept serving while the log loads";
-    ASSERT_TRUE(frame->m_logLoad) << "2 GB take longer than that";
-    EXPECT_TRUE(qvtest::PumpUntil([this] { return !frame->m_logLoad || frame->m_logLoad->Fraction() > 0; }, 10000))
+    ASSERT_TRUE(Probe(frame).m_logLoad) << "2 GB take longer than that";
+    EXPECT_TRUE(
+        qvtest::PumpUntil([this] { return !Probe(frame).m_logLoad || Probe(frame).m_logLoad->Fraction() > 0; }, 10000))
         << "the load moves on";
-    ASSERT_TRUE(frame->m_logLoad);
+    ASSERT_TRUE(Probe(frame).m_logLoad);
 
     // The dialog's Cancel, as a user presses it.
-    wxWindow* cancel = frame->m_logLoadDialog->FindWindow(wxID_CANCEL);
+    wxWindow* cancel = Probe(frame).m_logLoadDialog->FindWindow(wxID_CANCEL);
     ASSERT_NE(cancel, nullptr);
     const auto t0 = Clock::now();
     wxCommandEvent press(wxEVT_BUTTON, wxID_CANCEL);
     press.SetEventObject(cancel);
     cancel->GetEventHandler()->ProcessEvent(press);
-    ASSERT_TRUE(qvtest::PumpUntil([this] { return !frame->m_logLoad; }, 5000));
+    ASSERT_TRUE(qvtest::PumpUntil([this] { return !Probe(frame).m_logLoad; }, 5000));
     const double took = Seconds(t0);
     EXPECT_LT(took, 1.0 * kSlower);
     RecordProperty("cancel_seconds", std::to_string(took));
     std::printf("cancel took %.3f s\n", took);
 
     // As before the attempt.
-    EXPECT_EQ(frame->m_logLoadDialog, nullptr);
-    EXPECT_FALSE(frame->m_openLogToggle->GetValue());
-    EXPECT_FALSE(frame->m_isPlayingBack);
-    EXPECT_EQ(frame->m_playback, nullptr);
-    EXPECT_TRUE(frame->m_startButton->IsEnabled());
-    EXPECT_TRUE(frame->m_timeBaseChoice->IsEnabled());
-    EXPECT_EQ(frame->m_timeBaseChoice->GetSelection(), timeBase) << "nothing of the log applied";
+    EXPECT_EQ(Probe(frame).m_logLoadDialog, nullptr);
+    EXPECT_FALSE(Probe(frame).m_openLogToggle->GetValue());
+    EXPECT_FALSE(Probe(frame).m_isPlayingBack);
+    EXPECT_EQ(Probe(frame).m_playback, nullptr);
+    EXPECT_TRUE(Probe(frame).m_startButton->IsEnabled());
+    EXPECT_TRUE(Probe(frame).m_timeBaseChoice->IsEnabled());
+    EXPECT_EQ(Probe(frame).m_timeBaseChoice->GetSelection(), timeBase) << "nothing of the log applied";
     EXPECT_TRUE(script->messages.empty());
 }
 
@@ -118,7 +120,7 @@ TEST_F(HugeLog, TheWindowIsServedAndCancelEndsTheLoadWithinASecond) {
 TEST_F(HugeLog, ClosingTheWindowDuringTheLoadEndsWithinTwoSeconds) {
     MakeSparse(kHugeBody);
     StartOpening();
-    ASSERT_TRUE(frame->m_logLoad);
+    ASSERT_TRUE(Probe(frame).m_logLoad);
     qvtest::PumpFor(300);
     const auto t0 = Clock::now();
     qvtest::CloseFrame(frame);
@@ -132,9 +134,9 @@ TEST_F(HugeLog, ALoadLeftToFinishPlaysBackInTheFilesSize) {
     MakeSparse(kFinishedBody);
     const long before = qvtest::ProcStatusKb("VmRSS:");
     StartOpening();
-    ASSERT_TRUE(qvtest::PumpUntil([this] { return frame->m_isPlayingBack; }, 240000));
-    EXPECT_FALSE(frame->m_logLoad);
-    EXPECT_EQ(frame->m_logSampleCount, static_cast<int>(kFinishedBody / 2));
+    ASSERT_TRUE(qvtest::PumpUntil([this] { return Probe(frame).m_isPlayingBack; }, 240000));
+    EXPECT_FALSE(Probe(frame).m_logLoad);
+    EXPECT_EQ(Probe(frame).m_logSampleCount, static_cast<int>(kFinishedBody / 2));
     frame->RenderScreen();
     const long peak = qvtest::ProcStatusKb("VmHWM:");
     const double growth = static_cast<double>(peak - before) * 1024.0 / static_cast<double>(kFinishedBody);

@@ -9,8 +9,9 @@
 #include <functional>
 
 #include "dsp/Decoding.h"
+#include "gui/harness/FrameProbe.h"
 #include "gui/recording/RecordingGuiSupport.h"
-#include "screen/FrameScreenSnapshot.h"
+#include "screen/ScreenSnapshot.h"
 #include "screen/ScreenMouse.h"
 #include "screen/ScreenWindow.h"
 #include "settings/SettingsRecord.h"
@@ -69,8 +70,8 @@ class PlaybackGui : public ::testing::Test {
 protected:
     void SetUp() override {
         frame = qvtest::CreateFrame();
-        frame->m_openFileDialog->Destroy();
-        frame->m_openFileDialog = new qvtest::ScriptedFileDialog(frame, wxFD_OPEN);
+        Probe(frame).m_openFileDialog->Destroy();
+        Probe(frame).m_openFileDialog = new qvtest::ScriptedFileDialog(frame, wxFD_OPEN);
         script = std::make_unique<qvtest::DialogScript>();
     }
     void TearDown() override {
@@ -81,21 +82,21 @@ protected:
         const std::string path = dir.File("test.log");
         qvtest::WriteFileBytes(path, file);
         script->path = path;
-        qvtest::ToggleClick(frame->m_openLogToggle, true);
+        qvtest::ToggleClick(Probe(frame).m_openLogToggle, true);
     }
     qv::SettingsRecord SavedRecord() const {
-        std::lock_guard<std::mutex> lock(frame->m_settingsFileMutex);
-        return frame->m_savedSettings;
+        std::lock_guard<std::mutex> lock(Probe(frame).m_settingsFileMutex);
+        return Probe(frame).m_savedSettings;
     }
     // The state that loading a log may change, to show that a bad one does not.
     std::vector<int> PanelSnapshot() const {
-        return {frame->m_ch1OnToggle->GetValue(),  frame->m_ch1CouplingToggle->GetValue(),
-                frame->m_ch1VoltsChoice->GetSelection(), frame->m_ch2VoltsChoice->GetSelection(),
-                frame->m_timeBaseChoice->GetSelection(), frame->m_triggerEdgeToggle->GetValue(),
-                frame->m_triggerSource,              frame->m_mathOnToggle->GetValue(),
-                frame->m_mathMode,                   frame->m_cursorXToggle->GetValue(),
-                frame->m_cursorChannel,              frame->m_logSampleCount,
-                frame->m_isPlayingBack,              frame->m_recordTimeStep};
+        return {Probe(frame).m_ch1OnToggle->GetValue(),  Probe(frame).m_ch1CouplingToggle->GetValue(),
+                Probe(frame).m_ch1VoltsChoice->GetSelection(), Probe(frame).m_ch2VoltsChoice->GetSelection(),
+                Probe(frame).m_timeBaseChoice->GetSelection(), Probe(frame).m_triggerEdgeToggle->GetValue(),
+                Probe(frame).m_triggerSource,              Probe(frame).m_mathOnToggle->GetValue(),
+                Probe(frame).m_mathMode,                   Probe(frame).m_cursorXToggle->GetValue(),
+                Probe(frame).m_cursorChannel,              Probe(frame).m_logSampleCount,
+                Probe(frame).m_isPlayingBack,              Probe(frame).m_recordTimeStep};
     }
 
     qvtest::TempWorkDir dir;
@@ -104,57 +105,57 @@ protected:
 };
 
 TEST_F(PlaybackGui, LogLoadsWithItsSettingsAppliedAndConverted) {
-    const wxColour ch1Colour = frame->m_ch1Tab->GetBackgroundColour();
-    ASSERT_FALSE(frame->m_cursorX2Toggle->GetValue());
-    ASSERT_FALSE(frame->m_cursorY2Toggle->GetValue());
+    const wxColour ch1Colour = Probe(frame).m_ch1Tab->GetBackgroundColour();
+    ASSERT_FALSE(Probe(frame).m_cursorX2Toggle->GetValue());
+    ASSERT_FALSE(Probe(frame).m_cursorY2Toggle->GetValue());
     const qv::SettingsRecord r = LogRecord();
     const Bytes body = Body(3000);
     Open(Concat(Header(r), body));
 
     EXPECT_TRUE(script->messages.empty());
     EXPECT_EQ(script->offeredWildcard, "Quarvix log data|*.log|All files|*.*");
-    EXPECT_EQ(frame->m_openFileDialog->GetWildcard(), "Quarvix log data|*.log|All files|*.*");
-    ASSERT_TRUE(frame->m_isPlayingBack);
-    EXPECT_EQ(frame->m_logSampleCount, 3000);
-    EXPECT_EQ(frame->m_hOffsetFine, 0);
-    EXPECT_TRUE(frame->m_settingsChanged);
+    EXPECT_EQ(Probe(frame).m_openFileDialog->GetWildcard(), "Quarvix log data|*.log|All files|*.*");
+    ASSERT_TRUE(Probe(frame).m_isPlayingBack);
+    EXPECT_EQ(Probe(frame).m_logSampleCount, 3000);
+    EXPECT_EQ(Probe(frame).m_hOffsetFine, 0);
+    EXPECT_TRUE(Probe(frame).m_settingsChanged);
 
-    EXPECT_FALSE(frame->m_ch1OnToggle->GetValue());
-    EXPECT_EQ(frame->m_ch1OnToggle->GetLabel(), "OFF");
-    EXPECT_TRUE(frame->m_ch1CouplingToggle->GetValue());
-    EXPECT_EQ(frame->m_ch1CouplingToggle->GetLabel(), "AC");
-    EXPECT_TRUE(frame->m_ch1InvertToggle->GetValue());
-    EXPECT_TRUE(frame->m_ch1FftToggle->GetValue());
-    EXPECT_EQ(frame->m_ch1VoltsChoice->GetSelection(), 3);
-    EXPECT_EQ(frame->m_ch2OnToggle->GetLabel(), "ON");
-    EXPECT_EQ(frame->m_ch2CouplingToggle->GetLabel(), "AC");
-    EXPECT_EQ(frame->m_ch2VoltsChoice->GetSelection(), 5);
-    EXPECT_EQ(frame->m_timeBaseChoice->GetSelection(), 18);
-    EXPECT_EQ(frame->m_recordTimeStep, 4000);  // "250 ms/div" gets a pair every 4 ms
-    EXPECT_EQ(frame->m_triggerEdgeToggle->GetLabel(), "Rising");
-    EXPECT_EQ(frame->m_triggerSource, 2);
-    EXPECT_EQ(frame->m_triggerSourceButton->GetLabel(), "Line");
-    EXPECT_EQ(frame->m_mathOnToggle->GetLabel(), "ON");
-    EXPECT_EQ(frame->m_mathMode, 1);
-    EXPECT_EQ(frame->m_mathFunctionButton->GetLabel(), "CH1-CH2");
-    EXPECT_TRUE(frame->m_cursorXToggle->GetValue());
-    EXPECT_TRUE(frame->m_cursorYToggle->GetValue());
-    EXPECT_EQ(frame->m_cursorChannel, 1);
-    EXPECT_EQ(frame->m_cursorChannelButton->GetLabel(), "CH2");
+    EXPECT_FALSE(Probe(frame).m_ch1OnToggle->GetValue());
+    EXPECT_EQ(Probe(frame).m_ch1OnToggle->GetLabel(), "OFF");
+    EXPECT_TRUE(Probe(frame).m_ch1CouplingToggle->GetValue());
+    EXPECT_EQ(Probe(frame).m_ch1CouplingToggle->GetLabel(), "AC");
+    EXPECT_TRUE(Probe(frame).m_ch1InvertToggle->GetValue());
+    EXPECT_TRUE(Probe(frame).m_ch1FftToggle->GetValue());
+    EXPECT_EQ(Probe(frame).m_ch1VoltsChoice->GetSelection(), 3);
+    EXPECT_EQ(Probe(frame).m_ch2OnToggle->GetLabel(), "ON");
+    EXPECT_EQ(Probe(frame).m_ch2CouplingToggle->GetLabel(), "AC");
+    EXPECT_EQ(Probe(frame).m_ch2VoltsChoice->GetSelection(), 5);
+    EXPECT_EQ(Probe(frame).m_timeBaseChoice->GetSelection(), 18);
+    EXPECT_EQ(Probe(frame).m_recordTimeStep, 4000);  // "250 ms/div" gets a pair every 4 ms
+    EXPECT_EQ(Probe(frame).m_triggerEdgeToggle->GetLabel(), "Rising");
+    EXPECT_EQ(Probe(frame).m_triggerSource, 2);
+    EXPECT_EQ(Probe(frame).m_triggerSourceButton->GetLabel(), "Line");
+    EXPECT_EQ(Probe(frame).m_mathOnToggle->GetLabel(), "ON");
+    EXPECT_EQ(Probe(frame).m_mathMode, 1);
+    EXPECT_EQ(Probe(frame).m_mathFunctionButton->GetLabel(), "CH1-CH2");
+    EXPECT_TRUE(Probe(frame).m_cursorXToggle->GetValue());
+    EXPECT_TRUE(Probe(frame).m_cursorYToggle->GetValue());
+    EXPECT_EQ(Probe(frame).m_cursorChannel, 1);
+    EXPECT_EQ(Probe(frame).m_cursorChannelButton->GetLabel(), "CH2");
     // The hidden second cursors follow X and Y as a loaded settings file
     // sets them; the Line source takes away Normal/Single.
-    EXPECT_TRUE(frame->m_cursorX2Toggle->GetValue());
-    EXPECT_TRUE(frame->m_cursorY2Toggle->GetValue());
-    EXPECT_FALSE(frame->m_triggerModeButton->IsThisEnabled());
+    EXPECT_TRUE(Probe(frame).m_cursorX2Toggle->GetValue());
+    EXPECT_TRUE(Probe(frame).m_cursorY2Toggle->GetValue());
+    EXPECT_FALSE(Probe(frame).m_triggerModeButton->IsThisEnabled());
     // Not taken from a log: colours.
-    EXPECT_EQ(frame->m_ch1Tab->GetBackgroundColour(), ch1Colour);
+    EXPECT_EQ(Probe(frame).m_ch1Tab->GetBackgroundColour(), ch1Colour);
     EXPECT_EQ(SavedRecord(), *qv::DecodeSettingsRecord(Header(r).data() + 12, 224));
 
     // Converted as the live decoder would: no instrument identified, so the
     // centre is 112; the log's volts indices; today's zero offsets.
-    const qv::ChannelConversion c1 = qv::MakeChannelConversion(3, -1, frame->m_ch1ZeroOffsets, true);
-    const qv::ChannelConversion c2 = qv::MakeChannelConversion(5, -1, frame->m_ch2ZeroOffsets, true);
-    ASSERT_NE(frame->m_playback, nullptr);
+    const qv::ChannelConversion c1 = qv::MakeChannelConversion(3, -1, Probe(frame).m_ch1ZeroOffsets, true);
+    const qv::ChannelConversion c2 = qv::MakeChannelConversion(5, -1, Probe(frame).m_ch2ZeroOffsets, true);
+    ASSERT_NE(Probe(frame).m_playback, nullptr);
     const qvtest::PlaybackValues values = qvtest::ReadPlayback(frame);
     ASSERT_EQ(values.ch1.size(), 3000u);
     int wrong = 0;
@@ -166,19 +167,19 @@ TEST_F(PlaybackGui, LogLoadsWithItsSettingsAppliedAndConverted) {
     EXPECT_EQ(values.ch1[0], 0);
 
     // The playback view: nothing live can be started meanwhile.
-    EXPECT_FALSE(frame->m_startButton->IsEnabled());
-    EXPECT_FALSE(frame->m_recordToggle->IsEnabled());
-    EXPECT_FALSE(frame->m_timeBaseChoice->IsEnabled());
-    EXPECT_FALSE(frame->m_ch1VoltsChoice->IsEnabled());
+    EXPECT_FALSE(Probe(frame).m_startButton->IsEnabled());
+    EXPECT_FALSE(Probe(frame).m_recordToggle->IsEnabled());
+    EXPECT_FALSE(Probe(frame).m_timeBaseChoice->IsEnabled());
+    EXPECT_FALSE(Probe(frame).m_ch1VoltsChoice->IsEnabled());
 
     // Released: back to live; the next render lets the arrays go.
-    qvtest::ToggleClick(frame->m_openLogToggle, false);
-    EXPECT_FALSE(frame->m_isPlayingBack);
-    EXPECT_TRUE(frame->m_startButton->IsEnabled());
-    EXPECT_TRUE(frame->m_recordToggle->IsEnabled()) << "index 18 can record";
-    EXPECT_TRUE(frame->m_timeBaseChoice->IsEnabled());
+    qvtest::ToggleClick(Probe(frame).m_openLogToggle, false);
+    EXPECT_FALSE(Probe(frame).m_isPlayingBack);
+    EXPECT_TRUE(Probe(frame).m_startButton->IsEnabled());
+    EXPECT_TRUE(Probe(frame).m_recordToggle->IsEnabled()) << "index 18 can record";
+    EXPECT_TRUE(Probe(frame).m_timeBaseChoice->IsEnabled());
     frame->RenderScreen();
-    EXPECT_EQ(frame->m_playback, nullptr);
+    EXPECT_EQ(Probe(frame).m_playback, nullptr);
 }
 
 // A page-right click moves the window 50 log samples on at 5 pixels per
@@ -195,24 +196,24 @@ TEST_F(PlaybackGui, CursorPairsAndTriggerModeFollowTheLog) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "cursors " << c.cursorsOn << " source " << c.source);
         // The panel before the log is the other way round.
-        frame->m_cursorXToggle->SetValue(!c.cursorsOn);
-        frame->m_cursorX2Toggle->SetValue(!c.cursorsOn);
-        frame->m_cursorYToggle->SetValue(!c.cursorsOn);
-        frame->m_cursorY2Toggle->SetValue(!c.cursorsOn);
+        Probe(frame).m_cursorXToggle->SetValue(!c.cursorsOn);
+        Probe(frame).m_cursorX2Toggle->SetValue(!c.cursorsOn);
+        Probe(frame).m_cursorYToggle->SetValue(!c.cursorsOn);
+        Probe(frame).m_cursorY2Toggle->SetValue(!c.cursorsOn);
         qv::SettingsRecord r = LogRecord();
         r.cursorXOn = c.cursorsOn;
         r.cursorYOn = c.cursorsOn;
         r.triggerSource = c.source;
         Open(Concat(Header(r), Body(1000)));
-        ASSERT_TRUE(frame->m_isPlayingBack);
-        const qv::ScreenSnapshot snap = qv::TakeScreenSnapshot(*frame);
+        ASSERT_TRUE(Probe(frame).m_isPlayingBack);
+        const qv::ScreenSnapshot snap = frame->TakeScreenSnapshot();
         EXPECT_EQ(snap.cursorXOn, c.cursorsOn);
         EXPECT_EQ(snap.cursorX2On, c.cursorsOn);
         EXPECT_EQ(snap.cursorYOn, c.cursorsOn);
         EXPECT_EQ(snap.cursorY2On, c.cursorsOn);
-        EXPECT_EQ(frame->m_triggerModeButton->IsThisEnabled(), c.source != 2);
-        qvtest::ToggleClick(frame->m_openLogToggle, false);
-        ASSERT_FALSE(frame->m_isPlayingBack);
+        EXPECT_EQ(Probe(frame).m_triggerModeButton->IsThisEnabled(), c.source != 2);
+        qvtest::ToggleClick(Probe(frame).m_openLogToggle, false);
+        ASSERT_FALSE(Probe(frame).m_isPlayingBack);
     }
 }
 
@@ -220,9 +221,9 @@ TEST_F(PlaybackGui, PageArrowsMoveThroughTheLog) {
     qv::SettingsRecord r = LogRecord();
     r.timeBase = 12;
     Open(Concat(Header(r), Body(20000)));
-    ASSERT_TRUE(frame->m_isPlayingBack);
+    ASSERT_TRUE(Probe(frame).m_isPlayingBack);
     frame->RenderScreen();
-    const int step = qv::PageStep(frame->m_screenPairs);
+    const int step = qv::PageStep(Probe(frame).m_screenPairs);
     auto click = [this](const ScreenRect& rect) {
         wxMouseEvent down(wxEVT_LEFT_DOWN), up(wxEVT_LEFT_UP);
         down.m_x = up.m_x = rect.x + rect.width / 2;
@@ -232,16 +233,16 @@ TEST_F(PlaybackGui, PageArrowsMoveThroughTheLog) {
         frame->RenderScreen();
     };
     const auto start = [this] {
-        return qv::PlaybackWindow(frame->m_logSampleCount, frame->m_screenPairs, frame->m_hOffset,
-                                  frame->m_hOffsetFine)
+        return qv::PlaybackWindow(Probe(frame).m_logSampleCount, Probe(frame).m_screenPairs, Probe(frame).m_hOffset,
+                                  Probe(frame).m_hOffsetFine)
             .start;
     };
-    ASSERT_GT(frame->m_pageRightRect.width, 0) << "the playback view draws its page arrows";
-    click(frame->m_pageRightRect);
+    ASSERT_GT(Probe(frame).m_pageRightRect.width, 0) << "the playback view draws its page arrows";
+    click(Probe(frame).m_pageRightRect);
     EXPECT_EQ(start(), step);
-    click(frame->m_pageRightRect);
+    click(Probe(frame).m_pageRightRect);
     EXPECT_EQ(start(), 2 * step);
-    click(frame->m_pageLeftRect);
+    click(Probe(frame).m_pageLeftRect);
     EXPECT_EQ(start(), step);
 }
 
@@ -275,41 +276,41 @@ TEST_F(PlaybackGui, EdgeCases) {
             EXPECT_EQ(script->messages[0].caption, "Quarvix");
             EXPECT_EQ(script->messages[0].text, kInvalid);
             EXPECT_EQ(PanelSnapshot(), before) << "nothing of a bad file is applied";
-            EXPECT_FALSE(frame->m_startButton->IsEnabled()) << "disabled until the toggle is released";
+            EXPECT_FALSE(Probe(frame).m_startButton->IsEnabled()) << "disabled until the toggle is released";
         } else {
             EXPECT_TRUE(script->messages.empty());
-            EXPECT_TRUE(frame->m_isPlayingBack);
-            EXPECT_EQ(frame->m_logSampleCount, c.pairs);
+            EXPECT_TRUE(Probe(frame).m_isPlayingBack);
+            EXPECT_EQ(Probe(frame).m_logSampleCount, c.pairs);
             frame->RenderScreen();  // a short log must draw without reading past it
         }
-        qvtest::ToggleClick(frame->m_openLogToggle, false);
-        EXPECT_TRUE(frame->m_startButton->IsEnabled());
+        qvtest::ToggleClick(Probe(frame).m_openLogToggle, false);
+        EXPECT_TRUE(Probe(frame).m_startButton->IsEnabled());
         // Back to the start state for the next case.
-        frame->m_timeBaseChoice->SetSelection(9);
-        frame->m_ch1VoltsChoice->SetSelection(1);
-        frame->m_ch2VoltsChoice->SetSelection(1);
+        Probe(frame).m_timeBaseChoice->SetSelection(9);
+        Probe(frame).m_ch1VoltsChoice->SetSelection(1);
+        Probe(frame).m_ch2VoltsChoice->SetSelection(1);
     }
 }
 
 TEST_F(PlaybackGui, RefusedWhileRunning) {
-    frame->m_isRunning = true;
-    qvtest::ToggleClick(frame->m_openLogToggle, true);
-    frame->m_isRunning = false;
+    Probe(frame).m_isRunning = true;
+    qvtest::ToggleClick(Probe(frame).m_openLogToggle, true);
+    Probe(frame).m_isRunning = false;
     ASSERT_EQ(script->messages.size(), 1u);
     EXPECT_EQ(script->messages[0].text, "Stop the device operation.");
     EXPECT_EQ(script->fileDialogs, 0);
-    EXPECT_FALSE(frame->m_openLogToggle->GetValue());
+    EXPECT_FALSE(Probe(frame).m_openLogToggle->GetValue());
 }
 
 TEST_F(PlaybackGui, CancelledDialogRestoresTheLiveControls) {
-    frame->m_timeBaseChoice->SetSelection(11);
+    Probe(frame).m_timeBaseChoice->SetSelection(11);
     script->path.clear();
-    qvtest::ToggleClick(frame->m_openLogToggle, true);
-    EXPECT_FALSE(frame->m_openLogToggle->GetValue());
-    EXPECT_FALSE(frame->m_isPlayingBack);
-    EXPECT_TRUE(frame->m_startButton->IsEnabled());
-    EXPECT_TRUE(frame->m_timeBaseChoice->IsEnabled());
-    EXPECT_FALSE(frame->m_recordToggle->IsEnabled()) << "index 11 cannot record";
+    qvtest::ToggleClick(Probe(frame).m_openLogToggle, true);
+    EXPECT_FALSE(Probe(frame).m_openLogToggle->GetValue());
+    EXPECT_FALSE(Probe(frame).m_isPlayingBack);
+    EXPECT_TRUE(Probe(frame).m_startButton->IsEnabled());
+    EXPECT_TRUE(Probe(frame).m_timeBaseChoice->IsEnabled());
+    EXPECT_FALSE(Probe(frame).m_recordToggle->IsEnabled()) << "index 11 cannot record";
 }
 
 // A log that cannot be opened (a named pipe, a folder; as root a file
@@ -318,7 +319,7 @@ TEST_F(PlaybackGui, CancelledDialogRestoresTheLiveControls) {
 // say nothing and leave Open Log pressed with the controls disabled; a pipe
 // used to freeze the window in the open.
 TEST_F(PlaybackGui, LogThatCannotBeOpenedSaysWhyAndRestoresTheControls) {
-    frame->m_timeBaseChoice->SetSelection(13);
+    Probe(frame).m_timeBaseChoice->SetSelection(13);
     const std::string pipe = dir.File("pipe.log");
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     const std::string folder = dir.File("folder.log");
@@ -326,17 +327,17 @@ TEST_F(PlaybackGui, LogThatCannotBeOpenedSaysWhyAndRestoresTheControls) {
     for (const std::string& path : {pipe, folder}) {
         script->messages.clear();
         script->path = path;
-        qvtest::ToggleClick(frame->m_openLogToggle, true);
+        qvtest::ToggleClick(Probe(frame).m_openLogToggle, true);
         ASSERT_EQ(script->messages.size(), 1u) << path;
         const wxString text = script->messages[0].text;
         EXPECT_TRUE(text.Contains(wxString::FromUTF8(path))) << text;
         EXPECT_TRUE(text.Contains(path == pipe ? "not a regular file" : "Is a directory")) << text;
-        EXPECT_FALSE(frame->m_openLogToggle->GetValue());
-        EXPECT_FALSE(frame->m_isPlayingBack);
-        EXPECT_TRUE(frame->m_startButton->IsEnabled());
-        EXPECT_TRUE(frame->m_timeBaseChoice->IsEnabled());
-        EXPECT_TRUE(frame->m_ch1VoltsChoice->IsEnabled());
-        EXPECT_TRUE(frame->m_recordToggle->IsEnabled());
+        EXPECT_FALSE(Probe(frame).m_openLogToggle->GetValue());
+        EXPECT_FALSE(Probe(frame).m_isPlayingBack);
+        EXPECT_TRUE(Probe(frame).m_startButton->IsEnabled());
+        EXPECT_TRUE(Probe(frame).m_timeBaseChoice->IsEnabled());
+        EXPECT_TRUE(Probe(frame).m_ch1VoltsChoice->IsEnabled());
+        EXPECT_TRUE(Probe(frame).m_recordToggle->IsEnabled());
     }
 }
 

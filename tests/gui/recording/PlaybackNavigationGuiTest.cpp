@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/harness/FrameProbe.h"
 #include "gui/recording/RecordingGuiSupport.h"
 #include "screen/ScreenMouse.h"
 #include "screen/ScreenWindow.h"
@@ -42,30 +43,30 @@ protected:
     void SetUp() override {
         qvtest::PlaybackFrameTest::SetUp();
         // The live POS stands somewhere in the middle.
-        frame->m_hOffset = 300;
+        Probe(frame).m_hOffset = 300;
         const std::string path = dir.File("nav.log");
         qvtest::WriteFileBytes(path, LogFile());
         script->path = path;
-        qvtest::ToggleClick(frame->m_openLogToggle, true);
-        ASSERT_TRUE(frame->m_isPlayingBack);
-        ASSERT_EQ(frame->m_logSampleCount, kPairs);
+        qvtest::ToggleClick(Probe(frame).m_openLogToggle, true);
+        ASSERT_TRUE(Probe(frame).m_isPlayingBack);
+        ASSERT_EQ(Probe(frame).m_logSampleCount, kPairs);
         frame->RenderScreen();
-        ASSERT_EQ(frame->m_screenPairs, 250);
+        ASSERT_EQ(Probe(frame).m_screenPairs, 250);
     }
 
     // The first sample on screen, from the state the last render left.
     int Start() const {
-        return qv::PlaybackWindow(frame->m_logSampleCount, frame->m_screenPairs, frame->m_hOffset,
-                                  frame->m_hOffsetFine)
+        return qv::PlaybackWindow(Probe(frame).m_logSampleCount, Probe(frame).m_screenPairs, Probe(frame).m_hOffset,
+                                  Probe(frame).m_hOffsetFine)
             .start;
     }
     // The overview bar's part on screen stands where the window is, and so
     // does the POS marker.
     void ExpectBarFollows(const char* where) {
-        const qv::ScreenWindow w = qv::PlaybackWindow(frame->m_logSampleCount, frame->m_screenPairs,
-                                                      frame->m_hOffset, frame->m_hOffsetFine);
-        EXPECT_EQ(frame->m_hOffset, w.base) << where;
-        EXPECT_EQ(frame->m_hOffsetRect.x, w.base + 10) << where << ": the POS marker is drawn at the window";
+        const qv::ScreenWindow w = qv::PlaybackWindow(Probe(frame).m_logSampleCount, Probe(frame).m_screenPairs,
+                                                      Probe(frame).m_hOffset, Probe(frame).m_hOffsetFine);
+        EXPECT_EQ(Probe(frame).m_hOffset, w.base) << where;
+        EXPECT_EQ(Probe(frame).m_hOffsetRect.x, w.base + 10) << where << ": the POS marker is drawn at the window";
         const int travel = 500 - w.count;
         EXPECT_NEAR(static_cast<double>(w.base) / travel, static_cast<double>(w.start) / kLastStart, 0.01) << where;
     }
@@ -75,15 +76,15 @@ protected:
         event.m_x = x;
         event.m_y = y;
         event.m_leftDown = type == wxEVT_LEFT_DOWN || type == wxEVT_MOTION;
-        event.SetEventObject(frame->m_screenPanel);
-        frame->m_screenPanel->GetEventHandler()->ProcessEvent(event);
+        event.SetEventObject(Probe(frame).m_screenPanel);
+        Probe(frame).m_screenPanel->GetEventHandler()->ProcessEvent(event);
     }
     void DragPos(int toX) {
-        const wxRect pos(frame->m_hOffsetRect.x, frame->m_hOffsetRect.y, frame->m_hOffsetRect.width,
-                         frame->m_hOffsetRect.height);
+        const wxRect pos(Probe(frame).m_hOffsetRect.x, Probe(frame).m_hOffsetRect.y, Probe(frame).m_hOffsetRect.width,
+                         Probe(frame).m_hOffsetRect.height);
         const int x = pos.x + pos.width / 2, y = pos.y + pos.height / 2;
         Mouse(wxEVT_LEFT_DOWN, x, y);
-        ASSERT_TRUE(frame->m_hOffsetGrabbed);
+        ASSERT_TRUE(Probe(frame).m_hOffsetGrabbed);
         for (int k = 1; k <= 10; ++k) {
             Mouse(wxEVT_MOTION, x + (toX - x) * k / 10, y);
             frame->RenderScreen();
@@ -103,8 +104,8 @@ protected:
         event.m_wheelDelta = 120;
         event.m_x = 300;
         event.m_y = 200;
-        event.SetEventObject(frame->m_screenPanel);
-        frame->m_screenPanel->GetEventHandler()->ProcessEvent(event);
+        event.SetEventObject(Probe(frame).m_screenPanel);
+        Probe(frame).m_screenPanel->GetEventHandler()->ProcessEvent(event);
     }
 
     // The screen as shown, for a person to look at, when QV_SCREENSHOT_DIR
@@ -112,22 +113,22 @@ protected:
     void SaveScreen(const char* name) {
         const char* folder = std::getenv("QV_SCREENSHOT_DIR");
         if (!folder) return;
-        frame->m_screenDC.SelectObject(wxNullBitmap);
-        frame->m_screenBitmap->SaveFile(wxString::FromUTF8(std::string(folder) + "/" + name), wxBITMAP_TYPE_PNG);
-        frame->m_screenDC.SelectObject(*frame->m_screenBitmap);
+        Probe(frame).m_screenDC.SelectObject(wxNullBitmap);
+        Probe(frame).m_screenBitmap->SaveFile(wxString::FromUTF8(std::string(folder) + "/" + name), wxBITMAP_TYPE_PNG);
+        Probe(frame).m_screenDC.SelectObject(*Probe(frame).m_screenBitmap);
     }
 
 };
 
 TEST_F(PlaybackNavigation, StartsAtTheLogsStart) {
     EXPECT_EQ(Start(), 0);
-    EXPECT_EQ(frame->m_hOffset, 0) << "not the live POS offset";
+    EXPECT_EQ(Probe(frame).m_hOffset, 0) << "not the live POS offset";
     ExpectBarFollows("loaded");
 }
 
 TEST_F(PlaybackNavigation, DraggingPosReachesBothEnds) {
     DragPos(580);
-    EXPECT_FALSE(frame->m_hOffsetGrabbed);
+    EXPECT_FALSE(Probe(frame).m_hOffsetGrabbed);
     EXPECT_EQ(Start(), kLastStart) << "the last sample is on screen";
     ExpectBarFollows("dragged to the right end");
     DragPos(200);
@@ -158,11 +159,11 @@ TEST_F(PlaybackNavigation, KeysPageAndJumpToBothEnds) {
     EXPECT_EQ(Start(), 0);
     ExpectBarFollows("Home");
     // Arrows alone walk the whole log, the bar with them, and stop at its end.
-    int previousBar = frame->m_hOffset;
+    int previousBar = Probe(frame).m_hOffset;
     for (int i = 0; i < kPairs / qv::PageStep(250) + 3; ++i) {
         Key(WXK_RIGHT);
-        EXPECT_GE(frame->m_hOffset, previousBar);
-        previousBar = frame->m_hOffset;
+        EXPECT_GE(Probe(frame).m_hOffset, previousBar);
+        previousBar = Probe(frame).m_hOffset;
     }
     EXPECT_EQ(Start(), kLastStart);
     ExpectBarFollows("arrows to the end");
@@ -187,14 +188,14 @@ TEST_F(PlaybackNavigation, TheWheelPagesToBothEnds) {
 
 // Outside playback the keys and the wheel are left to others.
 TEST_F(PlaybackNavigation, LiveViewKeepsItsKeys) {
-    qvtest::ToggleClick(frame->m_openLogToggle, false);
-    ASSERT_FALSE(frame->m_isPlayingBack);
-    frame->m_hOffset = 40;
-    frame->m_hOffsetFine = 0;
+    qvtest::ToggleClick(Probe(frame).m_openLogToggle, false);
+    ASSERT_FALSE(Probe(frame).m_isPlayingBack);
+    Probe(frame).m_hOffset = 40;
+    Probe(frame).m_hOffsetFine = 0;
     Key(WXK_END);
     Wheel(-120);
-    EXPECT_EQ(frame->m_hOffset, 40);
-    EXPECT_EQ(frame->m_hOffsetFine, 0);
+    EXPECT_EQ(Probe(frame).m_hOffset, 40);
+    EXPECT_EQ(Probe(frame).m_hOffsetFine, 0);
 }
 
 }  // namespace

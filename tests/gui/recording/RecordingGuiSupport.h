@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/harness/FrameProbe.h"
 #include "gui/harness/GuiHarness.h"
 #include "mainwindow/OrvelFrame.h"
 #include "recording/LogPlayback.h"
@@ -92,8 +93,8 @@ class PlaybackFrameTest : public ::testing::Test {
 protected:
     void SetUp() override {
         frame = CreateFrame();
-        frame->m_openFileDialog->Destroy();
-        frame->m_openFileDialog = new ScriptedFileDialog(frame, wxFD_OPEN);
+        Probe(frame).m_openFileDialog->Destroy();
+        Probe(frame).m_openFileDialog = new ScriptedFileDialog(frame, wxFD_OPEN);
         script = std::make_unique<DialogScript>();
     }
     void TearDown() override {
@@ -109,13 +110,13 @@ protected:
 struct PlaybackValues {
     std::vector<int> ch1, ch2;
 };
-inline PlaybackValues ReadPlayback(const OrvelFrame* frame) {
+inline PlaybackValues ReadPlayback(OrvelFrame* frame) {
     PlaybackValues v;
-    if (!frame->m_playback) return v;
-    const int n = frame->m_playback->Count();
+    if (!Probe(frame).m_playback) return v;
+    const int n = Probe(frame).m_playback->Count();
     v.ch1.resize(static_cast<std::size_t>(n));
     v.ch2.resize(static_cast<std::size_t>(n));
-    frame->m_playback->Read(0, n, v.ch1.data(), v.ch2.data());
+    Probe(frame).m_playback->Read(0, n, v.ch1.data(), v.ch2.data());
     return v;
 }
 

@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <thread>
 
+#include "gui/harness/FrameProbe.h"
 #include "gui/recording/RecordingGuiSupport.h"
 #include "settings/SettingsRecord.h"
 
@@ -24,24 +25,24 @@ protected:
     }
     void TearDown() override {
         script.reset();
-        frame->m_isRunning = false;
+        Probe(frame).m_isRunning = false;
         qvtest::CloseFrame(frame);
     }
     // Acquisition "running" with no instrument: the pump finds no port and
     // leaves the line alone, so only the recording code writes the log.
     void RunAt(int timeBase) {
-        frame->m_timeBaseChoice->SetSelection(timeBase);
-        frame->m_recordToggle->Enable(timeBase >= 12);
+        Probe(frame).m_timeBaseChoice->SetSelection(timeBase);
+        Probe(frame).m_recordToggle->Enable(timeBase >= 12);
         frame->PublishPanelState();
-        frame->m_isRunning = true;
+        Probe(frame).m_isRunning = true;
     }
     void ExpectIdleControls() {
-        EXPECT_FALSE(frame->m_recordToggle->GetValue());
-        EXPECT_FALSE(frame->m_isRecording);
-        EXPECT_TRUE(frame->m_openLogToggle->IsEnabled());
-        EXPECT_TRUE(frame->m_ch1VoltsChoice->IsEnabled());
-        EXPECT_TRUE(frame->m_ch2VoltsChoice->IsEnabled());
-        EXPECT_TRUE(frame->m_timeBaseChoice->IsEnabled());
+        EXPECT_FALSE(Probe(frame).m_recordToggle->GetValue());
+        EXPECT_FALSE(Probe(frame).m_isRecording);
+        EXPECT_TRUE(Probe(frame).m_openLogToggle->IsEnabled());
+        EXPECT_TRUE(Probe(frame).m_ch1VoltsChoice->IsEnabled());
+        EXPECT_TRUE(Probe(frame).m_ch2VoltsChoice->IsEnabled());
+        EXPECT_TRUE(Probe(frame).m_timeBaseChoice->IsEnabled());
     }
 
     qvtest::TempWorkDir dir;
@@ -50,8 +51,8 @@ protected:
 };
 
 TEST_F(RecordingGui, PressedWhileStoppedShowsTheMessageAndNoDialog) {
-    frame->m_isRunning = false;
-    qvtest::ToggleClick(frame->m_recordToggle, true);
+    Probe(frame).m_isRunning = false;
+    qvtest::ToggleClick(Probe(frame).m_recordToggle, true);
     ASSERT_EQ(script->messages.size(), 1u);
     EXPECT_EQ(script->messages[0].caption, "Quarvix");
     EXPECT_EQ(script->messages[0].text, kNotRunning);
@@ -62,10 +63,10 @@ TEST_F(RecordingGui, PressedWhileStoppedShowsTheMessageAndNoDialog) {
 TEST_F(RecordingGui, CancelledDialogLeavesEverythingAsItWas) {
     RunAt(14);
     script->path.clear();
-    qvtest::ToggleClick(frame->m_recordToggle, true);
+    qvtest::ToggleClick(Probe(frame).m_recordToggle, true);
     EXPECT_EQ(script->fileDialogs, 1);
     EXPECT_EQ(script->offeredWildcard, "Quarvix log data|*.log|All files|*.*");
-    EXPECT_EQ(frame->m_saveFileDialog->GetWildcard(), "Quarvix log data|*.log|All files|*.*");
+    EXPECT_EQ(Probe(frame).m_saveFileDialog->GetWildcard(), "Quarvix log data|*.log|All files|*.*");
     EXPECT_TRUE(script->messages.empty());
     ExpectIdleControls();
 }
@@ -80,10 +81,10 @@ TEST_F(RecordingGui, ARecordedLogIsAlwaysNamedLog) {
     RunAt(17);
     for (const auto& c : cases) {
         script->path = dir.File(c.typed);
-        qvtest::ToggleClick(frame->m_recordToggle, true);
-        ASSERT_TRUE(frame->m_isRecording) << c.typed;
-        qvtest::ToggleClick(frame->m_recordToggle, false);
-        EXPECT_EQ(frame->m_logPath, wxString::FromUTF8(dir.File(c.written))) << c.typed;
+        qvtest::ToggleClick(Probe(frame).m_recordToggle, true);
+        ASSERT_TRUE(Probe(frame).m_isRecording) << c.typed;
+        qvtest::ToggleClick(Probe(frame).m_recordToggle, false);
+        EXPECT_EQ(Probe(frame).m_logPath, wxString::FromUTF8(dir.File(c.written))) << c.typed;
         EXPECT_EQ(qvtest::ReadFileBytes(dir.File(c.written)).size(), 356u) << c.typed;
         if (std::string(c.typed) != c.written) {
             EXPECT_TRUE(qvtest::ReadFileBytes(dir.File(c.typed)).empty()) << c.typed;
@@ -104,13 +105,13 @@ TEST_F(RecordingGui, LogThatCannotBeCreatedReleasesRecordAndSaysWhy) {
     ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
     script->path = folder + "/a.log";
     script->beforeOk = [folder] { rmdir(folder.c_str()); };
-    qvtest::ToggleClick(frame->m_recordToggle, true);
+    qvtest::ToggleClick(Probe(frame).m_recordToggle, true);
     ExpectIdleControls();
     ASSERT_EQ(script->messages.size(), 1u);
     const wxString text = script->messages[0].text;
     EXPECT_TRUE(text.Contains(wxString::FromUTF8(folder + "/a.log"))) << text;
     EXPECT_TRUE(text.Contains("No such file or directory")) << text;
-    EXPECT_FALSE(frame->m_portOwnership.Held()) << "the port must be given back";
+    EXPECT_FALSE(Probe(frame).m_portOwnership.Held()) << "the port must be given back";
 }
 
 struct HeaderCase {
@@ -127,26 +128,26 @@ TEST_P(RecordingHeader, FreshLogIsTheHeaderByteForByte) {
     const HeaderCase c = GetParam();
     const int ch1Zero[6] = {1, -2, 3, -4, 5, -600};
     const int ch2Zero[6] = {-7, 8, -9, 10, -11, 70000};
-    std::memcpy(frame->m_ch1ZeroOffsets, ch1Zero, sizeof ch1Zero);
-    std::memcpy(frame->m_ch2ZeroOffsets, ch2Zero, sizeof ch2Zero);
-    std::strcpy(frame->m_calFileName, "12345678_ABCDEF.cal");
-    std::strcpy(frame->m_idText, "Quarvix 2.10");
-    frame->m_ch1VoltsChoice->SetSelection(3);
-    frame->m_mathOnToggle->SetValue(true);  // only a full save puts this in the record
+    std::memcpy(Probe(frame).m_ch1ZeroOffsets, ch1Zero, sizeof ch1Zero);
+    std::memcpy(Probe(frame).m_ch2ZeroOffsets, ch2Zero, sizeof ch2Zero);
+    std::strcpy(Probe(frame).m_calFileName, "12345678_ABCDEF.cal");
+    std::strcpy(Probe(frame).m_idText, "Quarvix 2.10");
+    Probe(frame).m_ch1VoltsChoice->SetSelection(3);
+    Probe(frame).m_mathOnToggle->SetValue(true);  // only a full save puts this in the record
     RunAt(c.timeBase);
 
     const std::string log = dir.File("fresh.log");
     script->path = log;
-    qvtest::ToggleClick(frame->m_recordToggle, true);
-    ASSERT_TRUE(frame->m_isRecording);
-    EXPECT_EQ(frame->m_recordScanMode.load(), c.scanMode);
-    EXPECT_EQ(frame->m_recordTimeStep, c.timeStep);
-    EXPECT_EQ(frame->m_recordedTime, 0);
-    EXPECT_FALSE(frame->m_openLogToggle->IsEnabled());
-    EXPECT_FALSE(frame->m_ch1VoltsChoice->IsEnabled());
-    EXPECT_FALSE(frame->m_ch2VoltsChoice->IsEnabled());
-    EXPECT_FALSE(frame->m_timeBaseChoice->IsEnabled());
-    EXPECT_FALSE(frame->m_portOwnership.Held()) << "acquisition goes on while recording";
+    qvtest::ToggleClick(Probe(frame).m_recordToggle, true);
+    ASSERT_TRUE(Probe(frame).m_isRecording);
+    EXPECT_EQ(Probe(frame).m_recordScanMode.load(), c.scanMode);
+    EXPECT_EQ(Probe(frame).m_recordTimeStep, c.timeStep);
+    EXPECT_EQ(Probe(frame).m_recordedTime, 0);
+    EXPECT_FALSE(Probe(frame).m_openLogToggle->IsEnabled());
+    EXPECT_FALSE(Probe(frame).m_ch1VoltsChoice->IsEnabled());
+    EXPECT_FALSE(Probe(frame).m_ch2VoltsChoice->IsEnabled());
+    EXPECT_FALSE(Probe(frame).m_timeBaseChoice->IsEnabled());
+    EXPECT_FALSE(Probe(frame).m_portOwnership.Held()) << "acquisition goes on while recording";
 
     // The record in the header is the one "Quarvix.cfg" got at the start.
     const auto cfg = qvtest::ReadFileBytes(dir.File("Quarvix.cfg"));
@@ -157,8 +158,8 @@ TEST_P(RecordingHeader, FreshLogIsTheHeaderByteForByte) {
     EXPECT_TRUE(record->mathOn);
     EXPECT_EQ(record->timeBase, c.timeBase);
 
-    qvtest::ToggleClick(frame->m_recordToggle, false);
-    EXPECT_FALSE(frame->m_isRecording);
+    qvtest::ToggleClick(Probe(frame).m_recordToggle, false);
+    EXPECT_FALSE(Probe(frame).m_isRecording);
     ExpectIdleControls();
     const auto bytes = qvtest::ReadFileBytes(log);
     const auto expected =
@@ -177,8 +178,8 @@ INSTANTIATE_TEST_SUITE_P(TimeBases, RecordingHeader,
 TEST_F(RecordingGui, StopRecordingClosesTheLogWhole) {
     RunAt(17);
     script->path = dir.File("stopped.log");
-    qvtest::ToggleClick(frame->m_recordToggle, true);
-    ASSERT_TRUE(frame->m_isRecording);
+    qvtest::ToggleClick(Probe(frame).m_recordToggle, true);
+    ASSERT_TRUE(Probe(frame).m_isRecording);
     const unsigned char pairs[6] = {1, 2, 3, 4, 5, 6};
     std::thread pump([this, &pairs] { EXPECT_TRUE(frame->WriteLogBytes(pairs, sizeof pairs)); });
     pump.join();
@@ -218,8 +219,8 @@ TEST_F(RecordingGui, WriteFailureEndsTheRecordingKeepsTheBytesAndTellsTheUser) {
     RunAt(18);
     const std::string log = dir.File("full.log");
     script->path = log;
-    qvtest::ToggleClick(frame->m_recordToggle, true);
-    ASSERT_TRUE(frame->m_isRecording);
+    qvtest::ToggleClick(Probe(frame).m_recordToggle, true);
+    ASSERT_TRUE(Probe(frame).m_isRecording);
 
     std::vector<unsigned char> body(3000);
     for (std::size_t i = 0; i < body.size(); ++i) body[i] = static_cast<unsigned char>(i * 7);
@@ -232,7 +233,7 @@ TEST_F(RecordingGui, WriteFailureEndsTheRecordingKeepsTheBytesAndTellsTheUser) {
             third = frame->WriteLogBytes(body.data() + 2000, 1000);
         });
         pump.join();
-        EXPECT_TRUE(qvtest::PumpUntil([this] { return !frame->m_isRecording; }, 5000));
+        EXPECT_TRUE(qvtest::PumpUntil([this] { return !Probe(frame).m_isRecording; }, 5000));
     }
     EXPECT_TRUE(first);
     EXPECT_FALSE(second);
@@ -253,11 +254,11 @@ TEST_F(RecordingGui, HeaderThatCannotBeWrittenIsReportedAndReleasesRecord) {
     const std::string full = dir.File("full.log");
     ASSERT_EQ(::symlink("/dev/full", full.c_str()), 0);
     script->path = full;
-    qvtest::ToggleClick(frame->m_recordToggle, true);
+    qvtest::ToggleClick(Probe(frame).m_recordToggle, true);
     ExpectIdleControls();
     ASSERT_EQ(script->messages.size(), 1u);
     EXPECT_EQ(script->messages[0].caption, "Quarvix");
-    EXPECT_FALSE(frame->m_portOwnership.Held());
+    EXPECT_FALSE(Probe(frame).m_portOwnership.Held());
 }
 
 }  // namespace

@@ -13,10 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "gui/harness/FrameProbe.h"
 #include "gui/panel/SimFixture.h"
 #include "gui/recording/RecordingGuiSupport.h"
 #include "mainwindow/OrvelFrame.h"
-#include "screen/FrameScreenSnapshot.h"
+#include "screen/ScreenSnapshot.h"
 #include "screen/ReadoutText.h"
 #include "screen/RecordingSurface.h"
 #include "screen/ScreenRenderer.h"
@@ -39,7 +40,7 @@ struct Point {
 // The longest unbroken run of CH1's trace segments as drawn.
 std::vector<Point> LongestTraceRun(OrvelFrame* f) {
     qv::RecordingSurface surface;
-    const qv::ScreenSnapshot snap = qv::TakeScreenSnapshot(*f);
+    const qv::ScreenSnapshot snap = f->TakeScreenSnapshot();
     qv::RenderScope(snap, surface);
     const qv::Rgb colour = snap.colours[qv::DisplayColour::Ch1];
     std::vector<std::vector<Point>> runs;
@@ -99,35 +100,35 @@ class RollTimeBaseTest : public qvtest::SimFrameTest {
 protected:
     void TearDown() override {
         script.reset();
-        if (frame) frame->m_isRunning = false;
+        if (frame) Probe(frame).m_isRunning = false;
         qvtest::SimFrameTest::TearDown();
     }
 
     void StartAcquiring(int timeBase) {
         Connect({"--ch1=sine", "--ch1-freq=1", "--ch1-amp=1.5", "--ch2=off"});
         ASSERT_FALSE(HasFatalFailure());
-        Select(frame->m_ch1VoltsChoice, 2);  // 1 V/div
-        Select(frame->m_timeBaseChoice, timeBase);
-        frame->m_saveFileDialog->Destroy();
-        frame->m_saveFileDialog = new qvtest::ScriptedFileDialog(frame, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-        frame->m_openFileDialog->Destroy();
-        frame->m_openFileDialog = new qvtest::ScriptedFileDialog(frame, wxFD_OPEN);
+        Select(Probe(frame).m_ch1VoltsChoice, 2);  // 1 V/div
+        Select(Probe(frame).m_timeBaseChoice, timeBase);
+        Probe(frame).m_saveFileDialog->Destroy();
+        Probe(frame).m_saveFileDialog = new qvtest::ScriptedFileDialog(frame, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+        Probe(frame).m_openFileDialog->Destroy();
+        Probe(frame).m_openFileDialog = new qvtest::ScriptedFileDialog(frame, wxFD_OPEN);
         script = std::make_unique<qvtest::DialogScript>();
-        Click(frame->m_startButton);
-        ASSERT_TRUE(frame->m_isRunning);
+        Click(Probe(frame).m_startButton);
+        ASSERT_TRUE(Probe(frame).m_isRunning);
         ASSERT_TRUE(WaitForSent("SCN\r\n", 2, 10000));
     }
 
     void StartRecording(const std::string& path) {
         script->path = path;
-        qvtest::ToggleClick(frame->m_recordToggle, true);
-        ASSERT_TRUE(frame->m_isRecording);
+        qvtest::ToggleClick(Probe(frame).m_recordToggle, true);
+        ASSERT_TRUE(Probe(frame).m_isRecording);
     }
 
     void OpenLog(const std::string& path) {
         script->path = path;
-        qvtest::ToggleClick(frame->m_openLogToggle, true);
-        ASSERT_TRUE(frame->m_isPlayingBack);
+        qvtest::ToggleClick(Probe(frame).m_openLogToggle, true);
+        ASSERT_TRUE(Probe(frame).m_isPlayingBack);
     }
 
     std::unique_ptr<qvtest::DialogScript> script;
@@ -151,15 +152,15 @@ TEST_P(RollTimeBases, AOneHertzSineSpansTheDivisionsItsLabelSaysLiveAndPlayedBac
     ASSERT_GT(live.size(), 100u);
     EXPECT_NEAR(FittedPeriod(live), periodPixels, periodPixels * 0.02) << "live";
 
-    qvtest::ToggleClick(frame->m_recordToggle, false);
-    Click(frame->m_startButton);
-    ASSERT_FALSE(frame->m_isRunning);
-    const std::int32_t step = frame->m_recordTimeStep;
+    qvtest::ToggleClick(Probe(frame).m_recordToggle, false);
+    Click(Probe(frame).m_startButton);
+    ASSERT_FALSE(Probe(frame).m_isRunning);
+    const std::int32_t step = Probe(frame).m_recordTimeStep;
     EXPECT_EQ(step, 4000);
     OpenLog(path);
     if (HasFatalFailure()) return;
-    EXPECT_EQ(frame->m_recordTimeStep, 4000);
-    EXPECT_EQ(frame->m_timeBaseChoice->GetSelection(), timeBase);
+    EXPECT_EQ(Probe(frame).m_recordTimeStep, 4000);
+    EXPECT_EQ(Probe(frame).m_timeBaseChoice->GetSelection(), timeBase);
     frame->RenderScreen();
     const std::vector<Point> played = LongestTraceRun(frame);
     ASSERT_GT(played.size(), 200u);
@@ -170,22 +171,22 @@ TEST_P(RollTimeBases, AOneHertzSineSpansTheDivisionsItsLabelSaysLiveAndPlayedBac
 
     // A page is half a screen: five divisions of the label's time, and the
     // position text says so.
-    const int before = qv::PlaybackWindow(frame->m_logSampleCount, frame->m_screenPairs, frame->m_hOffset,
-                                          frame->m_hOffsetFine)
+    const int before = qv::PlaybackWindow(Probe(frame).m_logSampleCount, Probe(frame).m_screenPairs,
+                                          Probe(frame).m_hOffset, Probe(frame).m_hOffsetFine)
                            .start;
     wxMouseEvent down(wxEVT_LEFT_DOWN), up(wxEVT_LEFT_UP);
-    down.m_x = up.m_x = frame->m_pageRightRect.x + frame->m_pageRightRect.width / 2;
-    down.m_y = up.m_y = frame->m_pageRightRect.y + frame->m_pageRightRect.height / 2;
+    down.m_x = up.m_x = Probe(frame).m_pageRightRect.x + Probe(frame).m_pageRightRect.width / 2;
+    down.m_y = up.m_y = Probe(frame).m_pageRightRect.y + Probe(frame).m_pageRightRect.height / 2;
     frame->OnScreenLeftDown(down);
     frame->OnScreenLeftUp(up);
     frame->RenderScreen();
-    const int after = qv::PlaybackWindow(frame->m_logSampleCount, frame->m_screenPairs, frame->m_hOffset,
-                                         frame->m_hOffsetFine)
+    const int after = qv::PlaybackWindow(Probe(frame).m_logSampleCount, Probe(frame).m_screenPairs,
+                                         Probe(frame).m_hOffset, Probe(frame).m_hOffsetFine)
                           .start;
     const std::int64_t micros = static_cast<std::int64_t>(after - before) * step;
     EXPECT_NEAR(micros * 1e-6, 5 * secondsPerDivision, 5 * secondsPerDivision * 0.01);
     qv::RecordingSurface surface;
-    qv::RenderScope(qv::TakeScreenSnapshot(*frame), surface);
+    qv::RenderScope(frame->TakeScreenSnapshot(), surface);
     bool shown = false;
     for (const qv::Primitive& p : surface.Primitives())
         shown = shown || (p.kind == qv::Primitive::Kind::Text &&
@@ -208,9 +209,9 @@ TEST_F(RollTimeBaseTest, TheRecordingClockKeepsRealTimeForAMinute) {
     if (HasFatalFailure()) return;
     const auto started = std::chrono::steady_clock::now();
     PumpFor(60000);
-    qvtest::ToggleClick(frame->m_recordToggle, false);
+    qvtest::ToggleClick(Probe(frame).m_recordToggle, false);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    const double clock = frame->m_recordedTime * 1e-6;
+    const double clock = Probe(frame).m_recordedTime * 1e-6;
     const std::vector<unsigned char> log = qvtest::ReadFileBytes(path);
     ASSERT_GT(log.size(), 356u);
     const double logged = static_cast<double>((log.size() - 356) / 2) * 0.004;

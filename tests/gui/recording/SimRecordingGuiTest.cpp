@@ -26,6 +26,7 @@
 #include "screen/ScreenMouse.h"
 #include "screen/ScreenWindow.h"
 #include "settings/SettingsRefresh.h"
+#include "gui/harness/FrameProbe.h"
 #include "gui/panel/SimFixture.h"
 #include "gui/recording/RecordingGuiSupport.h"
 #include "gui/recording/SimRecordingSupport.h"
@@ -111,7 +112,7 @@ protected:
     void TearDown() override {
         script.reset();
         heldPort.Release();
-        if (frame) frame->m_isRunning = false;
+        if (frame) Probe(frame).m_isRunning = false;
         qvtest::SimFrameTest::TearDown();
     }
 
@@ -122,18 +123,18 @@ protected:
     void StartAcquiring(int timeBase) {
         Connect(kSignals);
         ASSERT_FALSE(HasFatalFailure());
-        ASSERT_EQ(frame->m_firmwareVersion, 201);
-        ASSERT_EQ(frame->m_ch1ZeroOffsets[5], kCh1Zero[5]) << "the calibration file was read";
-        Select(frame->m_ch1VoltsChoice, kCh1Volts);
-        Select(frame->m_ch2VoltsChoice, kCh2Volts);
-        Select(frame->m_timeBaseChoice, timeBase);
-        ASSERT_TRUE(frame->m_recordToggle->IsEnabled());
-        frame->m_saveFileDialog->Destroy();
-        frame->m_saveFileDialog =
+        ASSERT_EQ(Probe(frame).m_firmwareVersion, 201);
+        ASSERT_EQ(Probe(frame).m_ch1ZeroOffsets[5], kCh1Zero[5]) << "the calibration file was read";
+        Select(Probe(frame).m_ch1VoltsChoice, kCh1Volts);
+        Select(Probe(frame).m_ch2VoltsChoice, kCh2Volts);
+        Select(Probe(frame).m_timeBaseChoice, timeBase);
+        ASSERT_TRUE(Probe(frame).m_recordToggle->IsEnabled());
+        Probe(frame).m_saveFileDialog->Destroy();
+        Probe(frame).m_saveFileDialog =
             new qvtest::ScriptedFileDialog(frame, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
         script = std::make_unique<qvtest::DialogScript>();
-        Click(frame->m_startButton);
-        ASSERT_TRUE(frame->m_isRunning);
+        Click(Probe(frame).m_startButton);
+        ASSERT_TRUE(Probe(frame).m_isRunning);
         ASSERT_TRUE(WaitForSent(qv::TimeBaseAt(timeBase).scan ? "SCN\r\n" : "CAP\r\n", 2, 10000));
     }
 
@@ -141,7 +142,7 @@ protected:
     // flight ends first, and no other starts until ReleasePort.
     void HoldPort() {
         ASSERT_TRUE(PumpUntil(
-            [this] { return static_cast<bool>(heldPort = qv::PortLease::Try(frame->m_portOwnership)); }, 15000));
+            [this] { return static_cast<bool>(heldPort = qv::PortLease::Try(Probe(frame).m_portOwnership)); }, 15000));
         PumpFor(30);  // the simulator's record catches up with the line
     }
     void ReleasePort() { heldPort.Release(); }
@@ -158,8 +159,8 @@ protected:
 
     void StartRecording(const std::string& path) {
         script->path = path;
-        qvtest::ToggleClick(frame->m_recordToggle, true);
-        ASSERT_TRUE(frame->m_isRecording);
+        qvtest::ToggleClick(Probe(frame).m_recordToggle, true);
+        ASSERT_TRUE(Probe(frame).m_isRecording);
         ASSERT_TRUE(script->messages.empty());
         // Before any settings frame can refresh it: the full save of the start.
         cfgAtStart = qvtest::ReadFileBytes(dir.File("Quarvix.cfg"));
@@ -168,23 +169,23 @@ protected:
     void StopRecording(StopBy how, int timeBase) {
         switch (how) {
         case StopBy::Record:
-            qvtest::ToggleClick(frame->m_recordToggle, false);
+            qvtest::ToggleClick(Probe(frame).m_recordToggle, false);
             break;
         case StopBy::Stop:
-            Click(frame->m_startButton);
-            EXPECT_FALSE(frame->m_isRunning);
+            Click(Probe(frame).m_startButton);
+            EXPECT_FALSE(Probe(frame).m_isRunning);
             break;
         case StopBy::TimeBase:
             // The choice is disabled while recording: only code changes it.
-            Select(frame->m_timeBaseChoice, timeBase == 14 ? 15 : 18);
+            Select(Probe(frame).m_timeBaseChoice, timeBase == 14 ? 15 : 18);
             break;
         }
-        EXPECT_FALSE(frame->m_isRecording);
-        EXPECT_FALSE(frame->m_recordToggle->GetValue());
-        EXPECT_TRUE(frame->m_openLogToggle->IsEnabled());
-        EXPECT_TRUE(frame->m_ch1VoltsChoice->IsEnabled());
-        EXPECT_TRUE(frame->m_ch2VoltsChoice->IsEnabled());
-        EXPECT_TRUE(frame->m_timeBaseChoice->IsEnabled());
+        EXPECT_FALSE(Probe(frame).m_isRecording);
+        EXPECT_FALSE(Probe(frame).m_recordToggle->GetValue());
+        EXPECT_TRUE(Probe(frame).m_openLogToggle->IsEnabled());
+        EXPECT_TRUE(Probe(frame).m_ch1VoltsChoice->IsEnabled());
+        EXPECT_TRUE(Probe(frame).m_ch2VoltsChoice->IsEnabled());
+        EXPECT_TRUE(Probe(frame).m_timeBaseChoice->IsEnabled());
         EXPECT_TRUE(script->messages.empty());
     }
 
@@ -229,8 +230,8 @@ TEST_P(RecordingBody, IsExactlyWhatTheInstrumentSent) {
     const std::string path = dir.File("body.log");
     StartRecording(path);
     if (HasFatalFailure()) return;
-    EXPECT_EQ(frame->m_recordScanMode.load(), scan);
-    EXPECT_TRUE(PumpUntil([this] { return frame->m_recordedTime > 0; }, 5000)) << "nothing recorded";
+    EXPECT_EQ(Probe(frame).m_recordScanMode.load(), scan);
+    EXPECT_TRUE(PumpUntil([this] { return Probe(frame).m_recordedTime > 0; }, 5000)) << "nothing recorded";
     PumpFor(1500);
     // Scan: the stop comes while a block is on the line. With the line held
     // for 3 s the instrument gathers about 750 pairs, whose block takes some
@@ -246,10 +247,10 @@ TEST_P(RecordingBody, IsExactlyWhatTheInstrumentSent) {
         ReleasePort();
         ASSERT_TRUE(PumpUntil([&] { return qvtest::CountCommands(Entries(), "SCN") > static_cast<int>(lastBlock); },
                               5000));
-        stoppedInFlight = frame->m_portOwnership.Held();
+        stoppedInFlight = Probe(frame).m_portOwnership.Held();
     }
     StopRecording(c.stop, c.timeBase);
-    const std::int64_t recordedTime = frame->m_recordedTime;
+    const std::int64_t recordedTime = Probe(frame).m_recordedTime;
     load.reset();
     PumpFor(300);  // whatever the line does after the stop is in the record
 
@@ -332,12 +333,12 @@ TEST_F(RecordingSimTest, StreamStartedInThePauseWithAChangePendingLogsEveryByte)
         // pause, the change pending, when the recording asks for the line.
         HoldPort();
         if (HasFatalFailure()) return;
-        qvtest::Toggle(frame->m_ch1CouplingToggle, !frame->m_ch1CouplingToggle->GetValue());
-        ASSERT_TRUE(frame->m_settingsChanged);
+        qvtest::Toggle(Probe(frame).m_ch1CouplingToggle, !Probe(frame).m_ch1CouplingToggle->GetValue());
+        ASSERT_TRUE(Probe(frame).m_settingsChanged);
         // The line goes to the recording's start the moment it waits for it.
         std::thread handOver([this] {
             const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-            while (!frame->m_portOwnership.Wanted() && std::chrono::steady_clock::now() < limit)
+            while (!Probe(frame).m_portOwnership.Wanted() && std::chrono::steady_clock::now() < limit)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             heldPort.Release();
         });
@@ -345,12 +346,12 @@ TEST_F(RecordingSimTest, StreamStartedInThePauseWithAChangePendingLogsEveryByte)
         StartRecording(logs.back());
         handOver.join();
         if (HasFatalFailure()) return;
-        EXPECT_TRUE(PumpUntil([this] { return frame->m_recordedTime > 0; }, 5000)) << "nothing recorded";
+        EXPECT_TRUE(PumpUntil([this] { return Probe(frame).m_recordedTime > 0; }, 5000)) << "nothing recorded";
         PumpFor(300);
-        EXPECT_TRUE(frame->m_settingsChanged) << "the change was sent during the stream";
+        EXPECT_TRUE(Probe(frame).m_settingsChanged) << "the change was sent during the stream";
         StopRecording(StopBy::Record, 14);
         // Once the stream has ended, the change goes out.
-        EXPECT_TRUE(PumpUntil([this] { return !frame->m_settingsChanged; }, 5000));
+        EXPECT_TRUE(PumpUntil([this] { return !Probe(frame).m_settingsChanged; }, 5000));
     }
     HoldPort();
 
@@ -374,9 +375,9 @@ TEST_F(RecordingSimTest, StreamStartedInThePauseWithAChangePendingLogsEveryByte)
 
 // The trace area of the back buffer.
 wxImage TraceArea(OrvelFrame* f) {
-    f->m_screenDC.SelectObject(wxNullBitmap);
-    const wxImage image = f->m_screenBitmap->ConvertToImage();
-    f->m_screenDC.SelectObject(*f->m_screenBitmap);
+    Probe(f).m_screenDC.SelectObject(wxNullBitmap);
+    const wxImage image = Probe(f).m_screenBitmap->ConvertToImage();
+    Probe(f).m_screenDC.SelectObject(*Probe(f).m_screenBitmap);
     return image.GetSubImage(wxRect(10, 30, 501, 301));
 }
 
@@ -398,47 +399,47 @@ int PixelsOf(const wxImage& image, const wxColour& colour) {
 TEST_F(RecordingSimTest, RecordedLogPlaysBack) {
     StartAcquiring(14);
     if (HasFatalFailure()) return;
-    qvtest::Toggle(frame->m_mathOnToggle, true);
+    qvtest::Toggle(Probe(frame).m_mathOnToggle, true);
     const std::string path = dir.File("played.log");
     StartRecording(path);
     if (HasFatalFailure()) return;
     PumpFor(1500);
     StopRecording(StopBy::Record, 14);
-    Click(frame->m_startButton);  // playback only while acquisition is stopped
-    ASSERT_FALSE(frame->m_isRunning);
+    Click(Probe(frame).m_startButton);  // playback only while acquisition is stopped
+    ASSERT_FALSE(Probe(frame).m_isRunning);
 
     // The panel moves away from what the log holds.
-    Select(frame->m_ch1VoltsChoice, 4);
-    Select(frame->m_ch2VoltsChoice, 3);
-    Select(frame->m_timeBaseChoice, 9);
-    qvtest::Toggle(frame->m_mathOnToggle, false);
-    frame->m_recordTimeStep = 0;  // the log's time base sets it again
+    Select(Probe(frame).m_ch1VoltsChoice, 4);
+    Select(Probe(frame).m_ch2VoltsChoice, 3);
+    Select(Probe(frame).m_timeBaseChoice, 9);
+    qvtest::Toggle(Probe(frame).m_mathOnToggle, false);
+    Probe(frame).m_recordTimeStep = 0;  // the log's time base sets it again
 
-    frame->m_openFileDialog->Destroy();
-    frame->m_openFileDialog = new qvtest::ScriptedFileDialog(frame, wxFD_OPEN);
+    Probe(frame).m_openFileDialog->Destroy();
+    Probe(frame).m_openFileDialog = new qvtest::ScriptedFileDialog(frame, wxFD_OPEN);
     script->path = path;
-    qvtest::ToggleClick(frame->m_openLogToggle, true);
+    qvtest::ToggleClick(Probe(frame).m_openLogToggle, true);
     EXPECT_TRUE(script->messages.empty());
-    ASSERT_TRUE(frame->m_isPlayingBack);
+    ASSERT_TRUE(Probe(frame).m_isPlayingBack);
 
     const Bytes log = qvtest::ReadFileBytes(path);
     ASSERT_GT(log.size(), 356u + 2000u);
-    EXPECT_EQ(frame->m_logSampleCount, static_cast<int>((log.size() - 356) / 2));
-    EXPECT_EQ(frame->m_ch1VoltsChoice->GetSelection(), kCh1Volts);
-    EXPECT_EQ(frame->m_ch2VoltsChoice->GetSelection(), kCh2Volts);
-    EXPECT_EQ(frame->m_timeBaseChoice->GetSelection(), 14);
-    EXPECT_EQ(frame->m_recordTimeStep, 400);
-    EXPECT_TRUE(frame->m_mathOnToggle->GetValue());
-    EXPECT_EQ(frame->m_mathOnToggle->GetLabel(), "ON");
+    EXPECT_EQ(Probe(frame).m_logSampleCount, static_cast<int>((log.size() - 356) / 2));
+    EXPECT_EQ(Probe(frame).m_ch1VoltsChoice->GetSelection(), kCh1Volts);
+    EXPECT_EQ(Probe(frame).m_ch2VoltsChoice->GetSelection(), kCh2Volts);
+    EXPECT_EQ(Probe(frame).m_timeBaseChoice->GetSelection(), 14);
+    EXPECT_EQ(Probe(frame).m_recordTimeStep, 400);
+    EXPECT_TRUE(Probe(frame).m_mathOnToggle->GetValue());
+    EXPECT_EQ(Probe(frame).m_mathOnToggle->GetLabel(), "ON");
 
     // The instrument is identified (centre 112) and its zero offsets are
     // held now; the signals are not flat, so nothing is squeezed.
-    const qv::ChannelConversion c1 = qv::MakeChannelConversion(kCh1Volts, 201, frame->m_ch1ZeroOffsets, true);
-    const qv::ChannelConversion c2 = qv::MakeChannelConversion(kCh2Volts, 201, frame->m_ch2ZeroOffsets, true);
+    const qv::ChannelConversion c1 = qv::MakeChannelConversion(kCh1Volts, 201, Probe(frame).m_ch1ZeroOffsets, true);
+    const qv::ChannelConversion c2 = qv::MakeChannelConversion(kCh2Volts, 201, Probe(frame).m_ch2ZeroOffsets, true);
     const qvtest::PlaybackValues values = qvtest::ReadPlayback(frame);
-    ASSERT_EQ(values.ch1.size(), static_cast<std::size_t>(frame->m_logSampleCount));
+    ASSERT_EQ(values.ch1.size(), static_cast<std::size_t>(Probe(frame).m_logSampleCount));
     int wrong = 0;
-    for (int i = 0; i < frame->m_logSampleCount; ++i) {
+    for (int i = 0; i < Probe(frame).m_logSampleCount; ++i) {
         wrong += values.ch1[i] != qv::ConvertSample(c1, log[356 + 2 * i]);
         wrong += values.ch2[i] != qv::ConvertSample(c2, log[357 + 2 * i]);
     }
@@ -447,9 +448,9 @@ TEST_F(RecordingSimTest, RecordedLogPlaysBack) {
     // On the screen: the log's traces, moved by the page arrows.
     frame->RenderScreen();
     const wxImage start = TraceArea(frame);
-    EXPECT_GT(PixelsOf(start, frame->m_ch1Tab->GetBackgroundColour()), 200) << "CH1 of the log is drawn";
-    ASSERT_GT(frame->m_pageRightRect.width, 0) << "the playback view draws its page arrows";
-    const int step = qv::PageStep(frame->m_screenPairs);
+    EXPECT_GT(PixelsOf(start, Probe(frame).m_ch1Tab->GetBackgroundColour()), 200) << "CH1 of the log is drawn";
+    ASSERT_GT(Probe(frame).m_pageRightRect.width, 0) << "the playback view draws its page arrows";
+    const int step = qv::PageStep(Probe(frame).m_screenPairs);
     auto click = [this](const ScreenRect& rect) {
         wxMouseEvent down(wxEVT_LEFT_DOWN), up(wxEVT_LEFT_UP);
         down.m_x = up.m_x = rect.x + rect.width / 2;
@@ -459,20 +460,20 @@ TEST_F(RecordingSimTest, RecordedLogPlaysBack) {
         frame->RenderScreen();
     };
     const auto first = [this] {
-        return qv::PlaybackWindow(frame->m_logSampleCount, frame->m_screenPairs, frame->m_hOffset,
-                                  frame->m_hOffsetFine)
+        return qv::PlaybackWindow(Probe(frame).m_logSampleCount, Probe(frame).m_screenPairs, Probe(frame).m_hOffset,
+                                  Probe(frame).m_hOffsetFine)
             .start;
     };
-    click(frame->m_pageRightRect);
+    click(Probe(frame).m_pageRightRect);
     EXPECT_EQ(first(), step);
     const wxImage paged = TraceArea(frame);
     EXPECT_FALSE(SamePicture(start, paged)) << "a page on, the screen shows other samples";
-    click(frame->m_pageLeftRect);
+    click(Probe(frame).m_pageLeftRect);
     EXPECT_EQ(first(), 0);
     EXPECT_TRUE(SamePicture(start, TraceArea(frame))) << "a page back, the first samples again";
 
-    qvtest::ToggleClick(frame->m_openLogToggle, false);
-    EXPECT_FALSE(frame->m_isPlayingBack);
+    qvtest::ToggleClick(Probe(frame).m_openLogToggle, false);
+    EXPECT_FALSE(Probe(frame).m_isPlayingBack);
 }
 
 // Exports of logs recorded from the simulator, in both recording modes: the
@@ -518,7 +519,7 @@ TEST_P(RecordingExport, CsvAndWavAreWhatTheInstrumentSent) {
     const std::string path = dir.File("exported.log");
     StartRecording(path);
     if (HasFatalFailure()) return;
-    EXPECT_TRUE(PumpUntil([this] { return frame->m_recordedTime > 0; }, 5000)) << "nothing recorded";
+    EXPECT_TRUE(PumpUntil([this] { return Probe(frame).m_recordedTime > 0; }, 5000)) << "nothing recorded";
     PumpFor(1500);
     std::size_t lastBlock = 0;
     if (scan) {

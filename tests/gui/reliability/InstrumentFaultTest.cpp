@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/harness/FrameProbe.h"
 #include "gui/recording/RecordingGuiSupport.h"
 #include "gui/reliability/ReliabilitySupport.h"
 #include "recording/LogFormat.h"
@@ -38,11 +39,11 @@ TEST_F(InstrumentFaults, IdentificationThatEndsEarlyLeavesTheWindowReadyToConnec
                           Case{"answers nothing", {"--silent"}}, Case{"not the product", {"--no-product"}}}) {
         SCOPED_TRACE(c.name);
         ASSERT_NO_FATAL_FAILURE(StartWith(c.args));
-        EXPECT_FALSE(frame->m_isConnected);
-        EXPECT_EQ(frame->m_portHandle, nullptr);
-        EXPECT_EQ(frame->m_connectionPicture, "conn_yellow");
-        EXPECT_EQ(frame->m_deviceStatusText->GetLabel(), "Device missing");
-        EXPECT_TRUE(frame->m_connectButton->IsEnabled());
+        EXPECT_FALSE(Probe(frame).m_isConnected);
+        EXPECT_EQ(Probe(frame).m_portHandle, nullptr);
+        EXPECT_EQ(Probe(frame).m_connectionPicture, "conn_yellow");
+        EXPECT_EQ(Probe(frame).m_deviceStatusText->GetLabel(), "Device missing");
+        EXPECT_TRUE(Probe(frame).m_connectButton->IsEnabled());
         ExpectResponsive();
         ASSERT_NO_FATAL_FAILURE(ConnectToNewInstrument());
         qvtest::CloseFrame(frame);
@@ -57,10 +58,10 @@ TEST_F(InstrumentFaults, IdentificationThatEndsEarlyLeavesTheWindowReadyToConnec
 // stopped), and the port search finds the instrument when it is back.
 TEST_F(InstrumentFaults, LineCutDuringCaptureKeepsTheLastBlock) {
     ASSERT_NO_FATAL_FAILURE(StartWith({"--cut-at=CAP:3"}));
-    ASSERT_TRUE(frame->m_isConnected);
-    Select(frame->m_ch1VoltsChoice, 2);
-    Select(frame->m_timeBaseChoice, kTimeBase250us);
-    Click(frame->m_startButton);
+    ASSERT_TRUE(Probe(frame).m_isConnected);
+    Select(Probe(frame).m_ch1VoltsChoice, 2);
+    Select(Probe(frame).m_timeBaseChoice, kTimeBase250us);
+    Click(Probe(frame).m_startButton);
     ASSERT_TRUE(WaitForCut(15000));
     // Blocks before the cut were decoded (the 1 V sine fills 50 px either way).
     EXPECT_NEAR(Ch1Amplitude(), 50, 3);
@@ -70,8 +71,8 @@ TEST_F(InstrumentFaults, LineCutDuringCaptureKeepsTheLastBlock) {
     EXPECT_TRUE(ChannelDataMarked(kMark)) << "nothing may be decoded from a dead line";
     ExpectResponsive();
     ASSERT_NO_FATAL_FAILURE(SearchFindsNewInstrument());
-    Select(frame->m_ch1VoltsChoice, 2);
-    Click(frame->m_startButton);
+    Select(Probe(frame).m_ch1VoltsChoice, 2);
+    Click(Probe(frame).m_startButton);
     EXPECT_TRUE(PumpUntil([this] { return !ChannelDataMarked(kMark) && Ch1Amplitude() > 40; }, 10000));
 }
 
@@ -79,11 +80,11 @@ TEST_F(InstrumentFaults, LineCutDuringCaptureKeepsTheLastBlock) {
 // itself is no loss, but the hang-up is, and it ends the wait at once.
 TEST_F(InstrumentFaults, LineCutDuringSingleWaitIsNoticedAtOnce) {
     ASSERT_NO_FATAL_FAILURE(StartWith({"--firmware=2.01", "--ch1=dc", "--ch1-offset=0.5", "--cut-at=SIN"}));
-    ASSERT_TRUE(frame->m_isConnected);
-    frame->m_singleTimeoutChoice->SetSelection(4);  // 125 ticks
-    Click(frame->m_triggerModeButton);
-    ASSERT_EQ(frame->m_runMode, qv::RunMode::Single);
-    Click(frame->m_startButton);
+    ASSERT_TRUE(Probe(frame).m_isConnected);
+    Probe(frame).m_singleTimeoutChoice->SetSelection(4);  // 125 ticks
+    Click(Probe(frame).m_triggerModeButton);
+    ASSERT_EQ(Probe(frame).m_runMode, qv::RunMode::Single);
+    Click(Probe(frame).m_startButton);
     ASSERT_TRUE(WaitForCut(10000));
     MarkChannelData(kMark);
     ASSERT_NO_FATAL_FAILURE(ExpectLossShownWithin(3000));
@@ -97,23 +98,23 @@ TEST_F(InstrumentFaults, LineCutDuringSingleWaitIsNoticedAtOnce) {
 // scaled, after a whole header, and the log closes whole.
 TEST_F(InstrumentFaults, LineCutDuringStreamRecordingKeepsEveryReceivedByte) {
     ASSERT_NO_FATAL_FAILURE(StartWith({"--cut-after=12000"}));
-    ASSERT_TRUE(frame->m_isConnected);
-    Select(frame->m_timeBaseChoice, 14);  // "10 ms/div": 5000 stream bytes a second
-    Click(frame->m_startButton);
+    ASSERT_TRUE(Probe(frame).m_isConnected);
+    Select(Probe(frame).m_timeBaseChoice, 14);  // "10 ms/div": 5000 stream bytes a second
+    Click(Probe(frame).m_startButton);
     qvtest::DialogScript script;
     const std::string log = dir.File("cut.log");
     script.path = log;
-    qvtest::ToggleClick(frame->m_recordToggle, true);
-    ASSERT_TRUE(frame->m_isRecording);
+    qvtest::ToggleClick(Probe(frame).m_recordToggle, true);
+    ASSERT_TRUE(Probe(frame).m_isRecording);
     ASSERT_TRUE(WaitForCut(15000));
     ASSERT_NO_FATAL_FAILURE(ExpectLossShownWithin(3000));
-    EXPECT_TRUE(PumpUntil([this] { return !frame->m_isRecording; }, 2000));
-    EXPECT_FALSE(frame->m_recordToggle->GetValue());
+    EXPECT_TRUE(PumpUntil([this] { return !Probe(frame).m_isRecording; }, 2000));
+    EXPECT_FALSE(Probe(frame).m_recordToggle->GetValue());
     ASSERT_TRUE(PumpUntil([&script] { return !script.messages.empty(); }, 2000));
     EXPECT_NE(script.messages.back().text.Find("connection to the instrument was lost"), wxNOT_FOUND)
         << script.messages.back().text;
     ExpectResponsive();
-    EXPECT_TRUE(frame->m_timeBaseChoice->IsEnabled());
+    EXPECT_TRUE(Probe(frame).m_timeBaseChoice->IsEnabled());
     const std::vector<unsigned char> bytes = qvtest::ReadFileBytes(log);
     ASSERT_GE(bytes.size(), qv::kLogHeaderSize);
     EXPECT_EQ(std::memcmp(bytes.data(), "Quarvix log", 12), 0);
@@ -134,16 +135,16 @@ TEST_F(InstrumentFaults, LineCutDuringStreamRecordingKeepsEveryReceivedByte) {
 // previous offsets and writes no file.
 TEST_F(InstrumentFaults, LineCutDuringZeroCalibrationKeepsThePreviousOffsets) {
     ASSERT_NO_FATAL_FAILURE(StartWith({"--ch1=off", "--ch2=off", "--cut-at=CAP:3"}));
-    ASSERT_TRUE(frame->m_isConnected);
+    ASSERT_TRUE(Probe(frame).m_isConnected);
     const int before1[6] = {5, 6, 7, 8, 9, 10};
-    std::memcpy(frame->m_ch1ZeroOffsets, before1, sizeof before1);
+    std::memcpy(Probe(frame).m_ch1ZeroOffsets, before1, sizeof before1);
     qvtest::DialogAnswers answers;
-    Click(frame->m_zeroCalButton);
+    Click(Probe(frame).m_zeroCalButton);
     ASSERT_EQ(answers.seen.size(), 2u);
     EXPECT_EQ(answers.seen[1].message.Left(29), wxString("Zero level calibration failed"));
-    EXPECT_FALSE(frame->m_zeroCalRunning);
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(frame->m_ch1ZeroOffsets[i], before1[i]);
-    EXPECT_TRUE(qvtest::ReadFileBytes(dir.File(std::string(frame->m_calFileName))).empty());
+    EXPECT_FALSE(Probe(frame).m_zeroCalRunning);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(Probe(frame).m_ch1ZeroOffsets[i], before1[i]);
+    EXPECT_TRUE(qvtest::ReadFileBytes(dir.File(std::string(Probe(frame).m_calFileName))).empty());
     ExpectResponsive();
     ASSERT_NO_FATAL_FAILURE(SearchFindsNewInstrument());
 }
@@ -153,12 +154,12 @@ TEST_F(InstrumentFaults, LineCutDuringZeroCalibrationKeepsThePreviousOffsets) {
 // blocks decode again.
 TEST_F(InstrumentFaults, GarbageBetweenAnswersIsSurvivedAndLeftBehind) {
     ASSERT_NO_FATAL_FAILURE(StartWith({"--garbage=9", "--fault-limit=8"}));
-    ASSERT_TRUE(frame->m_isConnected);
-    EXPECT_EQ(frame->m_firmwareVersion, 201);
-    Select(frame->m_ch1VoltsChoice, 2);
-    Select(frame->m_timeBaseChoice, kTimeBase250us);
+    ASSERT_TRUE(Probe(frame).m_isConnected);
+    EXPECT_EQ(Probe(frame).m_firmwareVersion, 201);
+    Select(Probe(frame).m_ch1VoltsChoice, 2);
+    Select(Probe(frame).m_timeBaseChoice, kTimeBase250us);
     MarkChannelData(kMark);
-    Click(frame->m_startButton);
+    Click(Probe(frame).m_startButton);
     ExpectResponsive();
     EXPECT_TRUE(PumpUntil([this] { return !ChannelDataMarked(kMark) && std::abs(Ch1Amplitude() - 50) <= 3; }, 30000))
         << "no clean block after the garbage ended";
@@ -172,15 +173,15 @@ TEST_F(InstrumentFaults, GarbageBetweenAnswersIsSurvivedAndLeftBehind) {
 TEST_F(InstrumentFaults, GarbageAfterEveryAnswerKeepsTheCaptureRate) {
     auto blocksPerSecond = [this](std::vector<std::string> args) {
         StartWith(std::move(args));
-        if (!frame->m_isConnected) return 0.0;
-        Select(frame->m_timeBaseChoice, kTimeBase250us);
-        Click(frame->m_startButton);
-        PumpUntil([this] { return frame->m_blocksPublished.load() > 0; }, 5000);
-        const unsigned before = frame->m_blocksPublished.load();
+        if (!Probe(frame).m_isConnected) return 0.0;
+        Select(Probe(frame).m_timeBaseChoice, kTimeBase250us);
+        Click(Probe(frame).m_startButton);
+        PumpUntil([this] { return Probe(frame).m_blocksPublished.load() > 0; }, 5000);
+        const unsigned before = Probe(frame).m_blocksPublished.load();
         const auto from = std::chrono::steady_clock::now();
         PumpFor(6000);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
-        const double rate = (frame->m_blocksPublished.load() - before) / seconds;
+        const double rate = (Probe(frame).m_blocksPublished.load() - before) / seconds;
         StopWithinTwoSeconds();
         qvtest::CloseFrame(frame);
         sim.reset();
@@ -199,10 +200,10 @@ TEST_F(InstrumentFaults, GarbageAfterEveryAnswerKeepsTheCaptureRate) {
 // the buffer, and the reader stays in step (the captures keep coming).
 TEST_F(InstrumentFaults, LengthFieldAboveTheBufferDecodesNothing) {
     ASSERT_NO_FATAL_FAILURE(StartWith({"--long-length=3000"}));
-    ASSERT_TRUE(frame->m_isConnected);
-    Select(frame->m_timeBaseChoice, kTimeBase250us);
+    ASSERT_TRUE(Probe(frame).m_isConnected);
+    Select(Probe(frame).m_timeBaseChoice, kTimeBase250us);
     MarkChannelData(kMark);
-    Click(frame->m_startButton);
+    Click(Probe(frame).m_startButton);
     ASSERT_TRUE(PumpUntil([this] { return qvtest::Count(qvtest::ReadTraffic(RecordPath()).rx, "CAP\r\n") >= 5; },
                           15000))
         << "the reader lost step with the long blocks";
@@ -215,15 +216,15 @@ TEST_F(InstrumentFaults, LengthFieldAboveTheBufferDecodesNothing) {
 // needs, and acquisition works as usual.
 TEST_F(InstrumentFaults, RepliesBeyondTheReplyBufferStillIdentify) {
     ASSERT_NO_FATAL_FAILURE(StartWith({"--long-reply=200", "--serial=ABCDEFG", "--bt-address=HIJKLMNOPQRSTU"}));
-    ASSERT_TRUE(frame->m_isConnected);
-    EXPECT_EQ(frame->m_firmwareVersion, 201);
-    EXPECT_STREQ(frame->m_serialText, "ABCDEFG");
-    EXPECT_STREQ(frame->m_btAddressText, "HIJKLMNOPQRSTU");
+    ASSERT_TRUE(Probe(frame).m_isConnected);
+    EXPECT_EQ(Probe(frame).m_firmwareVersion, 201);
+    EXPECT_STREQ(Probe(frame).m_serialText, "ABCDEFG");
+    EXPECT_STREQ(Probe(frame).m_btAddressText, "HIJKLMNOPQRSTU");
     EXPECT_EQ(frame->GetTitle(), "Quarvix - Digital Storage Oscilloscope (ABCDEFG-HIJKLMNOPQRSTU)");
-    Select(frame->m_ch1VoltsChoice, 2);
-    Select(frame->m_timeBaseChoice, kTimeBase250us);
+    Select(Probe(frame).m_ch1VoltsChoice, 2);
+    Select(Probe(frame).m_timeBaseChoice, kTimeBase250us);
     MarkChannelData(kMark);
-    Click(frame->m_startButton);
+    Click(Probe(frame).m_startButton);
     EXPECT_TRUE(PumpUntil([this] { return !ChannelDataMarked(kMark) && std::abs(Ch1Amplitude() - 50) <= 3; }, 15000));
     ExpectResponsive();
     ASSERT_NO_FATAL_FAILURE(StopWithinTwoSeconds());

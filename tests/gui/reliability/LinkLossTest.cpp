@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/harness/FrameProbe.h"
 #include "gui/recording/RecordingGuiSupport.h"
 #include "gui/reliability/ReliabilitySupport.h"
 #include "recording/LogFormat.h"
@@ -99,12 +100,12 @@ protected:
 TEST_F(LinkLoss, InstrumentComingBackOnTheSamePortIsTakenUpAgainTwentyTimes) {
     const char* wanted = std::getenv("QV_LINK_ROUNDS");
     ASSERT_NO_FATAL_FAILURE(StartWith({"--cut-at=CAP:3", "--come-back=1"}));
-    ASSERT_TRUE(frame->m_isConnected);
-    const wxString port = frame->m_portCombo->GetValue();
-    EXPECT_FALSE(frame->m_portCombo->IsEnabled()) << "the list can be changed under a live connection";
-    Select(frame->m_timeBaseChoice, kTimeBase250us);
-    Click(frame->m_startButton);
-    ASSERT_TRUE(frame->m_isRunning);
+    ASSERT_TRUE(Probe(frame).m_isConnected);
+    const wxString port = Probe(frame).m_portCombo->GetValue();
+    EXPECT_FALSE(Probe(frame).m_portCombo->IsEnabled()) << "the list can be changed under a live connection";
+    Select(Probe(frame).m_timeBaseChoice, kTimeBase250us);
+    Click(Probe(frame).m_startButton);
+    ASSERT_TRUE(Probe(frame).m_isRunning);
     const int rounds = wanted ? std::max(2, std::atoi(wanted)) : 20;
     long residentAfterWarmUp = 0;
     int threadsAfterWarmUp = 0;
@@ -112,18 +113,21 @@ TEST_F(LinkLoss, InstrumentComingBackOnTheSamePortIsTakenUpAgainTwentyTimes) {
         SCOPED_TRACE("round " + std::to_string(round));
         ExpectLossShownWithin(3000 + 1000, Retries::Keep);
         if (HasFatalFailure()) FAIL() << SimulatorRecordTail();
-        const unsigned blocks = frame->m_blocksPublished.load();
+        const unsigned blocks = Probe(frame).m_blocksPublished.load();
         const auto lost = std::chrono::steady_clock::now();
         ASSERT_TRUE(PumpUntil(
-            [&] { return frame->m_isConnected && frame->m_isRunning && frame->m_blocksPublished.load() > blocks; },
+            [&] {
+                return Probe(frame).m_isConnected && Probe(frame).m_isRunning &&
+                       Probe(frame).m_blocksPublished.load() > blocks;
+            },
             8000))
-            << "not capturing again: " << frame->m_connectionPicture << "\n"
+            << "not capturing again: " << Probe(frame).m_connectionPicture << "\n"
             << SimulatorRecordTail();
         // The simulator is away for one second of it.
         EXPECT_LT(std::chrono::steady_clock::now() - lost, std::chrono::seconds(1 + 5));
-        EXPECT_EQ(frame->m_connectionPicture, "conn_green");
-        EXPECT_EQ(frame->m_portCombo->GetValue(), port);
-        EXPECT_EQ(frame->m_startButton->GetLabel(), "Stop");
+        EXPECT_EQ(Probe(frame).m_connectionPicture, "conn_green");
+        EXPECT_EQ(Probe(frame).m_portCombo->GetValue(), port);
+        EXPECT_EQ(Probe(frame).m_startButton->GetLabel(), "Stop");
         if (round == std::min(3, rounds - 1)) {
             residentAfterWarmUp = HeldKiB();
             threadsAfterWarmUp = ThreadCount();
@@ -139,25 +143,25 @@ TEST_F(LinkLoss, InstrumentComingBackOnTheSamePortIsTakenUpAgainTwentyTimes) {
 // nothing sent between the two.
 TEST_F(LinkLoss, PortSearchEndsARunningRecordingFirst) {
     ASSERT_NO_FATAL_FAILURE(StartWith({}));
-    ASSERT_TRUE(frame->m_isConnected);
-    Select(frame->m_timeBaseChoice, 14);  // "10 ms/div": a stream recording
-    Click(frame->m_startButton);
+    ASSERT_TRUE(Probe(frame).m_isConnected);
+    Select(Probe(frame).m_timeBaseChoice, 14);  // "10 ms/div": a stream recording
+    Click(Probe(frame).m_startButton);
     qvtest::DialogScript script;
     const std::string log = dir.File("search.log");
     script.path = log;
-    qvtest::ToggleClick(frame->m_recordToggle, true);
-    ASSERT_TRUE(frame->m_isRecording);
+    qvtest::ToggleClick(Probe(frame).m_recordToggle, true);
+    ASSERT_TRUE(Probe(frame).m_isRecording);
     PumpFor(1500);
     // A change waits to go out: the pump would send it the moment the
     // recording gives the line back, were acquisition still running then.
-    qvtest::Toggle(frame->m_ch1CouplingToggle, !frame->m_ch1CouplingToggle->GetValue());
-    ASSERT_TRUE(frame->m_settingsChanged);
+    qvtest::Toggle(Probe(frame).m_ch1CouplingToggle, !Probe(frame).m_ch1CouplingToggle->GetValue());
+    ASSERT_TRUE(Probe(frame).m_settingsChanged);
 
-    frame->m_serialPorts = std::make_unique<qvtest::ListedPorts>(std::vector<int>{sim->PortNumber()});
+    Probe(frame).m_serialPorts = std::make_unique<qvtest::ListedPorts>(std::vector<int>{sim->PortNumber()});
     dialogAnswer = [](wxDialog&) { return wxID_YES; };
-    Click(frame->m_searchButton);
-    EXPECT_FALSE(frame->m_isRecording);
-    EXPECT_FALSE(frame->m_recordToggle->GetValue());
+    Click(Probe(frame).m_searchButton);
+    EXPECT_FALSE(Probe(frame).m_isRecording);
+    EXPECT_FALSE(Probe(frame).m_recordToggle->GetValue());
     ExpectConnectedTo(*sim);
 
     const std::vector<unsigned char> bytes = qvtest::ReadFileBytes(log);

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "gui/frame/FrameFixture.h"
+#include "gui/harness/FrameProbe.h"
 #include "gui/panel/PanelGuiSupport.h"
 #include "gui/reliability/ReliabilitySupport.h"
 #include "mainwindow/OrvelDialogEnd.h"
@@ -105,25 +106,25 @@ TEST_P(CloseUnderDialog, EndsTheDialogThenTheWindow) {
 INSTANTIATE_TEST_SUITE_P(
     EveryDialogWithoutAnInstrument, CloseUnderDialog,
     ::testing::Values(
-        DialogCase{"RecordMessage", [](OrvelFrame* f) { qvtest::Toggle(f->m_recordToggle, true); }},
-        DialogCase{"SearchQuestion", [](OrvelFrame* f) { Click(f->m_searchButton); }},
-        DialogCase{"StartMessage", [](OrvelFrame* f) { Click(f->m_startButton); }},
-        DialogCase{"ZeroCalibrationMessage", [](OrvelFrame* f) { Click(f->m_zeroCalButton); }},
-        DialogCase{"ColourDialog", [](OrvelFrame* f) { Click(f->m_ch1Tab); }},
-        DialogCase{"DefaultColoursQuestion", [](OrvelFrame* f) { Click(f->m_defaultColoursButton); }},
-        DialogCase{"SnapshotFileDialog", [](OrvelFrame* f) { Click(f->m_snapshotButton); }},
-        DialogCase{"OpenLogFileDialog", [](OrvelFrame* f) { qvtest::Toggle(f->m_openLogToggle, true); }},
-        DialogCase{"AnalyserQuestion", [](OrvelFrame* f) { Click(f->m_analyserButton); }},
-        DialogCase{"AboutBox", [](OrvelFrame* f) { Click(f->m_aboutButton); }}),
+        DialogCase{"RecordMessage", [](OrvelFrame* f) { qvtest::Toggle(Probe(f).m_recordToggle, true); }},
+        DialogCase{"SearchQuestion", [](OrvelFrame* f) { Click(Probe(f).m_searchButton); }},
+        DialogCase{"StartMessage", [](OrvelFrame* f) { Click(Probe(f).m_startButton); }},
+        DialogCase{"ZeroCalibrationMessage", [](OrvelFrame* f) { Click(Probe(f).m_zeroCalButton); }},
+        DialogCase{"ColourDialog", [](OrvelFrame* f) { Click(Probe(f).m_ch1Tab); }},
+        DialogCase{"DefaultColoursQuestion", [](OrvelFrame* f) { Click(Probe(f).m_defaultColoursButton); }},
+        DialogCase{"SnapshotFileDialog", [](OrvelFrame* f) { Click(Probe(f).m_snapshotButton); }},
+        DialogCase{"OpenLogFileDialog", [](OrvelFrame* f) { qvtest::Toggle(Probe(f).m_openLogToggle, true); }},
+        DialogCase{"AnalyserQuestion", [](OrvelFrame* f) { Click(Probe(f).m_analyserButton); }},
+        DialogCase{"AboutBox", [](OrvelFrame* f) { Click(Probe(f).m_aboutButton); }}),
     [](const ::testing::TestParamInfo<DialogCase>& info) { return std::string(info.param.name); });
 
 // Every dialog the frame owns goes with it (the colour dialog was never
 // freed).
 TEST_F(CloseUnderDialog, FreesTheDialogsTheFrameOwns) {
-    wxWeakRef<wxDialog> colours(frame->m_colourDialog);
-    wxWeakRef<wxDialog> save(frame->m_saveFileDialog);
-    wxWeakRef<wxDialog> open(frame->m_openFileDialog);
-    wxWeakRef<wxDialog> snapshot(frame->m_snapshotFileDialog);
+    wxWeakRef<wxDialog> colours(Probe(frame).m_colourDialog);
+    wxWeakRef<wxDialog> save(Probe(frame).m_saveFileDialog);
+    wxWeakRef<wxDialog> open(Probe(frame).m_openFileDialog);
+    wxWeakRef<wxDialog> snapshot(Probe(frame).m_snapshotFileDialog);
     ASSERT_TRUE(colours && save && open && snapshot);
     qvtest::CloseFrame(frame);
     EXPECT_FALSE(colours) << "colour dialog";
@@ -142,19 +143,19 @@ protected:
 
 TEST_F(CloseUnderDialogWithInstrument, RecordFileDialog) {
     ASSERT_NO_FATAL_FAILURE(StartWith({}));
-    qvtest::Select(frame->m_timeBaseChoice, 13);
-    Click(frame->m_startButton);
+    qvtest::Select(Probe(frame).m_timeBaseChoice, 13);
+    Click(Probe(frame).m_startButton);
     CloseWhenShown hook(frame);
-    qvtest::Toggle(frame->m_recordToggle, true);
+    qvtest::Toggle(Probe(frame).m_recordToggle, true);
     ExpectClosedUnderDialog(frame, hook);
     EXPECT_EQ(qvtest::ReadSent(RecordPath(), "REC").sentAfter, "") << "no recording was started";
 }
 
 TEST_F(CloseUnderDialogWithInstrument, ZeroCalibrationQuestion) {
     ASSERT_NO_FATAL_FAILURE(StartWith({"--ch1=off", "--ch2=off"}));
-    const std::string cal = dir.File(frame->m_calFileName);
+    const std::string cal = dir.File(Probe(frame).m_calFileName);
     CloseWhenShown hook(frame);
-    Click(frame->m_zeroCalButton);
+    Click(Probe(frame).m_zeroCalButton);
     ExpectClosedUnderDialog(frame, hook);
     EXPECT_FALSE(FileExists(cal));
 }
@@ -163,7 +164,7 @@ TEST_F(CloseUnderDialogWithInstrument, ZeroCalibrationQuestion) {
 // under way, and no calibration file is written.
 TEST_F(CloseUnderDialogWithInstrument, ZeroCalibrationRunning) {
     ASSERT_NO_FATAL_FAILURE(StartWith({"--ch1=off", "--ch2=off"}));
-    const std::string cal = dir.File(frame->m_calFileName);
+    const std::string cal = dir.File(Probe(frame).m_calFileName);
     qvtest::DialogAnswers answers({wxID_OK});
     OrvelFrame* f = frame;
     Clock::time_point asked;
@@ -173,7 +174,7 @@ TEST_F(CloseUnderDialogWithInstrument, ZeroCalibrationRunning) {
         f->Close(true);
     });
     timer.StartOnce(200);
-    Click(frame->m_zeroCalButton);
+    Click(Probe(frame).m_zeroCalButton);
     EXPECT_TRUE(PumpUntil([f] { return wxTopLevelWindows.Find(f) == nullptr; }, 5000));
     frame = nullptr;
     EXPECT_LT(Clock::now() - asked, std::chrono::seconds(2 * QV_TIME_SCALE));
@@ -184,7 +185,7 @@ TEST_F(CloseUnderDialogWithInstrument, ZeroCalibrationRunning) {
 TEST_F(CloseUnderDialogWithInstrument, ZeroCalibrationClosingMessage) {
     ASSERT_NO_FATAL_FAILURE(StartWith({"--ch1=off", "--ch2=off"}));
     CloseWhenShown hook(frame, 2);  // the question answered, the result shown
-    Click(frame->m_zeroCalButton);
+    Click(Probe(frame).m_zeroCalButton);
     ExpectClosedUnderDialog(frame, hook);
     EXPECT_EQ(hook.shown, 2);
 }

@@ -15,6 +15,7 @@
 
 #include "device/SerialPorts.h"
 #include "gui/harness/DialogAnswer.h"
+#include "gui/harness/FrameProbe.h"
 #include "gui/harness/GuiHarness.h"
 #include "gui/panel/PanelGuiSupport.h"
 #include "mainwindow/OrvelFrame.h"
@@ -61,7 +62,7 @@ inline SentTraffic ReadSent(const std::string& path, const std::string& after) {
 class FaultTest : public ::testing::Test {
 protected:
     void TearDown() override {
-        if (frame) frame->m_isRunning = false;
+        if (frame) Probe(frame).m_isRunning = false;
         CloseFrame(frame);
         if (sim) sim->Stop();
         if (next) next->Stop();
@@ -92,34 +93,36 @@ protected:
         frame->CallAfter([&handled] { handled = true; });
         ASSERT_TRUE(PumpUntil([&handled] { return handled; }, 1000)) << "posted call not handled";
         EXPECT_LT(std::chrono::steady_clock::now() - posted, std::chrono::milliseconds(500));
-        const unsigned renders = frame->m_renderCount.load();
-        EXPECT_TRUE(PumpUntil([&] { return frame->m_renderCount.load() > renders; }, 2500))
+        const unsigned renders = Probe(frame).m_renderCount.load();
+        EXPECT_TRUE(PumpUntil([&] { return Probe(frame).m_renderCount.load() > renders; }, 2500))
             << "no render in 2.5 s";
     }
 
     void ExpectConnectedTo(const Simulator& s) {
-        EXPECT_TRUE(frame->m_isConnected);
-        EXPECT_NE(frame->m_portHandle, nullptr);
-        EXPECT_EQ(frame->m_connectionPicture, "conn_green");
-        EXPECT_EQ(frame->m_portCombo->GetValue().ToStdString(), s.DevicePath());
+        EXPECT_TRUE(Probe(frame).m_isConnected);
+        EXPECT_NE(Probe(frame).m_portHandle, nullptr);
+        EXPECT_EQ(Probe(frame).m_connectionPicture, "conn_green");
+        EXPECT_EQ(Probe(frame).m_portCombo->GetValue().ToStdString(), s.DevicePath());
     }
 
     // Marks the channel data, so that a block decoded later shows.
     void MarkChannelData(int mark) {
-        std::lock_guard<std::mutex> lock(frame->m_dataMutex);
-        std::fill(std::begin(frame->m_channelData[0].samples), std::end(frame->m_channelData[0].samples), mark);
-        std::fill(std::begin(frame->m_channelData[1].samples), std::end(frame->m_channelData[1].samples), mark);
+        std::lock_guard<std::mutex> lock(Probe(frame).m_dataMutex);
+        std::fill(std::begin(Probe(frame).m_channelData[0].samples), std::end(Probe(frame).m_channelData[0].samples),
+                  mark);
+        std::fill(std::begin(Probe(frame).m_channelData[1].samples), std::end(Probe(frame).m_channelData[1].samples),
+                  mark);
     }
     bool ChannelDataMarked(int mark) {
-        std::lock_guard<std::mutex> lock(frame->m_dataMutex);
-        return std::all_of(std::begin(frame->m_channelData[0].samples), std::end(frame->m_channelData[0].samples),
-                           [mark](int v) { return v == mark; });
+        std::lock_guard<std::mutex> lock(Probe(frame).m_dataMutex);
+        return std::all_of(std::begin(Probe(frame).m_channelData[0].samples),
+                           std::end(Probe(frame).m_channelData[0].samples), [mark](int v) { return v == mark; });
     }
     // Half the peak-to-peak span of CH1 on screen (pair 0 holds the length).
     int Ch1Amplitude() {
-        std::lock_guard<std::mutex> lock(frame->m_dataMutex);
+        std::lock_guard<std::mutex> lock(Probe(frame).m_dataMutex);
         const auto [lo, hi] =
-            std::minmax_element(frame->m_channelData[0].samples + 1, frame->m_channelData[0].samples + 512);
+            std::minmax_element(Probe(frame).m_channelData[0].samples + 1, Probe(frame).m_channelData[0].samples + 512);
         return (*hi - *lo) / 2;
     }
 
@@ -130,37 +133,37 @@ protected:
     enum class Retries { Stop, Keep };
     void ExpectLossShownWithin(int timeoutMs, Retries retries = Retries::Stop) {
         const auto from = std::chrono::steady_clock::now();
-        ASSERT_TRUE(PumpUntil([this] { return frame->m_connectionPicture == "conn_yellow"; }, timeoutMs + 2000))
+        ASSERT_TRUE(PumpUntil([this] { return Probe(frame).m_connectionPicture == "conn_yellow"; }, timeoutMs + 2000))
             << "the loss was never shown";
         EXPECT_LT(std::chrono::steady_clock::now() - from, std::chrono::milliseconds(timeoutMs));
-        EXPECT_EQ(frame->m_deviceStatusText->GetLabel(), "Device missing");
-        EXPECT_FALSE(frame->m_isConnected);
-        EXPECT_FALSE(frame->m_isRunning);
-        EXPECT_EQ(frame->m_startButton->GetLabel(), "Start");
-        EXPECT_EQ(frame->m_portHandle, nullptr);
-        EXPECT_TRUE(frame->m_connectButton->IsEnabled());
+        EXPECT_EQ(Probe(frame).m_deviceStatusText->GetLabel(), "Device missing");
+        EXPECT_FALSE(Probe(frame).m_isConnected);
+        EXPECT_FALSE(Probe(frame).m_isRunning);
+        EXPECT_EQ(Probe(frame).m_startButton->GetLabel(), "Start");
+        EXPECT_EQ(Probe(frame).m_portHandle, nullptr);
+        EXPECT_TRUE(Probe(frame).m_connectButton->IsEnabled());
         // A test that goes on with a new simulator: the window must not try
         // the lost port's number, which another test's simulator may get.
-        if (retries == Retries::Stop) frame->m_reconnectTimer.Stop();
+        if (retries == Retries::Stop) Probe(frame).m_reconnectTimer.Stop();
     }
 
     // Stop pressed while running: acquisition ends within two seconds.
     void StopWithinTwoSeconds() {
-        ASSERT_TRUE(frame->m_isRunning);
+        ASSERT_TRUE(Probe(frame).m_isRunning);
         const auto pressed = std::chrono::steady_clock::now();
-        Click(frame->m_startButton);
-        ASSERT_TRUE(PumpUntil([this] { return !frame->m_isRunning && frame->m_startButton->GetLabel() == "Start"; },
-                              5000));
+        Click(Probe(frame).m_startButton);
+        ASSERT_TRUE(PumpUntil(
+            [this] { return !Probe(frame).m_isRunning && Probe(frame).m_startButton->GetLabel() == "Start"; }, 5000));
         EXPECT_LT(std::chrono::steady_clock::now() - pressed, std::chrono::seconds(2));
     }
 
     // The instrument is back (a new simulator): Connect reaches it.
     void ConnectToNewInstrument() {
-        ASSERT_TRUE(frame->m_connectButton->IsEnabled());
+        ASSERT_TRUE(Probe(frame).m_connectButton->IsEnabled());
         next = std::make_unique<Simulator>();
         ASSERT_TRUE(next->Running());
-        frame->m_portCombo->SetValue(wxString::FromUTF8(next->DevicePath()));
-        Click(frame->m_connectButton);
+        Probe(frame).m_portCombo->SetValue(wxString::FromUTF8(next->DevicePath()));
+        Click(Probe(frame).m_connectButton);
         ExpectConnectedTo(*next);
     }
 
@@ -169,17 +172,17 @@ protected:
     void SearchFindsNewInstrument() {
         // The lost port's number may go to the new simulator or another
         // test's: the window's own retries of it end here.
-        frame->m_reconnectTimer.Stop();
+        Probe(frame).m_reconnectTimer.Stop();
         next = std::make_unique<Simulator>();
         ASSERT_TRUE(next->Running());
-        frame->m_serialPorts = std::make_unique<ListedPorts>(std::vector<int>{next->PortNumber()});
+        Probe(frame).m_serialPorts = std::make_unique<ListedPorts>(std::vector<int>{next->PortNumber()});
         // The search also tries the port remembered from the last connection,
         // whose number another test's simulator may have by now.
         WriteLastPortFile(dir.Path(), next->PortNumber());
         dialogAnswer = [](wxDialog&) { return wxID_YES; };
         // An automatic reconnection attempt under way refuses the search.
-        ASSERT_TRUE(PumpUntil([this] { return !frame->m_linkBusy; }, 5000));
-        Click(frame->m_searchButton);
+        ASSERT_TRUE(PumpUntil([this] { return !Probe(frame).m_linkBusy; }, 5000));
+        Click(Probe(frame).m_searchButton);
         ExpectConnectedTo(*next);
     }
 

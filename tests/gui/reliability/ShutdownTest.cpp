@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "gui/harness/FrameProbe.h"
 #include "gui/recording/RecordingGuiSupport.h"
 #include "gui/reliability/ReliabilitySupport.h"
 #include "recording/LogFormat.h"
@@ -37,35 +38,35 @@ protected:
 
 TEST_F(ShutdownUnderLoad, DuringCaptures) {
     ASSERT_NO_FATAL_FAILURE(StartWith({}));
-    ASSERT_TRUE(frame->m_isConnected);
-    Select(frame->m_timeBaseChoice, 9);
-    Click(frame->m_startButton);
-    ASSERT_TRUE(PumpUntil([this] { return frame->m_portOwnership.Held(); }, 5000));
+    ASSERT_TRUE(Probe(frame).m_isConnected);
+    Select(Probe(frame).m_timeBaseChoice, 9);
+    Click(Probe(frame).m_startButton);
+    ASSERT_TRUE(PumpUntil([this] { return Probe(frame).m_portOwnership.Held(); }, 5000));
     EXPECT_LT(CloseAndTime().count(), 2000);
 }
 
 TEST_F(ShutdownUnderLoad, DuringASingleWaitOf125Ticks) {
     ASSERT_NO_FATAL_FAILURE(StartWith({"--firmware=1.20", "--ch1=dc", "--ch1-offset=0.5"}));
-    ASSERT_TRUE(frame->m_isConnected);
-    frame->m_singleTimeoutChoice->SetSelection(4);
-    Click(frame->m_triggerModeButton);
-    Click(frame->m_startButton);
-    ASSERT_TRUE(PumpUntil([this] { return frame->m_timeoutTicks.load() > 100; }, 5000));
+    ASSERT_TRUE(Probe(frame).m_isConnected);
+    Probe(frame).m_singleTimeoutChoice->SetSelection(4);
+    Click(Probe(frame).m_triggerModeButton);
+    Click(Probe(frame).m_startButton);
+    ASSERT_TRUE(PumpUntil([this] { return Probe(frame).m_timeoutTicks.load() > 100; }, 5000));
     PumpFor(1200);
-    ASSERT_TRUE(frame->m_portOwnership.Held());  // still waiting for the trigger
+    ASSERT_TRUE(Probe(frame).m_portOwnership.Held());  // still waiting for the trigger
     EXPECT_LT(CloseAndTime().count(), 2000);
 }
 
 TEST_F(ShutdownUnderLoad, DuringAStreamRecordingClosesTheLogWhole) {
     ASSERT_NO_FATAL_FAILURE(StartWith({}));
-    ASSERT_TRUE(frame->m_isConnected);
-    Select(frame->m_timeBaseChoice, 13);  // "5 ms/div": 4000 stream bytes a second
-    Click(frame->m_startButton);
+    ASSERT_TRUE(Probe(frame).m_isConnected);
+    Select(Probe(frame).m_timeBaseChoice, 13);  // "5 ms/div": 4000 stream bytes a second
+    Click(Probe(frame).m_startButton);
     qvtest::DialogScript script;
     const std::string log = dir.File("closing.log");
     script.path = log;
-    qvtest::ToggleClick(frame->m_recordToggle, true);
-    ASSERT_TRUE(frame->m_isRecording);
+    qvtest::ToggleClick(Probe(frame).m_recordToggle, true);
+    ASSERT_TRUE(Probe(frame).m_isRecording);
     PumpFor(1500);
     EXPECT_LT(CloseAndTime().count(), 2000 * QV_TIME_SCALE);
     const std::vector<unsigned char> bytes = qvtest::ReadFileBytes(log);
@@ -99,7 +100,7 @@ TEST_F(ShutdownUnderLoad, DuringAPortSearch) {
         silent.push_back(std::make_unique<qvtest::Simulator>(std::vector<std::string>{"--silent"}));
         numbers.push_back(silent.back()->PortNumber());
     }
-    frame->m_serialPorts = std::make_unique<qvtest::ListedPorts>(numbers);
+    Probe(frame).m_serialPorts = std::make_unique<qvtest::ListedPorts>(numbers);
     dialogAnswer = [](wxDialog&) { return wxID_YES; };
     Clock::time_point asked;
     OrvelFrame* f = frame;
@@ -110,7 +111,7 @@ TEST_F(ShutdownUnderLoad, DuringAPortSearch) {
         f->Close(false);
     });
     timer.StartOnce(1200);
-    Click(frame->m_searchButton);
+    Click(Probe(frame).m_searchButton);
     EXPECT_TRUE(PumpUntil([f] { return wxTopLevelWindows.Find(f) == nullptr; }, 10000));
     frame = nullptr;
     EXPECT_LT(Clock::now() - asked, std::chrono::seconds(2));

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/harness/FrameProbe.h"
 #include "gui/recording/RecordingGuiSupport.h"
 #include "gui/reliability/ReliabilitySupport.h"
 
@@ -54,11 +55,11 @@ protected:
     // A block is decoded when the channel data change (the simulator adds
     // noise, so no two blocks are alike).
     std::size_t DataHash() {
-        std::lock_guard<std::mutex> lock(frame->m_dataMutex);
+        std::lock_guard<std::mutex> lock(Probe(frame).m_dataMutex);
         std::size_t h = 1469598103934665603ull;
         for (int i = 0; i < 1024; ++i)
-            h = (h ^ static_cast<std::size_t>(frame->m_channelData[0].samples[i] * 31 +
-                                              frame->m_channelData[1].samples[i])) *
+            h = (h ^ static_cast<std::size_t>(Probe(frame).m_channelData[0].samples[i] * 31 +
+                                              Probe(frame).m_channelData[1].samples[i])) *
                 1099511628211ull;
         return h;
     }
@@ -95,66 +96,66 @@ TEST_F(Soak, LongRunKeepsMemoryAndDecodesEveryBlock) {
     if (!env) GTEST_SKIP() << "set QV_SOAK_SECONDS to run the soak";
     const int seconds = std::max(40, std::atoi(env));
     ASSERT_NO_FATAL_FAILURE(StartWith({"--ch1-noise=0.05", "--ch2-noise=0.05"}));
-    ASSERT_TRUE(frame->m_isConnected);
+    ASSERT_TRUE(Probe(frame).m_isConnected);
     const auto start = Clock::now();
     const double cpuStart = CpuSeconds();
     nextSample = start;
     const auto phase = std::chrono::seconds(seconds) / 4;
 
     // Normal mode at "250 us/div", both spectra on.
-    Select(frame->m_timeBaseChoice, 9);
-    ASSERT_EQ(frame->m_timeBaseChoice->GetStringSelection(), "250 us/div");
-    qvtest::Toggle(frame->m_ch1FftToggle, true);
-    qvtest::Toggle(frame->m_ch2FftToggle, true);
-    Click(frame->m_startButton);
-    ASSERT_TRUE(frame->m_isRunning);
+    Select(Probe(frame).m_timeBaseChoice, 9);
+    ASSERT_EQ(Probe(frame).m_timeBaseChoice->GetStringSelection(), "250 us/div");
+    qvtest::Toggle(Probe(frame).m_ch1FftToggle, true);
+    qvtest::Toggle(Probe(frame).m_ch2FftToggle, true);
+    Click(Probe(frame).m_startButton);
+    ASSERT_TRUE(Probe(frame).m_isRunning);
     RunFor(start + phase);
     ReportPhase("normal");
     const std::size_t normalBlocks = blocksSeen;
     const int normalCaptures = qvtest::Count(qvtest::ReadTraffic(RecordPath()).rx, "CAP\r\n");
-    Click(frame->m_startButton);
-    ASSERT_TRUE(PumpUntil([this] { return !frame->m_isRunning.load(); }, 5000));
+    Click(Probe(frame).m_startButton);
+    ASSERT_TRUE(PumpUntil([this] { return !Probe(frame).m_isRunning.load(); }, 5000));
 
     // Single captures, one after the other.
-    Click(frame->m_triggerModeButton);
-    ASSERT_EQ(frame->m_runMode, qv::RunMode::Single);
+    Click(Probe(frame).m_triggerModeButton);
+    ASSERT_EQ(Probe(frame).m_runMode, qv::RunMode::Single);
     int singles = 0;
-    Click(frame->m_startButton);
+    Click(Probe(frame).m_startButton);
     RunFor(start + 2 * phase, [&] {
-        if (!frame->m_isRunning && frame->m_startButton->GetLabel() == "Start") {
+        if (!Probe(frame).m_isRunning && Probe(frame).m_startButton->GetLabel() == "Start") {
             ++singles;
-            Click(frame->m_startButton);
+            Click(Probe(frame).m_startButton);
         }
     });
     ReportPhase("single");
-    if (frame->m_isRunning) Click(frame->m_startButton);
-    ASSERT_TRUE(PumpUntil([this] { return !frame->m_isRunning.load(); }, 5000));
-    Click(frame->m_triggerModeButton);
-    ASSERT_EQ(frame->m_runMode, qv::RunMode::Normal);
+    if (Probe(frame).m_isRunning) Click(Probe(frame).m_startButton);
+    ASSERT_TRUE(PumpUntil([this] { return !Probe(frame).m_isRunning.load(); }, 5000));
+    Click(Probe(frame).m_triggerModeButton);
+    ASSERT_EQ(Probe(frame).m_runMode, qv::RunMode::Normal);
 
     // Roll.
-    Select(frame->m_timeBaseChoice, 17);
-    Click(frame->m_startButton);
+    Select(Probe(frame).m_timeBaseChoice, 17);
+    Click(Probe(frame).m_startButton);
     RunFor(start + 3 * phase);
     ReportPhase("roll");
 
     // A stream recording at "10 ms/div".
-    Click(frame->m_startButton);
-    ASSERT_TRUE(PumpUntil([this] { return !frame->m_isRunning.load(); }, 5000));
-    Select(frame->m_timeBaseChoice, 14);
-    Click(frame->m_startButton);
+    Click(Probe(frame).m_startButton);
+    ASSERT_TRUE(PumpUntil([this] { return !Probe(frame).m_isRunning.load(); }, 5000));
+    Select(Probe(frame).m_timeBaseChoice, 14);
+    Click(Probe(frame).m_startButton);
     {
         qvtest::DialogScript script;
         script.path = dir.File("soak.log");
-        qvtest::ToggleClick(frame->m_recordToggle, true);
-        ASSERT_TRUE(frame->m_isRecording);
+        qvtest::ToggleClick(Probe(frame).m_recordToggle, true);
+        ASSERT_TRUE(Probe(frame).m_isRecording);
         RunFor(start + 4 * phase);
-        qvtest::ToggleClick(frame->m_recordToggle, false);
+        qvtest::ToggleClick(Probe(frame).m_recordToggle, false);
         ReportPhase("stream recording");
     }
     const auto logBytes = qvtest::ReadFileBytes(dir.File("soak.log")).size();
-    Click(frame->m_startButton);
-    ASSERT_TRUE(PumpUntil([this] { return !frame->m_isRunning.load(); }, 5000));
+    Click(Probe(frame).m_startButton);
+    ASSERT_TRUE(PumpUntil([this] { return !Probe(frame).m_isRunning.load(); }, 5000));
 
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
     const double cpu = CpuSeconds() - cpuStart;

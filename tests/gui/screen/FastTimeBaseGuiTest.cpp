@@ -5,9 +5,10 @@
 
 #include <mutex>
 
+#include "gui/harness/FrameProbe.h"
 #include "gui/harness/GuiHarness.h"
 #include "mainwindow/OrvelFrame.h"
-#include "screen/FrameScreenSnapshot.h"
+#include "screen/ScreenSnapshot.h"
 #include "screen/RecordingSurface.h"
 #include "screen/ScreenRenderer.h"
 
@@ -15,7 +16,7 @@ namespace {
 
 std::string TextAt(OrvelFrame* f, int x, int y) {
     qv::RecordingSurface surface;
-    qv::RenderScope(qv::TakeScreenSnapshot(*f), surface);
+    qv::RenderScope(f->TakeScreenSnapshot(), surface);
     for (const qv::Primitive& p : surface.Primitives())
         if (p.kind == qv::Primitive::Kind::Text && p.x1 == x && p.y1 == y) return p.text;
     return "<none>";
@@ -38,18 +39,18 @@ TEST(FastTimeBaseAgainstSimulator, TheTimeBoxSaysHowTheTraceWasMade) {
         ASSERT_TRUE(sim.Running());
         qvtest::WriteLastPortFile(dir.Path(), sim.PortNumber());
         OrvelFrame* frame = qvtest::CreateFrame();
-        ASSERT_TRUE(qvtest::PumpUntil([&] { return frame->m_isConnected.load(); }, 10000));
-        frame->m_ch1VoltsChoice->SetSelection(2);
-        frame->m_ch2OnToggle->SetValue(false);
-        frame->m_timeBaseChoice->SetSelection(0);  // 250 ns/div
-        frame->m_triggerSource = 2;
+        ASSERT_TRUE(qvtest::PumpUntil([&] { return Probe(frame).m_isConnected.load(); }, 10000));
+        Probe(frame).m_ch1VoltsChoice->SetSelection(2);
+        Probe(frame).m_ch2OnToggle->SetValue(false);
+        Probe(frame).m_timeBaseChoice->SetSelection(0);  // 250 ns/div
+        Probe(frame).m_triggerSource = 2;
         frame->MarkSettingsChanged();
-        wxCommandEvent start(wxEVT_BUTTON, frame->m_startButton->GetId());
+        wxCommandEvent start(wxEVT_BUTTON, Probe(frame).m_startButton->GetId());
         frame->OnStartClick(start);
         const bool made = qvtest::PumpUntil(
             [&] {
-                std::lock_guard<std::mutex> lock(frame->m_dataMutex);
-                return frame->m_channelData[0].trace == c.trace;
+                std::lock_guard<std::mutex> lock(Probe(frame).m_dataMutex);
+                return Probe(frame).m_channelData[0].trace == c.trace;
             },
             10000);
         frame->StopThreads();

@@ -18,8 +18,9 @@
 #include <sstream>
 
 #include "gui/frame/FrameFixture.h"
+#include "gui/harness/FrameProbe.h"
 #include "recording/LogPlayback.h"
-#include "screen/FrameScreenSnapshot.h"
+#include "screen/ScreenSnapshot.h"
 #include "screen/DisplayColours.h"
 #include "screen/MeasurementPanel.h"
 #include "settings/ViewOptions.h"
@@ -29,9 +30,9 @@ namespace {
 using qvtest::FrameTest;
 
 wxImage BackBufferImage(OrvelFrame* f) {
-    f->m_screenDC.SelectObject(wxNullBitmap);
-    wxImage image = f->m_screenBitmap->ConvertToImage();
-    f->m_screenDC.SelectObject(*f->m_screenBitmap);
+    Probe(f).m_screenDC.SelectObject(wxNullBitmap);
+    wxImage image = Probe(f).m_screenBitmap->ConvertToImage();
+    Probe(f).m_screenDC.SelectObject(*Probe(f).m_screenBitmap);
     return image;
 }
 
@@ -65,10 +66,11 @@ int MenuId(OrvelFrame* f, const wxString& label) {
 // What the front panel shows, as one comparable text.
 std::string PanelControls(OrvelFrame* f) {
     std::ostringstream s;
-    s << f->m_ch1OnToggle->GetValue() << f->m_ch2OnToggle->GetValue() << f->m_ch1FftToggle->GetValue()
-      << f->m_ch2FftToggle->GetValue() << f->m_mathOnToggle->GetValue() << f->m_cursorXToggle->GetValue()
-      << f->m_timeBaseChoice->GetSelection() << f->m_ch1VoltsChoice->GetSelection()
-      << f->m_ch2VoltsChoice->GetSelection() << f->m_triggerSource << f->m_triggerLevel << f->m_drawStyle;
+    s << Probe(f).m_ch1OnToggle->GetValue() << Probe(f).m_ch2OnToggle->GetValue() << Probe(f).m_ch1FftToggle->GetValue()
+      << Probe(f).m_ch2FftToggle->GetValue() << Probe(f).m_mathOnToggle->GetValue()
+      << Probe(f).m_cursorXToggle->GetValue() << Probe(f).m_timeBaseChoice->GetSelection()
+      << Probe(f).m_ch1VoltsChoice->GetSelection() << Probe(f).m_ch2VoltsChoice->GetSelection()
+      << Probe(f).m_triggerSource << Probe(f).m_triggerLevel << Probe(f).m_drawStyle;
     return s.str();
 }
 
@@ -83,9 +85,9 @@ std::string FileText(const std::string& path) {
 // panel.
 void ShowSine(OrvelFrame* f) {
     f->StopThreads();
-    std::lock_guard<std::mutex> lock(f->m_dataMutex);
-    f->m_channelData[0].measurements.maximum = 1.2;
-    f->m_channelData[0].measurements.frequency = 1000.0;
+    std::lock_guard<std::mutex> lock(Probe(f).m_dataMutex);
+    Probe(f).m_channelData[0].measurements.maximum = 1.2;
+    Probe(f).m_channelData[0].measurements.frequency = 1000.0;
 }
 
 TEST_F(FrameTest, KeyAndMenuToggleTheMeasurementPanelWithoutMovingTheFrontPanel) {
@@ -93,18 +95,18 @@ TEST_F(FrameTest, KeyAndMenuToggleTheMeasurementPanelWithoutMovingTheFrontPanel)
     const std::string controls = PanelControls(frame);
     const qv::Rgb ch1 = frame->ReadDisplayColours()[qv::DisplayColour::Ch1];
     frame->RenderScreen();
-    EXPECT_FALSE(frame->m_viewOptions.measurements);
+    EXPECT_FALSE(Probe(frame).m_viewOptions.measurements);
     const int before = CountColour(BackBufferImage(frame), ch1);
 
     PressKey(frame, 'M');
-    EXPECT_TRUE(frame->m_viewOptions.measurements);
+    EXPECT_TRUE(Probe(frame).m_viewOptions.measurements);
     const wxImage shown = BackBufferImage(frame);
     shown.SaveFile(wxString::FromUTF8((OutputDir() + "/screen_measurement_panel.png").c_str()), wxBITMAP_TYPE_PNG);
     // The panel's figures in the CH1 colour on a black ground.
     EXPECT_GT(CountColour(shown, ch1), before + 50);
     EXPECT_EQ(shown.GetRed(qv::kMeasurementPanelX + 185, qv::kMeasurementPanelY + 100), 0);
     EXPECT_EQ(PanelControls(frame), controls);
-    EXPECT_FALSE(frame->m_settingsChanged.load());
+    EXPECT_FALSE(Probe(frame).m_settingsChanged.load());
     EXPECT_NE(FileText(dir.File(qv::kViewOptionsFileName)).find("measurements=1"), std::string::npos);
 
     // The menu shows the state and turns it off again.
@@ -116,36 +118,36 @@ TEST_F(FrameTest, KeyAndMenuToggleTheMeasurementPanelWithoutMovingTheFrontPanel)
     }
     wxCommandEvent click(wxEVT_MENU, MenuId(frame, "Measurements"));
     frame->OnScreenMenu(click);
-    EXPECT_FALSE(frame->m_viewOptions.measurements);
+    EXPECT_FALSE(Probe(frame).m_viewOptions.measurements);
     EXPECT_LE(CountColour(BackBufferImage(frame), ch1), before);
     EXPECT_EQ(PanelControls(frame), controls);
 
     // Letters typed into the port name stay there; other keys pass.
     PressKey(frame, 'X');
-    EXPECT_FALSE(frame->m_viewOptions.measurements);
-    frame->m_portCombo->SetFocus();
+    EXPECT_FALSE(Probe(frame).m_viewOptions.measurements);
+    Probe(frame).m_portCombo->SetFocus();
     qvtest::PumpFor(50);
     if (wxWindow::FindFocus() != nullptr) {
         PressKey(frame, 'M');
-        EXPECT_FALSE(frame->m_viewOptions.measurements);
+        EXPECT_FALSE(Probe(frame).m_viewOptions.measurements);
     }
 }
 
 TEST_F(FrameTest, ThePanelChoiceIsRememberedAndTakenIntoSnapshots) {
     ShowSine(frame);
     PressKey(frame, 'M');
-    ASSERT_TRUE(frame->m_viewOptions.measurements);
+    ASSERT_TRUE(Probe(frame).m_viewOptions.measurements);
     qvtest::CloseFrame(frame);
     frame = qvtest::CreateFrame();
-    EXPECT_TRUE(frame->m_viewOptions.measurements);
+    EXPECT_TRUE(Probe(frame).m_viewOptions.measurements);
     // The settings file kept its 224 bytes.
     EXPECT_EQ(qvtest::ReadFileBytes(dir.File("Quarvix.cfg")).size(), 224u);
 
     ShowSine(frame);
     const std::string path = dir.File("shot.bmp");
-    frame->m_snapshotFile = wxString::FromUTF8(path.c_str());
-    frame->m_snapshotType = 0;
-    frame->m_snapshotPending = true;
+    Probe(frame).m_snapshotFile = wxString::FromUTF8(path.c_str());
+    Probe(frame).m_snapshotType = 0;
+    Probe(frame).m_snapshotPending = true;
     frame->RenderScreen();
     wxImage saved;
     ASSERT_TRUE(saved.LoadFile(wxString::FromUTF8(path.c_str()), wxBITMAP_TYPE_BMP));
@@ -178,26 +180,26 @@ TEST(MeasurementsAgainstSimulator, KnownSignalsMeasureWithinTheirTolerances) {
         ASSERT_TRUE(sim.Running());
         qvtest::WriteLastPortFile(dir.Path(), sim.PortNumber());
         OrvelFrame* frame = qvtest::CreateFrame();
-        ASSERT_TRUE(qvtest::PumpUntil([&] { return frame->m_isConnected.load(); }, 10000));
-        frame->m_ch1VoltsChoice->SetSelection(2);  // 1 V/div
-        frame->m_timeBaseChoice->SetSelection(11);  // 1 ms/div: 40 us a sample, 20 ms a block
-        frame->m_triggerSource = 2;                 // free running
+        ASSERT_TRUE(qvtest::PumpUntil([&] { return Probe(frame).m_isConnected.load(); }, 10000));
+        Probe(frame).m_ch1VoltsChoice->SetSelection(2);  // 1 V/div
+        Probe(frame).m_timeBaseChoice->SetSelection(11);  // 1 ms/div: 40 us a sample, 20 ms a block
+        Probe(frame).m_triggerSource = 2;                 // free running
         frame->MarkSettingsChanged();
-        wxCommandEvent start(wxEVT_BUTTON, frame->m_startButton->GetId());
+        wxCommandEvent start(wxEVT_BUTTON, Probe(frame).m_startButton->GetId());
         frame->OnStartClick(start);
         // Two blocks after the new settings reached the instrument.
         qv::ChannelMeasurements m;
         const bool measured = qvtest::PumpUntil(
             [&] {
-                std::lock_guard<std::mutex> lock(frame->m_dataMutex);
-                m = frame->m_channelData[0].measurements;
+                std::lock_guard<std::mutex> lock(Probe(frame).m_dataMutex);
+                m = Probe(frame).m_channelData[0].measurements;
                 return m.frequency && m.peakToPeak && std::fabs(*m.peakToPeak - 2 * c.amplitude) < 0.5;
             },
             15000);
         qvtest::PumpFor(500);
         {
-            std::lock_guard<std::mutex> lock(frame->m_dataMutex);
-            m = frame->m_channelData[0].measurements;
+            std::lock_guard<std::mutex> lock(Probe(frame).m_dataMutex);
+            m = Probe(frame).m_channelData[0].measurements;
         }
         qvtest::CloseFrame(frame);
         ASSERT_TRUE(measured);
@@ -221,10 +223,10 @@ TEST(MeasurementsAgainstSimulator, KnownSignalsMeasureWithinTheirTolerances) {
 TEST_F(FrameTest, PlaybackMeasuresTheSamplesOnScreen) {
     frame->StopThreads();
     // "2,5 ms/div": a log's pair every 250 us, 5 pixels each, 101 pairs a screen.
-    frame->m_timeBaseChoice->SetSelection(12);
-    frame->m_ch1VoltsChoice->SetSelection(2);  // 1 V/div
-    frame->m_ch1OnToggle->SetValue(true);
-    frame->m_viewOptions.measurements = true;
+    Probe(frame).m_timeBaseChoice->SetSelection(12);
+    Probe(frame).m_ch1VoltsChoice->SetSelection(2);  // 1 V/div
+    Probe(frame).m_ch1OnToggle->SetValue(true);
+    Probe(frame).m_viewOptions.measurements = true;
     constexpr int kPairs = 1200;
     auto body = std::make_unique<std::uint8_t[]>(2 * kPairs);
     for (int i = 0; i < kPairs; ++i) {
@@ -235,9 +237,9 @@ TEST_F(FrameTest, PlaybackMeasuresTheSamplesOnScreen) {
     }
     qv::LogConversion identity;
     for (int b = 0; b < 256; ++b) identity.channels[0].table[b] = identity.channels[1].table[b] = b - 128;
-    frame->m_playback = std::make_unique<qv::LogPlayback>(std::move(body), kPairs, identity);
-    frame->m_logSampleCount = kPairs;
-    frame->m_isPlayingBack = true;
+    Probe(frame).m_playback = std::make_unique<qv::LogPlayback>(std::move(body), kPairs, identity);
+    Probe(frame).m_logSampleCount = kPairs;
+    Probe(frame).m_isPlayingBack = true;
 
     auto column = [](const qv::ScreenSnapshot& s, qv::Measurement m) {
         const auto at = static_cast<std::size_t>(m);
@@ -252,11 +254,11 @@ TEST_F(FrameTest, PlaybackMeasuresTheSamplesOnScreen) {
         {100000, "2.00 V", "200.0 Hz"},    // paged past the end: the last screen
     };
     for (const Case& c : cases) {
-        frame->m_hOffset = 0;
-        frame->m_hOffsetFine = c.fine;
-        const qv::ScreenSnapshot s = qv::TakeScreenSnapshot(*frame);
+        Probe(frame).m_hOffset = 0;
+        Probe(frame).m_hOffsetFine = c.fine;
+        const qv::ScreenSnapshot s = frame->TakeScreenSnapshot();
         EXPECT_EQ(column(s, qv::Measurement::PeakToPeak), c.peakToPeak) << "page " << c.fine;
         EXPECT_EQ(column(s, qv::Measurement::Frequency), c.frequency) << "page " << c.fine;
     }
-    frame->m_isPlayingBack = false;
+    Probe(frame).m_isPlayingBack = false;
 }

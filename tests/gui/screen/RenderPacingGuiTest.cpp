@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "gui/frame/FrameFixture.h"
+#include "gui/harness/FrameProbe.h"
 #include "gui/panel/PanelGuiSupport.h"
 #include "screen/FrameScreenPixels.h"
 
@@ -24,11 +25,11 @@ protected:
         FrameTest::SetUp();
         PumpFor(300);
     }
-    unsigned Renders() const { return frame->m_renderCount.load(); }
+    unsigned Renders() const { return Probe(frame).m_renderCount.load(); }
     // Whether the picture the window shows has "Inv" in CH1's strip box
     // (red, right of "AC"/"DC"; nothing else is drawn there).
     bool InvShown() const {
-        const qv::PixelSurface& s = frame->m_screenPixels->Surface();
+        const qv::PixelSurface& s = Probe(frame).m_screenPixels->Surface();
         for (int y = 357; y < 369; ++y)
             for (int x = 55; x < 85; ++x) {
                 const qv::Rgb p = s.PixelAt(x, y);
@@ -41,7 +42,7 @@ protected:
     void WaitPastTheLastRender() {
         using Clock = std::chrono::steady_clock;
         ASSERT_TRUE(PumpUntil([&] {
-            const Clock::time_point last{Clock::duration(frame->m_lastRenderTicks.load())};
+            const Clock::time_point last{Clock::duration(Probe(frame).m_lastRenderTicks.load())};
             return Clock::now() - last > std::chrono::milliseconds(40);
         }, 2000));
     }
@@ -62,7 +63,7 @@ TEST_F(RenderPacing, DisplayOnlyControlIsDrawnAtOnce) {
     PumpFor(200);
     const unsigned before = Renders();
     const auto pressed = std::chrono::steady_clock::now();
-    qvtest::Toggle(frame->m_ch1InvertToggle, !frame->m_ch1InvertToggle->GetValue());
+    qvtest::Toggle(Probe(frame).m_ch1InvertToggle, !Probe(frame).m_ch1InvertToggle->GetValue());
     ASSERT_TRUE(PumpUntil([&] { return Renders() > before; }, 1000));
     EXPECT_LT(std::chrono::steady_clock::now() - pressed, std::chrono::milliseconds(400));
 }
@@ -75,7 +76,7 @@ TEST_F(RenderPacing, InvIsDrawnAndPublishedBeforeItsHandlerReturns) {
     for (bool pressed : {true, false, true, false, true, false}) {
         WaitPastTheLastRender();
         const unsigned before = Renders();
-        qvtest::Toggle(frame->m_ch1InvertToggle, pressed);
+        qvtest::Toggle(Probe(frame).m_ch1InvertToggle, pressed);
         EXPECT_EQ(InvShown(), pressed);
         EXPECT_EQ(InvPublished(), pressed);
         EXPECT_EQ(Renders(), before + 1);
@@ -93,10 +94,10 @@ TEST_F(RenderPacing, EveryInvToggleAmidRendersReachesThePicture) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     });
-    bool pressed = frame->m_ch1InvertToggle->GetValue();
+    bool pressed = Probe(frame).m_ch1InvertToggle->GetValue();
     for (int i = 0; i < 40; ++i) {
         pressed = !pressed;
-        qvtest::Toggle(frame->m_ch1InvertToggle, pressed);
+        qvtest::Toggle(Probe(frame).m_ch1InvertToggle, pressed);
         EXPECT_EQ(InvPublished(), pressed) << i;
         EXPECT_TRUE(PumpUntil([&] { return InvShown() == pressed; }, 500)) << i;
         PumpFor(i % 7);

@@ -17,10 +17,11 @@
 #include <mutex>
 
 #include "gui/frame/FrameFixture.h"
+#include "gui/harness/FrameProbe.h"
 #include "gui/screen/ImageCompare.h"
 #include "recording/LogPlayback.h"
 #include "screen/DisplayColours.h"
-#include "screen/FrameScreenSnapshot.h"
+#include "screen/ScreenSnapshot.h"
 #include "screen/ScreenWindow.h"
 
 namespace {
@@ -30,16 +31,16 @@ using qvtest::FrameTest;
 constexpr double kPi = 3.14159265358979323846;
 
 wxImage BackBufferImage(OrvelFrame* f) {
-    f->m_screenDC.SelectObject(wxNullBitmap);
-    wxImage image = f->m_screenBitmap->ConvertToImage();
-    f->m_screenDC.SelectObject(*f->m_screenBitmap);
+    Probe(f).m_screenDC.SelectObject(wxNullBitmap);
+    wxImage image = Probe(f).m_screenBitmap->ConvertToImage();
+    Probe(f).m_screenDC.SelectObject(*Probe(f).m_screenBitmap);
     return image;
 }
 
 // What the panel shows, read back from the window.
 wxImage PanelImage(OrvelFrame* f) {
-    wxClientDC panel(f->m_screenPanel);
-    const wxSize size = f->m_screenPanel->GetClientSize();
+    wxClientDC panel(Probe(f).m_screenPanel);
+    const wxSize size = Probe(f).m_screenPanel->GetClientSize();
     wxBitmap shot(size.x, size.y);
     {
         wxMemoryDC into(shot);
@@ -59,23 +60,23 @@ std::string OutputDir() {
 void SetFixedState(OrvelFrame* f) {
     f->StopThreads();  // nothing but this test renders
     {
-        std::lock_guard<std::mutex> lock(f->m_dataMutex);
+        std::lock_guard<std::mutex> lock(Probe(f).m_dataMutex);
         for (int i = 0; i < 1024; ++i) {
-            f->m_channelData[0].samples[i] = static_cast<int>(std::lround(60 * std::sin(2 * kPi * i / 50.0)));
+            Probe(f).m_channelData[0].samples[i] = static_cast<int>(std::lround(60 * std::sin(2 * kPi * i / 50.0)));
             const int phase = i % 80;
-            f->m_channelData[1].samples[i] = (phase < 40 ? phase : 80 - phase) * 2 - 40;
+            Probe(f).m_channelData[1].samples[i] = (phase < 40 ? phase : 80 - phase) * 2 - 40;
         }
     }
-    f->m_ch1ZeroY = 120;
-    f->m_ch2ZeroY = 250;
-    f->m_triggerLevel = -30;
-    f->m_hOffset = 100;
-    f->m_drawStyle = 1;
-    f->m_hintCountdown = 0;
-    f->m_zeroCalValid = true;
-    f->m_timeBaseChoice->SetSelection(9);
-    f->m_ch1VoltsChoice->SetSelection(3);
-    f->m_ch2VoltsChoice->SetSelection(6);
+    Probe(f).m_ch1ZeroY = 120;
+    Probe(f).m_ch2ZeroY = 250;
+    Probe(f).m_triggerLevel = -30;
+    Probe(f).m_hOffset = 100;
+    Probe(f).m_drawStyle = 1;
+    Probe(f).m_hintCountdown = 0;
+    Probe(f).m_zeroCalValid = true;
+    Probe(f).m_timeBaseChoice->SetSelection(9);
+    Probe(f).m_ch1VoltsChoice->SetSelection(3);
+    Probe(f).m_ch2VoltsChoice->SetSelection(6);
 }
 
 TEST(ImageComparator, OnePixelOffPassesTwoFail) {
@@ -119,8 +120,8 @@ TEST_F(FrameTest, FullRenderMatchesTheReferencePicture) {
 
     // The window system asks for the panel again (an overlap went away):
     // it shows the same picture, not an erased panel.
-    frame->m_screenPanel->Refresh();
-    frame->m_screenPanel->Update();
+    Probe(frame).m_screenPanel->Refresh();
+    Probe(frame).m_screenPanel->Update();
     qvtest::PumpFor(200);
     EXPECT_TRUE(qvtest::ImagesMatch(PanelImage(frame), rendered.GetSubImage(wxRect(0, 0, 600, 396)), 8, 1));
 }
@@ -179,11 +180,11 @@ TEST_F(FrameTest, AGraticuleColourChangeReachesTheKeptGraticule) {
 TEST_F(FrameTest, RenderSavesAPendingSnapshotAfterTheCopy) {
     frame->StopThreads();
     const std::string path = dir.File("shot.bmp");
-    frame->m_snapshotFile = wxString::FromUTF8(path.c_str());
-    frame->m_snapshotType = 0;  // unrecognised extension: BMP
-    frame->m_snapshotPending = true;
+    Probe(frame).m_snapshotFile = wxString::FromUTF8(path.c_str());
+    Probe(frame).m_snapshotType = 0;  // unrecognised extension: BMP
+    Probe(frame).m_snapshotPending = true;
     frame->RenderScreen();
-    EXPECT_FALSE(frame->m_snapshotPending);
+    EXPECT_FALSE(Probe(frame).m_snapshotPending);
     wxImage saved;
     ASSERT_TRUE(saved.LoadFile(wxString::FromUTF8(path.c_str()), wxBITMAP_TYPE_BMP));
     EXPECT_TRUE(qvtest::ImagesMatch(saved, BackBufferImage(frame), 0, 0));
@@ -191,32 +192,32 @@ TEST_F(FrameTest, RenderSavesAPendingSnapshotAfterTheCopy) {
 
 TEST_F(FrameTest, RenderReleasesArraysOfAFinishedPlayback) {
     frame->StopThreads();
-    frame->m_timeBaseChoice->SetSelection(0);  // 5 pixels per sample: 101 samples a screen
-    frame->m_isPlayingBack = true;
-    frame->m_playback =
+    Probe(frame).m_timeBaseChoice->SetSelection(0);  // 5 pixels per sample: 101 samples a screen
+    Probe(frame).m_isPlayingBack = true;
+    Probe(frame).m_playback =
         std::make_unique<qv::LogPlayback>(std::make_unique<std::uint8_t[]>(2 * 600), 600, qv::LogConversion{});
-    frame->m_logSampleCount = 600;
-    frame->m_hOffsetFine = 100000;  // paged far past the end
+    Probe(frame).m_logSampleCount = 600;
+    Probe(frame).m_hOffsetFine = 100000;  // paged far past the end
     frame->RenderScreen();
-    EXPECT_NE(frame->m_playback, nullptr);  // still shown
+    EXPECT_NE(Probe(frame).m_playback, nullptr);  // still shown
     // Kept at the last full screen (5 px per sample), the POS marker there too.
-    EXPECT_EQ(qv::PlaybackWindow(600, 100, frame->m_hOffset, frame->m_hOffsetFine).start, 600 - 101);
-    EXPECT_EQ(frame->m_hOffset, 500 - qv::PlaybackWindow(600, 100, 0, 0).count);
-    frame->m_isPlayingBack = false;
+    EXPECT_EQ(qv::PlaybackWindow(600, 100, Probe(frame).m_hOffset, Probe(frame).m_hOffsetFine).start, 600 - 101);
+    EXPECT_EQ(Probe(frame).m_hOffset, 500 - qv::PlaybackWindow(600, 100, 0, 0).count);
+    Probe(frame).m_isPlayingBack = false;
     frame->RenderScreen();
-    EXPECT_EQ(frame->m_playback, nullptr);
+    EXPECT_EQ(Probe(frame).m_playback, nullptr);
     frame->RenderScreen();  // nothing left to release
 }
 
 TEST_F(FrameTest, UpdateTimeBaseValueAndVoltsPerDivReadTheChoices) {
-    frame->m_timeBaseChoice->SetSelection(0);
+    Probe(frame).m_timeBaseChoice->SetSelection(0);
     frame->UpdateTimeBaseValue();
-    EXPECT_EQ(frame->m_timeBaseValue, 25);
-    frame->m_timeBaseChoice->SetSelection(18);
+    EXPECT_EQ(Probe(frame).m_timeBaseValue, 25);
+    Probe(frame).m_timeBaseChoice->SetSelection(18);
     frame->UpdateTimeBaseValue();
-    EXPECT_EQ(frame->m_timeBaseValue, 25000000);
-    frame->m_ch1VoltsChoice->SetSelection(3);
-    frame->m_ch2VoltsChoice->SetSelection(6);
+    EXPECT_EQ(Probe(frame).m_timeBaseValue, 25000000);
+    Probe(frame).m_ch1VoltsChoice->SetSelection(3);
+    Probe(frame).m_ch2VoltsChoice->SetSelection(6);
     EXPECT_DOUBLE_EQ(frame->GetVoltsPerDiv(0), 0.5);
     EXPECT_DOUBLE_EQ(frame->GetVoltsPerDiv(1), 0);  // "GND"
 }
@@ -233,13 +234,13 @@ TEST_F(SimulatorScreenTest, ConnectedProgramShowsACleanScreen) {
     ASSERT_GT(sim.PortNumber(), 0);
     qvtest::WriteLastPortFile(dir.Path(), sim.PortNumber());
     OrvelFrame* frame = qvtest::CreateFrame();
-    ASSERT_TRUE(qvtest::PumpUntil([&] { return frame->m_isConnected.load(); }, 10000)) << "not connected";
-    wxCommandEvent start(wxEVT_BUTTON, frame->m_startButton->GetId());
+    ASSERT_TRUE(qvtest::PumpUntil([&] { return Probe(frame).m_isConnected.load(); }, 10000)) << "not connected";
+    wxCommandEvent start(wxEVT_BUTTON, Probe(frame).m_startButton->GetId());
     frame->OnStartClick(start);
     auto hasSignal = [&] {
-        std::lock_guard<std::mutex> lock(frame->m_dataMutex);
+        std::lock_guard<std::mutex> lock(Probe(frame).m_dataMutex);
         for (int i = 2; i < 500; ++i)
-            if (frame->m_channelData[0].samples[i] != frame->m_channelData[0].samples[2]) return true;
+            if (Probe(frame).m_channelData[0].samples[i] != Probe(frame).m_channelData[0].samples[2]) return true;
         return false;
     };
     const bool signal = qvtest::PumpUntil(hasSignal, 10000);
@@ -278,12 +279,12 @@ TEST_F(SimulatorScreenTest, LinkHealthShowsInTheToolTipAndOnTheScreen) {
     ASSERT_TRUE(sim.Running());
     qvtest::WriteLastPortFile(dir.Path(), sim.PortNumber());
     OrvelFrame* frame = qvtest::CreateFrame();
-    ASSERT_TRUE(qvtest::PumpUntil([&] { return frame->m_isConnected.load(); }, 10000)) << "not connected";
-    EXPECT_EQ(qv::TakeScreenSnapshot(*frame).linkAgeText, "no block yet");
+    ASSERT_TRUE(qvtest::PumpUntil([&] { return Probe(frame).m_isConnected.load(); }, 10000)) << "not connected";
+    EXPECT_EQ(frame->TakeScreenSnapshot().linkAgeText, "no block yet");
 
-    wxCommandEvent start(wxEVT_BUTTON, frame->m_startButton->GetId());
+    wxCommandEvent start(wxEVT_BUTTON, Probe(frame).m_startButton->GetId());
     frame->OnStartClick(start);
-    ASSERT_TRUE(qvtest::PumpUntil([&] { return frame->m_blocksPublished.load() >= 8; }, 10000));
+    ASSERT_TRUE(qvtest::PumpUntil([&] { return Probe(frame).m_blocksPublished.load() >= 8; }, 10000));
     qvtest::PumpFor(1100);  // a tick of the one-second timer
     // "<rate> blocks/s, <n> failed reads, block on screen <age> s old"
     struct Tip {
@@ -292,7 +293,7 @@ TEST_F(SimulatorScreenTest, LinkHealthShowsInTheToolTipAndOnTheScreen) {
     };
     auto readTip = [&] {
         Tip t;
-        const std::string text = frame->m_connectionBitmap->GetToolTipText().utf8_string();
+        const std::string text = Probe(frame).m_connectionBitmap->GetToolTipText().utf8_string();
         char tail[16] = {0};
         if (std::sscanf(text.c_str(), "Connected: the instrument answered\n%lf blocks/s, %d failed reads, block on screen %lf s ol%15s", &t.rate,
                         &t.failed, &t.age, tail) != 4 || std::string(tail) != "d")
@@ -303,7 +304,7 @@ TEST_F(SimulatorScreenTest, LinkHealthShowsInTheToolTipAndOnTheScreen) {
     EXPECT_GT(running.rate, 1.0);
     EXPECT_EQ(running.failed, 0);
     EXPECT_LT(running.age, 1.0);
-    const qv::ScreenSnapshot shown = qv::TakeScreenSnapshot(*frame);
+    const qv::ScreenSnapshot shown = frame->TakeScreenSnapshot();
     double shownRate = 0;
     EXPECT_EQ(std::sscanf(shown.linkRateText.c_str(), "%lf blocks/s", &shownRate), 1) << shown.linkRateText;
     EXPECT_GT(shownRate, 1.0);
@@ -317,11 +318,11 @@ TEST_F(SimulatorScreenTest, LinkHealthShowsInTheToolTipAndOnTheScreen) {
     EXPECT_LT(stopped.rate, running.rate);
 
     // Without an instrument there is nothing to tell.
-    frame->m_isConnected = false;
+    Probe(frame).m_isConnected = false;
     frame->ShowLinkHealth();
-    EXPECT_EQ(frame->m_connectionBitmap->GetToolTipText(), "Connected: the instrument answered")
+    EXPECT_EQ(Probe(frame).m_connectionBitmap->GetToolTipText(), "Connected: the instrument answered")
         << "the picture's own word only";
-    EXPECT_TRUE(qv::TakeScreenSnapshot(*frame).linkRateText.empty());
+    EXPECT_TRUE(frame->TakeScreenSnapshot().linkRateText.empty());
     qvtest::CloseFrame(frame);
 #endif
 }

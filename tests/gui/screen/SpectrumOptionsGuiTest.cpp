@@ -17,7 +17,8 @@
 #include <sstream>
 
 #include "gui/frame/FrameFixture.h"
-#include "screen/FrameScreenSnapshot.h"
+#include "gui/harness/FrameProbe.h"
+#include "screen/ScreenSnapshot.h"
 #include "screen/RecordingSurface.h"
 #include "screen/ScreenRenderer.h"
 #include "screen/ScreenTables.h"
@@ -33,9 +34,9 @@ std::string OutputDir() {
 }
 
 void SaveBackBuffer(OrvelFrame* f, const std::string& name) {
-    f->m_screenDC.SelectObject(wxNullBitmap);
-    const wxImage image = f->m_screenBitmap->ConvertToImage();
-    f->m_screenDC.SelectObject(*f->m_screenBitmap);
+    Probe(f).m_screenDC.SelectObject(wxNullBitmap);
+    const wxImage image = Probe(f).m_screenBitmap->ConvertToImage();
+    Probe(f).m_screenDC.SelectObject(*Probe(f).m_screenBitmap);
     image.SaveFile(wxString::FromUTF8((OutputDir() + "/" + name).c_str()), wxBITMAP_TYPE_PNG);
 }
 
@@ -48,10 +49,11 @@ std::string FileText(const std::string& path) {
 
 std::string PanelControls(OrvelFrame* f) {
     std::ostringstream s;
-    s << f->m_ch1OnToggle->GetValue() << f->m_ch2OnToggle->GetValue() << f->m_ch1FftToggle->GetValue()
-      << f->m_ch2FftToggle->GetValue() << f->m_mathOnToggle->GetValue() << f->m_timeBaseChoice->GetSelection()
-      << f->m_ch1VoltsChoice->GetSelection() << f->m_ch2VoltsChoice->GetSelection() << f->m_triggerSource
-      << f->m_triggerLevel << f->m_drawStyle;
+    s << Probe(f).m_ch1OnToggle->GetValue() << Probe(f).m_ch2OnToggle->GetValue() << Probe(f).m_ch1FftToggle->GetValue()
+      << Probe(f).m_ch2FftToggle->GetValue() << Probe(f).m_mathOnToggle->GetValue()
+      << Probe(f).m_timeBaseChoice->GetSelection() << Probe(f).m_ch1VoltsChoice->GetSelection()
+      << Probe(f).m_ch2VoltsChoice->GetSelection() << Probe(f).m_triggerSource << Probe(f).m_triggerLevel
+      << Probe(f).m_drawStyle;
     return s.str();
 }
 
@@ -72,7 +74,7 @@ void Click(OrvelFrame* f, const wxString& label) {
 
 qv::RecordingSurface RenderRecorded(OrvelFrame* f) {
     qv::RecordingSurface surface;
-    qv::RenderScope(qv::TakeScreenSnapshot(*f), surface);
+    qv::RenderScope(f->TakeScreenSnapshot(), surface);
     return surface;
 }
 
@@ -94,11 +96,11 @@ bool HasText(const qv::RecordingSurface& s, const std::string& text) {
 // A tone on CH1's spectrum, as a block would leave it.
 void ShowTone(OrvelFrame* f) {
     f->StopThreads();
-    f->m_ch1FftToggle->SetValue(true);
-    std::lock_guard<std::mutex> lock(f->m_dataMutex);
-    for (int k = 1; k < 256; ++k) f->m_channelData[0].spectrum[k] = 100.0f / k;
-    f->m_channelData[0].spectrum[30] = 5000.0f;
-    f->m_channelData[0].peak = 30;
+    Probe(f).m_ch1FftToggle->SetValue(true);
+    std::lock_guard<std::mutex> lock(Probe(f).m_dataMutex);
+    for (int k = 1; k < 256; ++k) Probe(f).m_channelData[0].spectrum[k] = 100.0f / k;
+    Probe(f).m_channelData[0].spectrum[30] = 5000.0f;
+    Probe(f).m_channelData[0].peak = 30;
 }
 
 TEST_F(FrameTest, SpectrumChoicesChangeTheScreenReachTheDecoderAndAreRemembered) {
@@ -134,7 +136,7 @@ TEST_F(FrameTest, SpectrumChoicesChangeTheScreenReachTheDecoderAndAreRemembered)
         EXPECT_NE(FileText(dir.File(qv::kViewOptionsFileName)).find(step.fileLine), std::string::npos);
         EXPECT_EQ(SolidSpectrumLines(RenderRecorded(frame), colour), step.lines);
         EXPECT_EQ(PanelControls(frame), controls);
-        EXPECT_FALSE(frame->m_settingsChanged.load());
+        EXPECT_FALSE(Probe(frame).m_settingsChanged.load());
     }
     EXPECT_FALSE(Checked(frame, "Low band (bins 0-60)"));
     EXPECT_FALSE(Checked(frame, "Rectangular window"));
@@ -155,10 +157,10 @@ TEST_F(FrameTest, SpectrumChoicesChangeTheScreenReachTheDecoderAndAreRemembered)
 
     qvtest::CloseFrame(frame);
     frame = qvtest::CreateFrame();
-    EXPECT_EQ(frame->m_viewOptions.spectrumBand, qv::SpectrumBandOption::Whole);
-    EXPECT_TRUE(frame->m_viewOptions.spectrumDecibels);
-    EXPECT_EQ(frame->m_viewOptions.spectrumWindow, 3);
-    EXPECT_EQ(frame->m_viewOptions.spectrumAveraging, 8);
+    EXPECT_EQ(Probe(frame).m_viewOptions.spectrumBand, qv::SpectrumBandOption::Whole);
+    EXPECT_TRUE(Probe(frame).m_viewOptions.spectrumDecibels);
+    EXPECT_EQ(Probe(frame).m_viewOptions.spectrumWindow, 3);
+    EXPECT_EQ(Probe(frame).m_viewOptions.spectrumAveraging, 8);
     EXPECT_EQ(frame->ReadPanelState().spectrumWindow, 3);
     EXPECT_EQ(qvtest::ReadFileBytes(dir.File("Quarvix.cfg")).size(), 224u);
 }
@@ -185,33 +187,34 @@ TEST(SpectrumAgainstSimulator, AToneBetweenBinsReadsItsFrequencyAndLevel) {
         ASSERT_TRUE(sim.Running());
         qvtest::WriteLastPortFile(dir.Path(), sim.PortNumber());
         OrvelFrame* frame = qvtest::CreateFrame();
-        ASSERT_TRUE(qvtest::PumpUntil([&] { return frame->m_isConnected.load(); }, 10000));
-        qv::ViewOptions options = frame->m_viewOptions;
+        ASSERT_TRUE(qvtest::PumpUntil([&] { return Probe(frame).m_isConnected.load(); }, 10000));
+        qv::ViewOptions options = Probe(frame).m_viewOptions;
         options.spectrumDecibels = true;
         options.spectrumWindow = c.window;
         options.spectrumAveraging = c.averaging;
         frame->ChangeViewOptions(options);
-        frame->m_ch1VoltsChoice->SetSelection(2);  // 1 V/div
-        frame->m_ch1FftToggle->SetValue(true);
-        frame->m_ch2OnToggle->SetValue(false);
-        frame->m_timeBaseChoice->SetSelection(9);  // 250 us/div
-        frame->m_triggerSource = 2;
+        Probe(frame).m_ch1VoltsChoice->SetSelection(2);  // 1 V/div
+        Probe(frame).m_ch1FftToggle->SetValue(true);
+        Probe(frame).m_ch2OnToggle->SetValue(false);
+        Probe(frame).m_timeBaseChoice->SetSelection(9);  // 250 us/div
+        Probe(frame).m_triggerSource = 2;
         frame->MarkSettingsChanged();
-        wxCommandEvent start(wxEVT_BUTTON, frame->m_startButton->GetId());
+        wxCommandEvent start(wxEVT_BUTTON, Probe(frame).m_startButton->GetId());
         frame->OnStartClick(start);
         int blocks = 0;
         const bool taken = qvtest::PumpUntil(
             [&] {
-                std::lock_guard<std::mutex> lock(frame->m_dataMutex);
-                if (frame->m_spectrumWindow == c.window && frame->m_blockSettingsValid &&
-                    frame->m_blockSettings.channels[0].voltsIndex == 2 && frame->m_blockSettings.timeBaseIndex == 9)
+                std::lock_guard<std::mutex> lock(Probe(frame).m_dataMutex);
+                if (Probe(frame).m_spectrumWindow == c.window && Probe(frame).m_blockSettingsValid &&
+                    Probe(frame).m_blockSettings.channels[0].voltsIndex == 2 &&
+                    Probe(frame).m_blockSettings.timeBaseIndex == 9)
                     ++blocks;
                 return blocks > 40;  // polls, so several blocks have gone by
             },
             20000);
         frame->StopThreads();
         ASSERT_TRUE(taken);
-        const qv::ScreenSnapshot s = qv::TakeScreenSnapshot(*frame);
+        const qv::ScreenSnapshot s = frame->TakeScreenSnapshot();
         const double binHertz = qv::SpectrumBinHertz(qv::TimeBaseValue(9), qv::PixelsPerSample(9, false));
         EXPECT_NEAR(s.channels[0].peakBin, hertz / binHertz, 0.1);
         const double level = qv::SpectrumDbv(s.channels[0].peakMagnitude,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gui/harness/DialogAnswer.h"
+#include "gui/harness/FrameProbe.h"
 #include "gui/harness/GuiHarness.h"
 #include "gui/settings/SettingsGuiSupport.h"
 #include "mainwindow/OrvelFrame.h"
@@ -34,9 +35,10 @@ protected:
     }
     void Paint(wxBitmapButton* b, Rgb c) { frame->PaintTabCaption(b, wxColour(c.r, c.g, c.b), ""); }
     std::vector<wxBitmapButton*> Eleven() const {
-        return {frame->m_ch1Tab,       frame->m_ch1FftStrip,   frame->m_ch2Tab,     frame->m_ch2FftStrip,
-                frame->m_mathTab,      frame->m_triggerTab,    frame->m_cursorTab,  frame->m_cursorXStrip,
-                frame->m_cursorX2Strip, frame->m_cursorYStrip, frame->m_cursorY2Strip};
+        return {Probe(frame).m_ch1Tab,       Probe(frame).m_ch1FftStrip,  Probe(frame).m_ch2Tab,
+                Probe(frame).m_ch2FftStrip,  Probe(frame).m_mathTab,      Probe(frame).m_triggerTab,
+                Probe(frame).m_cursorTab,    Probe(frame).m_cursorXStrip, Probe(frame).m_cursorX2Strip,
+                Probe(frame).m_cursorYStrip, Probe(frame).m_cursorY2Strip};
     }
 
     qvtest::TempWorkDir dir;
@@ -82,36 +84,36 @@ TEST_P(ColourPanelSingle, OkPaintsOnlyItsControlAndCancelChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Controls, ColourPanelSingle,
-    ::testing::Values(SingleCase{"Ch1Tab", [](OrvelFrame* f) { return f->m_ch1Tab; }},
-                      SingleCase{"Ch1FftStrip", [](OrvelFrame* f) { return f->m_ch1FftStrip; }},
-                      SingleCase{"Ch2Tab", [](OrvelFrame* f) { return f->m_ch2Tab; }},
-                      SingleCase{"Ch2FftStrip", [](OrvelFrame* f) { return f->m_ch2FftStrip; }},
-                      SingleCase{"MathTab", [](OrvelFrame* f) { return f->m_mathTab; }},
-                      SingleCase{"TriggerTab", [](OrvelFrame* f) { return f->m_triggerTab; }}),
+    ::testing::Values(SingleCase{"Ch1Tab", [](OrvelFrame* f) { return Probe(f).m_ch1Tab; }},
+                      SingleCase{"Ch1FftStrip", [](OrvelFrame* f) { return Probe(f).m_ch1FftStrip; }},
+                      SingleCase{"Ch2Tab", [](OrvelFrame* f) { return Probe(f).m_ch2Tab; }},
+                      SingleCase{"Ch2FftStrip", [](OrvelFrame* f) { return Probe(f).m_ch2FftStrip; }},
+                      SingleCase{"MathTab", [](OrvelFrame* f) { return Probe(f).m_mathTab; }},
+                      SingleCase{"TriggerTab", [](OrvelFrame* f) { return Probe(f).m_triggerTab; }}),
     [](const ::testing::TestParamInfo<SingleCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ColourPanelGui, CursorTabCancelledStillRecoloursTheFourStrips) {
-    Paint(frame->m_cursorTab, {1, 2, 3});
-    Paint(frame->m_cursorXStrip, {4, 4, 4});
-    Paint(frame->m_cursorX2Strip, {5, 5, 5});
-    Paint(frame->m_cursorYStrip, {6, 6, 6});
-    Paint(frame->m_cursorY2Strip, {7, 7, 7});
+    Paint(Probe(frame).m_cursorTab, {1, 2, 3});
+    Paint(Probe(frame).m_cursorXStrip, {4, 4, 4});
+    Paint(Probe(frame).m_cursorX2Strip, {5, 5, 5});
+    Paint(Probe(frame).m_cursorYStrip, {6, 6, 6});
+    Paint(Probe(frame).m_cursorY2Strip, {7, 7, 7});
     answer.ok = false;
-    Click(frame->m_cursorTab);
+    Click(Probe(frame).m_cursorTab);
     EXPECT_EQ(answer.shown, 1);
-    EXPECT_EQ(Colour(frame->m_cursorTab), (Rgb{1, 2, 3}));
-    for (wxBitmapButton* s : {frame->m_cursorXStrip, frame->m_cursorX2Strip, frame->m_cursorYStrip,
-                              frame->m_cursorY2Strip})
+    EXPECT_EQ(Colour(Probe(frame).m_cursorTab), (Rgb{1, 2, 3}));
+    for (wxBitmapButton* s : {Probe(frame).m_cursorXStrip, Probe(frame).m_cursorX2Strip, Probe(frame).m_cursorYStrip,
+                              Probe(frame).m_cursorY2Strip})
         EXPECT_EQ(Colour(s), (Rgb{1, 2, 3}));
 }
 
 TEST_F(ColourPanelGui, CursorTabChosenColourGoesToTabAndAllCursors) {
     answer.colour = wxColour(200, 100, 50);
-    Click(frame->m_cursorTab);
-    for (wxBitmapButton* s : {frame->m_cursorTab, frame->m_cursorXStrip, frame->m_cursorX2Strip,
-                              frame->m_cursorYStrip, frame->m_cursorY2Strip})
+    Click(Probe(frame).m_cursorTab);
+    for (wxBitmapButton* s : {Probe(frame).m_cursorTab, Probe(frame).m_cursorXStrip, Probe(frame).m_cursorX2Strip,
+                              Probe(frame).m_cursorYStrip, Probe(frame).m_cursorY2Strip})
         EXPECT_EQ(Colour(s), (Rgb{200, 100, 50}));
-    EXPECT_EQ(Colour(frame->m_triggerTab), (Rgb{100, 180, 180}));
+    EXPECT_EQ(Colour(Probe(frame).m_triggerTab), (Rgb{100, 180, 180}));
 }
 
 struct PairCase {
@@ -143,23 +145,23 @@ TEST_P(ColourPanelPair, PartnerFollowsTheStripWhateverTheAnswer) {
 
 INSTANTIATE_TEST_SUITE_P(
     Strips, ColourPanelPair,
-    ::testing::Values(PairCase{"X", [](OrvelFrame* f) { return f->m_cursorXStrip; },
-                               [](OrvelFrame* f) { return f->m_cursorX2Strip; },
-                               [](OrvelFrame* f) { return f->m_cursorYStrip; }},
-                      PairCase{"X2", [](OrvelFrame* f) { return f->m_cursorX2Strip; },
-                               [](OrvelFrame* f) { return f->m_cursorXStrip; },
-                               [](OrvelFrame* f) { return f->m_cursorY2Strip; }},
-                      PairCase{"Y", [](OrvelFrame* f) { return f->m_cursorYStrip; },
-                               [](OrvelFrame* f) { return f->m_cursorY2Strip; },
-                               [](OrvelFrame* f) { return f->m_cursorXStrip; }},
-                      PairCase{"Y2", [](OrvelFrame* f) { return f->m_cursorY2Strip; },
-                               [](OrvelFrame* f) { return f->m_cursorYStrip; },
-                               [](OrvelFrame* f) { return f->m_cursorX2Strip; }}),
+    ::testing::Values(PairCase{"X", [](OrvelFrame* f) { return Probe(f).m_cursorXStrip; },
+                               [](OrvelFrame* f) { return Probe(f).m_cursorX2Strip; },
+                               [](OrvelFrame* f) { return Probe(f).m_cursorYStrip; }},
+                      PairCase{"X2", [](OrvelFrame* f) { return Probe(f).m_cursorX2Strip; },
+                               [](OrvelFrame* f) { return Probe(f).m_cursorXStrip; },
+                               [](OrvelFrame* f) { return Probe(f).m_cursorY2Strip; }},
+                      PairCase{"Y", [](OrvelFrame* f) { return Probe(f).m_cursorYStrip; },
+                               [](OrvelFrame* f) { return Probe(f).m_cursorY2Strip; },
+                               [](OrvelFrame* f) { return Probe(f).m_cursorXStrip; }},
+                      PairCase{"Y2", [](OrvelFrame* f) { return Probe(f).m_cursorY2Strip; },
+                               [](OrvelFrame* f) { return Probe(f).m_cursorYStrip; },
+                               [](OrvelFrame* f) { return Probe(f).m_cursorX2Strip; }}),
     [](const ::testing::TestParamInfo<PairCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ColourPanelGui, XStripColourReachesTheRenderersX2Colour) {
     answer.colour = wxColour(0, 255, 0);
-    Click(frame->m_cursorXStrip);
+    Click(Probe(frame).m_cursorXStrip);
     const qv::DisplayColours colours = frame->ReadDisplayColours();
     EXPECT_EQ(colours[qv::DisplayColour::X1], (Rgb{0, 255, 0}));
     EXPECT_EQ(colours[qv::DisplayColour::X2], (Rgb{0, 255, 0}));
@@ -180,22 +182,22 @@ TEST_F(ColourPanelGui, DefaultsOnlyOnYes) {
         return answers[next++];
     };
 
-    Click(frame->m_defaultColoursButton);
+    Click(Probe(frame).m_defaultColoursButton);
     EXPECT_EQ(message, "Set all colours to default value");
     EXPECT_EQ(caption, "Colour settings");
     EXPECT_TRUE(style & wxYES_NO);
     EXPECT_TRUE(style & wxCANCEL);
     for (wxBitmapButton* b : Eleven()) EXPECT_EQ(Colour(b), (Rgb{9, 8, 7})) << "after No";
-    Click(frame->m_defaultColoursButton);
+    Click(Probe(frame).m_defaultColoursButton);
     for (wxBitmapButton* b : Eleven()) EXPECT_EQ(Colour(b), (Rgb{9, 8, 7})) << "after Cancel";
 
-    Click(frame->m_defaultColoursButton);
+    Click(Probe(frame).m_defaultColoursButton);
     ASSERT_EQ(next, 3u);
     const Rgb expected[] = {{255, 0, 0},     {255, 0, 0},     {0, 128, 255},   {0, 128, 255},
                             {0, 192, 0},     {100, 180, 180}, {100, 180, 180}, {100, 180, 180},
                             {100, 180, 180}, {100, 180, 180}, {100, 180, 180}};
     for (std::size_t i = 0; i < Eleven().size(); ++i) EXPECT_EQ(Colour(Eleven()[i]), expected[i]) << i;
-    EXPECT_EQ(Colour(frame->m_timeTab), (Rgb{64, 128, 128}));
+    EXPECT_EQ(Colour(Probe(frame).m_timeTab), (Rgb{64, 128, 128}));
 }
 
 }  // namespace
@@ -208,13 +210,14 @@ TEST(ColourDialogStart, OpensOnTheClickedControlsCurrentColour) {
     qvtest::DialogAnswer dialogAnswer;
     std::vector<wxColour> offered;
     dialogAnswer = [&](wxDialog& dialog) {
-        if (&dialog == frame->m_colourDialog) offered.push_back(frame->m_colourDialog->GetColourData().GetColour());
+        if (&dialog == Probe(frame).m_colourDialog)
+            offered.push_back(Probe(frame).m_colourDialog->GetColourData().GetColour());
         return static_cast<int>(wxID_CANCEL);
     };
-    qvtest::Click(frame->m_ch2Tab);
-    qvtest::Click(frame->m_mathTab);
-    frame->PaintTabCaption(frame->m_ch1Tab, wxColour(255, 255, 0), "CH1");
-    qvtest::Click(frame->m_ch1Tab);
+    qvtest::Click(Probe(frame).m_ch2Tab);
+    qvtest::Click(Probe(frame).m_mathTab);
+    frame->PaintTabCaption(Probe(frame).m_ch1Tab, wxColour(255, 255, 0), "CH1");
+    qvtest::Click(Probe(frame).m_ch1Tab);
     ASSERT_EQ(offered.size(), 3u);
     EXPECT_EQ(offered[0], wxColour(0, 128, 255));
     EXPECT_EQ(offered[1], wxColour(0, 192, 0));

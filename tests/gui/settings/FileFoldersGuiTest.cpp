@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "gui/harness/FrameProbe.h"
 #include "gui/harness/GuiHarness.h"
 #include "gui/settings/SettingsGuiSupport.h"
 #include "mainwindow/OrvelFrame.h"
@@ -38,9 +39,9 @@ TEST_F(FileFoldersGui, SettingsFileGoesToTheSettingsFolderAndNotTheWorkingFolder
 }
 
 TEST_F(FileFoldersGui, LogDialogsStartInDocumentsAndTheSnapshotDialogInPictures) {
-    EXPECT_EQ(frame->m_saveFileDialog->GetDirectory(), wxString(start.folders.documents));
-    EXPECT_EQ(frame->m_openFileDialog->GetDirectory(), wxString(start.folders.documents));
-    EXPECT_EQ(frame->m_snapshotFileDialog->GetDirectory(), wxString(start.folders.pictures));
+    EXPECT_EQ(Probe(frame).m_saveFileDialog->GetDirectory(), wxString(start.folders.documents));
+    EXPECT_EQ(Probe(frame).m_openFileDialog->GetDirectory(), wxString(start.folders.documents));
+    EXPECT_EQ(Probe(frame).m_snapshotFileDialog->GetDirectory(), wxString(start.folders.pictures));
 }
 
 }  // namespace

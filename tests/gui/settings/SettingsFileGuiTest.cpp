@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "gui/harness/DialogAnswer.h"
+#include "gui/harness/FrameProbe.h"
 #include "gui/harness/GuiHarness.h"
 #include "gui/settings/SettingsGuiSupport.h"
 #include "mainwindow/OrvelFrame.h"
@@ -97,22 +98,22 @@ SettingsRecord EveryFieldChanged() {
 TEST_F(SettingsFileGui, FirstStartWritesTheDefaultsAtOnce) {
     Start();
     EXPECT_EQ(Cfg(), qvtest::ImageBytes(SettingsRecord()));
-    EXPECT_TRUE(frame->m_settingsStored);
-    EXPECT_EQ(frame->m_ch1VoltsChoice->GetStringSelection(), "2 V/div");
-    EXPECT_EQ(frame->m_ch2VoltsChoice->GetStringSelection(), "2 V/div");
-    EXPECT_EQ(frame->m_timeBaseChoice->GetStringSelection(), "250 us/div");
-    EXPECT_EQ(frame->m_triggerSourceButton->GetLabel(), "CH1");
-    EXPECT_EQ(frame->m_triggerEdgeToggle->GetLabel(), "Falling");
-    EXPECT_EQ(frame->m_mathFunctionButton->GetLabel(), "CH1+CH2");
-    EXPECT_EQ(frame->m_cursorChannelButton->GetLabel(), "CH1");
-    EXPECT_EQ(frame->m_triggerModeButton->GetLabel(), "Normal");
+    EXPECT_TRUE(Probe(frame).m_settingsStored);
+    EXPECT_EQ(Probe(frame).m_ch1VoltsChoice->GetStringSelection(), "2 V/div");
+    EXPECT_EQ(Probe(frame).m_ch2VoltsChoice->GetStringSelection(), "2 V/div");
+    EXPECT_EQ(Probe(frame).m_timeBaseChoice->GetStringSelection(), "250 us/div");
+    EXPECT_EQ(Probe(frame).m_triggerSourceButton->GetLabel(), "CH1");
+    EXPECT_EQ(Probe(frame).m_triggerEdgeToggle->GetLabel(), "Falling");
+    EXPECT_EQ(Probe(frame).m_mathFunctionButton->GetLabel(), "CH1+CH2");
+    EXPECT_EQ(Probe(frame).m_cursorChannelButton->GetLabel(), "CH1");
+    EXPECT_EQ(Probe(frame).m_triggerModeButton->GetLabel(), "Normal");
     EXPECT_EQ(frame->SavedSettings(), SettingsRecord());
 }
 
 // "250 us/div" cannot be recorded.
 TEST_F(SettingsFileGui, FirstStartLeavesRecordDisabled) {
     Start();
-    EXPECT_FALSE(frame->m_recordToggle->IsEnabled());
+    EXPECT_FALSE(Probe(frame).m_recordToggle->IsEnabled());
 }
 
 TEST_F(SettingsFileGui, LoadAppliesEveryFieldWithItsLabels) {
@@ -126,62 +127,62 @@ TEST_F(SettingsFileGui, LoadAppliesEveryFieldWithItsLabels) {
     WriteCfg(bytes);
     Start();
 
-    EXPECT_EQ(Colour(frame->m_ch1Tab), (Rgb{10, 20, 30}));
-    EXPECT_EQ(Colour(frame->m_ch1FftStrip), (Rgb{40, 50, 60}));
-    EXPECT_FALSE(frame->m_ch1OnToggle->GetValue());
-    EXPECT_EQ(frame->m_ch1OnToggle->GetLabel(), "OFF");
-    EXPECT_TRUE(frame->m_ch1CouplingToggle->GetValue());
-    EXPECT_EQ(frame->m_ch1CouplingToggle->GetLabel(), "AC");
-    EXPECT_TRUE(frame->m_ch1InvertToggle->GetValue());
-    EXPECT_TRUE(frame->m_ch1FftToggle->GetValue());
-    EXPECT_EQ(frame->m_ch1VoltsChoice->GetStringSelection(), "200 mV/div");
+    EXPECT_EQ(Colour(Probe(frame).m_ch1Tab), (Rgb{10, 20, 30}));
+    EXPECT_EQ(Colour(Probe(frame).m_ch1FftStrip), (Rgb{40, 50, 60}));
+    EXPECT_FALSE(Probe(frame).m_ch1OnToggle->GetValue());
+    EXPECT_EQ(Probe(frame).m_ch1OnToggle->GetLabel(), "OFF");
+    EXPECT_TRUE(Probe(frame).m_ch1CouplingToggle->GetValue());
+    EXPECT_EQ(Probe(frame).m_ch1CouplingToggle->GetLabel(), "AC");
+    EXPECT_TRUE(Probe(frame).m_ch1InvertToggle->GetValue());
+    EXPECT_TRUE(Probe(frame).m_ch1FftToggle->GetValue());
+    EXPECT_EQ(Probe(frame).m_ch1VoltsChoice->GetStringSelection(), "200 mV/div");
 
-    EXPECT_EQ(Colour(frame->m_ch2Tab), (Rgb{70, 80, 90}));
-    EXPECT_EQ(Colour(frame->m_ch2FftStrip), (Rgb{100, 110, 120}));
-    EXPECT_FALSE(frame->m_ch2OnToggle->GetValue());
-    EXPECT_EQ(frame->m_ch2OnToggle->GetLabel(), "OFF");
-    EXPECT_TRUE(frame->m_ch2CouplingToggle->GetValue());
-    EXPECT_EQ(frame->m_ch2CouplingToggle->GetLabel(), "AC");
-    EXPECT_TRUE(frame->m_ch2InvertToggle->GetValue());
-    EXPECT_TRUE(frame->m_ch2FftToggle->GetValue());
-    EXPECT_EQ(frame->m_ch2VoltsChoice->GetStringSelection(), "GND");
-    EXPECT_EQ(frame->m_timeBaseChoice->GetStringSelection(), "2,5 ms/div");
-    EXPECT_TRUE(frame->m_recordToggle->IsEnabled());
+    EXPECT_EQ(Colour(Probe(frame).m_ch2Tab), (Rgb{70, 80, 90}));
+    EXPECT_EQ(Colour(Probe(frame).m_ch2FftStrip), (Rgb{100, 110, 120}));
+    EXPECT_FALSE(Probe(frame).m_ch2OnToggle->GetValue());
+    EXPECT_EQ(Probe(frame).m_ch2OnToggle->GetLabel(), "OFF");
+    EXPECT_TRUE(Probe(frame).m_ch2CouplingToggle->GetValue());
+    EXPECT_EQ(Probe(frame).m_ch2CouplingToggle->GetLabel(), "AC");
+    EXPECT_TRUE(Probe(frame).m_ch2InvertToggle->GetValue());
+    EXPECT_TRUE(Probe(frame).m_ch2FftToggle->GetValue());
+    EXPECT_EQ(Probe(frame).m_ch2VoltsChoice->GetStringSelection(), "GND");
+    EXPECT_EQ(Probe(frame).m_timeBaseChoice->GetStringSelection(), "2,5 ms/div");
+    EXPECT_TRUE(Probe(frame).m_recordToggle->IsEnabled());
 
-    EXPECT_EQ(Colour(frame->m_triggerTab), (Rgb{130, 140, 150}));
-    EXPECT_TRUE(frame->m_triggerEdgeToggle->GetValue());
-    EXPECT_EQ(frame->m_triggerEdgeToggle->GetLabel(), "Rising");
-    EXPECT_EQ(frame->m_triggerSource, 2);
-    EXPECT_EQ(frame->m_triggerSourceButton->GetLabel(), "Line");
-    EXPECT_FALSE(frame->m_triggerModeButton->IsEnabled());
-    EXPECT_EQ(frame->m_triggerModeButton->GetLabel(), "Normal");
-    EXPECT_EQ(frame->m_runMode, qv::RunMode::Normal);
-    EXPECT_FALSE(frame->m_singleTimeoutChoice->IsShown());
-    EXPECT_FALSE(frame->m_countdownButton->IsShown());
+    EXPECT_EQ(Colour(Probe(frame).m_triggerTab), (Rgb{130, 140, 150}));
+    EXPECT_TRUE(Probe(frame).m_triggerEdgeToggle->GetValue());
+    EXPECT_EQ(Probe(frame).m_triggerEdgeToggle->GetLabel(), "Rising");
+    EXPECT_EQ(Probe(frame).m_triggerSource, 2);
+    EXPECT_EQ(Probe(frame).m_triggerSourceButton->GetLabel(), "Line");
+    EXPECT_FALSE(Probe(frame).m_triggerModeButton->IsEnabled());
+    EXPECT_EQ(Probe(frame).m_triggerModeButton->GetLabel(), "Normal");
+    EXPECT_EQ(Probe(frame).m_runMode, qv::RunMode::Normal);
+    EXPECT_FALSE(Probe(frame).m_singleTimeoutChoice->IsShown());
+    EXPECT_FALSE(Probe(frame).m_countdownButton->IsShown());
 
-    EXPECT_EQ(Colour(frame->m_mathTab), (Rgb{160, 170, 180}));
-    EXPECT_TRUE(frame->m_mathOnToggle->GetValue());
-    EXPECT_EQ(frame->m_mathOnToggle->GetLabel(), "ON");
-    EXPECT_EQ(frame->m_mathMode, 1);
-    EXPECT_EQ(frame->m_mathFunctionButton->GetLabel(), "CH1-CH2");
+    EXPECT_EQ(Colour(Probe(frame).m_mathTab), (Rgb{160, 170, 180}));
+    EXPECT_TRUE(Probe(frame).m_mathOnToggle->GetValue());
+    EXPECT_EQ(Probe(frame).m_mathOnToggle->GetLabel(), "ON");
+    EXPECT_EQ(Probe(frame).m_mathMode, 1);
+    EXPECT_EQ(Probe(frame).m_mathFunctionButton->GetLabel(), "CH1-CH2");
 
-    EXPECT_EQ(Colour(frame->m_cursorTab), (Rgb{190, 200, 210}));
-    EXPECT_EQ(Colour(frame->m_cursorXStrip), (Rgb{220, 230, 240}));
-    EXPECT_EQ(Colour(frame->m_cursorX2Strip), (Rgb{220, 230, 240}));
-    EXPECT_EQ(Colour(frame->m_cursorYStrip), (Rgb{250, 5, 15}));
-    EXPECT_EQ(Colour(frame->m_cursorY2Strip), (Rgb{250, 5, 15}));
-    EXPECT_TRUE(frame->m_cursorXToggle->GetValue());
-    EXPECT_TRUE(frame->m_cursorX2Toggle->GetValue());
-    EXPECT_TRUE(frame->m_cursorYToggle->GetValue());
-    EXPECT_TRUE(frame->m_cursorY2Toggle->GetValue());
-    EXPECT_EQ(frame->m_cursorChannel, 1);
-    EXPECT_EQ(frame->m_cursorChannelButton->GetLabel(), "CH2");
+    EXPECT_EQ(Colour(Probe(frame).m_cursorTab), (Rgb{190, 200, 210}));
+    EXPECT_EQ(Colour(Probe(frame).m_cursorXStrip), (Rgb{220, 230, 240}));
+    EXPECT_EQ(Colour(Probe(frame).m_cursorX2Strip), (Rgb{220, 230, 240}));
+    EXPECT_EQ(Colour(Probe(frame).m_cursorYStrip), (Rgb{250, 5, 15}));
+    EXPECT_EQ(Colour(Probe(frame).m_cursorY2Strip), (Rgb{250, 5, 15}));
+    EXPECT_TRUE(Probe(frame).m_cursorXToggle->GetValue());
+    EXPECT_TRUE(Probe(frame).m_cursorX2Toggle->GetValue());
+    EXPECT_TRUE(Probe(frame).m_cursorYToggle->GetValue());
+    EXPECT_TRUE(Probe(frame).m_cursorY2Toggle->GetValue());
+    EXPECT_EQ(Probe(frame).m_cursorChannel, 1);
+    EXPECT_EQ(Probe(frame).m_cursorChannelButton->GetLabel(), "CH2");
 
     // The Time tab is not in the file.
-    EXPECT_EQ(Colour(frame->m_timeTab), (Rgb{64, 128, 128}));
+    EXPECT_EQ(Colour(Probe(frame).m_timeTab), (Rgb{64, 128, 128}));
     // The record is kept, the file is not rewritten by loading it.
     EXPECT_EQ(frame->SavedSettings(), r);
-    EXPECT_TRUE(frame->m_settingsStored);
+    EXPECT_TRUE(Probe(frame).m_settingsStored);
     EXPECT_EQ(Cfg(), bytes);
 
     // The pump thread sees the loaded panel.
@@ -194,9 +195,9 @@ TEST_F(SettingsFileGui, LoadAppliesEveryFieldWithItsLabels) {
 
     // A load asks for a settings frame (the constructor clears the request
     // when it is done, so load once more here).
-    frame->m_settingsChanged = false;
+    Probe(frame).m_settingsChanged = false;
     EXPECT_TRUE(frame->LoadSettings());
-    EXPECT_TRUE(frame->m_settingsChanged);
+    EXPECT_TRUE(Probe(frame).m_settingsChanged);
 }
 
 struct BoundaryCase {
@@ -223,12 +224,12 @@ TEST_P(SettingsFileBoundary, LoadSetsRecordAndTriggerModeAvailability) {
     r.cursorChannel = c.cursorChannel;
     WriteCfg(qvtest::ImageBytes(r));
     Start();
-    EXPECT_EQ(frame->m_timeBaseChoice->GetSelection(), c.timeBase);
-    EXPECT_EQ(frame->m_recordToggle->IsEnabled(), c.recordEnabled);
-    EXPECT_EQ(frame->m_triggerSourceButton->GetLabel(), c.sourceLabel);
-    EXPECT_EQ(frame->m_triggerModeButton->IsEnabled(), c.modeEnabled);
-    EXPECT_EQ(frame->m_mathFunctionButton->GetLabel(), c.mathLabel);
-    EXPECT_EQ(frame->m_cursorChannelButton->GetLabel(), c.cursorLabel);
+    EXPECT_EQ(Probe(frame).m_timeBaseChoice->GetSelection(), c.timeBase);
+    EXPECT_EQ(Probe(frame).m_recordToggle->IsEnabled(), c.recordEnabled);
+    EXPECT_EQ(Probe(frame).m_triggerSourceButton->GetLabel(), c.sourceLabel);
+    EXPECT_EQ(Probe(frame).m_triggerModeButton->IsEnabled(), c.modeEnabled);
+    EXPECT_EQ(Probe(frame).m_mathFunctionButton->GetLabel(), c.mathLabel);
+    EXPECT_EQ(Probe(frame).m_cursorChannelButton->GetLabel(), c.cursorLabel);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -243,10 +244,10 @@ TEST_F(SettingsFileGui, ShortFileIsTreatedAsMissingAndReplaced) {
     const std::vector<unsigned char> full = qvtest::ImageBytes(EveryFieldChanged());
     WriteCfg(std::vector<unsigned char>(full.begin(), full.begin() + 223));
     Start();
-    EXPECT_EQ(Colour(frame->m_ch1Tab), (Rgb{255, 0, 0}));
-    EXPECT_TRUE(frame->m_ch1OnToggle->GetValue());
-    EXPECT_EQ(frame->m_timeBaseChoice->GetSelection(), 9);
-    EXPECT_EQ(frame->m_triggerSourceButton->GetLabel(), "CH1");
+    EXPECT_EQ(Colour(Probe(frame).m_ch1Tab), (Rgb{255, 0, 0}));
+    EXPECT_TRUE(Probe(frame).m_ch1OnToggle->GetValue());
+    EXPECT_EQ(Probe(frame).m_timeBaseChoice->GetSelection(), 9);
+    EXPECT_EQ(Probe(frame).m_triggerSourceButton->GetLabel(), "CH1");
     EXPECT_EQ(Cfg(), qvtest::ImageBytes(SettingsRecord()));
 }
 
@@ -266,41 +267,41 @@ TEST_F(SettingsFileGui, OutOfRangeValuesLoadAsTheControlDefaults) {
     bytes[48 + 8] = 1;
     WriteCfg(bytes);
     Start();
-    EXPECT_EQ(frame->m_ch1VoltsChoice->GetStringSelection(), "2 V/div");
-    EXPECT_EQ(frame->m_ch2VoltsChoice->GetStringSelection(), "2 V/div");
-    EXPECT_EQ(frame->m_timeBaseChoice->GetStringSelection(), "250 us/div");
-    EXPECT_FALSE(frame->m_recordToggle->IsEnabled());
-    EXPECT_EQ(frame->m_triggerSource, 0);
-    EXPECT_EQ(frame->m_triggerSourceButton->GetLabel(), "CH1");
-    EXPECT_TRUE(frame->m_triggerModeButton->IsEnabled());
-    EXPECT_EQ(frame->m_mathMode, 0);
-    EXPECT_EQ(frame->m_mathFunctionButton->GetLabel(), "CH1+CH2");
-    EXPECT_EQ(frame->m_cursorChannel, 0);
-    EXPECT_EQ(frame->m_cursorChannelButton->GetLabel(), "CH1");
-    EXPECT_TRUE(frame->m_ch1OnToggle->GetValue());
-    EXPECT_EQ(frame->m_ch1OnToggle->GetLabel(), "ON");
-    EXPECT_EQ(Colour(frame->m_ch2Tab), (Rgb{0, 128, 255}));
+    EXPECT_EQ(Probe(frame).m_ch1VoltsChoice->GetStringSelection(), "2 V/div");
+    EXPECT_EQ(Probe(frame).m_ch2VoltsChoice->GetStringSelection(), "2 V/div");
+    EXPECT_EQ(Probe(frame).m_timeBaseChoice->GetStringSelection(), "250 us/div");
+    EXPECT_FALSE(Probe(frame).m_recordToggle->IsEnabled());
+    EXPECT_EQ(Probe(frame).m_triggerSource, 0);
+    EXPECT_EQ(Probe(frame).m_triggerSourceButton->GetLabel(), "CH1");
+    EXPECT_TRUE(Probe(frame).m_triggerModeButton->IsEnabled());
+    EXPECT_EQ(Probe(frame).m_mathMode, 0);
+    EXPECT_EQ(Probe(frame).m_mathFunctionButton->GetLabel(), "CH1+CH2");
+    EXPECT_EQ(Probe(frame).m_cursorChannel, 0);
+    EXPECT_EQ(Probe(frame).m_cursorChannelButton->GetLabel(), "CH1");
+    EXPECT_TRUE(Probe(frame).m_ch1OnToggle->GetValue());
+    EXPECT_EQ(Probe(frame).m_ch1OnToggle->GetLabel(), "ON");
+    EXPECT_EQ(Colour(Probe(frame).m_ch2Tab), (Rgb{0, 128, 255}));
     EXPECT_EQ(frame->SavedSettings(), SettingsRecord());
 }
 
 TEST_F(SettingsFileGui, SaveGathersEveryControl) {
     Start();
-    frame->PaintTabCaption(frame->m_ch1Tab, wxColour(1, 2, 3), "CH1");
-    frame->PaintTabCaption(frame->m_ch2FftStrip, wxColour(4, 5, 6), "");
-    frame->PaintTabCaption(frame->m_cursorXStrip, wxColour(7, 8, 9), "");
-    frame->PaintTabCaption(frame->m_cursorX2Strip, wxColour(99, 99, 99), "");  // not stored
-    frame->m_ch2InvertToggle->SetValue(true);
-    frame->m_ch1FftToggle->SetValue(true);
-    frame->m_ch1VoltsChoice->SetSelection(5);
-    frame->m_timeBaseChoice->SetSelection(17);
-    frame->m_mathOnToggle->SetValue(true);
-    frame->m_cursorYToggle->SetValue(true);
-    frame->m_triggerSource = 1;
-    frame->m_mathMode = 2;
-    frame->m_cursorChannel = 1;
+    frame->PaintTabCaption(Probe(frame).m_ch1Tab, wxColour(1, 2, 3), "CH1");
+    frame->PaintTabCaption(Probe(frame).m_ch2FftStrip, wxColour(4, 5, 6), "");
+    frame->PaintTabCaption(Probe(frame).m_cursorXStrip, wxColour(7, 8, 9), "");
+    frame->PaintTabCaption(Probe(frame).m_cursorX2Strip, wxColour(99, 99, 99), "");  // not stored
+    Probe(frame).m_ch2InvertToggle->SetValue(true);
+    Probe(frame).m_ch1FftToggle->SetValue(true);
+    Probe(frame).m_ch1VoltsChoice->SetSelection(5);
+    Probe(frame).m_timeBaseChoice->SetSelection(17);
+    Probe(frame).m_mathOnToggle->SetValue(true);
+    Probe(frame).m_cursorYToggle->SetValue(true);
+    Probe(frame).m_triggerSource = 1;
+    Probe(frame).m_mathMode = 2;
+    Probe(frame).m_cursorChannel = 1;
     frame->PublishPanelState();
     AnswerSaveMessages();
-    qvtest::Click(frame->m_saveSettingsButton);
+    qvtest::Click(Probe(frame).m_saveSettingsButton);
     EXPECT_EQ(saveMessages, std::vector<wxString>{"All settings saved."});
 
     SettingsRecord expected;
@@ -326,23 +327,23 @@ TEST_F(SettingsFileGui, PartialRefreshFromThePumpWritesOnlyFrameFields) {
     WriteCfg(qvtest::ImageBytes(EveryFieldChanged()));
     Start();
     // Everything changes on the panel...
-    frame->PaintTabCaption(frame->m_ch1Tab, wxColour(1, 1, 1), "CH1");
-    frame->m_ch1InvertToggle->SetValue(false);
-    frame->m_mathOnToggle->SetValue(false);
-    frame->m_cursorXToggle->SetValue(false);
-    frame->m_ch1OnToggle->SetValue(true);
-    frame->m_ch1CouplingToggle->SetValue(false);
-    frame->m_ch1VoltsChoice->SetSelection(0);
-    frame->m_ch2OnToggle->SetValue(true);
-    frame->m_ch2CouplingToggle->SetValue(false);
-    frame->m_ch2VoltsChoice->SetSelection(2);
-    frame->m_timeBaseChoice->SetSelection(14);
-    frame->m_triggerEdgeToggle->SetValue(false);
-    frame->m_triggerSource = 1;
-    frame->m_mathMode = 0;
-    frame->m_cursorChannel = 0;
+    frame->PaintTabCaption(Probe(frame).m_ch1Tab, wxColour(1, 1, 1), "CH1");
+    Probe(frame).m_ch1InvertToggle->SetValue(false);
+    Probe(frame).m_mathOnToggle->SetValue(false);
+    Probe(frame).m_cursorXToggle->SetValue(false);
+    Probe(frame).m_ch1OnToggle->SetValue(true);
+    Probe(frame).m_ch1CouplingToggle->SetValue(false);
+    Probe(frame).m_ch1VoltsChoice->SetSelection(0);
+    Probe(frame).m_ch2OnToggle->SetValue(true);
+    Probe(frame).m_ch2CouplingToggle->SetValue(false);
+    Probe(frame).m_ch2VoltsChoice->SetSelection(2);
+    Probe(frame).m_timeBaseChoice->SetSelection(14);
+    Probe(frame).m_triggerEdgeToggle->SetValue(false);
+    Probe(frame).m_triggerSource = 1;
+    Probe(frame).m_mathMode = 0;
+    Probe(frame).m_cursorChannel = 0;
     frame->PublishPanelState();
-    frame->m_recordTimeStep = 0;
+    Probe(frame).m_recordTimeStep = 0;
 
     std::thread pump([this] { frame->RefreshSettingsFile(); });
     pump.join();
@@ -358,7 +359,7 @@ TEST_F(SettingsFileGui, PartialRefreshFromThePumpWritesOnlyFrameFields) {
     expected.triggerRising = false;
     expected.triggerSource = 1;
     EXPECT_EQ(Cfg(), qvtest::ImageBytes(expected));
-    EXPECT_EQ(frame->m_recordTimeStep, 400);
+    EXPECT_EQ(Probe(frame).m_recordTimeStep, 400);
 }
 
 TEST_F(SettingsFileGui, EverythingTheRecordHoldsIsSavedWhenTheWindowCloses) {
@@ -366,16 +367,16 @@ TEST_F(SettingsFileGui, EverythingTheRecordHoldsIsSavedWhenTheWindowCloses) {
     qvtest::ColourAnswer answer;
     answer.colour = wxColour(12, 34, 56);
     qvtest::AnswerColourDialog(frame, answer);
-    qvtest::Click(frame->m_ch1Tab);
-    ASSERT_EQ(Colour(frame->m_ch1Tab), (Rgb{12, 34, 56}));
+    qvtest::Click(Probe(frame).m_ch1Tab);
+    ASSERT_EQ(Colour(Probe(frame).m_ch1Tab), (Rgb{12, 34, 56}));
     // Fields no settings frame refreshes: invert, FFT, math, cursors.
-    frame->m_ch2InvertToggle->SetValue(true);
-    frame->m_ch1FftToggle->SetValue(true);
-    frame->m_mathOnToggle->SetValue(true);
-    frame->m_mathMode = 2;
-    frame->m_cursorXToggle->SetValue(true);
-    frame->m_cursorChannel = 1;
-    frame->m_timeBaseChoice->SetSelection(13);
+    Probe(frame).m_ch2InvertToggle->SetValue(true);
+    Probe(frame).m_ch1FftToggle->SetValue(true);
+    Probe(frame).m_mathOnToggle->SetValue(true);
+    Probe(frame).m_mathMode = 2;
+    Probe(frame).m_cursorXToggle->SetValue(true);
+    Probe(frame).m_cursorChannel = 1;
+    Probe(frame).m_timeBaseChoice->SetSelection(13);
     frame->PublishPanelState();
     std::thread pump([this] { frame->RefreshSettingsFile(); });
     pump.join();
@@ -395,13 +396,13 @@ TEST_F(SettingsFileGui, EverythingTheRecordHoldsIsSavedWhenTheWindowCloses) {
     EXPECT_EQ(Cfg(), qvtest::ImageBytes(expected));
 
     Start();
-    EXPECT_EQ(Colour(frame->m_ch1Tab), (Rgb{12, 34, 56}));
-    EXPECT_TRUE(frame->m_ch2InvertToggle->GetValue());
-    EXPECT_TRUE(frame->m_mathOnToggle->GetValue());
-    EXPECT_EQ(frame->m_mathFunctionButton->GetLabel(), "CH2-CH1");
-    EXPECT_TRUE(frame->m_cursorX2Toggle->GetValue());
-    EXPECT_EQ(frame->m_cursorChannelButton->GetLabel(), "CH2");
-    EXPECT_EQ(frame->m_timeBaseChoice->GetSelection(), 13);
+    EXPECT_EQ(Colour(Probe(frame).m_ch1Tab), (Rgb{12, 34, 56}));
+    EXPECT_TRUE(Probe(frame).m_ch2InvertToggle->GetValue());
+    EXPECT_TRUE(Probe(frame).m_mathOnToggle->GetValue());
+    EXPECT_EQ(Probe(frame).m_mathFunctionButton->GetLabel(), "CH2-CH1");
+    EXPECT_TRUE(Probe(frame).m_cursorX2Toggle->GetValue());
+    EXPECT_EQ(Probe(frame).m_cursorChannelButton->GetLabel(), "CH2");
+    EXPECT_EQ(Probe(frame).m_timeBaseChoice->GetSelection(), 13);
 }
 
 TEST_F(SettingsFileGui, SaveButtonSaysWhenTheFileCouldNotBeWritten) {
@@ -409,7 +410,7 @@ TEST_F(SettingsFileGui, SaveButtonSaysWhenTheFileCouldNotBeWritten) {
     AnswerSaveMessages();
     ::unlink(CfgPath().c_str());
     ::mkdir(CfgPath().c_str(), 0755);  // a folder where the file belongs
-    qvtest::Click(frame->m_saveSettingsButton);
+    qvtest::Click(Probe(frame).m_saveSettingsButton);
     ::rmdir(CfgPath().c_str());
     ASSERT_EQ(saveMessages.size(), 1u);
     EXPECT_TRUE(saveMessages[0].StartsWith("The settings could not be saved as \"")) << saveMessages[0];
@@ -419,39 +420,39 @@ TEST_F(SettingsFileGui, SaveButtonSaysWhenTheFileCouldNotBeWritten) {
 TEST_F(SettingsFileGui, RefreshBeforeAnyFileWasWrittenMakesAFullSaveOnTheGuiThread) {
     Start();
     ::unlink(CfgPath().c_str());
-    frame->m_settingsStored = false;
-    frame->PaintTabCaption(frame->m_mathTab, wxColour(9, 9, 9), "Math");
-    frame->m_timeBaseChoice->SetSelection(16);
+    Probe(frame).m_settingsStored = false;
+    frame->PaintTabCaption(Probe(frame).m_mathTab, wxColour(9, 9, 9), "Math");
+    Probe(frame).m_timeBaseChoice->SetSelection(16);
     frame->PublishPanelState();
     std::thread pump([this] { frame->RefreshSettingsFile(); });
     pump.join();
-    EXPECT_EQ(frame->m_recordTimeStep, 2000);
+    EXPECT_EQ(Probe(frame).m_recordTimeStep, 2000);
     // The full save needs the controls, so it runs on the GUI thread.
     ASSERT_TRUE(qvtest::PumpUntil([this] { return Cfg().size() == 224; }, 3000));
     EXPECT_EQ(CfgRecord().mathColour, (Rgb{9, 9, 9}));
     EXPECT_EQ(CfgRecord().timeBase, 16);
-    EXPECT_TRUE(frame->m_settingsStored);
+    EXPECT_TRUE(Probe(frame).m_settingsStored);
 }
 
 TEST_F(SettingsFileGui, UnwritableFileLeavesTheRecordUnstoredAndIsTriedAgain) {
     // A directory in place of the file: no save can succeed.
     ::mkdir(CfgPath().c_str(), 0755);
     Start();
-    EXPECT_FALSE(frame->m_settingsStored);
+    EXPECT_FALSE(Probe(frame).m_settingsStored);
     ::rmdir(CfgPath().c_str());
-    frame->m_timeBaseChoice->SetSelection(15);
+    Probe(frame).m_timeBaseChoice->SetSelection(15);
     frame->PublishPanelState();
     frame->RefreshSettingsFile();  // GUI thread: saves at once
-    EXPECT_TRUE(frame->m_settingsStored);
+    EXPECT_TRUE(Probe(frame).m_settingsStored);
     EXPECT_EQ(CfgRecord().timeBase, 15);
-    EXPECT_EQ(frame->m_recordTimeStep, 1000);
+    EXPECT_EQ(Probe(frame).m_recordTimeStep, 1000);
 }
 
 // Saves from the GUI and refreshes from the pump, at the same time: the file
 // always holds one whole record and no temporary file stays behind.
 TEST_F(SettingsFileGui, GuiSavesAndPumpRefreshesDoNotCollide) {
     Start();
-    frame->m_timeBaseChoice->SetSelection(14);
+    Probe(frame).m_timeBaseChoice->SetSelection(14);
     frame->PublishPanelState();
     std::atomic<bool> stop{false};
     std::thread pump([&] {
@@ -462,7 +463,7 @@ TEST_F(SettingsFileGui, GuiSavesAndPumpRefreshesDoNotCollide) {
     });
     AnswerSaveMessages();
     for (int i = 0; i < 25; ++i) {
-        qvtest::Click(frame->m_saveSettingsButton);
+        qvtest::Click(Probe(frame).m_saveSettingsButton);
         const auto bytes = Cfg();
         ASSERT_EQ(bytes.size(), 224u);
         ASSERT_TRUE(qv::DecodeSettingsRecord(bytes.data(), bytes.size()));

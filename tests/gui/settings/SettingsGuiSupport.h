@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gui/harness/DialogAnswer.h"
+#include "gui/harness/FrameProbe.h"
 #include "mainwindow/OrvelFrame.h"
 #include "settings/SettingsRecord.h"
 
@@ -52,10 +53,10 @@ struct ColourDialogAccess : wxColourDialog {
 inline void AnswerColourDialog(OrvelFrame* frame, ColourAnswer& answer) {
     answer.hook = [frame, &answer](wxDialog& dialog) {
         ++answer.shown;
-        if (&dialog != frame->m_colourDialog) return static_cast<int>(wxID_CANCEL);
+        if (&dialog != Probe(frame).m_colourDialog) return static_cast<int>(wxID_CANCEL);
         if (!answer.ok) return static_cast<int>(wxID_CANCEL);
-        frame->m_colourDialog->GetColourData().SetColour(answer.colour);
-        ColourDialogAccess::ShowData(*frame->m_colourDialog);
+        Probe(frame).m_colourDialog->GetColourData().SetColour(answer.colour);
+        ColourDialogAccess::ShowData(*Probe(frame).m_colourDialog);
         return static_cast<int>(wxID_OK);
     };
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "gui/harness/DialogAnswer.h"
+#include "gui/harness/FrameProbe.h"
 #include "gui/harness/GuiHarness.h"
 #include "gui/settings/SettingsGuiSupport.h"
 #include "mainwindow/OrvelFrame.h"
@@ -40,7 +41,7 @@ protected:
     void AnswerFileDialog(const std::string& path, bool ok = true, int filter = -1) {
         dialogAnswer = [this, path, ok, filter](wxDialog& dialog) {
             auto* files = dynamic_cast<wxFileDialog*>(&dialog);
-            if (files != frame->m_snapshotFileDialog) return static_cast<int>(wxID_CANCEL);
+            if (files != Probe(frame).m_snapshotFileDialog) return static_cast<int>(wxID_CANCEL);
             offeredWildcard = files->GetWildcard();
             offeredFilter = files->GetFilterIndex();
             if (!ok) return static_cast<int>(wxID_CANCEL);
@@ -56,8 +57,9 @@ protected:
     // A picture with distinct flat areas, drawn into the back buffer the way
     // the renderer draws: through the screen DC.
     void DrawPattern() {
-        wxMemoryDC& dc = frame->m_screenDC;
-        if (!dc.GetSelectedBitmap().IsSameAs(*frame->m_screenBitmap)) dc.SelectObject(*frame->m_screenBitmap);
+        wxMemoryDC& dc = Probe(frame).m_screenDC;
+        if (!dc.GetSelectedBitmap().IsSameAs(*Probe(frame).m_screenBitmap))
+            dc.SelectObject(*Probe(frame).m_screenBitmap);
         dc.SetBackground(*wxBLACK_BRUSH);
         dc.Clear();
         dc.SetPen(*wxTRANSPARENT_PEN);
@@ -70,11 +72,11 @@ protected:
     }
 
     wxImage BackBuffer() {
-        wxMemoryDC& dc = frame->m_screenDC;
-        const bool selected = dc.GetSelectedBitmap().IsSameAs(*frame->m_screenBitmap);
+        wxMemoryDC& dc = Probe(frame).m_screenDC;
+        const bool selected = dc.GetSelectedBitmap().IsSameAs(*Probe(frame).m_screenBitmap);
         if (selected) dc.SelectObject(wxNullBitmap);
-        wxImage image = frame->m_screenBitmap->ConvertToImage();
-        if (selected) dc.SelectObject(*frame->m_screenBitmap);
+        wxImage image = Probe(frame).m_screenBitmap->ConvertToImage();
+        if (selected) dc.SelectObject(*Probe(frame).m_screenBitmap);
         return image;
     }
 
@@ -116,18 +118,18 @@ TEST_P(SnapshotByPath, SavedInTheFormatItsNameSays) {
     const PathCase& c = GetParam();
     const std::string path = File(c.saved);
     AnswerFileDialog(File(c.typed), true, c.filter);
-    qvtest::Click(frame->m_snapshotButton);
+    qvtest::Click(Probe(frame).m_snapshotButton);
 
     EXPECT_EQ(offeredWildcard, kSnapshotWildcard);
     EXPECT_EQ(offeredFilter, 0) << "JPEG preselected";
-    EXPECT_TRUE(frame->m_snapshotPending);
-    EXPECT_EQ(frame->m_snapshotType, c.type);
-    EXPECT_EQ(frame->m_snapshotFile, path);
+    EXPECT_TRUE(Probe(frame).m_snapshotPending);
+    EXPECT_EQ(Probe(frame).m_snapshotType, c.type);
+    EXPECT_EQ(Probe(frame).m_snapshotFile, path);
     EXPECT_TRUE(qvtest::ReadFileBytes(path).empty()) << "the click only records the request";
 
     DrawPattern();
     frame->SavePendingSnapshot();
-    EXPECT_FALSE(frame->m_snapshotPending);
+    EXPECT_FALSE(Probe(frame).m_snapshotPending);
 
     const std::vector<unsigned char> jpegMagic = {0xFF, 0xD8, 0xFF};
     const std::vector<unsigned char> bmpMagic = {'B', 'M'};
@@ -175,20 +177,20 @@ INSTANTIATE_TEST_SUITE_P(
 // next snapshot, and neither the record nor the open dialog takes them over.
 TEST_F(SnapshotGui, TheDialogKeepsItsFilterAndFolder) {
     AnswerFileDialog(File("first"), true, 2);
-    qvtest::Click(frame->m_snapshotButton);
-    EXPECT_EQ(frame->m_snapshotFile, File("first.png"));
-    EXPECT_EQ(frame->m_snapshotFileDialog->GetFilterIndex(), 2);
-    EXPECT_EQ(frame->m_snapshotFileDialog->GetWildcard(), kSnapshotWildcard);
+    qvtest::Click(Probe(frame).m_snapshotButton);
+    EXPECT_EQ(Probe(frame).m_snapshotFile, File("first.png"));
+    EXPECT_EQ(Probe(frame).m_snapshotFileDialog->GetFilterIndex(), 2);
+    EXPECT_EQ(Probe(frame).m_snapshotFileDialog->GetWildcard(), kSnapshotWildcard);
     AnswerFileDialog(File("second"));
-    qvtest::Click(frame->m_snapshotButton);
+    qvtest::Click(Probe(frame).m_snapshotButton);
     EXPECT_EQ(offeredFilter, 2) << "PNG still chosen";
-    EXPECT_EQ(frame->m_snapshotFile, File("second.png"));
-    EXPECT_EQ(frame->m_snapshotFileDialog->GetDirectory(), folder);
-    EXPECT_NE(frame->m_saveFileDialog, frame->m_snapshotFileDialog);
-    EXPECT_NE(frame->m_openFileDialog, frame->m_snapshotFileDialog);
-    EXPECT_EQ(frame->m_saveFileDialog->GetWildcard(), "Quarvix log data|*.log|All files|*.*");
-    EXPECT_EQ(frame->m_openFileDialog->GetWildcard(), "Quarvix log data|*.log|All files|*.*");
-    EXPECT_NE(frame->m_saveFileDialog->GetDirectory(), folder);
+    EXPECT_EQ(Probe(frame).m_snapshotFile, File("second.png"));
+    EXPECT_EQ(Probe(frame).m_snapshotFileDialog->GetDirectory(), folder);
+    EXPECT_NE(Probe(frame).m_saveFileDialog, Probe(frame).m_snapshotFileDialog);
+    EXPECT_NE(Probe(frame).m_openFileDialog, Probe(frame).m_snapshotFileDialog);
+    EXPECT_EQ(Probe(frame).m_saveFileDialog->GetWildcard(), "Quarvix log data|*.log|All files|*.*");
+    EXPECT_EQ(Probe(frame).m_openFileDialog->GetWildcard(), "Quarvix log data|*.log|All files|*.*");
+    EXPECT_NE(Probe(frame).m_saveFileDialog->GetDirectory(), folder);
 }
 
 // The whole road: the button, then the redraw thread's next render saves
@@ -196,9 +198,9 @@ TEST_F(SnapshotGui, TheDialogKeepsItsFilterAndFolder) {
 TEST_F(SnapshotGui, NextRenderSavesTheScreenAsShown) {
     const std::string path = File("screen.bmp");
     AnswerFileDialog(path);
-    qvtest::Click(frame->m_snapshotButton);
-    ASSERT_TRUE(frame->m_snapshotPending);
-    ASSERT_TRUE(qvtest::PumpUntil([this] { return !frame->m_snapshotPending; }, 5000));
+    qvtest::Click(Probe(frame).m_snapshotButton);
+    ASSERT_TRUE(Probe(frame).m_snapshotPending);
+    ASSERT_TRUE(qvtest::PumpUntil([this] { return !Probe(frame).m_snapshotPending; }, 5000));
     const wxImage buffer = BackBuffer();
     wxImage saved;
     ASSERT_TRUE(saved.LoadFile(path, wxBITMAP_TYPE_BMP));
@@ -213,10 +215,10 @@ TEST_F(SnapshotGui, NextRenderSavesTheScreenAsShown) {
 
 TEST_F(SnapshotGui, CancelLeavesNoRequest) {
     AnswerFileDialog(File("scope.jpg"), false);
-    qvtest::Click(frame->m_snapshotButton);
+    qvtest::Click(Probe(frame).m_snapshotButton);
     EXPECT_EQ(offeredWildcard, kSnapshotWildcard);
-    EXPECT_FALSE(frame->m_snapshotPending);
-    EXPECT_EQ(frame->m_snapshotFileDialog->GetWildcard(), kSnapshotWildcard);
+    EXPECT_FALSE(Probe(frame).m_snapshotPending);
+    EXPECT_EQ(Probe(frame).m_snapshotFileDialog->GetWildcard(), kSnapshotWildcard);
     frame->SavePendingSnapshot();
     EXPECT_TRUE(qvtest::ReadFileBytes(File("scope.jpg")).empty());
 }
@@ -225,9 +227,9 @@ TEST_F(SnapshotGui, SecondRequestBeforeTheSaveReplacesTheFirst) {
     // No render may serve the first request while the second dialog is open.
     frame->StopThreads();
     AnswerFileDialog(File("first.jpg"));
-    qvtest::Click(frame->m_snapshotButton);
+    qvtest::Click(Probe(frame).m_snapshotButton);
     AnswerFileDialog(File("second.bmp"));
-    qvtest::Click(frame->m_snapshotButton);
+    qvtest::Click(Probe(frame).m_snapshotButton);
     dialogAnswer = nullptr;
     frame->SavePendingSnapshot();
     EXPECT_TRUE(qvtest::ReadFileBytes(File("first.jpg")).empty());
@@ -246,11 +248,11 @@ TEST_F(SnapshotGui, FailedSaveIsReportedOnceAndClearsTheRequest) {
         return static_cast<int>(wxID_OK);
     };
     const std::string path = File("missing/scope.bmp");
-    frame->m_snapshotFile = path;
-    frame->m_snapshotType = 1;
-    frame->m_snapshotPending = true;
+    Probe(frame).m_snapshotFile = path;
+    Probe(frame).m_snapshotType = 1;
+    Probe(frame).m_snapshotPending = true;
     frame->SavePendingSnapshot();
-    EXPECT_FALSE(frame->m_snapshotPending);
+    EXPECT_FALSE(Probe(frame).m_snapshotPending);
     ASSERT_TRUE(qvtest::PumpUntil([&] { return !messages.empty(); }, 3000));
     qvtest::PumpFor(100);
     ASSERT_EQ(messages.size(), 1u);
