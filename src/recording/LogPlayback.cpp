@@ -44,24 +44,30 @@ LogLoadResult LoadLogPlayback(LogReader& log, std::size_t count, const LogConver
 
     // The statistics of both channels from sample kLogSqueezeSkip on, block
     // by block as the body arrives.
-    std::array<LogChannelStats, kChannelCount> stats{};
+    int min1 = 255, max1 = 0, min2 = 255, max2 = 0;
+    std::int64_t sum1 = 0, sum2 = 0;
     for (std::size_t i = 0; i < count;) {
         if (progress && progress->cancel.load(std::memory_order_relaxed)) return LogLoadResult::Cancelled;
         const std::size_t pairs = std::min(count - i, kBlockPairs);
         std::uint8_t* b = body.get() + 2 * i;
         if (!log.ReadExact(b, 2 * pairs)) return LogLoadResult::ReadFailed;
+        // Both channels in one pass with scalar accumulators: the compiler
+        // vectorises this form, where a loop over the channels is a third
+        // slower on a long log (bench_logload, BM_LoadVsRead).
         for (std::size_t k = i < kLogSqueezeSkip ? std::min(pairs, kLogSqueezeSkip - i) : 0; k < pairs; ++k) {
-            for (int c = 0; c < kChannelCount; ++c) {
-                const int v = b[2 * k + c];
-                LogChannelStats& s = stats[c];
-                s.minimum = std::min(s.minimum, v);
-                s.maximum = std::max(s.maximum, v);
-                s.sum += v;
-            }
+            const int a = b[2 * k];
+            const int c = b[2 * k + 1];
+            min1 = std::min(min1, a);
+            max1 = std::max(max1, a);
+            min2 = std::min(min2, c);
+            max2 = std::max(max2, c);
+            sum1 += a;
+            sum2 += c;
         }
         i += pairs;
         if (progress) progress->pairsRead.store(i, std::memory_order_relaxed);
     }
+    const std::array<LogChannelStats, kChannelCount> stats = {{{min1, max1, sum1}, {min2, max2, sum2}}};
     LogConversion squeezed = conversion;
     for (int c = 0; c < kChannelCount; ++c) {
         LogChannelConversion& channel = squeezed.channels[c];
