@@ -94,14 +94,10 @@ void OrvelFrame::RequestRenderAndWait() {
     const unsigned before = m_renderCount.load();
     if (!m_renderPending.exchange(true)) {
         PostToGui([this] {
-            if (!m_stopThreads) RenderScreen();
-            {
-                std::lock_guard<std::mutex> lock(m_threadMutex);
-                m_renderCount++;
-                m_renderPending = false;
-            }
-            m_lastRenderTicks = std::chrono::steady_clock::now().time_since_epoch().count();
-            m_threadWake.notify_all();
+            // This thread waits for the render it asked for, so no request
+            // can come in while it is drawn.
+            m_renderPending = false;
+            RenderCounted();
         });
     }
     std::unique_lock<std::mutex> lock(m_threadMutex);
@@ -115,8 +111,9 @@ void OrvelFrame::BlockPublished() {
 }
 
 void OrvelFrame::RenderCounted() {
-    if (m_stopThreads) return;
-    RenderScreen();
+    // Counted even while the threads stop: the redraw thread may be waiting
+    // for this count.
+    if (!m_stopThreads) RenderScreen();
     {
         std::lock_guard<std::mutex> lock(m_threadMutex);
         m_renderCount++;
