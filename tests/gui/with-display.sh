@@ -3,6 +3,11 @@
 # side by side without sharing a pointer or windows. Xvfb picks a free display
 # number itself (-displayfd), which stays race-free under parallel runs.
 set -u
+# Listing the tests (ctest does it before each run) needs no display, and on
+# a busy machine a server's start could outlast ctest's listing time limit.
+for arg in "$@"; do
+    [ "$arg" = "--gtest_list_tests" ] && exec "$@"
+done
 fifo=$(mktemp -u /tmp/quarvix-xvfb-XXXXXX)
 mkfifo "$fifo"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" 2>/dev/null &
