@@ -8,10 +8,11 @@
 #include "gui/harness/GuiHarness.h"
 
 int main(int argc, char** argv) {
+    // Listing needs no display. Looked for before InitGoogleTest, which
+    // takes its own flags out of argv.
+    bool listing = false;
+    for (int i = 1; i < argc; ++i) listing = listing || std::strcmp(argv[i], "--gtest_list_tests") == 0;
     ::testing::InitGoogleTest(&argc, argv);
-    for (int i = 1; i < argc; ++i) {
-        // Listing needs no display.
-        if (std::strcmp(argv[i], "--gtest_list_tests") == 0) return RUN_ALL_TESTS();
-    }
+    if (listing) return RUN_ALL_TESTS();
     return qvtest::RunInsideEventLoop(argc, argv, [] { return RUN_ALL_TESTS(); });
 }
