@@ -13,8 +13,8 @@
 //  - Redraw thread (DispRefresh): only asks the GUI thread for a render
 //    when one was requested (RequestRender, from any thread) or a second has
 //    passed, at most kMaxRendersPerSecond; it never draws. A display-only
-//    control (Inv, FFT) is drawn by its handler (RenderControlChange), at
-//    the same pace.
+//    control (Inv, FFT, math function, cursors, drawing style) is drawn by
+//    its handler (RenderControlChange), at the same pace.
 //  Flags shared between threads are atomics. The serial port is used by one
 //  exchange at a time: whoever holds a qv::PortLease on m_portOwnership owns
 //  it, until the lease goes out of scope.
@@ -424,6 +424,9 @@ public:
     // the pause after a cycle, or with the next cycle): in this order the
     // exchange that consumes the flag always finds the new panel.
     void MarkSettingsChanged();
+    // A change only the screen shows (Inv, FFT, math function, cursors,
+    // drawing style): publishes the panel and draws it before returning.
+    void ShowDisplayChange();
     // Sets the trigger source with its label; Normal/Single can be chosen
     // for a channel source only (the run mode itself stays). Every change of
     // the source goes through here: the button, a loaded record or log,

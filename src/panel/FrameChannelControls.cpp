@@ -20,6 +20,15 @@ void OrvelFrame::MarkSettingsChanged() {
     m_settingsChanged = true;
 }
 
+void OrvelFrame::ShowDisplayChange() {
+    // These reach neither the instrument nor the settings frame: the panel
+    // is published for the decoding, the renderer and the settings file, and
+    // the screen shows the change at once instead of waiting for the redraw
+    // thread's posted render.
+    PublishPanelState();
+    RenderControlChange();
+}
+
 void OrvelFrame::OnCh1OnToggle(wxCommandEvent&) {
     LabelToggle(m_ch1OnToggle, qv::OnOffLabel);
     // Not part of the settings frame: marking it resends an unchanged frame
@@ -44,13 +53,7 @@ void OrvelFrame::OnCh2CouplingToggle(wxCommandEvent&) {
     MarkSettingsChanged();
 }
 
-void OrvelFrame::OnChannelViewToggle(wxCommandEvent&) {
-    // Inv and FFT reach neither the instrument nor the settings frame: the
-    // panel is published for the decoding and the settings file, and the
-    // screen shows the change at once.
-    PublishPanelState();
-    RenderControlChange();
-}
+void OrvelFrame::OnChannelViewToggle(wxCommandEvent&) { ShowDisplayChange(); }
 
 void OrvelFrame::OnMathOnToggle(wxCommandEvent&) {
     LabelToggle(m_mathOnToggle, qv::OnOffLabel);
@@ -61,7 +64,7 @@ void OrvelFrame::OnMathFunctionClick(wxCommandEvent&) {
     const qv::PanelStep step = qv::StepMathMode(m_mathMode);
     m_mathMode = static_cast<unsigned char>(step.next);
     m_mathFunctionButton->SetLabel(wxGetTranslation(step.label));
-    PublishPanelState();
+    ShowDisplayChange();
 }
 
 void OrvelFrame::OnTimeBaseSelect(wxCommandEvent&) {
@@ -109,23 +112,23 @@ void OrvelFrame::OnCursorChannelClick(wxCommandEvent&) {
     const qv::PanelStep step = qv::FlipCursorChannel(m_cursorChannel);
     m_cursorChannel = static_cast<unsigned char>(step.next);
     m_cursorChannelButton->SetLabel(wxGetTranslation(step.label));
-    PublishPanelState();
+    ShowDisplayChange();
 }
 
 // The hidden X2 and Y2 toggles stand for the second cursor of each pair; the
 // renderer reads them, so they always follow their visible partner.
 void OrvelFrame::OnCursorXToggle(wxCommandEvent&) {
     m_cursorX2Toggle->SetValue(m_cursorXToggle->GetValue());
-    PublishPanelState();
+    ShowDisplayChange();
 }
 
 void OrvelFrame::OnCursorYToggle(wxCommandEvent&) {
     m_cursorY2Toggle->SetValue(m_cursorYToggle->GetValue());
-    PublishPanelState();
+    ShowDisplayChange();
 }
 
 void OrvelFrame::OnDrawModeClick(wxCommandEvent&) {
     m_drawStyle = qv::StepDrawStyle(m_drawStyle);
     m_hintCountdown = qv::kDrawStyleHintTicks;
-    PublishPanelState();
+    ShowDisplayChange();
 }

@@ -6,7 +6,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
+#include <vector>
 
 #include "gui/frame/FrameFixture.h"
 #include "gui/harness/FrameProbe.h"
@@ -36,6 +38,13 @@ protected:
                 if (p.r >= 128 && p.g < 64 && p.b < 64) return true;
             }
         return false;
+    }
+    std::vector<qv::Rgb> Picture() const {
+        const qv::PixelSurface& s = Probe(frame).m_screenPixels->Surface();
+        std::vector<qv::Rgb> pixels;
+        for (int y = 0; y < s.Height(); ++y)
+            for (int x = 0; x < s.Width(); ++x) pixels.push_back(s.PixelAt(x, y));
+        return pixels;
     }
     bool InvPublished() const { return frame->ReadPanelState().front.channels[0].invert; }
     // Until a display frame and more has passed since the last render.
@@ -80,6 +89,44 @@ TEST_F(RenderPacing, InvIsDrawnAndPublishedBeforeItsHandlerReturns) {
         EXPECT_EQ(InvShown(), pressed);
         EXPECT_EQ(InvPublished(), pressed);
         EXPECT_EQ(Renders(), before + 1);
+    }
+}
+
+// Every other control that changes only the picture is drawn by its own
+// handler too: the published panel has the change and one render has drawn
+// it by the time the click returns. The cursor pairs also show on screen.
+TEST_F(RenderPacing, EveryDisplayOnlyControlIsDrawnBeforeItsHandlerReturns) {
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        std::function<int(const qv::FrontPanel&)> state;
+        bool visibleWithoutData;
+    };
+    const Case cases[] = {
+        {"math function", [&] { qvtest::Click(Probe(frame).m_mathFunctionButton); },
+         [](const qv::FrontPanel& p) { return qv::ByteOf(p.math.function); }, false},
+        {"cursor X", [&] { qvtest::Toggle(Probe(frame).m_cursorXToggle, !Probe(frame).m_cursorXToggle->GetValue()); },
+         [](const qv::FrontPanel& p) { return int(p.cursors.xOn); }, true},
+        {"cursor Y", [&] { qvtest::Toggle(Probe(frame).m_cursorYToggle, !Probe(frame).m_cursorYToggle->GetValue()); },
+         [](const qv::FrontPanel& p) { return int(p.cursors.yOn); }, true},
+        {"cursor channel", [&] { qvtest::Click(Probe(frame).m_cursorChannelButton); },
+         [](const qv::FrontPanel& p) { return p.cursors.channel; }, false},
+        {"drawing style", [&] { qvtest::Click(Probe(frame).m_drawModeButton); },
+         [](const qv::FrontPanel& p) { return qv::ByteOf(p.drawStyle); }, false},
+    };
+    for (const Case& c : cases) {
+        for (int round = 0; round < 2; ++round) {
+            WaitPastTheLastRender();
+            const unsigned before = Renders();
+            const int stateBefore = c.state(frame->ReadPanelState().front);
+            const std::vector<qv::Rgb> pictureBefore = Picture();
+            c.act();
+            EXPECT_NE(c.state(frame->ReadPanelState().front), stateBefore) << c.name;
+            EXPECT_EQ(Renders(), before + 1) << c.name;
+            if (c.visibleWithoutData) {
+                EXPECT_TRUE(Picture() != pictureBefore) << c.name;
+            }
+        }
     }
 }
 
