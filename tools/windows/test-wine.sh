@@ -29,7 +29,11 @@ trap cleanup EXIT
 "$here/tools/windows/wine-prefix.sh" "$WINEPREFIX"
 
 echo "=== unit tests under Wine"
-ctest --test-dir "$here/build-win" --output-on-failure -j "$(nproc 2>/dev/null || echo 2)" --timeout 600
+# A test that fails is run once more, as in the Linux stages: once, in a
+# two-core run on a fresh prefix, a death test's program ended without a
+# word, and the same tests passed on every run since.
+ctest --test-dir "$here/build-win" --output-on-failure -j "$(nproc 2>/dev/null || echo 2)" --timeout 600 \
+    --repeat until-pass:2
 
 echo "=== Windows serial layer under Wine"
 for n in 5 6; do
