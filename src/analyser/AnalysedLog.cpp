@@ -6,8 +6,8 @@
 
 #include "device/Protocol.h"
 #include "dsp/BlockMeasurements.h"
+#include "model/SampleGeometry.h"
 #include "recording/LogReader.h"
-#include "screen/ScreenTables.h"
 #include "settings/SettingsRefresh.h"
 
 namespace qv {

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "device/Protocol.h"
-#include "settings/RegularFile.h"
+#include "platform/RegularFile.h"
 
 namespace qv {
 

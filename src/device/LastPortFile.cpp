@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "settings/LittleEndian.h"
-#include "settings/RegularFile.h"
-#include "settings/ReplaceFile.h"
+#include "platform/LittleEndian.h"
+#include "platform/RegularFile.h"
+#include "platform/ReplaceFile.h"
 
 namespace qv {
 

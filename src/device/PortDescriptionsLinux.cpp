@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sys/stat.h>
 
-#include "settings/RegularFile.h"
+#include "platform/RegularFile.h"
 
 namespace qv {
 

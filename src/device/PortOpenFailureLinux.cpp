@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 #include "device/PortDescriptions.h"
-#include "settings/RegularFile.h"
+#include "platform/RegularFile.h"
 
 namespace qv {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "screen/ScreenTables.h"
+#include "model/SampleGeometry.h"
 
 namespace qv {
 

@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "dsp/Decoding.h"
-#include "screen/ScreenTables.h"
+#include "model/TimeBases.h"
+#include "model/VoltsScales.h"
 
 namespace qv {
 namespace {

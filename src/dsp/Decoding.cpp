@@ -8,7 +8,6 @@
 
 #include "dsp/BlockMeasurements.h"
 #include "dsp/Spectrum.h"
-#include "screen/ScreenTables.h"
 #include "model/TimeBases.h"
 #include "model/VoltsScales.h"
 

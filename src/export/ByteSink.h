@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include "settings/ReplaceFile.h"
+#include "platform/ReplaceFile.h"
 
 namespace qv {
 

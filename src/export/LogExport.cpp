@@ -11,8 +11,9 @@
 #include "export/CsvWriter.h"
 #include "export/LogExportScale.h"
 #include "export/WavWriter.h"
+#include "model/TimeBases.h"
+#include "model/VoltsScales.h"
 #include "recording/LogBody.h"
-#include "screen/ScreenTables.h"
 #include "settings/SettingsRefresh.h"
 
 namespace qv {

@@ -1,7 +1,7 @@
 #include "export/LogExportScale.h"
 
 #include "export/WavWriter.h"
-#include "screen/ScreenTables.h"
+#include "model/SampleGeometry.h"
 #include "settings/SettingsRefresh.h"
 
 namespace qv {

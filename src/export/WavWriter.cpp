@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "settings/LittleEndian.h"
+#include "platform/LittleEndian.h"
 
 namespace qv {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "platform/FileFolders.h"
-#include "settings/ReplaceFile.h"
+#include "platform/ReplaceFile.h"
 
 namespace qv {
 

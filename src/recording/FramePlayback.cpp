@@ -16,7 +16,7 @@
 #include "recording/LogLoadJob.h"
 #include "recording/LogPlayback.h"
 #include "recording/LogReader.h"
-#include "settings/RegularFile.h"
+#include "platform/RegularFile.h"
 #include "settings/SettingsRecord.h"
 #include "settings/SettingsRefresh.h"
 

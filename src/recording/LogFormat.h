@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "settings/LittleEndian.h"
+#include "platform/LittleEndian.h"
 #include "settings/SettingsRecord.h"
 
 namespace qv {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "settings/FileAccess.h"
-#include "settings/RegularFile.h"
+#include "platform/FileAccess.h"
+#include "platform/RegularFile.h"
 
 namespace qv {
 

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "settings/FileAccess.h"
+#include "platform/FileAccess.h"
 
 namespace qv {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "screen/ScreenTables.h"
+#include "dsp/Spline.h"
 #include "screen/ScreenWindow.h"
 
 namespace qv {

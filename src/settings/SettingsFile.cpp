@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "settings/RegularFile.h"
-#include "settings/ReplaceFile.h"
+#include "platform/RegularFile.h"
+#include "platform/ReplaceFile.h"
 
 namespace qv {
 

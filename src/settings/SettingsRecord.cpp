@@ -1,6 +1,6 @@
 #include "settings/SettingsRecord.h"
 
-#include "settings/LittleEndian.h"
+#include "platform/LittleEndian.h"
 #include "settings/SettingsRefresh.h"
 
 namespace qv {

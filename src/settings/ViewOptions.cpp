@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <optional>
 
-#include "settings/RegularFile.h"
-#include "settings/ReplaceFile.h"
+#include "platform/RegularFile.h"
+#include "platform/ReplaceFile.h"
 
 namespace qv {
 namespace {

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "settings/ReplaceFile.h"
+#include "platform/ReplaceFile.h"
 #include "unit/settings/SettingsFileFixture.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "settings/ReplaceFile.h"
+#include "platform/ReplaceFile.h"
 #include "unit/settings/SettingsFileFixture.h"
 
 namespace {

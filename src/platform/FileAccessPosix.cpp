@@ -1,5 +1,5 @@
-#include "settings/FileAccess.h"
-#include "settings/RegularFile.h"
+#include "platform/FileAccess.h"
+#include "platform/RegularFile.h"
 
 #include <cerrno>
 #include <cstdio>

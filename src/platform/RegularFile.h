@@ -14,7 +14,7 @@
 // OPEN_EXISTING on the UTF-16 path, then GetFileType must say FILE_TYPE_DISK
 // (a pipe, console or device is refused), and _open_osfhandle gives a binary
 // descriptor; errno as below. The descriptors of both go to the calls of
-// settings/FileAccess.h.
+// platform/FileAccess.h.
 #include <cstdio>
 #include <string>
 

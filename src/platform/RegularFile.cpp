@@ -1,9 +1,9 @@
-#include "settings/RegularFile.h"
+#include "platform/RegularFile.h"
 
 #include <cerrno>
 #include <cstring>
 
-#include "settings/FileAccess.h"
+#include "platform/FileAccess.h"
 
 namespace qv {
 

@@ -12,7 +12,7 @@
 namespace qv {
 
 // A file is opened for reading with OpenRegularFileForReading
-// (settings/RegularFile.h), implemented beside these calls.
+// (platform/RegularFile.h), implemented beside these calls.
 
 // The size of an open file.
 bool FileSize(int fd, std::uint64_t& size);

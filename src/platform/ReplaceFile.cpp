@@ -1,8 +1,8 @@
-#include "settings/ReplaceFile.h"
+#include "platform/ReplaceFile.h"
 
 #include <atomic>
 
-#include "settings/FileAccess.h"
+#include "platform/FileAccess.h"
 
 namespace qv {
 

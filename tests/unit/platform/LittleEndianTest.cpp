@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "settings/LittleEndian.h"
+#include "platform/LittleEndian.h"
 
 namespace {
 

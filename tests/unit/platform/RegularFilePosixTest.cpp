@@ -21,9 +21,9 @@
 #include "device/LastPortFile.h"
 #include "panel/ZeroCalibration.h"
 #include "recording/LogReader.h"
-#include "settings/RegularFile.h"
+#include "platform/RegularFile.h"
 #include "settings/SettingsFile.h"
-#include "unit/settings/FileReaders.h"
+#include "unit/platform/FileReaders.h"
 
 namespace {
 

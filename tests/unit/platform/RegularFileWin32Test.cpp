@@ -17,10 +17,10 @@
 #include "device/Identification.h"
 #include "device/LastPortFile.h"
 #include "recording/LogReader.h"
-#include "settings/FileAccess.h"
-#include "settings/RegularFile.h"
+#include "platform/FileAccess.h"
+#include "platform/RegularFile.h"
 #include "settings/SettingsFile.h"
-#include "unit/settings/FileReaders.h"
+#include "unit/platform/FileReaders.h"
 #include "unit/ScratchFolder.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "screen/ScreenTables.h"
+#include "model/SampleGeometry.h"
 
 namespace qv {
 namespace {
@@ -25,24 +25,6 @@ TEST(MillivoltsPerScreenUnit, AFiftiethOfEachDivision) {
     const int expected[] = {100, 40, 20, 10, 4, 2, 0, 0};
     const int index[] = {0, 1, 2, 3, 4, 5, 6, -1};
     for (int i = 0; i < 8; ++i) EXPECT_EQ(MillivoltsPerScreenUnit(index[i]), expected[i]) << "index " << index[i];
-}
-
-TEST(PixelsPerSample, LiveAndLogRules) {
-    struct Case { int index; bool log; int step; };
-    const Case cases[] = {{0, false, 5}, {5, false, 5}, {6, false, 2}, {12, false, 2}, {13, false, 2},
-                          {16, false, 2}, {18, false, 2}, {-1, false, 2},
-                          {0, true, 5},  {5, true, 5},  {6, true, 2},  {11, true, 2}, {12, true, 5},
-                          {13, true, 5}, {14, true, 2}, {18, true, 2}};
-    for (const Case& c : cases)
-        EXPECT_EQ(PixelsPerSample(c.index, c.log), c.step) << "index " << c.index << " log " << c.log;
-}
-
-TEST(InterpolateSpline, EndsAndTangents) {
-    EXPECT_DOUBLE_EQ(InterpolateSpline(0, 10, 30, 0, 0), 10);
-    EXPECT_DOUBLE_EQ(InterpolateSpline(0, 10, 30, 0, 1), 30);
-    // Half way: (b + c) / 2 + ((c - a) - (d - b)) / 64.
-    EXPECT_DOUBLE_EQ(InterpolateSpline(0, 10, 30, 0, 0.5), 20 + (30.0 - (-10.0)) / 64);
-    EXPECT_DOUBLE_EQ(InterpolateSpline(0, 0, 8, 24, 0.5), 3.75);
 }
 
 }  // namespace

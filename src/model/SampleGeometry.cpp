@@ -1,0 +1,16 @@
+#include "model/SampleGeometry.h"
+
+#include <cmath>
+
+namespace qv {
+
+int MillivoltsPerScreenUnit(int voltsIndex) {
+    return static_cast<int>(std::lround(VoltsPerDiv(voltsIndex) * 1000.0 / kScreenUnitsPerDivision));
+}
+
+int InstrumentTriggerSteps(int level) {
+    const int q = level / kTriggerStepPixels;  // truncates toward zero
+    return q > kTriggerMaxSteps ? kTriggerMaxSteps : q < -kTriggerMaxSteps ? -kTriggerMaxSteps : q;
+}
+
+}  // namespace qv
