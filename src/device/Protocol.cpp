@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "model/Firmware.h"
 #include "model/SampleGeometry.h"
 
 namespace qv {
@@ -49,12 +50,8 @@ bool ReplySaysOk(const char* reply) {
     return std::strstr(reply, "OK") != nullptr;
 }
 
-bool FirmwareAbove(int firmwareVersion, unsigned code) {
-    return static_cast<unsigned>(firmwareVersion) > code;
-}
-
 unsigned char SingleTimeoutByte(int firmwareVersion, int singleTimeoutIndex) {
-    if (FirmwareAbove(firmwareVersion, 200)) return 1;
+    if (FirmwareOf(firmwareVersion).singleTimeoutRule == SingleTimeoutRule::One) return 1;
     switch (singleTimeoutIndex) {
         case 0: return 10;
         case 1: return 20;
@@ -80,16 +77,7 @@ int BlockTimeoutTicks(RunMode runMode, int singleTimeoutIndex) {
     }
 }
 
-int VersionCodeFromId(const char* idText) {
-    static const struct {
-        const char* text;
-        int code;
-    } kVersions[] = {{"1.00", 100}, {"1.01", 101}, {"1.10", 110}, {"1.20", 120},
-                     {"2.00", 200}, {"2.01", 201}, {"2.10", 210}};
-    for (const auto& v : kVersions)
-        if (std::strstr(idText, v.text)) return v.code;
-    return 110;
-}
+int VersionCodeFromId(const char* idText) { return FirmwareFromId(idText).code; }
 
 void SendText(ByteLine& line, const char* text) {
     for (const char* p = text; *p; ++p) {

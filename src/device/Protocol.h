@@ -57,9 +57,8 @@ bool ReplySaysOk(const char* reply);
 // Gain code of a volts-per-division index (codes 3 and 5 are never used).
 int GainCode(int voltsIndex);
 
-// Firmware codes compare unsigned: -1 (not identified) ranks above all.
-bool FirmwareAbove(int firmwareVersion, unsigned code);
-// The time-out byte of "SIN": 1 on firmware above 200, else seconds.
+// The time-out byte of "SIN" as the firmware's row says (model/Firmware.h):
+// the time-out in seconds, or 1.
 unsigned char SingleTimeoutByte(int firmwareVersion, int singleTimeoutIndex);
 // "SIN", the time-out byte, CR LF, NUL-terminated (the byte is never 0).
 std::array<char, 7> SingleCaptureCommand(int firmwareVersion, int singleTimeoutIndex);
@@ -67,8 +66,8 @@ std::array<char, 7> SingleCaptureCommand(int firmwareVersion, int singleTimeoutI
 // time-out plus 5 in Single mode.
 int BlockTimeoutTicks(RunMode runMode, int singleTimeoutIndex);
 
-// 100, 101, 110, 120, 200, 201 or 210 from the first version text found in
-// the identification text; 110 when there is none.
+// The code of the release the identification text names (model/Firmware.h,
+// FirmwareFromId).
 int VersionCodeFromId(const char* idText);
 
 // --- Exchanges over a byte line -------------------------------------------

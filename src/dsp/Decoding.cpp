@@ -8,6 +8,7 @@
 
 #include "dsp/BlockMeasurements.h"
 #include "dsp/Spectrum.h"
+#include "model/Firmware.h"
 #include "model/TimeBases.h"
 #include "model/VoltsScales.h"
 
@@ -38,7 +39,7 @@ int Squeezed(int x, int mean) { return mean + (x - mean) / 3; }
 
 }  // namespace
 
-int SampleCentre(int firmwareVersion) { return static_cast<unsigned>(firmwareVersion) > 109u ? 112 : 64; }
+int SampleCentre(int firmwareVersion) { return FirmwareOf(firmwareVersion).centre; }
 
 float ScaleFactor(int voltsIndex) {
     return static_cast<float>(0.881824651 * NearestVoltsScale(voltsIndex).converterGain);

@@ -24,9 +24,8 @@ using ZeroOffsets = std::array<int, kZeroOffsetCount>;
 // Bytes of a capture block or stream slice that a decode reads.
 constexpr std::size_t kBlockBytes = 1024;
 
-// Centre level of the raw bytes: 112 for firmware codes above 109 (compared
-// unsigned, so -1, before identification, counts as above every version),
-// else 64.
+// Centre level of the raw bytes: the firmware's row's (model/Firmware.h),
+// the row of no instrument before identification (-1).
 int SampleCentre(int firmwareVersion);
 // 0.881824651 times the channel gain, as a single-precision number. "GND" has
 // no gain of its own and is scaled like "100 mV/div"; an index outside 0..6

@@ -1,5 +1,7 @@
 #include "panel/AboutText.h"
 
+#include "model/Firmware.h"
+
 namespace qv {
 
 std::string AboutDescription(const std::string& platform, const std::string& version,
@@ -10,32 +12,11 @@ std::string AboutDescription(const std::string& platform, const std::string& ver
            "\n\nBluetooth/USB oscilloscope\n";
 }
 
-namespace {
-
-struct VersionText {
-    int firmwareVersion;
-    const char* text;
-};
-
-constexpr VersionText kVersionTexts[] = {
-    {100, "Quarvix ver 1.00 connected"}, {101, "Quarvix ver 1.01 connected"},
-    {110, "Quarvix ver 1.10 connected"}, {120, "Quarvix ver 1.20 connected"},
-    {200, "Quarvix ver 2.00 connected"}, {201, "Quarvix ver 2.01 connected"},
-    {210, "Quarvix ver 2.10 connected"},
-};
-constexpr const char* kNotConnectedText = "Quarvix not connected";
-
-}  // namespace
-
-const char* AboutVersionText(int firmwareVersion) {
-    for (const VersionText& v : kVersionTexts)
-        if (v.firmwareVersion == firmwareVersion) return v.text;
-    return kNotConnectedText;
-}
+const char* AboutVersionText(int firmwareVersion) { return FirmwareOf(firmwareVersion).aboutText; }
 
 std::vector<const char*> AllAboutVersionTexts() {
-    std::vector<const char*> texts{kNotConnectedText};
-    for (const VersionText& v : kVersionTexts) texts.push_back(v.text);
+    std::vector<const char*> texts{FirmwareOf(kNoFirmware).aboutText};
+    for (const Firmware& f : KnownFirmware()) texts.push_back(f.aboutText);
     return texts;
 }
 

@@ -1,10 +1,10 @@
 #include "panel/RunControl.h"
 
-#include "device/Protocol.h"
+#include "model/Firmware.h"
 
 namespace qv {
 
-bool IsTimedFirmware(int firmwareVersion) { return !FirmwareAbove(firmwareVersion, 200); }
+bool IsTimedFirmware(int firmwareVersion) { return FirmwareOf(firmwareVersion).timedSingle; }
 
 RunControlView ViewOnStart(RunMode runMode, int firmwareVersion) {
     RunControlView v;

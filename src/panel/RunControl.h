@@ -2,10 +2,10 @@
 // Run control of the front panel: which of the single-mode time-out choice
 // and the countdown button is on view in each run state, the countdown
 // button's label, and when Stop must tell the instrument to give up a
-// single capture. Two firmware groups behave differently: timed firmware
-// (codes up to 200) is given a time-out and the program counts it down;
-// waiting firmware (above 200, and an instrument not identified yet) waits
-// for a trigger by itself.
+// single capture. Two firmware groups behave differently, each release's
+// row saying which it is in (model/Firmware.h): timed firmware is given a
+// time-out and the program counts it down; waiting firmware (and an
+// instrument not identified yet) waits for a trigger by itself.
 #include <string>
 
 #include "model/FrontPanel.h"

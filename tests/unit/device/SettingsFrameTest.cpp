@@ -151,10 +151,4 @@ INSTANTIATE_TEST_SUITE_P(Table, VersionCases,
                                            // tested in table order, not by position in the text
                                            VersionCase{"2.10 1.20", 120}, VersionCase{"Quarvix 3.00", 110}));
 
-TEST(FirmwareAbove, ComparesUnsigned) {
-    EXPECT_TRUE(qv::FirmwareAbove(-1, 210));
-    EXPECT_TRUE(qv::FirmwareAbove(201, 200));
-    EXPECT_FALSE(qv::FirmwareAbove(200, 200));
-}
-
 }  // namespace
