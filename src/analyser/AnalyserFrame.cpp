@@ -20,6 +20,7 @@
 #include "analyser/PlotText.h"
 #include "analyser/RangeMeasurements.h"
 #include "dsp/Measurements.h"
+#include "export/ExportFormats.h"
 #include "export/LogExport.h"
 
 namespace {
@@ -27,8 +28,6 @@ namespace {
 const wxString kTitle = wxT("Quarvix Data Analizer");
 const wxString kLogWildcard = wxT("Quarvix log data|*.log|All files|*.*");
 const wxString kPngWildcard = wxT("PNG picture|*.png");
-const wxString kCsvWildcard = wxT("CSV table|*.csv");
-const wxString kWavWildcard = wxT("WAV sound|*.wav");
 
 enum {
     ID_SAVE_PICTURE = wxID_HIGHEST + 1,
@@ -37,11 +36,14 @@ enum {
     ID_ZOOM_OUT,
     ID_ZOOM_CURSORS,
     ID_CLEAR_CURSORS,
-    ID_EXPORT_CSV_ALL,
-    ID_EXPORT_CSV_RANGE,
-    ID_EXPORT_WAV_ALL,
-    ID_EXPORT_WAV_RANGE,
+    // Two per format of the export table, in its order: the whole log, then
+    // X1 to X2.
+    ID_EXPORT_FIRST,
 };
+
+int ExportId(std::size_t format, bool range) {
+    return ID_EXPORT_FIRST + 2 * static_cast<int>(format) + (range ? 1 : 0);
+}
 
 // A name ending in the extension (matched without regard to case), or the
 // name with it added.
@@ -50,6 +52,21 @@ wxString WithExtension(const wxString& path, const wxString& extension) {
     if (name.GetExt().Lower() == extension) return name.GetFullPath();
     name.SetFullName(name.GetFullName() + wxT(".") + extension);
     return name.GetFullPath();
+}
+
+// A name ending in one of the format's extensions, or the name with its
+// first added.
+wxString WithExtension(const wxString& path, const qv::ExportFormat& format) {
+    if (qv::FindFormatForPath(std::string(path.utf8_str())) == &format) return path;
+    return WithExtension(path, wxString::FromUTF8(format.extensions[0].c_str()));
+}
+
+// "CSV table|*.csv": the file dialog's type of the format.
+wxString Wildcard(const qv::ExportFormat& format) {
+    wxString patterns;
+    for (const std::string& e : format.extensions)
+        patterns += (patterns.empty() ? wxT("*.") : wxT(";*.")) + wxString::FromUTF8(e.c_str());
+    return wxString::FromUTF8(format.kind.c_str()) + wxT("|") + patterns;
 }
 
 class LogDropTarget : public wxFileDropTarget {
@@ -104,10 +121,15 @@ void AnalyserFrame::BuildMenus() {
     file->AppendSubMenu(recent, _("Open &Recent"));
     m_history.UseMenu(recent);
     file->AppendSeparator();
-    file->Append(ID_EXPORT_CSV_ALL, _("Export the Whole Log as &CSV..."));
-    file->Append(ID_EXPORT_CSV_RANGE, _("Export X1 to X2 as C&SV..."));
-    file->Append(ID_EXPORT_WAV_ALL, _("Export the Whole Log as &WAV..."));
-    file->Append(ID_EXPORT_WAV_RANGE, _("Export X1 to X2 as W&AV..."));
+    const std::vector<qv::ExportFormat>& formats = qv::ExportFormats();
+    for (std::size_t f = 0; f < formats.size(); ++f) {
+        // The mnemonic on the label's first letter for the whole log and on
+        // its second for the range ("&CSV", "C&SV"), as ever.
+        const wxString label = wxString::FromUTF8(formats[f].label.c_str());
+        file->Append(ExportId(f, false), wxString::Format(_("Export the Whole Log as %s..."), wxT("&") + label));
+        file->Append(ExportId(f, true),
+                     wxString::Format(_("Export X1 to X2 as %s..."), label.Left(1) + wxT("&") + label.Mid(1)));
+    }
     file->AppendSeparator();
     file->Append(ID_SAVE_PICTURE, _("Save &Picture as PNG...\tCtrl+P"));
     file->AppendSeparator();
@@ -130,17 +152,19 @@ void AnalyserFrame::BuildMenus() {
     Bind(wxEVT_MENU, &AnalyserFrame::OnRecent, this, wxID_FILE1, wxID_FILE9);
     Bind(wxEVT_MENU, &AnalyserFrame::OnSavePicture, this, ID_SAVE_PICTURE);
     Bind(wxEVT_MENU, &AnalyserFrame::OnQuit, this, wxID_EXIT);
-    Bind(wxEVT_MENU, &AnalyserFrame::OnExport, this, ID_EXPORT_CSV_ALL, ID_EXPORT_WAV_RANGE);
+    Bind(wxEVT_MENU, &AnalyserFrame::OnExport, this, ExportId(0, false), ExportId(formats.size() - 1, true));
     Bind(wxEVT_MENU, &AnalyserFrame::OnWholeLog, this, ID_WHOLE_LOG);
     Bind(wxEVT_MENU, &AnalyserFrame::OnZoomIn, this, ID_ZOOM_IN);
     Bind(wxEVT_MENU, &AnalyserFrame::OnZoomOut, this, ID_ZOOM_OUT);
     Bind(wxEVT_MENU, &AnalyserFrame::OnZoomToCursors, this, ID_ZOOM_CURSORS);
     Bind(wxEVT_MENU, &AnalyserFrame::OnClearCursors, this, ID_CLEAR_CURSORS);
-    for (int id : {ID_SAVE_PICTURE, ID_WHOLE_LOG, ID_ZOOM_IN, ID_ZOOM_OUT, ID_CLEAR_CURSORS, ID_EXPORT_CSV_ALL,
-                   ID_EXPORT_WAV_ALL})
+    for (int id : {ID_SAVE_PICTURE, ID_WHOLE_LOG, ID_ZOOM_IN, ID_ZOOM_OUT, ID_CLEAR_CURSORS})
         Bind(wxEVT_UPDATE_UI, &AnalyserFrame::OnUpdateNeedsLog, this, id);
-    for (int id : {ID_ZOOM_CURSORS, ID_EXPORT_CSV_RANGE, ID_EXPORT_WAV_RANGE})
-        Bind(wxEVT_UPDATE_UI, &AnalyserFrame::OnUpdateNeedsRange, this, id);
+    Bind(wxEVT_UPDATE_UI, &AnalyserFrame::OnUpdateNeedsRange, this, ID_ZOOM_CURSORS);
+    for (std::size_t f = 0; f < formats.size(); ++f) {
+        Bind(wxEVT_UPDATE_UI, &AnalyserFrame::OnUpdateNeedsLog, this, ExportId(f, false));
+        Bind(wxEVT_UPDATE_UI, &AnalyserFrame::OnUpdateNeedsRange, this, ExportId(f, true));
+    }
 }
 
 void AnalyserFrame::BuildPanels() {
@@ -282,12 +306,13 @@ void AnalyserFrame::OnRecent(wxCommandEvent& event) {
     }
 }
 
-wxString AnalyserFrame::Export(const wxString& path, ExportFormat format, bool selectedRange) {
-    if (!m_log) return wxEmptyString;
+wxString AnalyserFrame::Export(const wxString& path, const std::string& formatName, bool selectedRange) {
+    const qv::ExportFormat* format = qv::FindFormatByName(formatName);
+    if (!m_log || !format) return wxEmptyString;
     qv::ExportRequest request;
     request.logPath = m_log->Path();
-    const wxString target = WithExtension(path, format == ExportFormat::Csv ? wxT("csv") : wxT("wav"));
-    (format == ExportFormat::Csv ? request.csvPath : request.wavPath) = std::string(target.utf8_str());
+    const wxString target = WithExtension(path, *format);
+    request.outputs.push_back({format, std::string(target.utf8_str())});
     if (selectedRange) {
         const std::optional<qv::SampleRange> range = qv::SelectedRange(m_canvas->Cursors(), m_log->Count());
         if (!range) return wxEmptyString;
@@ -311,15 +336,17 @@ wxString AnalyserFrame::Export(const wxString& path, ExportFormat format, bool s
 
 void AnalyserFrame::OnExport(wxCommandEvent& event) {
     if (!m_log) return;
-    const int id = event.GetId();
-    const bool csv = id == ID_EXPORT_CSV_ALL || id == ID_EXPORT_CSV_RANGE;
-    const bool range = id == ID_EXPORT_CSV_RANGE || id == ID_EXPORT_WAV_RANGE;
-    const wxString suggested =
-        wxFileName(wxString::FromUTF8(m_log->Path().c_str())).GetName() + (csv ? wxT(".csv") : wxT(".wav"));
-    wxFileDialog dialog(this, csv ? _("Export as CSV") : _("Export as WAV"), m_lastFolder, suggested,
-                        csv ? kCsvWildcard : kWavWildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    const int offset = event.GetId() - ID_EXPORT_FIRST;
+    const std::vector<qv::ExportFormat>& formats = qv::ExportFormats();
+    if (offset < 0 || static_cast<std::size_t>(offset / 2) >= formats.size()) return;
+    const qv::ExportFormat& format = formats[static_cast<std::size_t>(offset / 2)];
+    const bool range = offset % 2 == 1;
+    const wxString suggested = wxFileName(wxString::FromUTF8(m_log->Path().c_str())).GetName() + wxT(".") +
+                               wxString::FromUTF8(format.extensions[0].c_str());
+    wxFileDialog dialog(this, wxString::Format(_("Export as %s"), wxString::FromUTF8(format.label.c_str())),
+                        m_lastFolder, suggested, Wildcard(format), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK) return;
-    Export(dialog.GetPath(), csv ? ExportFormat::Csv : ExportFormat::Wav, range);
+    Export(dialog.GetPath(), format.name, range);
 }
 
 wxString AnalyserFrame::SavePicture(const wxString& path) {

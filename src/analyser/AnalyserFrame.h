@@ -8,6 +8,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "analyser/AnalysedLog.h"
@@ -28,11 +29,17 @@ public:
     // Opens path in place of the current log; a failure says why in a message
     // box and keeps the current log. Returns whether the log was opened.
     bool OpenLog(const wxString& path);
-    enum class ExportFormat { Csv, Wav };
+    // Names of two formats of the export table (export/ExportFormats.h),
+    // for callers that ask for one of them; the menus offer every format.
+    struct ExportFormat {
+        static constexpr const char* Csv = "csv";
+        static constexpr const char* Wav = "wav";
+    };
     // The whole log, or the range between the cursors, through the program's
-    // exporter; the format's extension is added to a name without it. A
-    // failure says why in a message box. Returns the name written, or empty.
-    wxString Export(const wxString& path, ExportFormat format, bool selectedRange);
+    // exporter in the format of that name; the format's extension is added
+    // to a name without it. A failure says why in a message box. Returns the
+    // name written, or empty.
+    wxString Export(const wxString& path, const std::string& formatName, bool selectedRange);
     // The view as a PNG file; ".png" is added to a name without that ending.
     // Returns the name written, or empty after a failure (reported).
     wxString SavePicture(const wxString& path);

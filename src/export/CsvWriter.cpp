@@ -9,9 +9,10 @@ namespace {
 
 // Output is handed to the sink in pieces of this size.
 constexpr std::size_t kBufferBytes = 256 * 1024;
-// Longest row: three 64-bit fixed-point numbers (a cached volts text is
-// copied as its whole 8-byte slot), separators, a line end.
-constexpr std::size_t kMaxRowBytes = 3 * 24;
+// Longest row: a block number and three 64-bit fixed-point numbers (a
+// cached volts text is copied as its whole 8-byte slot), separators, a line
+// end.
+constexpr std::size_t kMaxRowBytes = 4 * 24;
 
 // Writes value / 10^decimals at out; returns the end. value may be negative.
 char* PutFixed(char* out, std::int64_t value, int decimals) {
@@ -59,6 +60,18 @@ char* PutMicroseconds(char* out, std::uint64_t micros) {
     return PutTwo(out, fraction % 100);
 }
 
+// An unsigned decimal: the block column.
+char* PutUnsigned(char* out, std::uint64_t value) {
+    char digits[20];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    while (n > 0) *out++ = digits[--n];
+    return out;
+}
+
 }  // namespace
 
 std::string FixedPointText(std::int64_t value, int decimals) {
@@ -66,7 +79,8 @@ std::string FixedPointText(std::int64_t value, int decimals) {
     return std::string(text, PutFixed(text, value, decimals));
 }
 
-CsvWriter::CsvWriter(ByteSink& sink, const CsvScale& scale) : m_sink(sink), m_scale(scale), m_buffer(kBufferBytes) {
+CsvWriter::CsvWriter(ByteSink& sink, const CsvScale& scale, const CsvOptions& options)
+    : m_sink(sink), m_scale(scale), m_options(options), m_buffer(kBufferBytes) {
     for (int c = 0; c < kChannelCount; ++c) {
         for (int v = 0; v < kCachedValues; ++v) {
             VoltsText& t = m_voltsText[c][static_cast<std::size_t>(v)];
@@ -119,21 +133,37 @@ bool CsvWriter::WriteComment(const std::string& text) {
     return m_ok;
 }
 
-bool CsvWriter::WriteColumnNames() {
-    const std::size_t length = std::strlen(kCsvColumnNames);
-    Reserve(length + 1);
-    std::memcpy(m_buffer.data() + m_used, kCsvColumnNames, length);
-    m_buffer[m_used + length] = '\n';
-    m_used += length + 1;
+bool CsvWriter::WriteColumnNames() { return WriteColumnNames({"CH1", "CH2"}); }
+
+bool CsvWriter::WriteColumnNames(const std::array<std::string, kChannelCount>& channelNames) {
+    std::string row = m_options.blockColumn ? "block,time_s" : "time_s";
+    for (const std::string& name : channelNames) {
+        row += ',';
+        for (const char c : name) row += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        row += "_V";
+    }
+    row += '\n';
+    Reserve(row.size());
+    std::memcpy(m_buffer.data() + m_used, row.data(), row.size());
+    m_used += row.size();
     return m_ok;
 }
 
 bool CsvWriter::WritePairs(std::uint64_t firstIndex, const std::array<const int*, kChannelCount>& channels,
                            std::size_t count) {
+    return WriteBlockPairs(0, firstIndex, channels, count);
+}
+
+bool CsvWriter::WriteBlockPairs(std::uint64_t block, std::uint64_t firstIndex,
+                                const std::array<const int*, kChannelCount>& channels, std::size_t count) {
     const auto step = static_cast<std::uint64_t>(m_scale.microsecondsPerPair);
     for (std::size_t k = 0; k < count && m_ok; ++k) {
         if (m_used + kMaxRowBytes > m_buffer.size()) Flush();
         char* out = m_buffer.data() + m_used;
+        if (m_options.blockColumn) {
+            out = PutUnsigned(out, block);
+            *out++ = ',';
+        }
         // Unsigned: a time past the 64-bit range wraps rather than overflowing.
         out = PutMicroseconds(out, (firstIndex + k) * step);
         for (int c = 0; c < kChannelCount; ++c) {
@@ -147,5 +177,47 @@ bool CsvWriter::WritePairs(std::uint64_t firstIndex, const std::array<const int*
 }
 
 bool CsvWriter::Finish() { return Flush(); }
+
+namespace {
+
+// The CSV as an export format: the writer is made at Begin, when the scale
+// is known.
+class CsvSampleWriter : public SampleWriter {
+public:
+    CsvSampleWriter(ByteSink& sink, const CsvOptions& options) : m_sink(sink), m_options(options) {}
+
+    WriteResult Begin(const ExportHeader& header) override {
+        CsvScale scale;
+        scale.microsecondsPerPair = header.microsecondsPerPair;
+        std::array<std::string, kChannelCount> names;
+        for (int c = 0; c < kChannelCount; ++c) {
+            scale.millivoltsPerUnit[c] = header.channels[c].millivoltsPerUnit;
+            names[c] = header.channels[c].name;
+        }
+        m_csv = std::make_unique<CsvWriter>(m_sink, scale, m_options);
+        for (const std::string& line : header.comments) m_csv->WriteComment(line);
+        return Result(m_csv->WriteColumnNames(names));
+    }
+
+    WriteResult Pairs(const SampleRun& run) override {
+        if (!m_csv) return WriteResult::CannotWrite();
+        return Result(m_csv->WriteBlockPairs(run.block, run.firstPair, run.values, run.count));
+    }
+
+    WriteResult Finish() override { return Result(m_csv && m_csv->Finish()); }
+
+private:
+    static WriteResult Result(bool ok) { return ok ? WriteResult::Done() : WriteResult::CannotWrite(); }
+
+    ByteSink& m_sink;
+    CsvOptions m_options;
+    std::unique_ptr<CsvWriter> m_csv;
+};
+
+}  // namespace
+
+std::unique_ptr<SampleWriter> MakeCsvSampleWriter(ByteSink& sink, const CsvOptions& options) {
+    return std::make_unique<CsvSampleWriter>(sink, options);
+}
 
 }  // namespace qv

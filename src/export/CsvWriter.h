@@ -11,14 +11,24 @@
 //     csv.WritePairs(firstPairIndex, {ch1, ch2}, count);  // screen values
 //     csv.Finish();                                     // false: the sink failed
 //
+// With CsvOptions::blockColumn every row starts with the number of the
+// capture block it belongs to (WriteBlockPairs), and the column names with
+// "block": a program that captures several blocks writes them in one table
+// with the converter's columns and numbers.
+//
+// MakeCsvSampleWriter is the same CSV behind the export interface
+// (SampleWriter.h): the header's comments, the column names, then the runs.
+//
 // Toolkit-free. Thread-compatible: one writer per thread.
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "export/ByteSink.h"
+#include "export/SampleWriter.h"
 #include "model/FrontPanel.h"
 
 namespace qv {
@@ -29,22 +39,31 @@ struct CsvScale {
     std::array<std::int32_t, kChannelCount> millivoltsPerUnit{};
 };
 
-// The header row written by WriteColumnNames.
+struct CsvOptions {
+    bool blockColumn = false;  // a leading "block" column: the run's block number
+};
+
+// The header row written by WriteColumnNames (without a block column).
 constexpr const char* kCsvColumnNames = "time_s,ch1_V,ch2_V";
 
 class CsvWriter {
 public:
-    CsvWriter(ByteSink& sink, const CsvScale& scale);
+    CsvWriter(ByteSink& sink, const CsvScale& scale, const CsvOptions& options = {});
     CsvWriter(const CsvWriter&) = delete;
     CsvWriter& operator=(const CsvWriter&) = delete;
 
     // "# " + text + "\n"; a line break inside text starts a new comment line.
     bool WriteComment(const std::string& text);
     bool WriteColumnNames();
+    // The same row for channels of other names: "ch1_V" for "CH1".
+    bool WriteColumnNames(const std::array<std::string, kChannelCount>& channelNames);
     // count rows for pairs firstIndex .. firstIndex + count - 1;
     // channels[c][k] is channel c's screen value (pixels above the zero
     // line) of pair firstIndex + k.
     bool WritePairs(std::uint64_t firstIndex, const std::array<const int*, kChannelCount>& channels, std::size_t count);
+    // The same rows, each after block in the block column (when there is one).
+    bool WriteBlockPairs(std::uint64_t block, std::uint64_t firstIndex,
+                         const std::array<const int*, kChannelCount>& channels, std::size_t count);
     // Hands the buffered rest to the sink. False when any write failed.
     bool Finish();
 
@@ -63,6 +82,7 @@ private:
 
     ByteSink& m_sink;
     CsvScale m_scale;
+    CsvOptions m_options;
     std::vector<char> m_buffer;
     std::size_t m_used = 0;
     bool m_ok = true;
@@ -72,5 +92,7 @@ private:
 // Decimal text of value / 10^decimals with exactly that many decimals
 // ("-0.040" for -40 and 3). Exposed for the tests of the writer.
 std::string FixedPointText(std::int64_t value, int decimals);
+
+std::unique_ptr<SampleWriter> MakeCsvSampleWriter(ByteSink& sink, const CsvOptions& options = {});
 
 }  // namespace qv

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "export/ExportFormats.h"
 #include "export/LogExport.h"
 
 namespace qv {
@@ -12,23 +14,74 @@ namespace {
 
 const char kProgram[] = "quarvix-export";
 
-const char kUsage[] =
-    "Usage: quarvix-export FILE.log [--csv OUT.csv] [--wav OUT.wav] [--range START:END]\n"
-    "Converts a Quarvix log into files other programs read.\n"
-    "\n"
-    "  --csv OUT.csv      comma-separated text: time in seconds, CH1 and CH2 in\n"
-    "                     volts, one line per sample pair, after comment lines\n"
-    "                     (\"# \") with the log's settings\n"
-    "  --wav OUT.wav      sound: two 16-bit channels (left CH1, right CH2) at the\n"
-    "                     log's sample rate\n"
-    "  --range START:END  only the samples from START to before END seconds;\n"
-    "                     either may be left out (\"10:\", \":2.5\")\n"
-    "  --help             this text\n"
-    "  --version          the program's version\n"
-    "\n"
-    "At least one of --csv and --wav is needed. An output appears only when the\n"
-    "whole export succeeded; a file of the same name is replaced then.\n"
-    "Exit status: 0 done, 1 the export failed, 2 a wrong command line.\n";
+// The option column of the help: "  --range START:END  " and the like.
+constexpr std::size_t kOptionWidth = 21;
+
+std::string OptionOf(const ExportFormat& format) { return "--" + format.name; }
+std::string OptionWithFile(const ExportFormat& format) { return OptionOf(format) + " OUT." + format.extensions[0]; }
+
+// "--csv", "--csv and --wav", "--csv, --wav and --xyz".
+std::string OptionList(const char* lastJoin) {
+    const std::vector<ExportFormat>& formats = ExportFormats();
+    std::string list;
+    for (std::size_t i = 0; i < formats.size(); ++i) {
+        if (i > 0) list += i + 1 == formats.size() ? lastJoin : ", ";
+        list += OptionOf(formats[i]);
+    }
+    return list;
+}
+
+void PutOption(std::string& text, const std::string& option, const std::string& description) {
+    std::string line = "  " + option;
+    line.append(line.size() + 2 <= kOptionWidth ? kOptionWidth - line.size() : 2, ' ');
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = description.find('\n', start);
+        text += line + description.substr(start, end - start) + "\n";
+        if (end == std::string::npos) break;
+        start = end + 1;
+        line.assign(kOptionWidth, ' ');
+    }
+}
+
+// Words of text in lines of at most 76 characters.
+std::string Wrapped(const std::string& text) {
+    std::string out, line;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(start, end - start);
+        if (!line.empty() && line.size() + 1 + word.size() > 76) {
+            out += line + "\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+        start = end + 1;
+    }
+    return out + line + "\n";
+}
+
+// The help, its formats read from the table.
+std::string HelpText() {
+    std::string text = "Usage: quarvix-export FILE.log";
+    for (const ExportFormat& format : ExportFormats()) text += " [" + OptionWithFile(format) + "]";
+    text += " [--range START:END]\n"
+            "Converts a Quarvix log into files other programs read.\n"
+            "\n";
+    for (const ExportFormat& format : ExportFormats()) PutOption(text, OptionWithFile(format), format.description);
+    PutOption(text, "--range START:END",
+              "only the samples from START to before END seconds;\n"
+              "either may be left out (\"10:\", \":2.5\")");
+    PutOption(text, "--help", "this text");
+    PutOption(text, "--version", "the program's version");
+    text += "\n" +
+            Wrapped("At least one of " + OptionList(" and ") +
+                    " is needed. An output appears only when the whole export succeeded; a file of the same "
+                    "name is replaced then.") +
+            "Exit status: 0 done, 1 the export failed, 2 a wrong command line.\n";
+    return text;
+}
 
 // A number of seconds: decimal, not negative, finite.
 bool ParseSeconds(const std::string& text, double& value) {
@@ -59,6 +112,9 @@ int Usage(std::ostream& err, const std::string& problem) {
 int RunExportCommand(int argc, const char* const* argv, const char* version, std::ostream& out,
                      std::ostream& err) {
     ExportRequest request;
+    // One file per format, in the table's order: the order they are written.
+    const std::vector<ExportFormat>& formats = ExportFormats();
+    std::vector<std::string> paths(formats.size());
     bool haveLog = false, haveRange = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i] ? argv[i] : "";
@@ -82,14 +138,15 @@ int RunExportCommand(int argc, const char* const* argv, const char* version, std
             }
             return true;
         };
+        const ExportFormat* format = arg.compare(0, 2, "--") == 0 ? FindFormatByName(arg.substr(2)) : nullptr;
         if (arg == "--help" || arg == "-h") {
-            out << kUsage;
+            out << HelpText();
             return kExportExitOk;
         } else if (arg == "--version") {
             out << kProgram << " " << version << "\n";
             return kExportExitOk;
-        } else if (arg == "--csv" || arg == "--wav") {
-            std::string& path = arg == "--csv" ? request.csvPath : request.wavPath;
+        } else if (format) {
+            std::string& path = paths[static_cast<std::size_t>(format - formats.data())];
             if (!path.empty()) return Usage(err, arg + " given twice");
             if (!takeValue(path) || path.empty()) return Usage(err, arg + " needs a file name");
         } else if (arg == "--range") {
@@ -109,9 +166,12 @@ int RunExportCommand(int argc, const char* const* argv, const char* version, std
         }
     }
     if (!haveLog) return Usage(err, "no log file given");
-    if (request.csvPath.empty() && request.wavPath.empty()) return Usage(err, "no output given (--csv or --wav)");
-    if (request.csvPath == request.logPath || request.wavPath == request.logPath)
-        return Usage(err, "an output may not be the log itself");
+    for (std::size_t f = 0; f < formats.size(); ++f) {
+        if (paths[f].empty()) continue;
+        if (paths[f] == request.logPath) return Usage(err, "an output may not be the log itself");
+        request.outputs.push_back({&formats[f], paths[f]});
+    }
+    if (request.outputs.empty()) return Usage(err, "no output given (" + OptionList(" or ") + ")");
 
     const ExportOutcome outcome = ExportLog(request);
     if (outcome.status != ExportStatus::Ok) {

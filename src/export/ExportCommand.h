@@ -1,7 +1,8 @@
 #pragma once
-// The command line of quarvix-export: FILE.log with --csv OUT.csv and/or
-// --wav OUT.wav, optionally --range START:END in seconds; --help and
-// --version. Exit status 0 on success, 1 when the export fails (a bad log,
+// The command line of quarvix-export: FILE.log with an option per format of
+// the export table for its file (--csv OUT.csv, --wav OUT.wav), at least one,
+// optionally --range START:END in seconds; --help (which lists the formats)
+// and --version. Exit status 0 on success, 1 when the export fails (a bad log,
 // an output that cannot be written), 2 for a command line it cannot use.
 #include <ostream>
 

@@ -7,10 +7,9 @@
 #include <memory>
 
 #include "device/Protocol.h"
-#include "export/ByteSink.h"
-#include "export/CsvWriter.h"
+#include "export/ExportFormats.h"
 #include "export/LogExportScale.h"
-#include "export/WavWriter.h"
+#include "export/SampleWriter.h"
 #include "model/TimeBases.h"
 #include "model/VoltsScales.h"
 #include "recording/LogBody.h"
@@ -119,40 +118,31 @@ ExportOutcome ExportLog(const ExportRequest& request) {
     if (!decoded) return Failure(ExportStatus::InvalidLog, request.logPath + ": " + kInvalidLog);
     const SettingsRecord& record = *decoded;
 
-    const CsvScale scale = CsvScaleOf(record);
+    ExportHeader header = ExportHeaderOf(record);
     std::uint64_t first = 0, end = 0;
-    RangePairs(request.range, scale.microsecondsPerPair, info.pairCount, first, end);
+    RangePairs(request.range, header.microsecondsPerPair, info.pairCount, first, end);
     const std::uint64_t count = end - first;
-    if (!request.wavPath.empty() && count > kWavMaxPairs)
-        return Failure(ExportStatus::TooLongForWav, request.wavPath + ": too many samples for a WAV file");
+    header.pairCount = count;
+    header.comments = LogSettingsComments(BaseName(request.logPath), info, record, first, count);
 
     const LogConversion conversion =
         MakeLogConversion(record, VersionCodeFromId(info.idText.c_str()), {info.ch1ZeroOffsets, info.ch2ZeroOffsets});
 
-    std::unique_ptr<FileSink> csvFile, wavFile;
-    std::unique_ptr<CsvWriter> csv;
-    std::unique_ptr<WavWriter> wav;
-    const auto cannotWrite = [](const std::string& path) {
-        return Failure(ExportStatus::CannotWrite,
-                       path + ": cannot be written" + (errno != 0 ? std::string(" (") + std::strerror(errno) + ")"
-                                                                 : std::string()));
+    std::vector<ExportOutput> outputs;
+    if (!request.csvPath.empty()) outputs.push_back({FindFormatByName("csv"), request.csvPath});
+    if (!request.wavPath.empty()) outputs.push_back({FindFormatByName("wav"), request.wavPath});
+    outputs.insert(outputs.end(), request.outputs.begin(), request.outputs.end());
+    const auto failed = [](const WriteResult& r) {
+        return Failure(r.status == WriteStatus::NotInFormat ? ExportStatus::NotInFormat : ExportStatus::CannotWrite,
+                       r.error);
     };
-    if (!request.csvPath.empty()) {
-        csvFile = std::make_unique<FileSink>();
-        errno = 0;
-        if (!csvFile->Open(request.csvPath)) return cannotWrite(request.csvPath);
-        csv = std::make_unique<CsvWriter>(*csvFile, scale);
-        for (const std::string& line :
-             LogSettingsComments(BaseName(request.logPath), info, record, first, count))
-            csv->WriteComment(line);
-        csv->WriteColumnNames();
-    }
-    if (!request.wavPath.empty()) {
-        wavFile = std::make_unique<FileSink>();
-        errno = 0;
-        if (!wavFile->Open(request.wavPath)) return cannotWrite(request.wavPath);
-        wav = std::make_unique<WavWriter>(*wavFile, WavSampleRateOf(record), count);
-        if (!wav->Begin()) return cannotWrite(request.wavPath);
+    // Writers that are destroyed unfinished (any return below but the
+    // last) leave no file.
+    std::vector<std::unique_ptr<SampleWriter>> writers;
+    for (const ExportOutput& output : outputs) {
+        writers.push_back(OpenFileWriter(output.path, output.format->make));
+        const WriteResult begun = writers.back()->Begin(header);
+        if (!begun.Ok()) return failed(begun);
     }
 
     if (!log.Seek(info.bodyOffset + 2 * first))
@@ -161,7 +151,8 @@ ExportOutcome ExportLog(const ExportRequest& request) {
     std::array<std::vector<int>, kChannelCount> values;
     for (std::vector<int>& v : values) v.resize(kBlockPairs);
     const std::array<int*, kChannelCount> out = {values[0].data(), values[1].data()};
-    const std::array<const int*, kChannelCount> in = {values[0].data(), values[1].data()};
+    SampleRun run;
+    run.values = {values[0].data(), values[1].data()};
     for (std::uint64_t done = 0; done < count;) {
         const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(count - done, kBlockPairs));
         // The file may shrink while it is read: the pairs promised are no
@@ -169,14 +160,18 @@ ExportOutcome ExportLog(const ExportRequest& request) {
         if (!log.ReadExact(raw.data(), 2 * n))
             return Failure(ExportStatus::InvalidLog, request.logPath + ": " + kInvalidLog);
         ConvertLogPairs(raw.data(), n, conversion, out);
-        errno = 0;
-        if (csv && !csv->WritePairs(first + done, in, n)) return cannotWrite(request.csvPath);
-        if (wav && !wav->WritePairs(in, n)) return cannotWrite(request.wavPath);
+        run.firstPair = first + done;
+        run.count = n;
+        for (const std::unique_ptr<SampleWriter>& writer : writers) {
+            const WriteResult written = writer->Pairs(run);
+            if (!written.Ok()) return failed(written);
+        }
         done += n;
     }
-    errno = 0;
-    if (csv && !(csv->Finish() && csvFile->Commit())) return cannotWrite(request.csvPath);
-    if (wav && !(wav->Finish() && wavFile->Commit())) return cannotWrite(request.wavPath);
+    for (const std::unique_ptr<SampleWriter>& writer : writers) {
+        const WriteResult finished = writer->Finish();
+        if (!finished.Ok()) return failed(finished);
+    }
     ExportOutcome ok;
     ok.firstPair = first;
     ok.pairs = count;

@@ -1,9 +1,10 @@
 #pragma once
 // Exporting a log file: the log read through the log reader with its checks,
-// its body streamed block by block through the log conversion into the CSV
-// and WAV writers. Memory stays at a few blocks whatever the log's length.
-// Nothing is written unless the whole export succeeds: outputs are replaced
-// only at the end (see FileSink), so a bad log leaves no file behind.
+// its body streamed block by block through the log conversion into the
+// writer of each output's format (ExportFormats.h). Memory stays at a few
+// blocks whatever the log's length. Nothing is written unless the whole
+// export succeeds: outputs are replaced only at the end (see
+// OpenFileWriter), so a bad log leaves no file behind.
 //
 // The values are those a playback of the log shows, converted with what the
 // log recorded (the zero offsets in its header, the centre of the instrument
@@ -19,25 +20,35 @@
 
 namespace qv {
 
+struct ExportFormat;
+
 // Pairs whose time t = index * time per pair satisfies start <= t < end.
 struct ExportRange {
     double startSeconds = 0;
     double endSeconds = -1;  // negative: to the end of the log
 };
 
+struct ExportOutput {
+    const ExportFormat* format = nullptr;  // a row of ExportFormats()
+    std::string path;
+};
+
 struct ExportRequest {
     std::string logPath;
-    std::string csvPath;  // empty: no CSV
-    std::string wavPath;  // empty: no WAV
+    // The CSV's and the WAV's files (empty: none), written before outputs:
+    // the two formats every caller has, by name.
+    std::string csvPath;
+    std::string wavPath;
+    std::vector<ExportOutput> outputs;
     ExportRange range;
 };
 
 enum class ExportStatus {
     Ok,
-    CannotOpen,    // the log cannot be opened or is not a regular file
-    InvalidLog,    // "Invalid log data."
-    CannotWrite,   // an output could not be created or written
-    TooLongForWav,
+    CannotOpen,   // the log cannot be opened or is not a regular file
+    InvalidLog,   // "Invalid log data."
+    CannotWrite,  // an output could not be created or written
+    NotInFormat,  // an output's format cannot hold the export (too long for a WAV)
 };
 
 struct ExportOutcome {

@@ -14,6 +14,14 @@ CsvScale CsvScaleOf(const SettingsRecord& record) {
     return scale;
 }
 
+ExportHeader ExportHeaderOf(const SettingsRecord& record) {
+    const CsvScale scale = CsvScaleOf(record);
+    ExportHeader header;
+    header.microsecondsPerPair = scale.microsecondsPerPair;
+    for (int c = 0; c < kChannelCount; ++c) header.channels[c].millivoltsPerUnit = scale.millivoltsPerUnit[c];
+    return header;
+}
+
 std::uint32_t WavSampleRateOf(const SettingsRecord& record) { return WavSampleRate(RecordTimeStep(record.timeBase)); }
 
 }  // namespace qv

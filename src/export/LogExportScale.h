@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "export/CsvWriter.h"
+#include "export/SampleWriter.h"
 #include "settings/SettingsRecord.h"
 
 namespace qv {
@@ -13,5 +14,9 @@ namespace qv {
 CsvScale CsvScaleOf(const SettingsRecord& record);
 // The WAV's frames per second: the log's pairs per second.
 std::uint32_t WavSampleRateOf(const SettingsRecord& record);
+// The export header of such a log: its time step and each channel's name
+// and volts (the same numbers as CsvScaleOf); the caller adds the pair count
+// and the comments.
+ExportHeader ExportHeaderOf(const SettingsRecord& record);
 
 }  // namespace qv

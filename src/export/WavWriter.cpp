@@ -82,4 +82,34 @@ bool WavWriter::Finish() {
     return Flush();
 }
 
+namespace {
+
+class WavSampleWriter : public SampleWriter {
+public:
+    explicit WavSampleWriter(ByteSink& sink) : m_sink(sink) {}
+
+    WriteResult Begin(const ExportHeader& header) override {
+        // Told apart from a failed write: the export is refused, not the disk.
+        if (header.pairCount > kWavMaxPairs) return WriteResult::NotInFormat("too many samples for a WAV file");
+        m_wav = std::make_unique<WavWriter>(m_sink, WavSampleRate(header.microsecondsPerPair), header.pairCount);
+        return Result(m_wav->Begin());
+    }
+
+    WriteResult Pairs(const SampleRun& run) override {
+        return Result(m_wav && m_wav->WritePairs(run.values, run.count));
+    }
+
+    WriteResult Finish() override { return Result(m_wav && m_wav->Finish()); }
+
+private:
+    static WriteResult Result(bool ok) { return ok ? WriteResult::Done() : WriteResult::CannotWrite(); }
+
+    ByteSink& m_sink;
+    std::unique_ptr<WavWriter> m_wav;
+};
+
+}  // namespace
+
+std::unique_ptr<SampleWriter> MakeWavSampleWriter(ByteSink& sink) { return std::make_unique<WavSampleWriter>(sink); }
+
 }  // namespace qv

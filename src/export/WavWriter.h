@@ -15,13 +15,20 @@
 //     wav.WritePairs({ch1, ch2}, count);   // screen values, in order
 //     wav.Finish();                      // false unless exactly pairCount were written
 //
+// MakeWavSampleWriter is the same WAV behind the export interface
+// (SampleWriter.h): the rate from the header's time step, the pair count
+// from its pairCount; the header's comments, names and volts have no place
+// in a WAV.
+//
 // Toolkit-free. Thread-compatible: one writer per thread.
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "export/ByteSink.h"
+#include "export/SampleWriter.h"
 #include "model/FrontPanel.h"
 
 namespace qv {
@@ -63,5 +70,7 @@ private:
     bool m_begun = false;
     bool m_ok = true;
 };
+
+std::unique_ptr<SampleWriter> MakeWavSampleWriter(ByteSink& sink);
 
 }  // namespace qv
