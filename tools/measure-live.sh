@@ -9,7 +9,10 @@
 #     figure measures and its resolution): blocks shown on screen over blocks
 #     delivered at "250 us/div" and "250 ns/div", last byte of a block to
 #     that block on screen, a V/div change to the first screen from a block
-#     at the new setting, and Inv to screen (6 x RUNS changes each).
+#     at the new setting (at "250 ns/div" and "250 us/div"), and Inv to
+#     screen (at "250 us/div"): 10 x RUNS changes each, at random times from
+#     a seeded generator (the seed is printed; QV_LIVE_SEED=N repeats it),
+#     with the median and the 95th percentile.
 # The program and the frame are driven and watched from outside with
 # xdotool; the simulator's traffic record tells when the program has
 # identified the instrument and how many blocks it was sent.
@@ -145,4 +148,4 @@ awk -v a="$t0" -v b="$t1" -v hz="$hz" 'BEGIN { printf "dragging a marker for 5 s
 
 # The figures seen on the screen, with a simulator and a program of their own.
 stop_program
-"$here/tools/live/measure-screen.sh" "$build" $((runs * 6)) 10
+"$here/tools/live/measure-screen.sh" "$build" $((runs * 10)) 10

@@ -5,8 +5,11 @@
 #     "250 ns/div", over WATCH seconds each;
 #   - last byte of a block on the line to that block on screen;
 #   - a CH1 V/div change to the first screen drawn from a block taken at the
-#     new setting;
-#   - a click on CH1's Inv to the screen that shows it.
+#     new setting, at "250 ns/div" and at "250 us/div";
+#   - a click on CH1's Inv to the screen that shows it, at "250 us/div".
+# The last two are CHANGES changes each, at random times (see "When each
+# change is made" below; QV_LIVE_SEED=N repeats a run's times), and give
+# the median, the 95th percentile, the range and the count.
 #
 #   tools/live/measure-screen.sh BUILD_DIR [CHANGES] [WATCH]
 #
@@ -83,6 +86,62 @@ blocks() {
     figures "$2"
 }
 
+# Before each series the pointer goes to its control and rests there, as a
+# hand would: a click or wheel turn that arrives together with the pointer's
+# jump onto a control can be lost by the toolkit (seen under load: no event
+# at all, the screen moving only with the next click).
+rest_on() { xdotool mousemove --window "$wid" "$1" "$2"; sleep 0.5; }
+
+# When each change is made. The program's cycle (a block, then its pause)
+# takes some 0.2 s; changes at a fixed spacing land on related phases of it,
+# time one part of the cycle only and read low. So each change follows the
+# one before after a rest long enough for its screen to have come (GAP
+# seconds) plus a delay drawn uniformly from 0-0.4 s, twice the cycle: the
+# phase a change meets is then spread over the whole cycle, whatever the
+# cycle's length and wherever it started. The generator is Park-Miller's
+# (exact in awk's doubles, so mawk and gawk draw the same), seeded once per
+# run; the seed is printed so that a run's times can be repeated.
+seed=${QV_LIVE_SEED:-$(( $(date +%s%N) % 2147483646 + 1 ))}
+case $seed in
+    '' | *[!0-9]*) seed=0 ;;
+esac
+if [ "$seed" -lt 1 ] || [ "$seed" -gt 2147483646 ]; then
+    echo "QV_LIVE_SEED must be a whole number from 1 to 2147483646" >&2
+    exit 2
+fi
+rng=$seed
+echo "changes at random times: seed $seed (QV_LIVE_SEED=$seed repeats them), $changes per series"
+# schedule GAP EVEN ODD: the generator's next state, the watch's length and
+# the probe's actions for $changes changes, the even ones ending in EVEN and
+# the odd ones in ODD (":click:X:Y" or ":wheel:X:Y:BUTTON").
+schedule() {
+    awk -v n="$changes" -v gap="$1" -v even="$2" -v odd="$3" -v x="$rng" 'BEGIN {
+        m = 2147483647; t = 0.5; list = ""
+        for (k = 0; k < n; k++) {
+            x = (16807 * x) % m
+            t += (k ? gap : 0) + 0.4 * (x - 1) / (m - 1)
+            list = list sprintf(" %.3f%s", t, k % 2 ? odd : even)
+        }
+        printf "%.0f %.3f%s\n", x, t + 1.5, list
+    }'
+}
+
+# V/div: "2 V/div" to "1 V/div" (wheel down) and back (up), at least 1.2 s
+# apart; figures at the time base named in $1, watched into $2.
+vdiv_series() {
+    # shellcheck disable=SC2046
+    set -- "$1" "$2" $(schedule 1.2 :wheel:705:70:5 :wheel:705:70:4)
+    rng=$3
+    label=$1
+    file=$2
+    length=$4
+    shift 4
+    rest_on 705 70
+    probe "$length" "$@" > "$file"
+    ./screen-probe reaction traffic.txt "$file" vdiv | sed "1s|^|at $label: |; 1s/\$/ (promise: median at most 250 ms)/"
+    figures "$file"
+}
+
 probe "$watch" > blocks-us.txt
 blocks "250 us/div" blocks-us.txt
 
@@ -91,45 +150,23 @@ while [ $n -lt 9 ]; do xdotool mousemove --window "$wid" 690 194 click 4; sleep 
 sleep 2
 probe "$watch" > blocks-ns.txt
 blocks "250 ns/div" blocks-ns.txt
+vdiv_series "250 ns/div" vdiv-ns.txt
 n=0
 while [ $n -lt 9 ]; do xdotool mousemove --window "$wid" 690 194 click 5; sleep 0.1; n=$((n + 1)); done
 sleep 2
 
-# Before each series the pointer goes to its control and rests there, as a
-# hand would: a click or wheel turn that arrives together with the pointer's
-# jump onto a control can be lost by the toolkit (seen under load: no event
-# at all, the screen moving only with the next click).
-rest_on() { xdotool mousemove --window "$wid" "$1" "$2"; sleep 0.5; }
+vdiv_series "250 us/div" vdiv.txt
 
-# V/div: "2 V/div" to "1 V/div" (wheel down) and back (up), about 1.5 s
-# apart. The program's cycle (a block, then its pause) takes some 0.2 s;
-# each change is put at a fresh point of it, 0 to 0.2 s late by steps of the
-# golden ratio (which spread evenly over any number of changes), so that the
-# figure is not taken at one phase of the cycle only.
-actions=""
-n=0
-while [ $n -lt "$changes" ]; do
-    button=$((n % 2 == 0 ? 5 : 4))
-    actions="$actions $(awk -v n=$n 'BEGIN { f = n * 0.6180340; printf "%.3f", 0.5 + 1.5 * n + 0.2 * (f - int(f)) }'):wheel:705:70:$button"
-    n=$((n + 1))
-done
-rest_on 705 70
-# shellcheck disable=SC2086
-probe "$(awk -v n="$changes" 'BEGIN { print 1.5 * n + 1.2 }')" $actions > vdiv.txt
-./screen-probe reaction traffic.txt vdiv.txt vdiv | sed '1s/$/ (promise: median at most 250 ms)/'
-figures vdiv.txt
-
-# Inv: pressed and released, 0.7 s apart.
-actions=""
-n=0
-while [ $n -lt "$changes" ]; do
-    actions="$actions $(awk -v n=$n 'BEGIN { f = n * 0.6180340; printf "%.3f", 0.5 + 0.7 * n + 0.2 * (f - int(f)) }'):click:692:95"
-    n=$((n + 1))
-done
+# Inv: pressed and released, at least 0.5 s apart (it changes the picture
+# only, and is drawn within some tens of milliseconds).
+# shellcheck disable=SC2046
+set -- $(schedule 0.5 :click:692:95 :click:692:95)
+rng=$1
+length=$2
+shift 2
 rest_on 692 95
-# shellcheck disable=SC2086
-probe "$(awk -v n="$changes" 'BEGIN { print 0.7 * n + 1.2 }')" $actions > inv.txt
-./screen-probe reaction traffic.txt inv.txt | sed '1s/$/ (promise: at most 50 ms)/'
+probe "$length" "$@" > inv.txt
+./screen-probe reaction traffic.txt inv.txt | sed '1s|^|at 250 us/div: |; 1s/$/ (promise: at most 50 ms)/'
 figures inv.txt
 if [ -n "${QV_LIVE_SHOTS:-}" ]; then
     import -window "$wid" "$QV_LIVE_SHOTS/live-stamped.png" || true

@@ -22,6 +22,8 @@
 //       it was; with vdiv, also whether the block then on screen was made
 //       after the instrument was sent the new setting. An action whose move
 //       comes only after the next action is counted apart, as not taken.
+//       Prints the median and the 95th percentile (nearest rank) of the
+//       actions timed, their range and count.
 //
 // A block is told from the next by the simulator's --stamp-blocks: CH2 is a
 // flat line 60 + 10 * (k mod 8) pixels below its zero for block k.
@@ -296,6 +298,28 @@ void PrintSpread(const char* what, std::vector<double> ms) {
     std::printf("%s: median %.1f ms (range %.1f-%.1f, n %zu)\n", what, Median(ms), ms.front(), ms.back(), ms.size());
 }
 
+// The 95th percentile by nearest rank: the smallest value that at least 95 %
+// of the values do not exceed, so always one that was measured. Counted in
+// whole ranks, as a product like 0.95 * 20 is not exact in floating point.
+double Percentile95(std::vector<double> v) {
+    if (v.empty()) return NAN;
+    std::sort(v.begin(), v.end());
+    const std::size_t rank = (95 * v.size() + 99) / 100;  // 1-based, ceil(0.95 n)
+    return v[rank - 1];
+}
+
+// A reaction's figures: the slow ones are what a hand feels, so the tail
+// is given beside the median.
+void PrintReaction(const char* what, std::vector<double> ms) {
+    std::sort(ms.begin(), ms.end());
+    if (ms.empty()) {
+        std::printf("%s: none\n", what);
+        return;
+    }
+    std::printf("%s: median %.1f ms, 95th percentile %.1f ms (range %.1f-%.1f, n %zu)\n", what, Median(ms),
+                Percentile95(ms), ms.front(), ms.back(), ms.size());
+}
+
 // The stamp each distinct CH2 row stands for, up to the unknown place of
 // CH2's zero: rows 10 pixels apart, counted from the highest seen.
 int StampRank(double y2, double top) { return static_cast<int>(std::lround((y2 - top) / 10.0)); }
@@ -424,7 +448,7 @@ int Reaction(int argc, char** argv) {
             if (std::isnan(set) || !onScreen || onScreen->first < set) ++early;
         }
     }
-    PrintSpread(vdiv ? "V/div change to the first screen from a block at the new setting" : "Inv to screen", ms);
+    PrintReaction(vdiv ? "V/div change to the first screen from a block at the new setting" : "Inv to screen", ms);
     if (unseen) std::printf("  %d changes never reached the screen\n", unseen);
     if (untaken) std::printf("  %d changes not taken by the window: the screen moved only after the next one\n", untaken);
     if (vdiv) std::printf("  screens that moved before a block at the new setting had come: %d\n", early);
