@@ -1,12 +1,9 @@
-// The serial byte primitives, the port list and the commands of the
-// instrument, as members of the main window. The work is done by the
-// toolkit-free units of this folder; these members gather the port, the
-// front panel and the combo box for them.
+// The port list of the main window and the opening of the port it names;
+// the exchanges on the port are the session's.
 #include "mainwindow/OrvelFrame.h"
 
 #include "device/ByteLine.h"
 #include "device/LastPortFile.h"
-#include "device/LateCapture.h"
 #include "device/PortNames.h"
 #include "device/Protocol.h"
 
@@ -101,97 +98,6 @@ std::unique_ptr<qv::ByteLine> OrvelFrame::OpenSerialPort(int portNumber) {
     return port;
 }
 
-void OrvelFrame::SendText(const char* text) {
-    if (m_portHandle) qv::SendText(*m_portHandle, text);
-}
-
-void OrvelFrame::SendCommand(const char* text) {
-    if (!m_portHandle) return;
-    // A late single capture may be on its way in: it is read to its end,
-    // however it is paced, so no tail of it greets this command.
-    if (LateCaptureAwaited()) {
-        if (qv::DropLateInput(*m_portHandle).blockDropped) EndLateCapture();
-    } else {
-        qv::DiscardStaleInput(*m_portHandle);
-    }
-    qv::SendText(*m_portHandle, text);
-}
-
-void OrvelFrame::ReadReply(char* buffer64) {
-    char (&reply)[qv::kReplyBufferSize] = *reinterpret_cast<char (*)[qv::kReplyBufferSize]>(buffer64);
-    if (!m_portHandle) {
-        reply[0] = '\0';
-        return;
-    }
-    qv::ReadReply(*m_portHandle, reply);
-}
-
-void OrvelFrame::DrainInput() {
-    if (m_portHandle) qv::DrainInput(*m_portHandle);
-}
-
 void OrvelFrame::ClosePort() {
-    m_portHandle.reset();
-    // Nothing the closed line still carried can come on the next one.
-    m_lateCaptureUntil = 0;
-}
-
-void OrvelFrame::BuildSettingsFrame() {
-    // May run on the pump thread: the panel comes from its published copy.
-    m_frameInput = qv::SettingsFrameInputOf(ReadPanelState().front);
-    const qv::SettingsFrame frame = qv::ComputeSettingsFrame(m_frameInput);
-    std::copy(frame.begin(), frame.end(), m_settingsFrame);
-}
-
-void OrvelFrame::ComputeSettingsFrame() {
-    if (m_settingsChanged) BuildSettingsFrame();
-}
-
-qv::SettingsFrameInput OrvelFrame::CaptureSettings() const {
-    return m_settingsSent ? m_sentInput : qv::SettingsFrameInputOf(ReadPanelState().front);
-}
-
-int OrvelFrame::SendSettings() {
-    if (!m_portHandle) return 1;
-    ComputeSettingsFrame();
-    qv::SettingsFrame frame;
-    std::copy(std::begin(m_settingsFrame), std::end(m_settingsFrame), frame.begin());
-    SendCommand(qv::SettingsCommandText(frame).c_str());
-    // Blocks from here on are taken at these settings.
-    m_sentInput = m_frameInput;
-    m_settingsSent = true;
-    char reply[qv::kReplyBufferSize];
-    if (LateCaptureAwaited()) {
-        // The capture Stop cut short comes ahead of this answer, if at all;
-        // an answer means the instrument has left that capture behind.
-        const qv::LateReply late = qv::ReadReplyPastLateBlock(*m_portHandle, reply);
-        if (late.blockDropped || late.answered) EndLateCapture();
-    } else {
-        ReadReply(reply);
-    }
-    return qv::ReplySaysOk(reply) ? 0 : 1;
-}
-
-int OrvelFrame::ReadBlock(int& length, int* received) {
-    if (!m_portHandle) {
-        length = 0;
-        return 1;
-    }
-    const qv::FrontPanel panel = ReadPanelState().front;
-    const int ticks = qv::BlockTimeoutTicks(panel.runMode, panel.singleTimeout);
-    return qv::ReadBlock(*m_portHandle, m_rxBuffer, m_timeoutTicks, ticks, length, qv::BlockBackstop(ticks),
-                         received);
-}
-
-void OrvelFrame::SendAbort() {
-    SendText(qv::kAbortCommand);
-}
-
-void OrvelFrame::SendStreamStop() {
-    SendText(qv::kStreamStopCommand);
-}
-
-void OrvelFrame::SendStreamStart() {
-    SendText(qv::kStreamStartCommand);
-    m_recordedTime = 0;
+    m_session.CloseLine();
 }

@@ -27,13 +27,6 @@ wxString FromInstrumentText(const std::string& text) {
     return wxString(text.c_str(), wxConvISO8859_1);
 }
 
-template <std::size_t N>
-void CopyText(char (&target)[N], const std::string& text) {
-    const std::size_t n = std::min(text.size(), N - 1);
-    std::memcpy(target, text.data(), n);
-    target[n] = '\0';
-}
-
 // What the indicator's tool tip says in each state; a port that could not be
 // opened says why instead.
 struct IndicatorHint {
@@ -69,33 +62,10 @@ void OrvelFrame::SetConnectionPicture(const char* resourceName) {
 void OrvelFrame::ShowLinkHealth() {
     // The picture's own word, under way or as it stands, and while connected
     // the link's figures below it.
-    wxString text = m_startupIdentification && !m_isConnected ? _("Identifying the instrument...") : m_connectionHint;
-    if (m_isConnected) text += "\n" + wxString::FromUTF8(qv::LinkHealthToolTip(m_linkHealth.Figures()));
+    wxString text = m_startupIdentification && !m_session.Connected() ? _("Identifying the instrument...") : m_connectionHint;
+    if (m_session.Connected()) text += "\n" + wxString::FromUTF8(qv::LinkHealthToolTip(m_session.Health().Figures()));
     if (m_connectionBitmap->GetToolTip() && m_connectionBitmap->GetToolTipText() == text) return;
     m_connectionBitmap->SetToolTip(text);
-}
-
-bool OrvelFrame::RunKeepingGuiAlive(const std::function<void()>& work) {
-    if (!m_keepGuiAlive) {
-        work();
-        return true;
-    }
-    // The exchange takes half a second per quiet reply; the window keeps
-    // painting and answering meanwhile. The work touches only what the
-    // caller hands it, never a control.
-    NestedLoop loop(*this);
-    wxWeakRef<wxWindow> self(this);
-    std::atomic<bool> done{false};
-    std::thread worker([&] {
-        work();
-        done = true;
-    });
-    while (!done) {
-        wxYieldIfNeeded();
-        if (!done) wxMilliSleep(5);
-    }
-    worker.join();
-    return self.get() != nullptr;
 }
 
 std::unique_ptr<qv::ByteLine> OrvelFrame::ConnectSelectedPort() {
@@ -105,36 +75,39 @@ std::unique_ptr<qv::ByteLine> OrvelFrame::ConnectSelectedPort() {
     else m_portProblem = m_serialPorts->ExplainOpenFailure(ComboText(m_portCombo->GetValue()), number, qv::OpenError{qv::OpenFault::NoName, 0});
     if (!port) {
         SetConnectionPicture("conn_red");
-        m_isConnected = false;
+        m_session.Connected() = false;
         return nullptr;
     }
     wxWeakRef<wxWindow> self(this);
     IdentifyDevice(*port);
-    if (!self || !m_isConnected) return nullptr;  // the port closes here
+    if (!self || !m_session.Connected()) return nullptr;  // the port closes here
     return port;
 }
 
 void OrvelFrame::IdentifyDevice(qv::ByteLine& port) {
-    std::fill(std::begin(m_ch1ZeroOffsets), std::end(m_ch1ZeroOffsets), 0);
-    std::fill(std::begin(m_ch2ZeroOffsets), std::end(m_ch2ZeroOffsets), 0);
-
+    // The exchange runs on a helper thread while the window keeps painting
+    // and answering; the helper touches only the line.
+    wxWeakRef<wxWindow> self(this);
+    std::function<void()> pump;
+    if (m_keepGuiAlive) pump = [this] { KeepGuiAlive(); };
     qv::Identification id;
-    if (!RunKeepingGuiAlive([&] { id = qv::IdentifyOverLine(port); })) return;
+    {
+        NestedLoop loop(*this);
+        id = m_session.Identify(port, m_start.folders.data, pump);
+    }
+    if (!self) return;
 
     // A line that went away in the middle of the exchange has no instrument
     // behind it, whatever it said first.
     if (!id.Identified()) {
         SetConnectionPicture("conn_yellow");
         m_deviceStatusText->SetLabel(_("Device missing"));
-        m_isConnected = false;
         PublishPanelState();
         return;
     }
 
     SetConnectionPicture("conn_green");
     m_deviceStatusText->SetLabel(_("Device OK"));
-    m_linkHealth.Reset();
-    m_isConnected = true;
     ShowLinkHealth();
 
     // Remember the port; the list's numbers follow it.
@@ -152,23 +125,7 @@ void OrvelFrame::IdentifyDevice(qv::ByteLine& port) {
     m_connectButton->Disable();
     // The list shows the port in use; it cannot be changed under it.
     m_portCombo->Disable();
-    m_linkLost = false;
-
-    CopyText(m_idText, id.idText);
-    m_firmwareVersion = id.firmwareVersion;
-    CopyText(m_serialText, id.serialText);
-    CopyText(m_btAddressText, id.btAddressText);
-
-    // A name the instrument's answers would send elsewhere is not used: this
-    // instrument then has no calibration file, and the screen says so.
-    std::string calName;
-    if (!qv::BuildCalFileName(m_serialText, m_btAddressText, calName)) calName.clear();
-    CopyText(m_calFileName, calName);
-    m_zeroCalValid = false;
-    if (!calName.empty() && qv::ReadCalibrationFile(qv::PathInFolder(m_start.folders.data, calName), m_ch1ZeroOffsets, m_ch2ZeroOffsets))
-        m_zeroCalValid = true;
-
-    SetTitle(FromInstrumentText(qv::WindowTitle(m_serialText, m_btAddressText)));
+    SetTitle(FromInstrumentText(qv::WindowTitle(id.serialText, id.btAddressText)));
     PublishPanelState();
 
     // Started to capture at once (the demo): Start is pressed once the port
@@ -176,7 +133,7 @@ void OrvelFrame::IdentifyDevice(qv::ByteLine& port) {
     if (m_startCapturePending) {
         m_startCapturePending = false;
         CallAfter([this] {
-            if (m_isRunning || !m_portHandle) return;
+            if (m_session.Running() || !m_session.HasLine()) return;
             wxCommandEvent click(wxEVT_BUTTON, m_startButton->GetId());
             OnStartClick(click);
         });
@@ -186,7 +143,7 @@ void OrvelFrame::IdentifyDevice(qv::ByteLine& port) {
 void OrvelFrame::ConnectAtStart() {
     // The window is on screen by now; a click that asked meanwhile was told
     // the instrument was being identified.
-    if (m_linkBusy || m_portHandle || m_stopThreads) {
+    if (m_linkBusy || m_session.HasLine() || m_stopThreads) {
         m_startupIdentification = false;
         return;
     }
@@ -195,12 +152,12 @@ void OrvelFrame::ConnectAtStart() {
     if (lease) {
         m_linkBusy = true;
         m_keepGuiAlive = true;
-        m_portHandle = ConnectSelectedPort();
+        m_session.AttachLine(ConnectSelectedPort());
         m_keepGuiAlive = false;
         m_linkBusy = false;
     }
     m_startupIdentification = false;
-    if (!m_isConnected && m_deviceStatusText->GetLabel() == _("Identifying...")) m_deviceStatusText->SetLabel(_("_____"));
+    if (!m_session.Connected() && m_deviceStatusText->GetLabel() == _("Identifying...")) m_deviceStatusText->SetLabel(_("_____"));
     ShowLinkHealth();
     PublishPanelState();
     RequestRender();
@@ -208,7 +165,7 @@ void OrvelFrame::ConnectAtStart() {
 }
 
 bool OrvelFrame::RefuseWithoutInstrument() {
-    if (m_isConnected) return false;
+    if (m_session.Connected()) return false;
     const wxString text = m_startupIdentification || m_linkBusy
                               ? _("The instrument is being identified; try again in a moment.")
                               : _("No Quarvix device connected.");
@@ -228,11 +185,11 @@ void OrvelFrame::OnConnectClick(wxCommandEvent&) {
         m_keepGuiAlive = true;
         std::unique_ptr<qv::ByteLine> port = ConnectSelectedPort();
         m_keepGuiAlive = false;
-        m_portHandle = std::move(port);
+        m_session.AttachLine(std::move(port));
         m_linkBusy = false;
     }
     // Asked for by the user: a port that would not open says why.
-    if (!m_portHandle && m_connectionPicture == "conn_red" && !m_portProblem.empty()) TellWhyPortFailed(m_portProblem);
+    if (!m_session.HasLine() && m_connectionPicture == "conn_red" && !m_portProblem.empty()) TellWhyPortFailed(m_portProblem);
     if (m_portsChangedPending) OnPortsChanged();
 }
 
@@ -253,14 +210,14 @@ void OrvelFrame::OnSearchClick(wxCommandEvent&) {
     // Acquisition stops before the recording ends: once the recording has
     // given the port back, no cycle nor settings exchange may come between
     // the stream's tail and the search's first question.
-    if (m_isRunning) {
-        m_isRunning = false;
+    if (m_session.Running()) {
+        m_session.Running() = false;
         m_startButton->SetLabel(_("Start"));
         m_startButton->SetForegroundColour(*wxRED);
     }
     // A recording needs its port: it ends, with every byte it received,
     // before the port goes.
-    if (m_isRecording) StopRecording();
+    if (m_session.Recording()) StopRecording();
     m_linkBusy = true;
     m_resumeAfterReconnect = false;
 
@@ -271,12 +228,12 @@ void OrvelFrame::OnSearchClick(wxCommandEvent&) {
         m_linkBusy = false;
         return;
     }
-    if (m_portHandle) {
+    if (m_session.HasLine()) {
         ClosePort();
         SetConnectionPicture("conn_gray");
         m_connectButton->Enable();
         m_portCombo->Enable();
-        m_isConnected = false;
+        m_session.Connected() = false;
         PublishPanelState();
     }
 
@@ -297,10 +254,10 @@ void OrvelFrame::OnSearchClick(wxCommandEvent&) {
     for (int i = 0;; ++i) {
         m_searchGauge->SetValue(std::min(i, m_searchGauge->GetRange()));
         SelectPortEntry(m_portCombo, i);
-        m_portHandle = ConnectSelectedPort();
+        m_session.AttachLine(ConnectSelectedPort());
         if (m_connectionPicture == "conn_red" && count > 0 && !m_portProblem.empty()) problems.push_back(m_portProblem);
         // A close asked for during the search ends it after this port.
-        if (m_isConnected || i + 1 >= count || CloseRequested()) break;
+        if (m_session.Connected() || i + 1 >= count || CloseRequested()) break;
     }
     m_keepGuiAlive = false;
 
@@ -308,7 +265,7 @@ void OrvelFrame::OnSearchClick(wxCommandEvent&) {
     m_portCombo->Show();
     m_linkBusy = false;
     lease.Release();  // a cycle may start under the message
-    if (!m_isConnected && !CloseRequested()) {
+    if (!m_session.Connected() && !CloseRequested()) {
         std::string text = count == 0 ? "No serial port was found. Plug the instrument in, or pair and bind it over "
                                         "Bluetooth, then search again."
                                       : "No Quarvix answered on any port.";

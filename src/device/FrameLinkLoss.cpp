@@ -1,4 +1,4 @@
-// A lost link and the way back: the pump notices a line that has gone (a
+// A lost link and the way back: the session's pump notices a line that has gone (a
 // hang-up, an I/O error, the device node removed, or Normal and roll reads
 // that keep receiving nothing), acquisition stops, a recording is closed
 // with every byte it received, and the indicator says "Device missing".
@@ -14,36 +14,19 @@
 
 namespace {
 
-// Normal or roll block reads in a row that receive nothing before the link
-// counts as lost (each waits out its whole block time-out).
-constexpr int kSilentReadsForLoss = 3;
 constexpr int kReconnectIntervalMs = 1000;
 
 }  // namespace
 
-void OrvelFrame::NoteFailedBlockRead(int received, bool countsAsSilence) {
-    m_linkHealth.NoteFailedRead();
-    if (received > 0 || !countsAsSilence) m_emptyBlockReads = 0;
-    else ++m_emptyBlockReads;
-    if ((m_portHandle && m_portHandle->Lost()) || m_emptyBlockReads >= kSilentReadsForLoss) LoseLink();
-}
-
-void OrvelFrame::LoseLink() {
-    m_emptyBlockReads = 0;
-    const bool wasRunning = m_isRunning.exchange(false);
-    if (m_linkLost.exchange(true)) return;
-    PostToGui([this, wasRunning] { OnLinkLost(wasRunning); });
-}
-
 void OrvelFrame::OnLinkLost(bool wasRunning) {
-    if (m_stopThreads || !m_linkLost) return;
+    if (m_stopThreads || !m_session.LinkLost()) return;
     wxWeakRef<wxWindow> self(this);
     m_resumeAfterReconnect = m_resumeAfterReconnect || wasRunning;
-    m_isRunning = false;
+    m_session.Running() = false;
     m_startButton->SetLabel(_("Start"));
     m_startButton->SetForegroundColour(*wxRED);
     wxString endedLog;
-    if (m_isRecording) {
+    if (m_session.Recording()) {
         endedLog = m_logPath;
         StopRecording();
         if (!self) return;
@@ -53,7 +36,7 @@ void OrvelFrame::OnLinkLost(bool wasRunning) {
         if (!lease) return;
         ClosePort();
     }
-    m_isConnected = false;
+    m_session.Connected() = false;
     SetConnectionPicture("conn_yellow");
     m_deviceStatusText->SetLabel(_("Device missing"));
     m_connectButton->Enable();
@@ -73,12 +56,12 @@ void OrvelFrame::OnLinkLost(bool wasRunning) {
 }
 
 void OrvelFrame::OnReconnectTimer(wxTimerEvent&) {
-    if (m_stopThreads || !m_linkLost) {
+    if (m_stopThreads || !m_session.LinkLost()) {
         m_reconnectTimer.Stop();
         return;
     }
     // A connection, search or recording stop under way decides for itself.
-    if (m_linkBusy || m_portHandle || m_recordTransition) return;
+    if (m_linkBusy || m_session.HasLine() || m_recordTransition) return;
     TryReconnect();
 }
 
@@ -96,13 +79,13 @@ bool OrvelFrame::TryReconnect() {
         std::unique_ptr<qv::ByteLine> port = OpenSerialPort(number);
         if (port) IdentifyDevice(*port);
         m_keepGuiAlive = false;
-        if (port && m_isConnected) m_portHandle = std::move(port);
+        if (port && m_session.Connected()) m_session.AttachLine(std::move(port));
         m_linkBusy = false;
     }
     if (m_portsChangedPending) OnPortsChanged();
-    if (!m_portHandle || CloseRequested()) return false;
+    if (!m_session.HasLine() || CloseRequested()) return false;
     m_reconnectTimer.Stop();
-    if (m_resumeAfterReconnect && !m_isRunning) {
+    if (m_resumeAfterReconnect && !m_session.Running()) {
         wxCommandEvent start(wxEVT_BUTTON, m_startButton->GetId());
         OnStartClick(start);
     }

@@ -13,7 +13,7 @@ qv::PortLease OrvelFrame::WaitForPort(const qv::PortWait& plan, PortWaitEnd end)
     // wait has returned (and the lease with it gone).
     NestedLoop loop(*this);
     const bool endsOnClose = end == PortWaitEnd::OnClose;
-    return qv::PortLease::Wait(m_portOwnership, plan, [this, endsOnClose] {
+    return m_session.WaitForPort(plan, [this, endsOnClose] {
         if (endsOnClose && CloseRequested()) return false;
         KeepGuiAlive();
         return !(endsOnClose && CloseRequested());

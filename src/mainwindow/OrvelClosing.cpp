@@ -40,13 +40,13 @@ void OrvelFrame::OnFrameClose(wxCloseEvent& event) {
         // at its next byte time-out.
         for (auto it = m_openDialogs.rbegin(); it != m_openDialogs.rend(); ++it)
             EndShownDialog(**it, wxID_CANCEL);
-        m_timeoutTicks = 0;
+        m_session.BlockTicks() = 0;
         return;
     }
     m_closing = true;
     // A recording ends as releasing RECORD ends it: "#SP" to a streaming
     // instrument, the stream's tail logged, the file closed.
-    if (m_isRecording) StopRecording();
+    if (m_session.Recording()) StopRecording();
     StopThreads();
     // Everything the settings record holds survives the restart, not only
     // what the last settings frame refreshed. The pump has stopped, so this

@@ -18,10 +18,8 @@
 #include "settings/SnapshotType.h"
 
 const std::array<OrvelFrame::ChannelMembers, 2> OrvelFrame::kChannelMembers{{
-    {&OrvelFrame::m_ch1ZeroOffsets, &OrvelFrame::m_ch1ZeroY, &OrvelFrame::m_ch1ZeroGrabbed,
-     &OrvelFrame::m_ch1MarkerRect},
-    {&OrvelFrame::m_ch2ZeroOffsets, &OrvelFrame::m_ch2ZeroY, &OrvelFrame::m_ch2ZeroGrabbed,
-     &OrvelFrame::m_ch2MarkerRect},
+    {&OrvelFrame::m_ch1ZeroY, &OrvelFrame::m_ch1ZeroGrabbed, &OrvelFrame::m_ch1MarkerRect},
+    {&OrvelFrame::m_ch2ZeroY, &OrvelFrame::m_ch2ZeroGrabbed, &OrvelFrame::m_ch2MarkerRect},
 }};
 
 OrvelFrame::OrvelFrame(wxWindow* parent, wxWindowID /*id: always wxID_ANY*/, const FrameStart& start)
@@ -101,9 +99,8 @@ OrvelFrame::OrvelFrame(wxWindow* parent, wxWindowID /*id: always wxID_ANY*/, con
     m_screenBitmap = new wxBitmap(600, 400);
     m_screenPixels = std::make_unique<qv::ScreenPixels>(600, 400);
 
-    // 14. The worker threads, not yet started.
+    // 14. The redraw thread, not yet started.
     m_dispThread = new DispRefresh(this);
-    m_dataThread = new DataRefresh(this);
 
     // 15. Settings.
     m_settingsStored = true;
@@ -128,7 +125,7 @@ OrvelFrame::OrvelFrame(wxWindow* parent, wxWindowID /*id: always wxID_ANY*/, con
 
     // 17. A first render.
     RenderScreen();
-    m_isConnected = false;
+    m_session.Connected() = false;
 
     // 18.
     m_timeBaseIndex = m_timeBaseChoice->GetSelection();
@@ -149,23 +146,19 @@ OrvelFrame::OrvelFrame(wxWindow* parent, wxWindowID /*id: always wxID_ANY*/, con
     PublishPanelState();
 
     // 20.
-    m_isRunning = false;
+    m_session.Running() = false;
     m_startButton->SetLabel(_("Start"));
 
-    // 21. The redraw thread, then the pump thread.
+    // 21. The redraw thread, then the session's pump.
     if (m_dispThread->Create() != wxTHREAD_NO_ERROR || m_dispThread->Run() != wxTHREAD_NO_ERROR) {
         wxLogError("Create thread error!");
         delete m_dispThread;
         m_dispThread = nullptr;
     }
-    if (m_dataThread->Create() != wxTHREAD_NO_ERROR || m_dataThread->Run() != wxTHREAD_NO_ERROR) {
-        wxLogError("Create thread error!");
-        delete m_dataThread;
-        m_dataThread = nullptr;
-    }
+    m_session.StartPump();
 
     // 22.
-    m_settingsChanged = false;
+    m_session.SettingsChanged() = false;
     m_isDragging = false;
 
     // 23. Help: the manual is looked for beside the program, not in the
@@ -188,7 +181,7 @@ OrvelFrame::OrvelFrame(wxWindow* parent, wxWindowID /*id: always wxID_ANY*/, con
 OrvelFrame::~OrvelFrame() {
     // The threads use the frame's state: they end before any of it goes.
     StopThreads();
-    if (m_portHandle) ClosePort();
+    if (m_session.HasLine()) ClosePort();
     m_screenDC.SelectObject(wxNullBitmap);
     delete m_screenBitmap;
     m_screenBitmap = nullptr;

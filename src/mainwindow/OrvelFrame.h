@@ -1,29 +1,32 @@
 #pragma once
-// The main window: the one owner of the program's state. Its members gather
-// control state and call the toolkit-free units under src/ that do the work.
+// The main window: a view of the instrument session (qv::Session) and the
+// owner of the front panel's controls, the screen and the dialogs. Its
+// members gather control state, publish the front panel to the session and
+// give it its commands; the session runs the line, acquisition and
+// recording, and the screen shows the blocks it publishes.
 //
-// Thread contract (who writes, who reads, how it is guarded):
+// Thread contract (who calls what):
 //  - GUI thread: owns every control, dialog, timer, bitmap and DC. Every event
-//    handler, both timers, connection, search, Start/Stop, recording start and
+//    handler, the timers, connection, search, Start/Stop, recording start and
 //    stop, playback, zero-level calibration and every render run here.
-//  - Pump thread (DataRefresh): runs acquisition cycles and stream slices. It
-//    never calls the toolkit: it reads the front panel through
-//    ReadPanelState(), posts label/colour/visibility changes with PostToGui(),
-//    and publishes decoded blocks under m_dataMutex.
+//  - The session's pump (qv::Session, session/SessionPump.cpp) runs the
+//    acquisition cycles. It never calls the toolkit: it reads the panel the
+//    window published (PublishPanelState), writes the session's block store
+//    under its lock, and tells the window through SessionEvents, which
+//    hands every call to the GUI thread (PostToGui) or asks for a render.
 //  - Redraw thread (DispRefresh): only asks the GUI thread for a render
 //    when one was requested (RequestRender, from any thread) or a second has
 //    passed, at most kMaxRendersPerSecond; it never draws. A display-only
 //    control (Inv, FFT, math function, cursors, drawing style) is drawn by
 //    its handler (RenderControlChange), at the same pace.
-//  Flags shared between threads are atomics. The serial port is used by one
-//  exchange at a time: whoever holds a qv::PortLease on m_portOwnership owns
-//  it, until the lease goes out of scope.
+//  The serial port is used by one exchange at a time: whoever holds a
+//  qv::PortLease on the session's port owns it, until the lease goes.
 //
 // The data members are private, each declared by the section of the members
 // that use it; their order is the order of construction and of destruction,
 // so a declaration moves only with that in mind. Besides the window's own
-// members (in the folders of their subsystems) only the two threads read
-// them, and the tests, through OrvelFrameProbe (tests/gui/harness/).
+// members only the redraw thread reads them, and the tests, through
+// OrvelFrameProbe (tests/gui/harness/).
 
 #include <wx/wx.h>
 #include <wx/tglbtn.h>
@@ -53,7 +56,8 @@
 #include "dsp/Reconstruction.h"
 #include "dsp/SpectrumAverage.h"
 #include "mainwindow/FrameStart.h"
-#include "mainwindow/PanelState.h"
+#include "session/PanelState.h"
+#include "session/Session.h"
 #include "screen/DisplayColours.h"
 #include "screen/PlaybackNavigation.h"
 #include "device/LinkHealth.h"
@@ -78,16 +82,6 @@ struct ScreenHitRects;
 }
 
 class OrvelFrame;
-
-// Pumps the device link every 100 ms while acquisition runs.
-class DataRefresh : public wxThread {
-public:
-    explicit DataRefresh(OrvelFrame* frame);
-    ExitCode Entry() override;
-
-private:
-    OrvelFrame* m_frame;
-};
 
 // The display's pace: no more renders than it can show.
 constexpr int kMaxRendersPerSecond = 60;
@@ -114,8 +108,6 @@ struct ScreenRect {
 };
 
 class OrvelFrame : public wxFrame {
-    // The pump reads the run flags it dispatches on.
-    friend class DataRefresh;
     // The redraw thread reads when the last render ended.
     friend class DispRefresh;
     // Tests read what the window holds through this one seam
@@ -263,15 +255,6 @@ public:
     void UpdatePortToolTip();
     // (Re)starts the watch of m_serialPorts (tests put other ports there).
     void StartPortWatch();
-    void SendText(const char* text);
-    // A command whose answer is read: what still waits on the line is
-    // dropped first, then the text is sent.
-    void SendCommand(const char* text);
-    void ReadReply(char* buffer64);
-    void DrainInput();
-    void ComputeSettingsFrame();
-    int SendSettings();
-    int ReadBlock(int& length, int* received = nullptr);
     void SetConnectionPicture(const char* resourceName);  // GUI thread
     // GUI thread: waits for the port as plan says, keeping the event loop
     // alive; with PortWaitEnd::OnClose a close asked for meanwhile ends the
@@ -299,52 +282,14 @@ private:
     // (PostToGui). Ended by StopThreads, before anything it posts to goes.
     std::unique_ptr<qv::PortWatch> m_portWatch;
     bool m_keepGuiAlive = false;   // GUI: identification yields to the event loop
-public:
-    // acquisition cycle
-    void RunAcquisitionCycle();
-    // Pump thread, in the pause: sends a pending settings change, only when
-    // the port is free and, read while holding it, the next cycle would send
-    // it first.
-    void SendSettingsInPause();
-    // Pump thread, during a stream recording: an exchange on the port like a
-    // cycle (it tries for a lease, and returns at once when the port is held
-    // or someone waits for it) that holds m_rawReadBusy while it reads,
-    // so stopping a recording takes the port between two slices.
-    void ReadStreamSlice();
-    // A single capture that Stop cut short on timed firmware: the instrument
-    // goes on waiting for its trigger until its own time-out, and may still
-    // send the capture, ahead of the answer to anything sent since. Until it
-    // has come (or can no longer come) the pump reads it away while stopped,
-    // each exchange after Start reads it away before its own answer, no
-    // capture is asked for before the instrument has answered, the screen
-    // says what is awaited, and a silent read is no sign of a lost line.
-    bool LateCapturePossible() const;
-    // Pump thread, while stopped: one pass of reading a late capture away.
-    void DiscardLateCapture();
 private:
-    std::atomic<std::int64_t> m_singleArmedAt{0};    // pump: steady ns the last "SIN" went out
-    std::atomic<int> m_singleArmedSeconds{0};        // pump: that capture's own time-out
-    std::atomic<std::int64_t> m_lateCaptureUntil{0};  // steady ns; 0: none awaited
-
     // Link loss and reconnection (device/FrameLinkLoss.cpp).
-    std::atomic<bool> m_linkLost{false};  // pump sets; a new connection clears
-    int m_emptyBlockReads = 0;            // pump: reads in a row with nothing received
     bool m_resumeAfterReconnect = false;  // GUI: acquisition ran when the link went
     wxTimer m_reconnectTimer;             // GUI: ticks while the link is lost
     bool m_reconnectTimerBound = false;
 
 public:
-    // ------------------------------------------------------------------
-    // Signal processing (dsp/Frame*.cpp). Pump thread (or the GUI thread
-    // inside zero-level calibration), while holding the port's lease.
-    void SqueezeFlatSignal(unsigned char* buffer, unsigned length);
-    void DecodeBlock();
-    void DecodeRollBlock(int length);
-    // Any thread, right after a block has been published under m_dataMutex.
-    void BlockPublished();
 private:
-    std::atomic<unsigned> m_blocksPublished{0};  // blocks published so far
-    qv::LinkHealth m_linkHealth;                 // pump notes, GUI shows (its own lock)
     wxString m_connectionHint;                   // GUI: what the connection picture means now
 public:
     // GUI thread, once a second: the connection picture's tool tip.
@@ -395,12 +340,6 @@ public:
     // ------------------------------------------------------------------
     // Recording and playback (recording/Frame*.cpp)
     //
-    // Pump thread, while m_isRecording: appends body bytes to the log. Pass a
-    // whole stream slice (its scaled bytes, qv::ScaleStreamByte) or a roll
-    // block's pairs in one call; they are in the file when it returns. False
-    // when they could not be written: the recording is then ended on the GUI
-    // thread as if RECORD were released, and the user is told.
-    bool WriteLogBytes(const unsigned char* data, std::size_t n);
     void FinishLogLoad(qv::LogLoadResult result, std::unique_ptr<qv::LogPlayback> playback,
                        const qv::SettingsRecord& record);
     // Cancels a load under way and joins its thread (closing, StopThreads).
@@ -416,7 +355,7 @@ public:
     // a time-base change (panel/), and by a failed log write (posted).
     void StopRecording();
     void EndRecording();
-    void OnLogWriteFailed(unsigned serial);  // posted by WriteLogBytes
+    void OnLogWriteFailed(unsigned serial);  // posted when a body write failed
 
     // ------------------------------------------------------------------
     // Front panel (panel/Frame*.cpp), GUI thread only
@@ -566,9 +505,30 @@ private:
     wxMemoryDC m_tabDC;
     wxBitmap m_tabBitmap;
 
-    // Threads, joined by StopThreads before the frame's state goes away.
+    // The instrument session and what it tells the window: every call of
+    // the listener comes from the session's pump (or the thread of the
+    // command) and is handed to the GUI thread (mainwindow/OrvelSession.cpp).
+    class SessionEvents : public qv::SessionListener {
+    public:
+        explicit SessionEvents(OrvelFrame& frame) : m_frame(frame) {}
+        void BlockPublished() override;
+        void RenderWanted() override;
+        void SettingsSent() override;
+        void SingleCaptureEnded(int firmwareVersion) override;
+        void LateCaptureEnded() override;
+        void LinkLost(bool wasRunning) override;
+        void LogWriteFailed(unsigned serial) override;
+
+    private:
+        OrvelFrame& m_frame;
+    };
+    SessionEvents m_sessionEvents{*this};
+    // Its pump is started with the redraw thread and stopped and joined
+    // with it by StopThreads.
+    qv::Session m_session{m_sessionEvents};
+
+    // The redraw thread, joined by StopThreads before the frame's state goes away.
     DispRefresh* m_dispThread = nullptr;
-    DataRefresh* m_dataThread = nullptr;
     std::atomic<bool> m_stopThreads{false};
     std::mutex m_threadMutex;
     std::condition_variable m_threadWake;
@@ -579,25 +539,11 @@ private:
     // thread, read by the redraw thread to keep to the display's pace.
     std::atomic<std::int64_t> m_lastRenderTicks{0};
 
-    // Front panel as the pump thread sees it (written by PublishPanelState).
-    mutable std::mutex m_panelMutex;
-    PanelState m_panelState;
-
     // ------------------------------------------------------------------
-    // Run state. Atomics: written by one thread, read by another.
-    std::atomic<bool> m_isRunning{false};        // GUI writes; pump reads; pump clears at end of Single
-    std::atomic<bool> m_settingsChanged{false};  // GUI sets; pump consumes with exchange(false)
+    // Run state of the window (GUI thread unless noted).
     std::atomic<bool> m_isDragging{false};       // GUI writes; redraw thread reads
-    std::atomic<bool> m_rawReadBusy{false};      // pump sets around a stream slice
     std::atomic<bool> m_snapshotPending{false};  // GUI only, atomic for symmetry with the renderer
-    std::atomic<bool> m_isRecording{false};      // GUI writes; pump reads
-    std::atomic<bool> m_recordScanMode{false};   // GUI writes; pump reads
-    std::atomic<bool> m_zeroCalRunning{false};   // GUI writes; decoder reads
-    std::atomic<int> m_timeoutTicks{0};          // block reader sets; countdown timer decrements
-    qv::PortOwnership m_portOwnership{m_timeoutTicks};  // who may use the port (leases)
-    std::atomic<bool> m_isConnected{false};      // GUI writes (identify); pump and panel read
 
-    int m_firmwareVersion = -1;  // GUI writes at identification only
     qv::RunMode m_runMode = qv::RunMode::Normal;
     unsigned char m_triggerSource = 0;
     unsigned char m_cursorChannel = 0;
@@ -607,50 +553,7 @@ private:
     int m_hintCountdown = 0;
     int m_drawStyle = 1;
 
-    // Serial port: used by whoever holds its lease; opened/closed on the GUI
-    // thread while acquisition is stopped or the lease is held.
-    std::unique_ptr<qv::ByteLine> m_portHandle;
-    unsigned char m_settingsFrame[6] = {0, 0, 0, 0, 0, 0};
-    qv::SettingsFrameInput m_frameInput;  // what m_settingsFrame was built from
-    qv::SettingsFrameInput m_sentInput;   // the last frame sent
-    bool m_settingsSent = false;
-    unsigned char m_rxBuffer[2050] = {0};
-
-    // Identification.
-    char m_idText[16] = {0};
-    char m_serialText[16] = {0};
-    char m_btAddressText[24] = {0};
-    char m_calFileName[40] = {0};
-    int m_ch1ZeroOffsets[6] = {0, 0, 0, 0, 0, 0};
-    int m_ch2ZeroOffsets[6] = {0, 0, 0, 0, 0, 0};
-    bool m_zeroCalValid = true;
-
-    // Sample and spectrum buffers: the pump writes whole blocks under
-    // m_dataMutex; the renderer copies them under the same lock.
-    mutable std::mutex m_dataMutex;
-    // What one channel shows: the last block, or the roll display.
-    struct ChannelData {
-        int samples[1024] = {0};
-        float spectrum[256] = {0};
-        int peak = 0;  // the spectrum's peak bin
-        qv::ChannelMeasurements measurements;
-        // How the block's trace was made at a fast time base.
-        qv::FastTrace trace = qv::FastTrace::Captured;
-    };
-    std::array<ChannelData, qv::kChannelCount> m_channelData{};
-    int m_mathData[1024] = {0};
-    int m_spectrumWindow = 0;  // the window the spectra above were taken with
-    int m_rollPos = 0;
-    // The settings the block on screen was taken at: its labels come from
-    // these, not from the controls, until a block taken at new ones arrives.
-    qv::SettingsFrameInput m_blockSettings;
-    bool m_blockSettingsValid = false;
-    // The spectra's running averages (pump thread, or GUI during zero
-    // calibration: whoever holds m_cycleBusy decodes).
-    qv::SpectrumAverages m_spectrumAverages;
-    // Reconstruction scratch (pump thread, or GUI during zero calibration).
-    std::array<std::array<int, qv::kWorkLength>, qv::kChannelCount> m_reconstructionWork{};
-    int m_interpScratch[qv::kWorkLength] = {0};
+    int m_mathData[1024] = {0};  // the math trace last drawn
 
     // Screen markers and cursors (GUI thread).
     int m_ch1ZeroY = 180, m_ch2ZeroY = 180, m_mathZeroY = 180;
@@ -675,7 +578,6 @@ private:
     // Each channel's members as pointers to them (frame.*kChannelMembers[c].zeroY),
     // so that code copying both channels' offsets and markers is written once.
     struct ChannelMembers {
-        int (OrvelFrame::*zeroOffsets)[6];
         int OrvelFrame::*zeroY;
         bool OrvelFrame::*zeroGrabbed;
         ScreenRect OrvelFrame::*markerRect;
@@ -692,17 +594,8 @@ private:
     // Recording: the pump writes the open log while a recording runs.
     bool m_isPlayingBack = false;
     wxString m_logPath;
-    // The log being recorded. Under m_logMutex: the header and the close on
-    // the GUI thread, the body on the pump thread (WriteLogBytes).
-    qv::LogWriter m_logFile;
-    std::mutex m_logMutex;
-    std::atomic<unsigned> m_recordingSerial{0};     // GUI counts recordings
-    std::atomic<bool> m_logFailurePosted{false};    // pump: one report per recording
     bool m_logFailureReported = false;              // GUI
     bool m_recordTransition = false;                // GUI: a start or stop is under way
-    std::atomic<int> m_recordTimeStep{0};  // pump (settings refresh) writes; renderer reads
-    // Microseconds recorded: 64 bits, since an int wraps after 35 minutes.
-    std::atomic<std::int64_t> m_recordedTime{0};
 
     // The loaded log (GUI thread): its raw body, converted window by window
     // as it is drawn; made by playback, released by the renderer once
@@ -769,22 +662,11 @@ private:
     // Null when the port cannot be opened; m_portProblem then says why.
     std::unique_ptr<qv::ByteLine> OpenSerialPort(int portNumber);
     void ClosePort();
-    // Builds m_settingsFrame and m_frameInput from the published panel.
-    void BuildSettingsFrame();
-    // Port owner: the settings the instrument takes blocks at, as last sent
-    // (the published panel before any frame went out).
-    qv::SettingsFrameInput CaptureSettings() const;
-    void SendAbort();
-    void SendStreamStop();
-    void SendStreamStart();
     std::unique_ptr<qv::ByteLine> ConnectSelectedPort();
     void IdentifyDevice(qv::ByteLine& port);
     // Shows why a port would not open (or why a search found nothing).
     void TellWhyPortFailed(const std::string& text);
     qv::PortLease WaitForPort(const qv::PortWait& plan, PortWaitEnd end = PortWaitEnd::OnClose);
-    // GUI thread: runs work on a helper thread while the event loop keeps
-    // going (when m_keepGuiAlive), else here; false when the window went away.
-    bool RunKeepingGuiAlive(const std::function<void()>& work);
     // The start-up port named on the command line, selected (and listed
     // when the scan did not find it) in place of the remembered one.
     void SelectStartPort();
@@ -794,37 +676,6 @@ private:
     // GUI thread: true (and the user told) when no instrument is there for
     // what needs one, or it is still being identified.
     bool RefuseWithoutInstrument();
-    void AcquisitionCycle();
-    // Any thread: a stream recording runs (the pump reads it in slices).
-    bool StreamRecording() const;
-    // Any thread: the pump's acquisition cycle runs, in Normal, Single or
-    // roll capture (not while stopped, nor during a stream recording).
-    bool AcquisitionCycleDue() const;
-    // Pump thread: the pause after each cycle. A settings change made in it
-    // goes to the instrument as soon as it is made (looked for every
-    // kPauseWatchMs while cycles run), so the capture asked for when the
-    // pause ends is already taken at the new setting.
-    void PauseAfterCycle(int ms);
-    static constexpr int kPauseWatchMs = 5;
-    // The first step of a cycle, holding the port: the settings go out when
-    // a change waits for them (and each cycle while a late single capture
-    // may still come).
-    void SendSettingsIfDue();
-    // Pump thread: acquisition stops after a delivered single capture; the
-    // run-control controls follow on the GUI thread.
-    void EndSingleCapture(int firmwareVersion);
-    // Any thread: true while a late capture is awaited; ends the wait once
-    // it can no longer come.
-    bool LateCaptureAwaited();
-    // GUI thread, Stop of a single capture on timed firmware.
-    void ExpectLateCapture();
-    // Any thread: the late capture is no longer awaited.
-    void EndLateCapture();
-    // Pump thread, after a block read that failed: a lost line, or the third
-    // Normal or roll read in a row that received nothing, loses the link.
-    void NoteFailedBlockRead(int received, bool countsAsSilence);
-    // Pump thread: acquisition stops and the GUI is told, once per loss.
-    void LoseLink();
     // GUI thread: ends a recording (every byte kept), closes the port, shows
     // "Device missing" and waits for the same port to answer again.
     void OnLinkLost(bool wasRunning);
@@ -872,8 +723,6 @@ private:
     void EndLogLoadDialog();
     // Recording internals (GUI thread unless noted).
     void StartRecording();
-    bool WaitYielding(const std::function<bool()>& done, int timeoutMs);
-    void DrainStreamTailIntoLog();
     void ReportLogWriteFailure(int error);
     void ApplyLogSettings(const qv::SettingsRecord& record);
     void ShowRecordingMessage(const wxString& text);

@@ -1,4 +1,5 @@
-// The two worker threads and the hand-off between them and the GUI thread.
+// The redraw thread, the session's pump beside it, and the hand-off to the
+// GUI thread.
 #include "mainwindow/OrvelFrame.h"
 
 #include <algorithm>
@@ -13,28 +14,8 @@ constexpr std::chrono::microseconds kRenderFrameTime{1000000 / kMaxRendersPerSec
 
 }  // namespace
 
-// Both threads are joinable, not detached: the frame stops and joins them
-// before any of its state is released.
-DataRefresh::DataRefresh(OrvelFrame* frame) : wxThread(wxTHREAD_JOINABLE), m_frame(frame) {}
-
-wxThread::ExitCode DataRefresh::Entry() {
-    OrvelFrame* f = m_frame;
-    while (!f->ThreadsStopping()) {
-        if (f->m_isRunning) {
-            if (f->StreamRecording())
-                f->ReadStreamSlice();
-            else
-                f->RunAcquisitionCycle();
-        } else {
-            f->DiscardLateCapture();
-        }
-        // The pause comes after the work, however long the cycle took; a
-        // settings change made in it goes out at once, the capture after it.
-        f->PauseAfterCycle(100);
-    }
-    return nullptr;
-}
-
+// The redraw thread is joinable, not detached: the frame stops and joins
+// it, and the session's pump, before any of its state is released.
 DispRefresh::DispRefresh(OrvelFrame* frame) : wxThread(wxTHREAD_JOINABLE), m_frame(frame) {}
 
 wxThread::ExitCode DispRefresh::Entry() {
@@ -104,12 +85,6 @@ void OrvelFrame::RequestRenderAndWait() {
     m_threadWake.wait(lock, [&] { return m_stopThreads.load() || m_renderCount.load() != before; });
 }
 
-void OrvelFrame::BlockPublished() {
-    m_blocksPublished.fetch_add(1);
-    m_linkHealth.NoteBlock();
-    RequestRender();
-}
-
 void OrvelFrame::RenderCounted() {
     // Counted even while the threads stop: the redraw thread may be waiting
     // for this count.
@@ -156,17 +131,15 @@ void OrvelFrame::StopThreads() {
         m_stopThreads = true;
     }
     m_threadWake.notify_all();
-    JoinThread(m_dataThread);
+    m_session.StopPump();
     JoinThread(m_dispThread);
 }
 
 template <typename Thread>
 void OrvelFrame::JoinThread(Thread*& thread) {
     if (!thread) return;
-    // A block read in progress waits for its ticks; running them out ends it
-    // within one byte time-out.
+    // It may wait for a render: the wake ends that wait.
     while (thread->IsRunning()) {
-        m_timeoutTicks = 0;
         m_threadWake.notify_all();
         wxMilliSleep(5);
     }

@@ -78,6 +78,6 @@ void AboutDialog::OnOkClick(wxCommandEvent&) {
 void OrvelFrame::OnAboutClick(wxCommandEvent&) {
     // Lives for this click only: gone as soon as it has been closed.
     AboutDialog dialog(this);
-    dialog.m_versionText->SetValue(wxGetTranslation(qv::AboutVersionText(m_firmwareVersion)));
+    dialog.m_versionText->SetValue(wxGetTranslation(qv::AboutVersionText(m_session.FirmwareVersion())));
     ShowModalDialog(dialog);
 }

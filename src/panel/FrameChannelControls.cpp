@@ -17,7 +17,7 @@ void LabelToggle(wxToggleButton* toggle, const char* (*labelOf)(bool)) {
 
 void OrvelFrame::MarkSettingsChanged() {
     PublishPanelState();
-    m_settingsChanged = true;
+    m_session.SettingsChanged() = true;
 }
 
 void OrvelFrame::ShowDisplayChange() {
@@ -73,7 +73,7 @@ void OrvelFrame::OnTimeBaseSelect(wxCommandEvent&) {
     // the selection comes from code: a recording never outlives its time base.
     // It ends before the change is marked, so no cycle can log a block taken
     // at the new time base into the old recording.
-    if (m_isRecording) StopRecording();
+    if (m_session.Recording()) StopRecording();
     MarkSettingsChanged();
     m_recordToggle->Enable(qv::RecordingAllowed(m_timeBaseChoice->GetSelection()));
     PublishPanelState();

@@ -1,5 +1,5 @@
 // Run control: Start/Stop, Normal/Single, the single-mode countdown and the
-// two one-second timers. The device-pump thread captures while m_isRunning
+// two one-second timers. The device-pump thread captures while m_session.Running()
 // is set; these handlers only change the run state and the controls that
 // show it, and talk to the instrument only on Start (the settings frame) and
 // on Stop of a waiting single capture ("@@@").
@@ -37,10 +37,10 @@ void OrvelFrame::OnStartClick(wxCommandEvent&) {
     // A click that arrives while Stop waits for the port belongs to nobody.
     if (m_stopInProgress) return;
 
-    if (m_isRunning) {
+    if (m_session.Running()) {
         // Stopped first: no cycle or settings exchange starts once the
         // recording below has given the port back.
-        m_isRunning = false;
+        m_session.Running() = false;
         m_startButton->SetLabel(_("Start"));
         m_startButton->SetForegroundColour(*wxRED);
         if (m_recordToggle->GetValue()) StopRecording();
@@ -52,14 +52,16 @@ void OrvelFrame::OnStartClick(wxCommandEvent&) {
             // firmware cannot be told, and what it still sends is read away.
             m_stopInProgress = true;
             if (const qv::PortLease lease = WaitForPort(kAbortPortWait, PortWaitEnd::Never)) {
-                if (qv::StopSendsAbort(m_runMode, m_firmwareVersion))
-                    SendAbort();
-                else
-                    ExpectLateCapture();
+                if (qv::StopSendsAbort(m_runMode, m_session.FirmwareVersion())) {
+                    m_session.SendAbort();
+                } else if (m_session.ExpectLateCapture()) {
+                    // The screen says what is awaited.
+                    m_deviceStatusText->SetLabel(_("Waiting for the single capture"));
+                }
             }
             m_stopInProgress = false;
         }
-        const qv::RunControlView view = qv::ViewOnStop(m_runMode, m_firmwareVersion);
+        const qv::RunControlView view = qv::ViewOnStop(m_runMode, m_session.FirmwareVersion());
         ApplyVisibility(m_singleTimeoutChoice, view.timeoutChoice);
         ApplyVisibility(m_countdownButton, view.countdownButton);
         PublishPanelState();
@@ -68,22 +70,13 @@ void OrvelFrame::OnStartClick(wxCommandEvent&) {
 
     if (RefuseWithoutInstrument()) return;
 
-    MarkSettingsChanged();
-    // The frame goes out at once when the port is free; the flag stays set,
-    // so the first cycle sends it again (and is the one to send it when a
-    // cycle that is still ending holds the port now).
-    if (const qv::PortLease lease = qv::PortLease::Try(m_portOwnership)) {
-        SendSettings();
-        // Arms the countdown: a tick that lands before the first block read
-        // sets its ticks then counts from the capture's own time-out instead
-        // of showing the grace-period "---" for a moment.
-        if (m_runMode == qv::RunMode::Single)
-            m_timeoutTicks = qv::BlockTimeoutTicks(m_runMode, m_singleTimeoutChoice->GetSelection());
-    }
-    m_isRunning = true;
+    // The settings go out at once when the port is free, and again with the
+    // first cycle.
+    PublishPanelState();
+    m_session.Start();
     m_startButton->SetLabel(_("Stop"));
     m_startButton->SetForegroundColour(*wxGREEN);
-    const qv::RunControlView view = qv::ViewOnStart(m_runMode, m_firmwareVersion);
+    const qv::RunControlView view = qv::ViewOnStart(m_runMode, m_session.FirmwareVersion());
     ApplyVisibility(m_singleTimeoutChoice, view.timeoutChoice);
     if (view.countdownLabel) SetCountdownLabel(wxGetTranslation(view.countdownLabel));
     ApplyVisibility(m_countdownButton, view.countdownButton);
@@ -98,15 +91,15 @@ void OrvelFrame::OnTriggerModeClick(wxCommandEvent&) {
         // nothing would feed the log, and RECORD refuses to act while
         // acquisition is stopped, so the log could never be closed.
         // Acquisition stops first, as Stop does.
-        m_isRunning = false;
-        if (m_isRecording) StopRecording();
+        m_session.Running() = false;
+        if (m_session.Recording()) StopRecording();
         m_startButton->SetLabel(_("Start"));
         m_startButton->SetForegroundColour(*wxRED);
     } else {
         m_runMode = qv::RunMode::Normal;
         m_triggerModeButton->SetLabel(_("Normal"));
     }
-    const qv::RunControlView view = qv::ViewOnModeChange(m_runMode, m_firmwareVersion);
+    const qv::RunControlView view = qv::ViewOnModeChange(m_runMode, m_session.FirmwareVersion());
     ApplyVisibility(m_singleTimeoutChoice, view.timeoutChoice);
     ApplyVisibility(m_countdownButton, view.countdownButton);
     SetCountdownLabel(wxGetTranslation(view.countdownLabel));
@@ -125,8 +118,8 @@ void OrvelFrame::OnDisplayTimer(wxTimerEvent&) {
 void OrvelFrame::OnCountdownTimer(wxTimerEvent&) {
     // Always counts, also in Normal mode and while stopped: the block reader
     // on the pump thread sets the ticks and watches them run out.
-    const int ticksLeft = m_timeoutTicks.fetch_sub(1) - 1;
-    if (qv::CountsDown(m_runMode, m_firmwareVersion)) SetCountdownLabel(qv::CountdownLabel(ticksLeft));
+    const int ticksLeft = m_session.BlockTicks().fetch_sub(1) - 1;
+    if (qv::CountsDown(m_runMode, m_session.FirmwareVersion())) SetCountdownLabel(qv::CountdownLabel(ticksLeft));
     // No explicit yield: the handler already runs inside the event loop, and
     // yielding here would nest inside the waits that keep the loop alive.
 }

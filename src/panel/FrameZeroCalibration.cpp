@@ -38,24 +38,25 @@ bool OrvelFrame::RunCalibrationCycle() {
     // can draw the marked buffers before they are checked (and restored).
     int keep[qv::kChannelCount][qv::kZeroCalEndSample];
     {
-        std::lock_guard<std::mutex> lock(m_dataMutex);
+        std::lock_guard<std::mutex> lock(m_session.StoreMutex());
         for (int c = 0; c < qv::kChannelCount; ++c) {
-            std::copy_n(m_channelData[c].samples, qv::kZeroCalEndSample, keep[c]);
-            std::fill_n(m_channelData[c].samples, qv::kZeroCalEndSample, kUnwritten);
+            std::copy_n(m_session.Store().channels[c].samples, qv::kZeroCalEndSample, keep[c]);
+            std::fill_n(m_session.Store().channels[c].samples, qv::kZeroCalEndSample, kUnwritten);
         }
     }
     // The cycle takes the port for itself: between two steps the event loop
     // runs, and what it runs (a lost line being closed) may need the port.
-    RunAcquisitionCycle();
-    std::lock_guard<std::mutex> lock(m_dataMutex);
-    const bool decoded = std::none_of(m_channelData.begin(), m_channelData.end(), [](const ChannelData& ch) {
+    m_session.RunAcquisitionCycle();
+    std::lock_guard<std::mutex> lock(m_session.StoreMutex());
+    const auto& channels = m_session.Store().channels;
+    const bool decoded = std::none_of(channels.begin(), channels.end(), [](const qv::ChannelData& ch) {
         return std::find(ch.samples, ch.samples + qv::kZeroCalEndSample, kUnwritten) !=
                ch.samples + qv::kZeroCalEndSample;
     });
     if (!decoded) {
         // No block came: the screen keeps what it showed before.
         for (int c = 0; c < qv::kChannelCount; ++c)
-            std::copy_n(keep[c], qv::kZeroCalEndSample, m_channelData[c].samples);
+            std::copy_n(keep[c], qv::kZeroCalEndSample, m_session.Store().channels[c].samples);
     }
     return decoded;
 }
@@ -66,11 +67,11 @@ int OrvelFrame::ShowCalibrationMessage(const wxString& text, long style) {
 }
 
 void OrvelFrame::OnZeroCalClick(wxCommandEvent&) {
-    if (m_zeroCalRunning) return;
+    if (m_session.ZeroCalRunning()) return;
     // The steps yield to the event loop: a close waits until they have
     // stopped, and stops them after the cycle under way.
     NestedLoop loop(*this);
-    if (m_isRunning || m_stopInProgress) {
+    if (m_session.Running() || m_stopInProgress) {
         ShowCalibrationMessage(_("Stop the device operation."), wxOK);
         return;
     }
@@ -80,13 +81,12 @@ void OrvelFrame::OnZeroCalClick(wxCommandEvent&) {
         return;
 
     // A failed step leaves the earlier calibration in effect.
-    int previous[qv::kChannelCount][qv::kZeroCalRanges];
+    std::array<qv::ZeroOffsets, qv::kChannelCount> previous;
     for (int c = 0; c < qv::kChannelCount; ++c) {
-        int (&offsets)[qv::kZeroCalRanges] = this->*kChannelMembers[c].zeroOffsets;
-        std::copy(std::begin(offsets), std::end(offsets), previous[c]);
-        std::fill(std::begin(offsets), std::end(offsets), 0);
+        previous[c] = m_session.ZeroOffsetsOf(c);
+        m_session.SetZeroOffsets(c, qv::ZeroOffsets{});
     }
-    m_zeroCalRunning = true;
+    m_session.ZeroCalRunning() = true;
 
     // The user's settings, back once the measurement is over.
     const auto controls = Channels();
@@ -150,15 +150,17 @@ void OrvelFrame::OnZeroCalClick(wxCommandEvent&) {
                 break;
             }
             {
-                std::lock_guard<std::mutex> lock(m_dataMutex);
+                std::lock_guard<std::mutex> lock(m_session.StoreMutex());
                 const double step = qv::ScaleFactor(range);
                 for (int c = 0; c < qv::kChannelCount; ++c) {
-                    const int* samples = m_channelData[c].samples;
+                    const int* samples = m_session.Store().channels[c].samples;
                     if (liveInput.empty() && !qv::ZeroCalInputIsFlat(samples, step)) {
                         liveInput = wxString(controls[c].caption) + " at " + controls[c].volts->GetString(range);
                         failed = true;
                     }
-                    (this->*kChannelMembers[c].zeroOffsets)[range] = qv::ZeroOffsetOf(samples);
+                    qv::ZeroOffsets offsets = m_session.ZeroOffsetsOf(c);
+                    offsets[range] = qv::ZeroOffsetOf(samples);
+                    m_session.SetZeroOffsets(c, offsets);
                 }
             }
             RenderScreen();
@@ -173,9 +175,8 @@ void OrvelFrame::OnZeroCalClick(wxCommandEvent&) {
     // the closing window says nothing (the seam shows no message then).
     failed = failed || CloseRequested();
     if (failed) {
-        for (int c = 0; c < qv::kChannelCount; ++c)
-            std::copy(std::begin(previous[c]), std::end(previous[c]), this->*kChannelMembers[c].zeroOffsets);
-        m_zeroCalRunning = false;
+        for (int c = 0; c < qv::kChannelCount; ++c) m_session.SetZeroOffsets(c, previous[c]);
+        m_session.ZeroCalRunning() = false;
         restoreUserSettings();
         RenderScreen();
         if (!liveInput.empty())
@@ -193,10 +194,14 @@ void OrvelFrame::OnZeroCalClick(wxCommandEvent&) {
 
     // A name refused at identification is empty: nothing is written then,
     // and the offsets serve this run only.
-    const std::string calFile(m_calFileName, strnlen(m_calFileName, sizeof m_calFileName));
-    qv::WriteCalibrationFile(m_start.folders.data, calFile, m_ch1ZeroOffsets, m_ch2ZeroOffsets);
-    m_zeroCalValid = true;
-    m_zeroCalRunning = false;
+    int offsets[qv::kChannelCount][qv::kZeroCalRanges];
+    for (int c = 0; c < qv::kChannelCount; ++c) {
+        const qv::ZeroOffsets measured = m_session.ZeroOffsetsOf(c);
+        std::copy(measured.begin(), measured.end(), offsets[c]);
+    }
+    qv::WriteCalibrationFile(m_start.folders.data, m_session.Identity().calFileName, offsets[0], offsets[1]);
+    m_session.SetZeroCalValid(true);
+    m_session.ZeroCalRunning() = false;
     restoreUserSettings();
     RenderScreen();
     ShowCalibrationMessage(_("Zero level calibration ready"), wxOK);

@@ -35,7 +35,7 @@ void OrvelFrame::OnOpenLogToggle(wxCommandEvent&) {
         m_openLogToggle->SetValue(m_isPlayingBack || m_logLoad);
         return;
     }
-    if (m_isRunning) {
+    if (m_session.Running()) {
         ShowRecordingMessage(_("Stop the device operation."));
         m_openLogToggle->SetValue(false);
         return;
@@ -106,8 +106,9 @@ void OrvelFrame::StartLogLoad(std::unique_ptr<qv::LogReader> log, const qv::Sett
     // Converted as the live decoder would now: the centre of the identified
     // instrument (112 before any), the scale of the volts indices stored in
     // the log, the zero offsets held now (not those stored in the log).
+    const std::array<qv::ZeroOffsets, qv::kChannelCount> offsets{m_session.ZeroOffsetsOf(0), m_session.ZeroOffsetsOf(1)};
     const qv::LogConversion conversion =
-        qv::MakeLogConversion(record, m_firmwareVersion, {m_ch1ZeroOffsets, m_ch2ZeroOffsets});
+        qv::MakeLogConversion(record, m_session.FirmwareVersion(), {offsets[0].data(), offsets[1].data()});
     if (log->Remaining() < kBackgroundLoadBytes) {
         auto playback = std::make_unique<qv::LogPlayback>();
         const qv::LogLoadResult result =
@@ -185,11 +186,11 @@ void OrvelFrame::FinishLogLoad(qv::LogLoadResult result, std::unique_ptr<qv::Log
     m_hOffsetFine = 0;
     m_isPlayingBack = true;
     PublishPanelState();
-    m_settingsChanged = true;
+    m_session.SettingsChanged() = true;
     RenderScreen();
 }
 
 void OrvelFrame::ApplyLogSettings(const qv::SettingsRecord& r) {
     ApplyRecordToPanel(r);
-    m_recordTimeStep = qv::RecordTimeStep(r.timeBase);
+    m_session.RecordTimeStep() = qv::RecordTimeStep(r.timeBase);
 }

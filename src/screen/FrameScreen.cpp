@@ -89,10 +89,8 @@ void OrvelFrame::RenderScreen() {
         m_hOffsetFine = result.hOffsetFine;
         if (!m_hOffsetGrabbed) m_hOffset = result.hOffset;
     }
-    {
-        std::lock_guard<std::mutex> lock(m_dataMutex);
-        std::copy(result.mathData.begin(), result.mathData.end(), std::begin(m_mathData));
-    }
+    // The math trace is the window's own (GUI thread only).
+    std::copy(result.mathData.begin(), result.mathData.end(), std::begin(m_mathData));
     StoreHitRects(result.rects);
 
     ShowBackBuffer();

@@ -36,7 +36,7 @@ void OrvelFrame::OnScreenLeftUp(wxMouseEvent& event) {
     PublishPanelState();
     RequestRender();
     // Published first, so the cycle that sends the new level finds it.
-    if (triggerReleased) m_settingsChanged = true;
+    if (triggerReleased) m_session.SettingsChanged() = true;
 }
 
 void OrvelFrame::OnScreenEnter(wxMouseEvent&) { SetCursor(wxCursor(wxCURSOR_HAND)); }

@@ -133,18 +133,18 @@ qv::ScreenSnapshot OrvelFrame::TakeScreenSnapshot() {
 
     s.hOffset = m_hOffset;
     s.hOffsetFine = m_hOffsetFine;
-    s.isRecording = m_isRecording;
+    s.isRecording = m_session.Recording();
     s.isPlayingBack = m_isPlayingBack;
-    s.recordTimeStep = m_recordTimeStep;
-    s.recordedTime = m_recordedTime;
-    s.zeroCalValid = m_zeroCalValid;
+    s.recordTimeStep = m_session.RecordTimeStep();
+    s.recordedTime = m_session.RecordedTime();
+    s.zeroCalValid = m_session.ZeroCalValid();
     s.hintCountdown = m_hintCountdown;
     if (m_startupIdentification)
         s.linkNotice = "Identifying the instrument...";
-    else if (LateCapturePossible())
+    else if (m_session.LateCapturePossible())
         s.linkNotice = "Waiting for the single capture";
-    if (m_isConnected && !m_isPlayingBack) {
-        const qv::LinkHealthLines health = qv::LinkHealthReadout(m_linkHealth.Figures());
+    if (m_session.Connected() && !m_isPlayingBack) {
+        const qv::LinkHealthLines health = qv::LinkHealthReadout(m_session.Health().Figures());
         s.linkRateText = health.rate;
         s.linkFailuresText = health.failures;
         s.linkAgeText = health.age;
@@ -172,36 +172,41 @@ qv::ScreenSnapshot OrvelFrame::TakeScreenSnapshot() {
     std::array<qv::ChannelMeasurements, qv::kChannelCount> measured;
     qv::SpectrumWindow window = qv::SpectrumWindow::Rectangular;
     {
-        std::lock_guard<std::mutex> lock(m_dataMutex);
+        std::lock_guard<std::mutex> lock(m_session.StoreMutex());
+        const qv::BlockStore& store = m_session.Store();
         // A log being played back set the controls to its own settings.
-        if (m_blockSettingsValid && !s.isPlayingBack)
-            qv::LabelWithBlockSettings(s, {controls[0].volts, controls[1].volts}, m_timeBaseChoice, m_blockSettings);
-        for (int c = 0; c < qv::kChannelCount; ++c) measured[c] = m_channelData[c].measurements;
+        if (store.settingsValid && !s.isPlayingBack)
+            qv::LabelWithBlockSettings(s, {controls[0].volts, controls[1].volts}, m_timeBaseChoice, store.settings);
+        for (int c = 0; c < qv::kChannelCount; ++c) measured[c] = store.channels[c].measurements;
         // Only live data of a fast time base is reconstructed.
         if (!s.isPlayingBack && qv::StretchFactor(s.timeBaseSelection) > 1) {
             auto made = [&](qv::FastTrace t) {
                 for (int c = 0; c < qv::kChannelCount; ++c)
-                    if (s.channels[c].on && m_channelData[c].trace == t) return true;
+                    if (s.channels[c].on && store.channels[c].trace == t) return true;
                 return false;
             };
             s.fastTraceText = qv::FastTraceText(made(qv::FastTrace::Equivalent), made(qv::FastTrace::Interpolated));
         }
         for (int c = 0; c < qv::kChannelCount; ++c) {
-            const ChannelData& shown = m_channelData[c];
+            const qv::ChannelData& shown = store.channels[c];
             qv::ScreenChannel& ch = s.channels[c];
             std::copy(std::begin(shown.samples), std::end(shown.samples), ch.data.begin());
             std::copy(std::begin(shown.spectrum), std::end(shown.spectrum), ch.spectrum.begin());
             ch.fftPeak = shown.peak;
         }
-        window = static_cast<qv::SpectrumWindow>(m_spectrumWindow);
-        s.rollPos = m_rollPos;
+        window = static_cast<qv::SpectrumWindow>(store.spectrumWindow);
+        s.rollPos = store.rollPos;
     }
     qv::FillSpectrumView(s, m_viewOptions, window);
     // The playback arrays belong to the GUI thread, like this render.
     s.playback = m_playback.get();
+    std::array<qv::ZeroOffsets, qv::kChannelCount> offsets;
     std::array<const int*, qv::kChannelCount> zeroOffsets;
-    for (int c = 0; c < qv::kChannelCount; ++c) zeroOffsets[c] = this->*kChannelMembers[c].zeroOffsets;
-    qv::FillMeasurementPanel(s, m_viewOptions.measurements, m_firmwareVersion, zeroOffsets, measured);
+    for (int c = 0; c < qv::kChannelCount; ++c) {
+        offsets[c] = m_session.ZeroOffsetsOf(c);
+        zeroOffsets[c] = offsets[c].data();
+    }
+    qv::FillMeasurementPanel(s, m_viewOptions.measurements, m_session.FirmwareVersion(), zeroOffsets, measured);
 
     s.colours = ReadDisplayColours();
     const qv::NamedColours defaults;

@@ -52,7 +52,7 @@ bool OrvelFrame::LoadSettings() {
     PaintTabCaption(m_cursorYStrip, qv::ToWxColour(r.cursorYColour), wxEmptyString);
     PaintTabCaption(m_cursorY2Strip, qv::ToWxColour(r.cursorYColour), wxEmptyString);
 
-    m_settingsChanged = true;
+    m_session.SettingsChanged() = true;
     PublishPanelState();
     return true;
 }
@@ -92,10 +92,6 @@ void OrvelFrame::RefreshSettingsFile() {
     // thread at recording start): the front panel comes from the published
     // copy, never from the controls.
     const qv::FrontPanel panel = ReadPanelState().front;
-    // The time step follows the time base even while no file could be
-    // written yet, so a recording's clock never runs at zero.
-    m_recordTimeStep = qv::RecordTimeStep(panel.timeBase);
-
     std::unique_lock<std::mutex> lock(m_settingsFileMutex);
     if (!m_settingsStored) {
         // The record is not backed by a file yet: only a full save may write

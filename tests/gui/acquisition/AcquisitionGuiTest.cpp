@@ -380,13 +380,13 @@ TEST_F(ScriptedLineTest, CycleWhileAnotherOwnsThePortSendsNothing) {
     Probe(frame).m_settingsChanged = true;
     qv::PortLease other = qv::PortLease::Try(Probe(frame).m_portOwnership);
     ASSERT_TRUE(other);
-    frame->RunAcquisitionCycle();
+    Probe(*frame).m_session.RunAcquisitionCycle();
     EXPECT_TRUE(line->written.empty());
     EXPECT_TRUE(Probe(frame).m_portOwnership.Held());  // still the other owner's
     EXPECT_TRUE(Probe(frame).m_settingsChanged);
 
     other.Release();
-    frame->RunAcquisitionCycle();
+    Probe(*frame).m_session.RunAcquisitionCycle();
     ASSERT_EQ(commands.size(), 2u);
     EXPECT_EQ(commands[0].compare(0, 3, "SET"), 0);
     EXPECT_EQ(commands[1], "CAP\r\n");
@@ -403,11 +403,11 @@ TEST_F(ScriptedLineTest, ChangeMadeWhileTheFrameGoesOutIsSentByTheNextCycle) {
         Toggle(Probe(frame).m_ch1CouplingToggle, !coupling);
     };
     Probe(frame).m_settingsChanged = true;
-    frame->RunAcquisitionCycle();
+    Probe(*frame).m_session.RunAcquisitionCycle();
     ASSERT_TRUE(changed);
     EXPECT_TRUE(Probe(frame).m_settingsChanged) << "the change made during the cycle was lost";
 
-    frame->RunAcquisitionCycle();
+    Probe(*frame).m_session.RunAcquisitionCycle();
     ASSERT_EQ(commands.size(), 4u);  // SET CAP SET CAP
     const qv::SettingsFrame expected =
         qv::ComputeSettingsFrame(qv::SettingsFrameInputOf(frame->ReadPanelState().front));
@@ -456,7 +456,7 @@ TEST_F(ScriptedLineTest, ChangeInThePauseGoesOutOnlyWhenTheCycleWouldSendIt) {
         Toggle(Probe(frame).m_ch1CouplingToggle, !Probe(frame).m_ch1CouplingToggle->GetValue());
         ASSERT_TRUE(Probe(frame).m_settingsChanged);
 
-        frame->SendSettingsInPause();
+        Probe(*frame).session.SendSettingsInPause();
         if (c.sent) {
             ASSERT_EQ(commands.size(), 1u);
             EXPECT_EQ(commands[0],
@@ -471,7 +471,7 @@ TEST_F(ScriptedLineTest, ChangeInThePauseGoesOutOnlyWhenTheCycleWouldSendIt) {
         other.Release();
         Probe(frame).m_settingsChanged = false;
         commands.clear();
-        frame->SendSettingsInPause();
+        Probe(*frame).session.SendSettingsInPause();
         EXPECT_TRUE(commands.empty());
     }
     Probe(frame).m_isRunning = false;
@@ -483,7 +483,7 @@ TEST_F(ScriptedLineTest, ChangeInThePauseGoesOutOnlyWhenTheCycleWouldSendIt) {
 // capture: it is dropped, not taken for the next block's length.
 TEST_F(ScriptedLineTest, BytesAfterABlockDoNotMisframeTheNextOne) {
     for (int i = 0; i < 50; ++i) trailing.push_back(static_cast<char>((i * 97 + 13) % 256));
-    frame->RunAcquisitionCycle();
+    Probe(*frame).m_session.RunAcquisitionCycle();
     std::vector<int> first;
     {
         std::lock_guard<std::mutex> lock(Probe(frame).m_dataMutex);
@@ -493,7 +493,7 @@ TEST_F(ScriptedLineTest, BytesAfterABlockDoNotMisframeTheNextOne) {
     }
     const unsigned published = Probe(frame).m_blocksPublished.load();
     const auto started = std::chrono::steady_clock::now();
-    frame->RunAcquisitionCycle();
+    Probe(*frame).m_session.RunAcquisitionCycle();
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
     EXPECT_EQ(Probe(frame).m_blocksPublished.load(), published + 1);
     std::lock_guard<std::mutex> lock(Probe(frame).m_dataMutex);
@@ -522,7 +522,7 @@ TEST_F(ScriptedLineTest, BlockIsLabelledWithTheSettingsItWasTakenAt) {
     Select(Probe(frame).m_ch2VoltsChoice, 3);
     Select(Probe(frame).m_timeBaseChoice, 9);
     Toggle(Probe(frame).m_ch1CouplingToggle, false);
-    frame->RunAcquisitionCycle();
+    Probe(*frame).m_session.RunAcquisitionCycle();
     const std::string first = expected(2, 3, 9, false, "CH1", rising);
     ASSERT_EQ(labels(), first);
 
@@ -548,11 +548,11 @@ TEST_F(ScriptedLineTest, BlockIsLabelledWithTheSettingsItWasTakenAt) {
     onCommand = [this](const std::string& command) {
         if (command.compare(0, 3, "SET") == 0) Select(Probe(frame).m_ch1VoltsChoice, 5);
     };
-    frame->RunAcquisitionCycle();
+    Probe(*frame).m_session.RunAcquisitionCycle();
     onCommand = nullptr;
     EXPECT_EQ(labels(), expected(4, 3, 10, true, "CH2", !rising));
 
-    frame->RunAcquisitionCycle();
+    Probe(*frame).m_session.RunAcquisitionCycle();
     EXPECT_EQ(labels(), expected(5, 3, 10, true, "CH2", !rising));
 }
 
@@ -581,7 +581,7 @@ TEST_F(ScriptedLineTest, StreamSliceThatStopsAfter300BytesStillDecodes1024) {
     qv::SqueezeFlatSignal(expectedBuffer.data(), expectedBuffer.size(),
                           {panel.front.channels[0].volts, panel.front.channels[1].volts});
 
-    frame->ReadStreamSlice();
+    Probe(*frame).session.ReadStreamSlice();
 
     EXPECT_FALSE(Probe(frame).m_rawReadBusy);
     EXPECT_FALSE(Probe(frame).m_portOwnership.Held());

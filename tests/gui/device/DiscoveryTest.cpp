@@ -142,9 +142,9 @@ TEST_F(DiscoveryTest, StartupIdentifiesTheRememberedPort) {
     EXPECT_FALSE(Probe(frame).m_connectButton->IsEnabled());
     EXPECT_EQ(Probe(frame).m_portCombo->GetValue().ToStdString(), sim->DevicePath());
     EXPECT_EQ(Probe(frame).m_firmwareVersion, 201);
-    EXPECT_STREQ(Probe(frame).m_serialText, "ABCDEFG");
-    EXPECT_STREQ(Probe(frame).m_btAddressText, "HIJKLMNOPQRSTU");
-    EXPECT_STREQ(Probe(frame).m_calFileName, "ABCDEFG-HIJKLMNOPQRSTU.cal");
+    EXPECT_EQ(Probe(frame).m_identity.serialText, "ABCDEFG");
+    EXPECT_EQ(Probe(frame).m_identity.btAddressText, "HIJKLMNOPQRSTU");
+    EXPECT_EQ(Probe(frame).m_identity.calFileName, "ABCDEFG-HIJKLMNOPQRSTU.cal");
     EXPECT_FALSE(Probe(frame).m_zeroCalValid);  // no calibration file yet
     EXPECT_EQ(frame->GetTitle(), "Quarvix - Digital Storage Oscilloscope (ABCDEFG-HIJKLMNOPQRSTU)");
     EXPECT_EQ(LastPortFileNumber(), sim->PortNumber());
@@ -171,7 +171,7 @@ TEST_F(DiscoveryTest, CalibrationNameWithSeparatorIsNotUsed) {
     auto sim = StartSimulator({"--serial=../x", "--bt-address=y"});
     StartFrameRemembering(sim->PortNumber());
     ASSERT_TRUE(Probe(frame).m_isConnected);
-    EXPECT_STREQ(Probe(frame).m_calFileName, "");
+    EXPECT_EQ(Probe(frame).m_identity.calFileName, "");
     EXPECT_FALSE(Probe(frame).m_zeroCalValid);
     EXPECT_EQ(Probe(frame).m_ch1ZeroOffsets[0], 0);
 }

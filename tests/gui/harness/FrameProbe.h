@@ -7,6 +7,7 @@
 // and writes the window's member itself. Member:: holds the same members as
 // pointers to members, for tables of cases that name a control per row.
 #include "mainwindow/OrvelFrame.h"
+#include "support/SessionProbe.h"
 
 struct OrvelFrameProbe {
     explicit OrvelFrameProbe(OrvelFrame& frame) : f(frame) {}
@@ -19,10 +20,7 @@ struct OrvelFrameProbe {
     QV_PROBE(m_serialPorts)
     QV_PROBE(m_connectionPicture)
     QV_PROBE(m_linkBusy)
-    QV_PROBE(m_lateCaptureUntil)
-    QV_PROBE(m_linkLost)
     QV_PROBE(m_reconnectTimer)
-    QV_PROBE(m_blocksPublished)
     QV_PROBE(m_viewOptions)
     QV_PROBE(m_scrolledWindow)
     QV_PROBE(m_screenPanel)
@@ -93,21 +91,10 @@ struct OrvelFrameProbe {
     QV_PROBE(m_screenDC)
     QV_PROBE(m_screenPixels)
     QV_PROBE(m_dispThread)
-    QV_PROBE(m_dataThread)
     QV_PROBE(m_renderCount)
     QV_PROBE(m_lastRenderTicks)
-    QV_PROBE(m_isRunning)
-    QV_PROBE(m_settingsChanged)
     QV_PROBE(m_isDragging)
-    QV_PROBE(m_rawReadBusy)
     QV_PROBE(m_snapshotPending)
-    QV_PROBE(m_isRecording)
-    QV_PROBE(m_recordScanMode)
-    QV_PROBE(m_zeroCalRunning)
-    QV_PROBE(m_timeoutTicks)
-    QV_PROBE(m_portOwnership)
-    QV_PROBE(m_isConnected)
-    QV_PROBE(m_firmwareVersion)
     QV_PROBE(m_runMode)
     QV_PROBE(m_triggerSource)
     QV_PROBE(m_cursorChannel)
@@ -116,21 +103,6 @@ struct OrvelFrameProbe {
     QV_PROBE(m_timeBaseIndex)
     QV_PROBE(m_hintCountdown)
     QV_PROBE(m_drawStyle)
-    QV_PROBE(m_portHandle)
-    QV_PROBE(m_rxBuffer)
-    QV_PROBE(m_idText)
-    QV_PROBE(m_serialText)
-    QV_PROBE(m_btAddressText)
-    QV_PROBE(m_calFileName)
-    QV_PROBE(m_ch1ZeroOffsets)
-    QV_PROBE(m_ch2ZeroOffsets)
-    QV_PROBE(m_zeroCalValid)
-    QV_PROBE(m_dataMutex)
-    QV_PROBE(m_channelData)
-    QV_PROBE(m_spectrumWindow)
-    QV_PROBE(m_rollPos)
-    QV_PROBE(m_blockSettings)
-    QV_PROBE(m_blockSettingsValid)
     QV_PROBE(m_ch1ZeroY)
     QV_PROBE(m_ch2ZeroY)
     QV_PROBE(m_ch1ZeroGrabbed)
@@ -156,10 +128,6 @@ struct OrvelFrameProbe {
     QV_PROBE(m_snapshotType)
     QV_PROBE(m_isPlayingBack)
     QV_PROBE(m_logPath)
-    QV_PROBE(m_logFile)
-    QV_PROBE(m_logMutex)
-    QV_PROBE(m_recordTimeStep)
-    QV_PROBE(m_recordedTime)
     QV_PROBE(m_playback)
     QV_PROBE(m_logSampleCount)
     QV_PROBE(m_logLoad)
@@ -168,6 +136,39 @@ struct OrvelFrameProbe {
     QV_PROBE(m_settingsStored)
     QV_PROBE(m_settingsFileMutex)
 #undef QV_PROBE
+    // What moved into the session, by the names the tests knew it by.
+    qv::SessionProbe session{f.m_session};
+    qv::Session& m_session = f.m_session;
+    qv::InstrumentIdentity& m_identity = session.m_identity;
+    decltype(f.m_sessionEvents)& m_sessionEvents = f.m_sessionEvents;
+    int& m_rollPos = session.m_store.rollPos;
+    int& m_spectrumWindow = session.m_store.spectrumWindow;
+    qv::SettingsFrameInput& m_blockSettings = session.m_store.settings;
+    bool& m_blockSettingsValid = session.m_store.settingsValid;
+    decltype(session.m_lateCaptureUntil) m_lateCaptureUntil = session.m_lateCaptureUntil;
+    decltype(session.m_linkLost) m_linkLost = session.m_linkLost;
+    decltype(session.m_blocksPublished) m_blocksPublished = session.m_blocksPublished;
+    decltype(session.m_isRunning) m_isRunning = session.m_isRunning;
+    decltype(session.m_settingsChanged) m_settingsChanged = session.m_settingsChanged;
+    decltype(session.m_rawReadBusy) m_rawReadBusy = session.m_rawReadBusy;
+    decltype(session.m_isRecording) m_isRecording = session.m_isRecording;
+    decltype(session.m_recordScanMode) m_recordScanMode = session.m_recordScanMode;
+    decltype(session.m_zeroCalRunning) m_zeroCalRunning = session.m_zeroCalRunning;
+    decltype(session.m_blockTicks) m_timeoutTicks = session.m_blockTicks;
+    decltype(session.m_portOwnership) m_portOwnership = session.m_portOwnership;
+    decltype(session.m_isConnected) m_isConnected = session.m_isConnected;
+    decltype(session.m_firmwareVersion) m_firmwareVersion = session.m_firmwareVersion;
+    decltype(session.m_line) m_portHandle = session.m_line;
+    decltype(session.m_rxBuffer) m_rxBuffer = session.m_rxBuffer;
+    std::array<int, 6>& m_ch1ZeroOffsets = session.m_zeroOffsets[0];
+    std::array<int, 6>& m_ch2ZeroOffsets = session.m_zeroOffsets[1];
+    decltype(session.m_zeroCalValid) m_zeroCalValid = session.m_zeroCalValid;
+    decltype(session.m_storeMutex) m_dataMutex = session.m_storeMutex;
+    std::array<qv::ChannelData, qv::kChannelCount>& m_channelData = session.m_store.channels;
+    decltype(session.m_logFile) m_logFile = session.m_logFile;
+    decltype(session.m_logMutex) m_logMutex = session.m_logMutex;
+    decltype(session.m_recordTimeStep) m_recordTimeStep = session.m_recordTimeStep;
+    decltype(session.m_recordedTime) m_recordedTime = session.m_recordedTime;
 
     struct Member {
 #define QV_MEMBER(name) static constexpr auto name = &OrvelFrame::name;

@@ -48,7 +48,7 @@ protected:
         args.insert(args.end(), extra.begin(), extra.end());
         Connect(args);
     }
-    std::string CalFile() const { return dir.File(Probe(frame).m_calFileName); }
+    std::string CalFile() const { return dir.File(Probe(frame).m_identity.calFileName); }
     bool BannerShown() {
         frame->RenderScreen();
         wxColour c;
@@ -60,7 +60,7 @@ protected:
 
 TEST_F(ZeroCalibrationTest, MeasuresEveryRangeWritesTheFileAndGivesTheUserSettingsBack) {
     ConnectQuiet();
-    ASSERT_STREQ(Probe(frame).m_calFileName, "QV20417-98D3-31-F5A2B4.cal");
+    ASSERT_EQ(Probe(frame).m_identity.calFileName, "QV20417-98D3-31-F5A2B4.cal");
     EXPECT_FALSE(Probe(frame).m_zeroCalValid);  // no file for this instrument yet
     EXPECT_TRUE(BannerShown());
     // Settings the procedure must replace.
@@ -146,8 +146,8 @@ TEST_F(ZeroCalibrationTest, NormalSingleFollowsTheSourceDuringAndAfterTheMeasure
 TEST_F(ZeroCalibrationTest, LiveInputStopsItAndKeepsThePreviousCalibration) {
     ConnectQuiet({"--ch2=sine", "--ch2-amp=0.5"});
     const int previous1[6] = {1, 2, 3, 4, 5, 6}, previous2[6] = {-1, -2, -3, -4, -5, -6};
-    std::copy(std::begin(previous1), std::end(previous1), Probe(frame).m_ch1ZeroOffsets);
-    std::copy(std::begin(previous2), std::end(previous2), Probe(frame).m_ch2ZeroOffsets);
+    std::copy(std::begin(previous1), std::end(previous1), Probe(frame).m_ch1ZeroOffsets.begin());
+    std::copy(std::begin(previous2), std::end(previous2), Probe(frame).m_ch2ZeroOffsets.begin());
     qvtest::Select(Probe(frame).m_timeBaseChoice, 9);
     DialogAnswers answers({wxID_OK, wxID_OK});
     Click(Probe(frame).m_zeroCalButton);

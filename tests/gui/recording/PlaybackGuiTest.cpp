@@ -153,8 +153,8 @@ TEST_F(PlaybackGui, LogLoadsWithItsSettingsAppliedAndConverted) {
 
     // Converted as the live decoder would: no instrument identified, so the
     // centre is 112; the log's volts indices; today's zero offsets.
-    const qv::ChannelConversion c1 = qv::MakeChannelConversion(3, -1, Probe(frame).m_ch1ZeroOffsets, true);
-    const qv::ChannelConversion c2 = qv::MakeChannelConversion(5, -1, Probe(frame).m_ch2ZeroOffsets, true);
+    const qv::ChannelConversion c1 = qv::MakeChannelConversion(3, -1, Probe(frame).m_ch1ZeroOffsets.data(), true);
+    const qv::ChannelConversion c2 = qv::MakeChannelConversion(5, -1, Probe(frame).m_ch2ZeroOffsets.data(), true);
     ASSERT_NE(Probe(frame).m_playback, nullptr);
     const qvtest::PlaybackValues values = qvtest::ReadPlayback(frame);
     ASSERT_EQ(values.ch1.size(), 3000u);

@@ -128,10 +128,10 @@ TEST_P(RecordingHeader, FreshLogIsTheHeaderByteForByte) {
     const HeaderCase c = GetParam();
     const int ch1Zero[6] = {1, -2, 3, -4, 5, -600};
     const int ch2Zero[6] = {-7, 8, -9, 10, -11, 70000};
-    std::memcpy(Probe(frame).m_ch1ZeroOffsets, ch1Zero, sizeof ch1Zero);
-    std::memcpy(Probe(frame).m_ch2ZeroOffsets, ch2Zero, sizeof ch2Zero);
-    std::strcpy(Probe(frame).m_calFileName, "12345678_ABCDEF.cal");
-    std::strcpy(Probe(frame).m_idText, "Quarvix 2.10");
+    std::memcpy(Probe(frame).m_ch1ZeroOffsets.data(), ch1Zero, sizeof ch1Zero);
+    std::memcpy(Probe(frame).m_ch2ZeroOffsets.data(), ch2Zero, sizeof ch2Zero);
+    Probe(frame).m_identity.calFileName = "12345678_ABCDEF.cal";
+    Probe(frame).m_identity.idText = "Quarvix 2.10";
     Probe(frame).m_ch1VoltsChoice->SetSelection(3);
     Probe(frame).m_mathOnToggle->SetValue(true);  // only a full save puts this in the record
     RunAt(c.timeBase);
@@ -181,7 +181,7 @@ TEST_F(RecordingGui, StopRecordingClosesTheLogWhole) {
     qvtest::ToggleClick(Probe(frame).m_recordToggle, true);
     ASSERT_TRUE(Probe(frame).m_isRecording);
     const unsigned char pairs[6] = {1, 2, 3, 4, 5, 6};
-    std::thread pump([this, &pairs] { EXPECT_TRUE(frame->WriteLogBytes(pairs, sizeof pairs)); });
+    std::thread pump([this, &pairs] { EXPECT_TRUE(Probe(*frame).session.WriteLogBytes(pairs, sizeof pairs)); });
     pump.join();
     frame->StopRecording();
     ExpectIdleControls();
@@ -189,7 +189,7 @@ TEST_F(RecordingGui, StopRecordingClosesTheLogWhole) {
     ASSERT_EQ(bytes.size(), 362u);
     EXPECT_TRUE(std::equal(pairs, pairs + 6, bytes.begin() + 356));
     // Nothing reaches a closed log.
-    EXPECT_FALSE(frame->WriteLogBytes(pairs, sizeof pairs));
+    EXPECT_FALSE(Probe(*frame).session.WriteLogBytes(pairs, sizeof pairs));
     EXPECT_EQ(qvtest::ReadFileBytes(dir.File("stopped.log")).size(), 362u);
 }
 
@@ -228,9 +228,9 @@ TEST_F(RecordingGui, WriteFailureEndsTheRecordingKeepsTheBytesAndTellsTheUser) {
     {
         DiskLimit limit(356 + 1500);
         std::thread pump([&] {
-            first = frame->WriteLogBytes(body.data(), 1000);
-            second = frame->WriteLogBytes(body.data() + 1000, 1000);
-            third = frame->WriteLogBytes(body.data() + 2000, 1000);
+            first = Probe(*frame).session.WriteLogBytes(body.data(), 1000);
+            second = Probe(*frame).session.WriteLogBytes(body.data() + 1000, 1000);
+            third = Probe(*frame).session.WriteLogBytes(body.data() + 2000, 1000);
         });
         pump.join();
         EXPECT_TRUE(qvtest::PumpUntil([this] { return !Probe(frame).m_isRecording; }, 5000));

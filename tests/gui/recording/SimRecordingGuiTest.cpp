@@ -434,8 +434,8 @@ TEST_F(RecordingSimTest, RecordedLogPlaysBack) {
 
     // The instrument is identified (centre 112) and its zero offsets are
     // held now; the signals are not flat, so nothing is squeezed.
-    const qv::ChannelConversion c1 = qv::MakeChannelConversion(kCh1Volts, 201, Probe(frame).m_ch1ZeroOffsets, true);
-    const qv::ChannelConversion c2 = qv::MakeChannelConversion(kCh2Volts, 201, Probe(frame).m_ch2ZeroOffsets, true);
+    const qv::ChannelConversion c1 = qv::MakeChannelConversion(kCh1Volts, 201, Probe(frame).m_ch1ZeroOffsets.data(), true);
+    const qv::ChannelConversion c2 = qv::MakeChannelConversion(kCh2Volts, 201, Probe(frame).m_ch2ZeroOffsets.data(), true);
     const qvtest::PlaybackValues values = qvtest::ReadPlayback(frame);
     ASSERT_EQ(values.ch1.size(), static_cast<std::size_t>(Probe(frame).m_logSampleCount));
     int wrong = 0;

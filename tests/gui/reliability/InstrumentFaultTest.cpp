@@ -137,14 +137,14 @@ TEST_F(InstrumentFaults, LineCutDuringZeroCalibrationKeepsThePreviousOffsets) {
     ASSERT_NO_FATAL_FAILURE(StartWith({"--ch1=off", "--ch2=off", "--cut-at=CAP:3"}));
     ASSERT_TRUE(Probe(frame).m_isConnected);
     const int before1[6] = {5, 6, 7, 8, 9, 10};
-    std::memcpy(Probe(frame).m_ch1ZeroOffsets, before1, sizeof before1);
+    std::memcpy(Probe(frame).m_ch1ZeroOffsets.data(), before1, sizeof before1);
     qvtest::DialogAnswers answers;
     Click(Probe(frame).m_zeroCalButton);
     ASSERT_EQ(answers.seen.size(), 2u);
     EXPECT_EQ(answers.seen[1].message.Left(29), wxString("Zero level calibration failed"));
     EXPECT_FALSE(Probe(frame).m_zeroCalRunning);
     for (int i = 0; i < 6; ++i) EXPECT_EQ(Probe(frame).m_ch1ZeroOffsets[i], before1[i]);
-    EXPECT_TRUE(qvtest::ReadFileBytes(dir.File(std::string(Probe(frame).m_calFileName))).empty());
+    EXPECT_TRUE(qvtest::ReadFileBytes(dir.File(Probe(frame).m_identity.calFileName)).empty());
     ExpectResponsive();
     ASSERT_NO_FATAL_FAILURE(SearchFindsNewInstrument());
 }
@@ -218,8 +218,8 @@ TEST_F(InstrumentFaults, RepliesBeyondTheReplyBufferStillIdentify) {
     ASSERT_NO_FATAL_FAILURE(StartWith({"--long-reply=200", "--serial=ABCDEFG", "--bt-address=HIJKLMNOPQRSTU"}));
     ASSERT_TRUE(Probe(frame).m_isConnected);
     EXPECT_EQ(Probe(frame).m_firmwareVersion, 201);
-    EXPECT_STREQ(Probe(frame).m_serialText, "ABCDEFG");
-    EXPECT_STREQ(Probe(frame).m_btAddressText, "HIJKLMNOPQRSTU");
+    EXPECT_EQ(Probe(frame).m_identity.serialText, "ABCDEFG");
+    EXPECT_EQ(Probe(frame).m_identity.btAddressText, "HIJKLMNOPQRSTU");
     EXPECT_EQ(frame->GetTitle(), "Quarvix - Digital Storage Oscilloscope (ABCDEFG-HIJKLMNOPQRSTU)");
     Select(Probe(frame).m_ch1VoltsChoice, 2);
     Select(Probe(frame).m_timeBaseChoice, kTimeBase250us);

@@ -153,7 +153,7 @@ TEST_F(CloseUnderDialogWithInstrument, RecordFileDialog) {
 
 TEST_F(CloseUnderDialogWithInstrument, ZeroCalibrationQuestion) {
     ASSERT_NO_FATAL_FAILURE(StartWith({"--ch1=off", "--ch2=off"}));
-    const std::string cal = dir.File(Probe(frame).m_calFileName);
+    const std::string cal = dir.File(Probe(frame).m_identity.calFileName);
     CloseWhenShown hook(frame);
     Click(Probe(frame).m_zeroCalButton);
     ExpectClosedUnderDialog(frame, hook);
@@ -164,7 +164,7 @@ TEST_F(CloseUnderDialogWithInstrument, ZeroCalibrationQuestion) {
 // under way, and no calibration file is written.
 TEST_F(CloseUnderDialogWithInstrument, ZeroCalibrationRunning) {
     ASSERT_NO_FATAL_FAILURE(StartWith({"--ch1=off", "--ch2=off"}));
-    const std::string cal = dir.File(Probe(frame).m_calFileName);
+    const std::string cal = dir.File(Probe(frame).m_identity.calFileName);
     qvtest::DialogAnswers answers({wxID_OK});
     OrvelFrame* f = frame;
     Clock::time_point asked;

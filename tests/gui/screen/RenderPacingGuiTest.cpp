@@ -62,7 +62,7 @@ TEST_F(RenderPacing, PublishedBlockIsDrawnWithinAFewFrames) {
         PumpFor(200);
         const unsigned before = Renders();
         const auto published = std::chrono::steady_clock::now();
-        frame->BlockPublished();
+        Probe(frame).m_sessionEvents.BlockPublished();
         ASSERT_TRUE(PumpUntil([&] { return Renders() > before; }, 1000));
         EXPECT_LT(std::chrono::steady_clock::now() - published, std::chrono::milliseconds(400)) << i;
     }
@@ -137,7 +137,7 @@ TEST_F(RenderPacing, EveryInvToggleAmidRendersReachesThePicture) {
     std::atomic<bool> stop{false};
     std::thread flood([&] {
         while (!stop) {
-            frame->BlockPublished();
+            Probe(frame).m_sessionEvents.BlockPublished();
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     });
@@ -159,7 +159,7 @@ TEST_F(RenderPacing, EveryInvToggleAmidRendersReachesThePicture) {
 TEST_F(RenderPacing, FloodOfRequestsIsCappedAtTheDisplayPace) {
     std::atomic<bool> stop{false};
     std::thread flood([&] {
-        while (!stop) frame->BlockPublished();
+        while (!stop) Probe(frame).m_sessionEvents.BlockPublished();
     });
     const unsigned before = Renders();
     const auto from = std::chrono::steady_clock::now();

@@ -343,7 +343,6 @@ TEST_F(SettingsFileGui, PartialRefreshFromThePumpWritesOnlyFrameFields) {
     Probe(frame).m_mathMode = 0;
     Probe(frame).m_cursorChannel = 0;
     frame->PublishPanelState();
-    Probe(frame).m_recordTimeStep = 0;
 
     std::thread pump([this] { frame->RefreshSettingsFile(); });
     pump.join();
@@ -359,7 +358,6 @@ TEST_F(SettingsFileGui, PartialRefreshFromThePumpWritesOnlyFrameFields) {
     expected.triggerRising = false;
     expected.triggerSource = 1;
     EXPECT_EQ(Cfg(), qvtest::ImageBytes(expected));
-    EXPECT_EQ(Probe(frame).m_recordTimeStep, 400);
 }
 
 TEST_F(SettingsFileGui, EverythingTheRecordHoldsIsSavedWhenTheWindowCloses) {
@@ -426,7 +424,6 @@ TEST_F(SettingsFileGui, RefreshBeforeAnyFileWasWrittenMakesAFullSaveOnTheGuiThre
     frame->PublishPanelState();
     std::thread pump([this] { frame->RefreshSettingsFile(); });
     pump.join();
-    EXPECT_EQ(Probe(frame).m_recordTimeStep, 2000);
     // The full save needs the controls, so it runs on the GUI thread.
     ASSERT_TRUE(qvtest::PumpUntil([this] { return Cfg().size() == 224; }, 3000));
     EXPECT_EQ(CfgRecord().mathColour, (Rgb{9, 9, 9}));
@@ -445,7 +442,6 @@ TEST_F(SettingsFileGui, UnwritableFileLeavesTheRecordUnstoredAndIsTriedAgain) {
     frame->RefreshSettingsFile();  // GUI thread: saves at once
     EXPECT_TRUE(Probe(frame).m_settingsStored);
     EXPECT_EQ(CfgRecord().timeBase, 15);
-    EXPECT_EQ(Probe(frame).m_recordTimeStep, 1000);
 }
 
 // Saves from the GUI and refreshes from the pump, at the same time: the file

@@ -27,7 +27,7 @@ TEST_F(ShellTest, StartsWithoutInstrumentAsAFixedSizeWindow) {
     EXPECT_FALSE(Probe(frame).m_isRunning);
     EXPECT_FALSE(Probe(frame).m_settingsChanged);
     EXPECT_FALSE(Probe(frame).m_isDragging);
-    EXPECT_NE(Probe(frame).m_dataThread, nullptr);
+    EXPECT_TRUE(Probe(frame).m_session.PumpRunning());
     EXPECT_NE(Probe(frame).m_dispThread, nullptr);
     EXPECT_EQ(Probe(frame).m_ch1ZeroY, 180);
     EXPECT_EQ(Probe(frame).m_cursorX2, 60);
@@ -84,7 +84,7 @@ TEST_F(ShellTest, ClosingJoinsBothThreadsPromptly) {
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                         std::chrono::steady_clock::now() - t0).count();
     EXPECT_LT(ms, 2000);
-    EXPECT_EQ(Probe(frame).m_dataThread, nullptr);
+    EXPECT_FALSE(Probe(frame).m_session.PumpRunning());
     EXPECT_EQ(Probe(frame).m_dispThread, nullptr);
     frame->StopThreads();  // a second call is harmless
 }

@@ -1,4 +1,4 @@
-#include "mainwindow/PanelState.h"
+#include "session/PanelState.h"
 
 namespace qv {
 

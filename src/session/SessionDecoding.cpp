@@ -1,0 +1,84 @@
+// Block decoding: the panel comes from its published copy, the work is done
+// by dsp/Decoding, and each result goes into the block store whole, so a
+// view never shows parts of two blocks. Runs for whoever holds the port's
+// lease (the pump, or a calibration step), which also makes it the only
+// user of the receive buffer and the work arrays.
+#include <algorithm>
+
+#include "dsp/BlockMeasurements.h"
+#include "session/Session.h"
+
+namespace qv {
+
+void Session::SqueezeFlatSignal(unsigned length) {
+    const SettingsFrameInput taken = CaptureSettings();
+    std::array<int, kChannelCount> volts{};
+    for (int c = 0; c < kChannelCount; ++c) volts[c] = taken.channels[c].voltsIndex;
+    qv::SqueezeFlatSignal(m_rxBuffer, length, volts);
+}
+
+void Session::DecodeBlock() {
+    const SettingsFrameInput taken = CaptureSettings();
+    // Zero-level calibration measures the uncorrected values.
+    const DecodeSettings settings = DecodeSettingsOf(Panel(), taken, !m_zeroCalRunning);
+    ReconstructionArrays arrays{{}, m_interpScratch};
+    for (int c = 0; c < kChannelCount; ++c) arrays.work[c] = m_reconstructionWork[c].data();
+    DecodedBlock block;
+    qv::DecodeBlock(m_rxBuffer, settings, arrays, block, &m_spectrumAverages);
+
+    {
+        std::lock_guard<std::mutex> lock(m_storeMutex);
+        for (int c = 0; c < kChannelCount; ++c) {
+            const DecodedChannel& decoded = block.channels[c];
+            ChannelData& shown = m_store.channels[c];
+            std::copy_n(decoded.samples, kBlockPairs, shown.samples);
+            // Bin 0 is not part of the spectrum; it keeps its zero.
+            std::copy(decoded.spectrum + 1, decoded.spectrum + 256, shown.spectrum + 1);
+            shown.peak = decoded.peak;
+            shown.measurements = decoded.measurements;
+            shown.trace = decoded.trace;
+        }
+        m_store.spectrumWindow = block.spectrumWindow;
+        m_store.settings = taken;
+        m_store.settingsValid = true;
+    }
+    BlockPublished();
+}
+
+void Session::DecodeRollBlock(int length) {
+    const SettingsFrameInput taken = CaptureSettings();
+    // The roll display always shows corrected values.
+    const DecodeSettings settings = DecodeSettingsOf(Panel(), taken, true);
+    std::array<ChannelConversion, kChannelCount> conversions;
+    for (int c = 0; c < kChannelCount; ++c)
+        conversions[c] = MakeChannelConversion(settings.channels[c].voltsIndex, settings.firmwareVersion,
+                                               settings.channels[c].zeroOffsets.data(), true);
+    std::array<int*, kChannelCount> displays{};
+    for (int c = 0; c < kChannelCount; ++c) displays[c] = m_store.channels[c].samples;
+    int pairs = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_storeMutex);
+        const int limit = RollLimit(settings.timeBaseIndex);
+        m_store.rollPos = qv::DecodeRollBlock(m_rxBuffer, sizeof m_rxBuffer, length, conversions, limit,
+                                              m_store.rollPos, displays, pairs);
+        for (int c = 0; c < kChannelCount; ++c)
+            m_store.channels[c].measurements = MeasureRoll(m_store.channels[c].samples, limit, m_store.rollPos,
+                                                           conversions[c], settings.channels[c].voltsIndex);
+        m_store.settings = taken;
+        m_store.settingsValid = true;
+    }
+    BlockPublished();
+    // A scan recording logs the block's pairs as they stand after the squeeze.
+    if (pairs > 0 && m_isRecording) {
+        WriteLogBytes(m_rxBuffer + 2, 2 * static_cast<std::size_t>(pairs));
+        m_recordedTime += pairs * m_recordTimeStep;
+    }
+}
+
+void Session::BlockPublished() {
+    m_blocksPublished.fetch_add(1);
+    m_linkHealth.NoteBlock();
+    m_listener.BlockPublished();
+}
+
+}  // namespace qv

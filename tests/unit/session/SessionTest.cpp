@@ -1,0 +1,217 @@
+// The session without a window: its cycles, the single capture, the loss of
+// a silent line, the recording's bytes and the time step a recording's
+// clock follows, on a scripted line, on the test's own thread (the pump is
+// not started, so each step runs exactly when the test says).
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "recording/LogFormat.h"
+#include "session/Session.h"
+#include "support/SessionProbe.h"
+#include "unit/ScratchFolder.h"
+#include "unit/device/FakeByteLine.h"
+
+namespace {
+
+// What the session told its view.
+struct HeardEvents : qv::SessionListener {
+    void BlockPublished() override { ++blocks; }
+    void SettingsSent() override { ++settingsSent; }
+    void SingleCaptureEnded(int firmware) override { singleEndedWith.push_back(firmware); }
+    void LinkLost(bool wasRunning) override { losses.push_back(wasRunning); }
+    void LogWriteFailed(unsigned serial) override { writeFailures.push_back(serial); }
+    std::atomic<int> blocks{0};
+    int settingsSent = 0;
+    std::vector<int> singleEndedWith;
+    std::vector<bool> losses;
+    std::vector<unsigned> writeFailures;
+};
+
+// A capture block: length 1022, CH1 a ramp, CH2 constant.
+std::string CaptureBlock() {
+    std::string b;
+    b.push_back(static_cast<char>(0x03));
+    b.push_back(static_cast<char>(0xFE));
+    for (int i = 0; i < 511; ++i) {
+        b.push_back(static_cast<char>(60 + (i % 100)));
+        b.push_back(static_cast<char>(112));
+    }
+    return b;
+}
+
+std::string ReadWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class SessionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto owned = std::make_unique<qv::test::FakeByteLine>();
+        line = owned.get();
+        line->onCommand = [this](const std::string& command) {
+            commands.push_back(command);
+            if (command.compare(0, 3, "SET") == 0) {
+                line->QueueBytes("OK\r\n");
+                line->QueueQuiet();
+            } else if ((command == "CAP\r\n" || command.compare(0, 3, "SIN") == 0) && answerCaptures) {
+                line->QueueBytes(CaptureBlock());
+            }
+        };
+        session.AttachLine(std::move(owned));
+    }
+
+    void PublishTimeBase(int timeBase, qv::RunMode mode = qv::RunMode::Normal) {
+        PanelState panel;
+        panel.front.timeBase = timeBase;
+        panel.front.runMode = mode;
+        session.Publish(panel);
+    }
+
+    HeardEvents heard;
+    qv::Session session{heard};
+    qv::test::FakeByteLine* line = nullptr;
+    std::vector<std::string> commands;
+    bool answerCaptures = true;
+};
+
+TEST_F(SessionTest, ASettingsFrameSentSetsTheRecordingClockToItsTimeBase) {
+    // Microseconds per sample pair, as a recording's clock counts them.
+    const struct {
+        int timeBase;
+        int step;
+    } cases[] = {{14, 400}, {15, 1000}, {16, 2000}};
+    for (const auto& c : cases) {
+        PublishTimeBase(c.timeBase);
+        qv::SessionProbe(session).m_recordTimeStep = 0;
+        session.MarkSettingsChanged();
+        session.Running() = true;
+        qv::SessionProbe(session).AcquisitionCycle();
+        EXPECT_EQ(session.RecordTimeStep().load(), c.step) << "time base " << c.timeBase;
+    }
+    EXPECT_EQ(heard.settingsSent, 3);
+}
+
+TEST_F(SessionTest, ANormalCycleSendsTheSettingsThenCapturesAndPublishesTheBlock) {
+    PublishTimeBase(10);
+    session.Start();
+    ASSERT_EQ(commands.size(), 1u);  // the frame goes out at once on Start
+    EXPECT_EQ(commands[0].compare(0, 3, "SET"), 0);
+    session.RunAcquisitionCycle();
+    ASSERT_EQ(commands.size(), 3u);
+    EXPECT_EQ(commands[1].compare(0, 3, "SET"), 0);  // and again with the first cycle
+    EXPECT_EQ(commands[2], "CAP\r\n");
+    EXPECT_EQ(heard.blocks.load(), 1);
+    EXPECT_EQ(session.BlocksPublished(), 1u);
+    const qv::BlockStore store = session.CopyStore();
+    EXPECT_TRUE(store.settingsValid);
+    EXPECT_EQ(store.settings.timeBaseIndex, 10);
+    // The ramp made it through decoding: neighbouring samples differ.
+    EXPECT_NE(store.channels[0].samples[10], store.channels[0].samples[11]);
+    EXPECT_TRUE(session.Running());
+}
+
+TEST_F(SessionTest, ASingleCaptureStopsAcquisitionAndTellsTheView) {
+    PublishTimeBase(10, qv::RunMode::Single);
+    session.SetFirmwareVersion(210);
+    PublishTimeBase(10, qv::RunMode::Single);
+    session.Start();
+    session.RunAcquisitionCycle();
+    EXPECT_FALSE(session.Running());
+    EXPECT_EQ(heard.singleEndedWith, std::vector<int>{210});
+    EXPECT_EQ(heard.blocks.load(), 1);
+}
+
+TEST_F(SessionTest, ThreeSilentNormalReadsLoseTheLinkOnce) {
+    PublishTimeBase(10);
+    session.Start();
+    answerCaptures = false;
+    // A silent read waits out its ticks: here they run out at once.
+    std::atomic<bool> done{false};
+    std::thread ticker([&] {
+        while (!done) {
+            session.BlockTicks() = 0;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    for (int i = 0; i < 2; ++i) {
+        session.RunAcquisitionCycle();
+        EXPECT_TRUE(heard.losses.empty()) << "lost after " << i + 1 << " silent reads";
+    }
+    session.RunAcquisitionCycle();
+    EXPECT_EQ(heard.losses, std::vector<bool>{true});
+    EXPECT_FALSE(session.Running());
+    EXPECT_TRUE(session.LinkLost());
+    session.Running() = true;
+    session.RunAcquisitionCycle();
+    session.RunAcquisitionCycle();
+    session.RunAcquisitionCycle();
+    done = true;
+    ticker.join();
+    EXPECT_EQ(heard.losses.size(), 1u) << "a loss is told once";
+}
+
+TEST_F(SessionTest, AStreamRecordingKeepsEveryByteScaledAndTheTailAfterTheStop) {
+    qvtest::ScratchFolder folder("qv-session");
+    const std::string path = folder.Path() + "/stream.log";
+    PublishTimeBase(16);
+    session.Start();
+    qv::LogHeader header = session.MakeLogHeader(qv::SettingsImage{});
+    int error = 0;
+    ASSERT_EQ(session.StartRecording(path, header, error), qv::Session::RecordingStart::Started);
+    EXPECT_NE(line->written.find("REC"), std::string::npos);
+    EXPECT_TRUE(session.StreamRecording());
+
+    std::string sent;
+    for (int i = 0; i < 300; ++i) sent.push_back(static_cast<char>(i % 251));
+    line->QueueBytes(sent.substr(0, 200));
+    line->QueueQuiet();
+    qv::SessionProbe(session).ReadStreamSlice();
+    // What was still on its way when "#SP" went out.
+    line->QueueBytes(sent.substr(200));
+    line->QueueQuiet();
+    const qv::PortWait wait{std::chrono::milliseconds(2000), std::nullopt};
+    EXPECT_EQ(session.StopRecording(wait, nullptr), 0);
+    EXPECT_NE(line->written.find("#SP"), std::string::npos);
+    EXPECT_FALSE(session.Recording());
+
+    const std::string file = ReadWholeFile(path);
+    ASSERT_EQ(file.size(), qv::kLogHeaderSize + sent.size());
+    for (std::size_t i = 0; i < sent.size(); ++i)
+        ASSERT_EQ(static_cast<unsigned char>(file[qv::kLogHeaderSize + i]),
+                  qv::ScaleStreamByte(static_cast<unsigned char>(sent[i])))
+            << "byte " << i;
+    EXPECT_TRUE(heard.writeFailures.empty());
+}
+
+TEST_F(SessionTest, ARecordingWhoseFileCannotBeCreatedSaysSo) {
+    PublishTimeBase(16);
+    int error = 0;
+    EXPECT_EQ(session.StartRecording("/nonexistent-folder/x.log", session.MakeLogHeader(qv::SettingsImage{}), error),
+              qv::Session::RecordingStart::NotCreated);
+    EXPECT_NE(error, 0);
+    EXPECT_FALSE(session.Recording());
+    EXPECT_EQ(line->written.find("REC"), std::string::npos) << "no stream was started";
+}
+
+TEST_F(SessionTest, ThePumpRunsCyclesUntilItIsStoppedAndJoined) {
+    PublishTimeBase(10);
+    session.Start();
+    session.StartPump();
+    EXPECT_TRUE(session.PumpRunning());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (heard.blocks.load() < 3 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_GE(heard.blocks.load(), 3);
+    session.StopPump();
+    EXPECT_FALSE(session.PumpRunning());
+}
+
+}  // namespace
