@@ -1,7 +1,7 @@
 #pragma once
 // The program's manual, shown by the platform's help viewer. Each platform
-// gives MakeHelpViewer once (panel/FrameHelpViewerGtk.cpp: the toolkit's HTML
-// help viewer; panel/FrameHelpViewerWin32.cpp: "Quarvix.chm" or the manual in
+// gives MakeHelpViewer once (OrvelHelpViewerGtk.cpp: the toolkit's HTML
+// help viewer; OrvelHelpViewerWin32.cpp: "Quarvix.chm" or the manual in
 // the browser); the frame only asks for the contents page.
 #include <functional>
 #include <memory>

@@ -14,7 +14,7 @@
 #include "recording/LogFormat.h"
 #include "recording/LogLoadJob.h"
 #include "recording/LogPlayback.h"
-#include "screen/FrameScreenPixels.h"
+#include "mainwindow/OrvelScreenPixels.h"
 #include "settings/SnapshotType.h"
 
 const std::array<OrvelFrame::ChannelMembers, 2> OrvelFrame::kChannelMembers{{
@@ -133,7 +133,7 @@ OrvelFrame::OrvelFrame(wxWindow* parent, wxWindowID /*id: always wxID_ANY*/, con
 
     // 19. Connect to the remembered port once the window is on screen: the
     //     identification exchange takes its time on a helper thread while
-    //     the window paints and answers (device/FrameDiscovery.cpp).
+    //     the window paints and answers (OrvelDiscovery.cpp).
     m_startupIdentification = true;
     m_deviceStatusText->SetLabel(_("Identifying..."));
     ShowLinkHealth();

@@ -249,7 +249,7 @@ public:
     qv::DisplayColours ReadDisplayColours() const;
 
     // ------------------------------------------------------------------
-    // Device link (device/Frame*.cpp)
+    // Device link (OrvelDeviceLink, OrvelDiscovery, OrvelPortLease, OrvelLinkLoss)
     void RefreshPortList();
     // The list's tool tip: the full name of the port it names now.
     void UpdatePortToolTip();
@@ -283,7 +283,7 @@ private:
     std::unique_ptr<qv::PortWatch> m_portWatch;
     bool m_keepGuiAlive = false;   // GUI: identification yields to the event loop
 private:
-    // Link loss and reconnection (device/FrameLinkLoss.cpp).
+    // Link loss and reconnection (OrvelLinkLoss.cpp).
     bool m_resumeAfterReconnect = false;  // GUI: acquisition ran when the link went
     wxTimer m_reconnectTimer;             // GUI: ticks while the link is lost
     bool m_reconnectTimerBound = false;
@@ -296,7 +296,7 @@ public:
     void ShowLinkHealth();
 
     // ------------------------------------------------------------------
-    // Screen (screen/Frame*.cpp)
+    // Screen (OrvelScreen*)
     void RenderScreen();
     // What a render draws: the controls and members it shows, copied out of
     // the window (GUI thread; the sample buffers under the data lock).
@@ -318,7 +318,7 @@ private:
 
 public:
     // ------------------------------------------------------------------
-    // Settings, colours, snapshot (settings/Frame*.cpp)
+    // Settings, colours, snapshot (OrvelSettings, OrvelColours, OrvelSnapshot)
     bool LoadSettings();
     // The front panel as a value, and back (mainwindow/OrvelFrontPanel.cpp):
     // the one binding of each control to the model.
@@ -338,7 +338,7 @@ public:
     void SavePendingSnapshot();
 
     // ------------------------------------------------------------------
-    // Recording and playback (recording/Frame*.cpp)
+    // Recording and playback (OrvelRecording, OrvelPlayback*)
     //
     void FinishLogLoad(qv::LogLoadResult result, std::unique_ptr<qv::LogPlayback> playback,
                        const qv::SettingsRecord& record);
@@ -358,7 +358,7 @@ public:
     void OnLogWriteFailed(unsigned serial);  // posted when a body write failed
 
     // ------------------------------------------------------------------
-    // Front panel (panel/Frame*.cpp), GUI thread only
+    // Front panel (OrvelRunControl, OrvelChannelControls, OrvelZeroCalibration, ...), GUI thread only
     // Publishes the panel, then asks the pump to send the settings frame (in
     // the pause after a cycle, or with the next cycle): in this order the
     // exchange that consumes the flag always finds the new panel.
@@ -652,7 +652,7 @@ private:
     // Tool tips on every control, names for the ones that show a picture.
     void ApplyControlHints();
 
-    // Device link (device/Frame*.cpp)
+    // Device link (OrvelDeviceLink, OrvelDiscovery, OrvelPortLease, OrvelLinkLoss)
     // GUI thread, posted by the port watch: the list again, the port in use
     // (or the one named) kept as the current value; while a connection
     // attempt or search runs, done once it has ended.
@@ -683,7 +683,7 @@ private:
     // GUI thread: one attempt on the listed port; true when it answered.
     bool TryReconnect();
 
-    // Screen (screen/Frame*.cpp)
+    // Screen (OrvelScreen*)
     // The back buffer, made on first use and selected into m_screenDC;
     // false when it cannot be made.
     bool PrepareBackBuffer();
@@ -698,14 +698,14 @@ private:
     // (after an overlap), so an exposed panel never stays blank until the
     // next render. Connected by the first drawing into the back buffer.
     void OnScreenPaint(wxPaintEvent& event);
-    // The screen's own options (screen/FrameScreenMenu.cpp): the right-click
+    // The screen's own options (OrvelScreenMenu.cpp): the right-click
     // menu, the measurement panel's key and "Quarvix.view". None of them
     // moves a control of the front panel.
     void ConnectScreenMenu();
     void OnScreenContextMenu(wxContextMenuEvent& event);
     void LoadViewOptions();
 
-    // Settings, colours, snapshot (settings/Frame*.cpp)
+    // Settings, colours, snapshot (OrvelSettings, OrvelColours, OrvelSnapshot)
     // Sets the front panel's controls from a record (colours aside): both
     // channels, the time base, trigger edge and source, math, and the
     // cursors with their hidden X2/Y2 partners. The settings file and a
@@ -713,7 +713,7 @@ private:
     void ApplyRecordToPanel(const qv::SettingsRecord& record);
     void ReplaceSavedSettings(const qv::SettingsRecord& record);
 
-    // Recording and playback (recording/Frame*.cpp)
+    // Recording and playback (OrvelRecording, OrvelPlayback*)
     // Playback: the header checks and the body load of the log being read.
     bool SkipLogHeader(qv::LogReader& log);
     // Loads the body after the header (at once, or on a thread behind a
@@ -728,7 +728,7 @@ private:
     void ShowRecordingMessage(const wxString& text);
     void EnableRecordingControls(bool enable);
 
-    // Front panel (panel/Frame*.cpp), GUI thread only
+    // Front panel (OrvelRunControl, OrvelChannelControls, OrvelZeroCalibration, ...), GUI thread only
     // Sets the countdown button's label only when it differs (no flicker).
     void SetCountdownLabel(const wxString& label);
     // Runs one calibration cycle and reports whether it delivered a block.

@@ -150,7 +150,7 @@ void OrvelFrame::ShowFrontPanel(const qv::FrontPanel& p) {
     // Every change of the trigger source goes through SetTriggerSource.
     SetTriggerSource(qv::ByteOf(p.trigger.source));
     m_triggerLevel = p.trigger.level;
-    // The run-control buttons show the run mode (panel/FrameRunControl.cpp).
+    // The run-control buttons show the run mode (OrvelRunControl.cpp).
     m_runMode = p.runMode;
     m_drawStyle = qv::ByteOf(p.drawStyle);
 }

@@ -3,7 +3,7 @@
 // table: a control's identifier, its hint, and its spoken name where it has
 // no text of its own. The tool buttons got their tool tips with the
 // buttons; the port list and the connection light say what they show now
-// (device/FrameDeviceLink.cpp, device/FrameDiscovery.cpp).
+// (OrvelDeviceLink.cpp, OrvelDiscovery.cpp).
 #include "mainwindow/OrvelFrame.h"
 
 #include "mainwindow/OrvelIds.h"

@@ -12,9 +12,14 @@
 #     link (a toolkit-free file including a header of a window library is one
 #     such case);
 #   - a file of a target that does not link the toolkit includes <wx/...>;
-#   - a target links a library of src/ whose headers none of its files include.
+#   - a target links a library of src/ whose headers none of its files include;
+#   - a target outside the windows' folders (WINDOW_FOLDERS: the main
+#     window's, the analyser's window's, the program's) links the toolkit.
 cmake_minimum_required(VERSION 3.16)
 set(toolkit quarvix_toolkit)
+if(NOT DEFINED WINDOW_FOLDERS)
+  set(WINDOW_FOLDERS mainwindow analyserwindow app)
+endif()
 if(NOT LAYERS OR NOT SRC)
   message(FATAL_ERROR "usage: cmake -DLAYERS=<layers.cmake> -DSRC=<src> -P CheckLayering.cmake")
 endif()
@@ -120,6 +125,12 @@ foreach(t ${QV_TARGETS})
       fault("${t} links ${l}, but none of its files includes a header of ${l}")
     endif()
   endforeach()
+endforeach()
+
+foreach(t ${QV_TARGETS})
+  if(toolkit IN_LIST QV_LINKS_${t} AND NOT QV_FOLDER_${t} IN_LIST WINDOW_FOLDERS)
+    fault("${t} (${QV_FOLDER_${t}}/) links the toolkit, which only the windows' folders (${WINDOW_FOLDERS}) may")
+  endif()
 endforeach()
 
 if(faults)

@@ -2,7 +2,7 @@
 # fail, name each fault, and name nothing that is allowed.
 #   cmake -DCHECK=<CheckLayering.cmake> -DFIXTURE=<fixture folder> -P CheckLayeringSelfTest.cmake
 execute_process(
-  COMMAND ${CMAKE_COMMAND} -DLAYERS=${FIXTURE}/layers.cmake -DSRC=${FIXTURE}/src -P ${CHECK}
+  COMMAND ${CMAKE_COMMAND} -DLAYERS=${FIXTURE}/layers.cmake -DSRC=${FIXTURE}/src -DWINDOW_FOLDERS=shell -P ${CHECK}
   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
 if(status EQUAL 0)
   message(FATAL_ERROR "the check passed a tree that breaks its layering:\n${out}")
@@ -14,7 +14,8 @@ set(expected
   "shell/Core.cpp (quarvix_shell) includes side/Side.h (quarvix_side), but quarvix_shell does not link quarvix_side"
   "shell/Stray.cpp is in no library or program: name it in shell/CMakeLists.txt"
   "shell/WindowOtherPlatform.cpp is named in quarvix_shell_gui, but there is no such file"
-  "quarvix_side links quarvix_base, but none of its files includes a header of quarvix_base")
+  "quarvix_side links quarvix_base, but none of its files includes a header of quarvix_base"
+  "quarvix_side (side/) links the toolkit, which only the windows' folders (shell) may")
 foreach(fault ${expected})
   string(FIND "${out}" "${fault}" at)
   if(at EQUAL -1)

@@ -20,9 +20,9 @@
 #include "gui/harness/FrameProbe.h"
 #include "gui/harness/GuiHarness.h"
 #include "mainwindow/OrvelFrame.h"
-#include "screen/FrameScreenPixels.h"
+#include "mainwindow/OrvelScreenPixels.h"
 #include "screen/ScreenSnapshot.h"
-#include "screen/FrameWxSurface.h"
+#include "mainwindow/OrvelWxSurface.h"
 #include "screen/RecordingSurface.h"
 #include "screen/ScreenRenderer.h"
 

@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "analyser/AnalyserCanvas.h"
-#include "analyser/AnalyserFrame.h"
+#include "analyserwindow/AnalyserCanvas.h"
+#include "analyserwindow/AnalyserFrame.h"
 #include "gui/harness/GuiHarness.h"
 
 namespace qvtest {

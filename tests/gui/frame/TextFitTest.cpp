@@ -13,7 +13,7 @@
 #include "gui/frame/FrameFixture.h"
 #include "gui/harness/FrameProbe.h"
 #include "panel/PanelSteps.h"
-#include "screen/FrameWxSurface.h"
+#include "mainwindow/OrvelWxSurface.h"
 #include "screen/Readouts.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "gui/harness/FrameProbe.h"
 #include "gui/panel/SimFixture.h"
 #include "mainwindow/HelpViewer.h"
-#include "panel/AboutDialog.h"
+#include "mainwindow/AboutDialog.h"
 #include "panel/AboutText.h"
 #include "panel/ProgramVersion.h"
 

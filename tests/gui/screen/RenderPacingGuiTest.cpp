@@ -13,7 +13,7 @@
 #include "gui/frame/FrameFixture.h"
 #include "gui/harness/FrameProbe.h"
 #include "gui/panel/PanelGuiSupport.h"
-#include "screen/FrameScreenPixels.h"
+#include "mainwindow/OrvelScreenPixels.h"
 
 namespace {
 

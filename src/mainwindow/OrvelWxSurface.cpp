@@ -1,4 +1,4 @@
-#include "screen/FrameWxSurface.h"
+#include "mainwindow/OrvelWxSurface.h"
 
 #include <wx/brush.h>
 

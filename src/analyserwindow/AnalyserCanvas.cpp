@@ -1,4 +1,4 @@
-#include "analyser/AnalyserCanvas.h"
+#include "analyserwindow/AnalyserCanvas.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "analyser/AnalysedLog.h"
-#include "screen/FrameWxSurface.h"
+#include "mainwindow/OrvelWxSurface.h"
 
 namespace {
 

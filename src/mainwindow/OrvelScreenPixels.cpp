@@ -1,4 +1,4 @@
-#include "screen/FrameScreenPixels.h"
+#include "mainwindow/OrvelScreenPixels.h"
 
 #include <wx/bitmap.h>
 #include <wx/brush.h>
@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "screen/FrameWxSurface.h"
+#include "mainwindow/OrvelWxSurface.h"
 
 namespace qv {
 

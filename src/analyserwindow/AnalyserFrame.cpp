@@ -1,4 +1,4 @@
-#include "analyser/AnalyserFrame.h"
+#include "analyserwindow/AnalyserFrame.h"
 
 #include <wx/busyinfo.h>
 #include <wx/dnd.h>
@@ -16,7 +16,7 @@
 #include <wx/statusbr.h>
 #include <wx/utils.h>
 
-#include "analyser/AnalyserCanvas.h"
+#include "analyserwindow/AnalyserCanvas.h"
 #include "analyser/PlotText.h"
 #include "analyser/RangeMeasurements.h"
 #include "dsp/Measurements.h"

@@ -4,7 +4,7 @@
 #include <wx/settings.h>
 
 #include "mainwindow/OrvelResources.h"
-#include "panel/AboutDialog.h"
+#include "mainwindow/AboutDialog.h"
 #include "panel/AboutText.h"
 #include "panel/ProgramVersion.h"
 #include "platform/Platform.h"

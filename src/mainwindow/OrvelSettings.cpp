@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "panel/PanelSteps.h"
-#include "settings/ColourConversion.h"
+#include "mainwindow/ColourConversion.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsRefresh.h"
 

@@ -8,7 +8,7 @@
 
 #include "mainwindow/OrvelFrame.h"
 #include "recording/LogPlayback.h"
-#include "screen/FrameScreenPixels.h"
+#include "mainwindow/OrvelScreenPixels.h"
 #include "screen/Graticule.h"
 #include "screen/ScreenRenderer.h"
 #include "screen/ScreenSnapshot.h"

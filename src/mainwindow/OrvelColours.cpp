@@ -4,7 +4,7 @@
 // Nothing here writes the settings file.
 #include "mainwindow/OrvelFrame.h"
 
-#include "settings/ColourConversion.h"
+#include "mainwindow/ColourConversion.h"
 
 void OrvelFrame::PickColour(wxBitmapButton* control, const wxString& caption) {
     if (!control || !m_colourDialog) return;

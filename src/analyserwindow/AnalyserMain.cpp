@@ -12,7 +12,7 @@
 #include <cstring>
 #include <string>
 
-#include "analyser/AnalyserFrame.h"
+#include "analyserwindow/AnalyserFrame.h"
 #include "mainwindow/TerminationRequests.h"
 
 namespace {
