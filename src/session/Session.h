@@ -200,8 +200,6 @@ public:
     bool ExpectLateCapture();
     // Any thread: the late capture is no longer awaited.
     void EndLateCapture();
-    // Pump, while stopped: one pass of reading a late capture away.
-    void DiscardLateCapture();
     std::atomic<std::int64_t>& LateCaptureUntil() { return m_lateCaptureUntil; }
 
     // ------------------------------------------------------------------
@@ -241,14 +239,21 @@ private:
     friend struct SessionProbe;  // tests/unit/session/SessionProbe.h
 
     void PumpLoop();
+    // One pass of the pump, decided and done holding the port: a cycle, a
+    // stream slice, or a late capture read away.
+    void PumpPass();
     // The pause after each cycle; a settings change made in it goes out as
     // soon as it is made (looked for every kPauseWatchMs while cycles run).
     void PauseAfterCycle(int ms);
     static constexpr int kPauseWatchMs = 5;
-    void SendSettingsInPause();
+    // A pending change sent now, holding the port, when the next cycle would
+    // send it first; true when it went out.
+    bool SendSettingsInPause();
     void SendSettingsIfDue();
     void AcquisitionCycle();
     void ReadStreamSlice();
+    void StreamSliceHeld();
+    void DropLateCaptureHeld();
     void EndSingleCapture(int firmwareVersion);
     void NoteFailedBlockRead(int received, bool countsAsSilence);
     void BuildSettingsFrame();

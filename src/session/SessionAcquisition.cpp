@@ -67,13 +67,13 @@ void Session::SendSettingsIfDue() {
     }
 }
 
-void Session::SendSettingsInPause() {
+bool Session::SendSettingsInPause() {
     // Looked at first without the port, so that the pump never takes it
     // while stopped: a command of the controller's own that only tries for
     // it (Start, a calibration step) would find it taken.
-    if (!m_settingsChanged || !AcquisitionCycleDue()) return;
+    if (!m_settingsChanged || !AcquisitionCycleDue()) return false;
     const PortLease lease = PortLease::Try(m_portOwnership);
-    if (!lease) return;
+    if (!lease) return false;
     // Everything that decides is read here, holding the port: whoever else
     // uses the line (a recording's start or stop, a port search, Stop,
     // zero-level calibration, a reconnection) holds it too, and what keeps
@@ -81,12 +81,14 @@ void Session::SendSettingsInPause() {
     // stopped, the line lost) is set before that lease goes. Only what the
     // next cycle would send first goes out now: a late single capture keeps
     // its exchanges in the cycle, which reads it away ahead of their answer.
-    if (!m_line || !AcquisitionCycleDue() || m_linkLost || LateCaptureAwaited()) return;
+    if (!m_line || !AcquisitionCycleDue() || m_linkLost || LateCaptureAwaited()) return false;
     SendSettingsIfDue();
+    return true;
 }
 
 void Session::AcquisitionCycle() {
-    if (!m_line) return;
+    // Nothing but the stream may go out while one runs.
+    if (!m_line || StreamRecording()) return;
 
     SendSettingsIfDue();
     if (LateCaptureAwaited()) {
@@ -153,7 +155,10 @@ void Session::ReadStreamSlice() {
     // A slice is an exchange on the port like a cycle; when the port is
     // taken or waited for (a recording being stopped) this slice is skipped.
     const PortLease lease = PortLease::Try(m_portOwnership);
-    if (!lease) return;
+    if (lease) StreamSliceHeld();
+}
+
+void Session::StreamSliceHeld() {
     m_rawReadBusy = true;
     // The recording may have ended between the pump's check and here.
     if (m_line && StreamRecording()) {

@@ -50,10 +50,8 @@ bool Session::ExpectLateCapture() {
     return true;
 }
 
-void Session::DiscardLateCapture() {
-    if (!LateCaptureAwaited()) return;
-    const PortLease lease = PortLease::Try(m_portOwnership);
-    if (!lease || !m_line) return;
+void Session::DropLateCaptureHeld() {
+    if (!m_line || !LateCaptureAwaited()) return;
     if (DropLateInput(*m_line).blockDropped) EndLateCapture();
 }
 

@@ -1,8 +1,8 @@
 // The session's pump: one thread that runs the acquisition cycles (or the
 // stream slices of a recording), reads a late single capture away while
 // stopped, and pauses after each pass. A settings change made in the pause
-// goes out at once, so the capture asked for when it ends is taken at the
-// new setting.
+// goes out at once and ends the pause: the capture asked for right after it
+// is taken at the new setting.
 #include <algorithm>
 #include <chrono>
 
@@ -55,29 +55,42 @@ void Session::WakeWaits() {
 
 void Session::PumpLoop() {
     while (!Stopping()) {
-        if (m_isRunning) {
-            if (StreamRecording())
-                ReadStreamSlice();
-            else
-                RunAcquisitionCycle();
-        } else {
-            DiscardLateCapture();
-        }
+        PumpPass();
         // The pause comes after the work, however long the cycle took.
         PauseAfterCycle(100);
     }
+}
+
+void Session::PumpPass() {
+    // An idle pump never takes the port: a command of the controller's own
+    // that only tries for it (Start, a calibration step) would find it taken.
+    if (!m_isRunning && !LateCaptureAwaited()) return;
+    // What the pass does is decided holding the port. Whoever changes what
+    // it depends on (a recording's start or stop, Stop, a search, a
+    // calibration step) holds the port too, so a cycle can never go out
+    // into a stream that began after the pass looked.
+    const PortLease lease = PortLease::Try(m_portOwnership);
+    if (!lease) return;
+    if (!m_isRunning)
+        DropLateCaptureHeld();
+    else if (StreamRecording())
+        StreamSliceHeld();
+    else
+        AcquisitionCycle();
 }
 
 void Session::PauseAfterCycle(int ms) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point end = Clock::now() + std::chrono::milliseconds(ms);
     for (Clock::time_point now = Clock::now(); now < end; now = Clock::now()) {
+        // A change waiting when the cycle ends, or made since, goes out now;
+        // the pause is then over and the next cycle asks for its capture.
+        if (SendSettingsInPause()) return;
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - now);
         // Only while cycles run is a change looked for; otherwise the pause
         // is one sleep, as an idle pump should be.
         const auto slice = AcquisitionCycleDue() ? std::min(left, std::chrono::milliseconds(kPauseWatchMs)) : left;
         if (!SleepUnlessStopping(static_cast<int>(slice.count()) + 1)) return;
-        SendSettingsInPause();
     }
 }
 

@@ -40,7 +40,8 @@ struct SessionProbe {
     QV_SESSION_PROBE(m_recordedTime)
 #undef QV_SESSION_PROBE
     // The pump's own steps, run on the test's thread.
-    void SendSettingsInPause() { s.SendSettingsInPause(); }
+    bool SendSettingsInPause() { return s.SendSettingsInPause(); }
+    void PumpPass() { s.PumpPass(); }
     void ReadStreamSlice() { s.ReadStreamSlice(); }
     void AcquisitionCycle() { s.AcquisitionCycle(); }
     bool WriteLogBytes(const unsigned char* data, std::size_t n) { return s.WriteLogBytes(data, n); }

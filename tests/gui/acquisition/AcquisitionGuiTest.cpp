@@ -278,7 +278,10 @@ TEST_F(AcquisitionTest, SettingsChangeGoesOutBeforeTheNextScanAndRestartsTheRoll
 // it, goes to the instrument in that pause, not with the next cycle; the
 // pause itself stays: the next capture is asked for a tenth of a second
 // after the block, never sooner.
-TEST_F(AcquisitionTest, ChangeGoesOutInThePauseAndTheCaptureStillWaitsForItsEnd) {
+// A change made while a block comes in, or in the pause after it, goes out
+// as soon as the block has ended, and its capture follows the frame's answer
+// at once instead of waiting out the rest of the pause.
+TEST_F(AcquisitionTest, ChangeGoesOutInThePauseAndItsCaptureFollowsAtOnce) {
     ASSERT_NO_FATAL_FAILURE(StartConnected());
     Select(Probe(frame).m_timeBaseChoice, 9);  // "250 us/div"
     Click(Probe(frame).m_startButton);
@@ -319,9 +322,10 @@ TEST_F(AcquisitionTest, ChangeGoesOutInThePauseAndTheCaptureStillWaitsForItsEnd)
         for (std::size_t k = i + 1; k < capture; ++k)
             EXPECT_NE(events[k].tag, "cmd") << "between the frame and the capture: " << events[k].text;
         const double sentAfter = events[i].time - events[blockEnd].time;
-        const double capturedAfter = events[capture].time - events[blockEnd].time;
+        const double capturedAfter = events[capture].time - events[i].time;
         EXPECT_LT(sentAfter, 0.090) << "the frame waited for the end of the pause";
-        EXPECT_GE(capturedAfter, 0.098) << "the capture came before the pause was over";
+        // The frame's answer is a few bytes; the pause is 100 ms.
+        EXPECT_LT(capturedAfter, 0.060) << "the capture waited for the end of the pause";
     }
     EXPECT_EQ(sets - setsBefore, kChanges);
 }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -57,7 +58,10 @@ protected:
         auto owned = std::make_unique<qv::test::FakeByteLine>();
         line = owned.get();
         line->onCommand = [this](const std::string& command) {
-            commands.push_back(command);
+            {
+                std::lock_guard<std::mutex> lock(commandsMutex);
+                commands.push_back(command);
+            }
             if (command.compare(0, 3, "SET") == 0) {
                 line->QueueBytes("OK\r\n");
                 line->QueueQuiet();
@@ -78,7 +82,8 @@ protected:
     HeardEvents heard;
     qv::Session session{heard};
     qv::test::FakeByteLine* line = nullptr;
-    std::vector<std::string> commands;
+    std::vector<std::string> commands;  // under commandsMutex while the pump runs
+    std::mutex commandsMutex;
     bool answerCaptures = true;
 };
 
@@ -189,6 +194,62 @@ TEST_F(SessionTest, AStreamRecordingKeepsEveryByteScaledAndTheTailAfterTheStop) 
                   qv::ScaleStreamByte(static_cast<unsigned char>(sent[i])))
             << "byte " << i;
     EXPECT_TRUE(heard.writeFailures.empty());
+}
+
+// A pass of the pump decides what to do holding the port: once a stream
+// runs, no settings frame or capture request can go out into it, even with
+// a change pending and acquisition running.
+TEST_F(SessionTest, APumpPassDuringAStreamReadsTheStreamAndSendsNothing) {
+    qvtest::ScratchFolder folder("qv-session");
+    PublishTimeBase(16);
+    session.Start();
+    int error = 0;
+    ASSERT_EQ(session.StartRecording(folder.File("stream.log"), session.MakeLogHeader(qv::SettingsImage{}), error),
+              qv::Session::RecordingStart::Started);
+    line->written.clear();
+    session.MarkSettingsChanged();
+    line->QueueBytes(std::string(100, '\x40'));
+    line->QueueQuiet();
+    qv::SessionProbe(session).PumpPass();
+    EXPECT_TRUE(line->written.empty()) << line->written;
+    EXPECT_TRUE(session.SettingsChanged()) << "the change waits for the stream's end";
+    EXPECT_GT(session.RecordedTime().load(), 0) << "the pass read the stream";
+    // Nor does a cycle, whoever runs it.
+    session.RunAcquisitionCycle();
+    EXPECT_TRUE(line->written.empty()) << line->written;
+    session.StopRecording(qv::PortWait{std::chrono::milliseconds(2000), std::nullopt}, nullptr);
+}
+
+// A change made in the pause after a cycle goes out at once, and the pause
+// ends with it: the next cycle's capture follows the frame's answer at once
+// instead of waiting out the pause.
+TEST_F(SessionTest, AChangeInThePauseEndsItAndItsCaptureFollowsAtOnce) {
+    PublishTimeBase(10);
+    session.Start();
+    session.RunAcquisitionCycle();  // SET, CAP: the block is in
+    commands.clear();
+    session.StartPump();
+    // The pump is in its pause now (a cycle takes no time on this line);
+    // mark the change and see how soon both the frame and a capture go out.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    PublishTimeBase(11);
+    const auto changed = std::chrono::steady_clock::now();
+    session.MarkSettingsChanged();
+    const auto deadline = changed + std::chrono::seconds(2);
+    std::size_t seen = 0;
+    auto commandsSeen = [&] {
+        std::lock_guard<std::mutex> lock(commandsMutex);
+        return commands.size();
+    };
+    while ((seen = commandsSeen()) < 2 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const auto took = std::chrono::steady_clock::now() - changed;
+    session.StopPump();
+    ASSERT_GE(commands.size(), 2u);
+    EXPECT_EQ(commands[commands.size() - 2].compare(0, 3, "SET"), 0);
+    EXPECT_EQ(commands.back(), "CAP\r\n");
+    // A pause is 100 ms; the frame and the capture come well within it.
+    EXPECT_LT(took, std::chrono::milliseconds(60));
 }
 
 TEST_F(SessionTest, ARecordingWhoseFileCannotBeCreatedSaysSo) {
