@@ -1,6 +1,8 @@
 // The acquisition cycle end to end: the real pump thread against the
-// instrument simulator on a pseudo-terminal, and a few cycles and stream
-// slices run on a scripted line where the timing has to be exact.
+// instrument simulator on a pseudo-terminal, and the labels of blocks taken
+// on a scripted line where the timing has to be exact. What the session
+// does on a scripted line without the window is tested in
+// tests/unit/session/SessionCycleTest.cpp.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -331,8 +333,9 @@ TEST_F(AcquisitionTest, ChangeGoesOutInThePauseAndItsCaptureFollowsAtOnce) {
 }
 
 // ---------------------------------------------------------------------------
-// Cycles and slices on a scripted line, run on the GUI thread as zero-level
-// calibration runs them (the pump stays idle while acquisition is stopped).
+// Cycles on a scripted line, run on the GUI thread as zero-level calibration
+// runs them (the pump stays idle while acquisition is stopped), and what the
+// screen then says of their blocks.
 
 class ScriptedLineTest : public ::testing::Test {
 protected:
@@ -344,7 +347,6 @@ protected:
         line->onCommand = [this](const std::string& command) { Answer(command); };
     }
     void TearDown() override {
-        Probe(frame).m_isRecording = false;
         Probe(frame).m_portHandle.reset();
         qvtest::CloseFrame(frame);
     }
@@ -368,7 +370,7 @@ protected:
             line->QueueBytes("OK\r\n");
             line->QueueQuiet();
         } else if (command == "CAP\r\n") {
-            line->QueueBytes(CaptureBlock() + trailing);
+            line->QueueBytes(CaptureBlock());
         }
     }
 
@@ -377,133 +379,7 @@ protected:
     qv::test::FakeByteLine* line = nullptr;
     std::vector<std::string> commands;
     std::function<void(const std::string&)> onCommand;
-    std::string trailing;  // sent after every block
 };
-
-TEST_F(ScriptedLineTest, CycleWhileAnotherOwnsThePortSendsNothing) {
-    Probe(frame).m_settingsChanged = true;
-    qv::PortLease other = qv::PortLease::Try(Probe(frame).m_portOwnership);
-    ASSERT_TRUE(other);
-    Probe(*frame).m_session.RunAcquisitionCycle();
-    EXPECT_TRUE(line->written.empty());
-    EXPECT_TRUE(Probe(frame).m_portOwnership.Held());  // still the other owner's
-    EXPECT_TRUE(Probe(frame).m_settingsChanged);
-
-    other.Release();
-    Probe(*frame).m_session.RunAcquisitionCycle();
-    ASSERT_EQ(commands.size(), 2u);
-    EXPECT_EQ(commands[0].compare(0, 3, "SET"), 0);
-    EXPECT_EQ(commands[1], "CAP\r\n");
-    EXPECT_FALSE(Probe(frame).m_portOwnership.Held());
-}
-
-TEST_F(ScriptedLineTest, ChangeMadeWhileTheFrameGoesOutIsSentByTheNextCycle) {
-    const bool coupling = Probe(frame).m_ch1CouplingToggle->GetValue();
-    bool changed = false;
-    // The user changes CH1's coupling while the frame is on the wire.
-    onCommand = [&](const std::string& command) {
-        if (changed || command.compare(0, 3, "SET") != 0) return;
-        changed = true;
-        Toggle(Probe(frame).m_ch1CouplingToggle, !coupling);
-    };
-    Probe(frame).m_settingsChanged = true;
-    Probe(*frame).m_session.RunAcquisitionCycle();
-    ASSERT_TRUE(changed);
-    EXPECT_TRUE(Probe(frame).m_settingsChanged) << "the change made during the cycle was lost";
-
-    Probe(*frame).m_session.RunAcquisitionCycle();
-    ASSERT_EQ(commands.size(), 4u);  // SET CAP SET CAP
-    const qv::SettingsFrame expected =
-        qv::ComputeSettingsFrame(qv::SettingsFrameInputOf(frame->ReadPanelState().front));
-    EXPECT_EQ(commands[2], qv::SettingsCommandText(expected));
-    EXPECT_NE(commands[0], commands[2]);
-    EXPECT_FALSE(Probe(frame).m_settingsChanged);
-}
-
-// A change made in the pause after a cycle goes out at once only when the
-// next cycle would send it first, judged while holding the port: never
-// during a stream (its bytes would be read as the answer), while stopped,
-// while another exchange owns the line, once it is lost, or while a late
-// single capture may still come (the cycle reads it away first). Nothing
-// but the settings goes out: the capture waits for the cycle.
-TEST_F(ScriptedLineTest, ChangeInThePauseGoesOutOnlyWhenTheCycleWouldSendIt) {
-    // The pump stays out: here the GUI thread plays its pause.
-    frame->StopThreads();
-    struct Case {
-        const char* name;
-        bool running, recording, scan, portHeld, lost, lateCapture;
-        bool sent;
-    };
-    const Case cases[] = {
-        {"capturing", true, false, false, false, false, false, true},
-        {"roll recording", true, true, true, false, false, false, true},
-        {"stream recording", true, true, false, false, false, false, false},
-        {"stopped", false, false, false, false, false, false, false},
-        {"port held by another", true, false, false, true, false, false, false},
-        {"line lost", true, false, false, false, true, false, false},
-        {"late single capture awaited", true, false, false, false, false, true, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        commands.clear();
-        Probe(frame).m_isRunning = c.running;
-        Probe(frame).m_isRecording = c.recording;
-        Probe(frame).m_recordScanMode = c.scan;
-        Probe(frame).m_linkLost = c.lost;
-        Probe(frame).m_lateCaptureUntil =
-            c.lateCapture ? std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                (std::chrono::steady_clock::now() + std::chrono::seconds(30)).time_since_epoch())
-                                .count()
-                          : 0;
-        qv::PortLease other;
-        if (c.portHeld) other = qv::PortLease::Try(Probe(frame).m_portOwnership);
-        Toggle(Probe(frame).m_ch1CouplingToggle, !Probe(frame).m_ch1CouplingToggle->GetValue());
-        ASSERT_TRUE(Probe(frame).m_settingsChanged);
-
-        Probe(*frame).session.SendSettingsInPause();
-        if (c.sent) {
-            ASSERT_EQ(commands.size(), 1u);
-            EXPECT_EQ(commands[0],
-                      qv::SettingsCommandText(qv::ComputeSettingsFrame(qv::SettingsFrameInputOf(frame->ReadPanelState().front))));
-            EXPECT_FALSE(Probe(frame).m_settingsChanged);
-        } else {
-            EXPECT_TRUE(commands.empty());
-            EXPECT_TRUE(Probe(frame).m_settingsChanged) << "the change would be lost for the next cycle";
-        }
-        EXPECT_EQ(Probe(frame).m_portOwnership.Held(), c.portHeld);
-        // With nothing pending there is nothing to send.
-        other.Release();
-        Probe(frame).m_settingsChanged = false;
-        commands.clear();
-        Probe(*frame).session.SendSettingsInPause();
-        EXPECT_TRUE(commands.empty());
-    }
-    Probe(frame).m_isRunning = false;
-    Probe(frame).m_linkLost = false;
-    Probe(frame).m_lateCaptureUntil = 0;
-}
-
-// Noise after a block is still on the line when the next cycle asks for a
-// capture: it is dropped, not taken for the next block's length.
-TEST_F(ScriptedLineTest, BytesAfterABlockDoNotMisframeTheNextOne) {
-    for (int i = 0; i < 50; ++i) trailing.push_back(static_cast<char>((i * 97 + 13) % 256));
-    Probe(*frame).m_session.RunAcquisitionCycle();
-    std::vector<int> first;
-    {
-        std::lock_guard<std::mutex> lock(Probe(frame).m_dataMutex);
-        first.assign(Probe(frame).m_channelData[0].samples, Probe(frame).m_channelData[0].samples + 512);
-        std::fill(std::begin(Probe(frame).m_channelData[0].samples), std::end(Probe(frame).m_channelData[0].samples),
-                  7777);
-    }
-    const unsigned published = Probe(frame).m_blocksPublished.load();
-    const auto started = std::chrono::steady_clock::now();
-    Probe(*frame).m_session.RunAcquisitionCycle();
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
-    EXPECT_EQ(Probe(frame).m_blocksPublished.load(), published + 1);
-    std::lock_guard<std::mutex> lock(Probe(frame).m_dataMutex);
-    EXPECT_TRUE(std::equal(first.begin(), first.end(), Probe(frame).m_channelData[0].samples))
-        << "the second block was misframed";
-}
 
 // The screen's labels describe the block on it: a control changed after the
 // block's settings went out (while the frame is on the wire, or while
@@ -558,56 +434,6 @@ TEST_F(ScriptedLineTest, BlockIsLabelledWithTheSettingsItWasTakenAt) {
 
     Probe(*frame).m_session.RunAcquisitionCycle();
     EXPECT_EQ(labels(), expected(5, 3, 10, true, "CH2", !rising));
-}
-
-TEST_F(ScriptedLineTest, StreamSliceThatStopsAfter300BytesStillDecodes1024) {
-    // Earlier slices left their bytes in the buffer.
-    for (int i = 0; i < 1024; ++i) Probe(frame).m_rxBuffer[i] = static_cast<unsigned char>(40 + (i * 7) % 150);
-    std::string fresh;
-    for (int i = 0; i < 300; ++i) fresh.push_back(static_cast<char>((i * 37) % 256));
-    line->QueueBytes(fresh);  // then silence
-
-    const std::string logPath = dir.File("slice.log");
-    {
-        std::lock_guard<std::mutex> lock(Probe(frame).m_logMutex);
-        ASSERT_TRUE(Probe(frame).m_logFile.Create(logPath));
-    }
-    Probe(frame).m_recordTimeStep = 250;
-    Probe(frame).m_recordedTime = 1000;
-    Probe(frame).m_recordScanMode = false;
-    Probe(frame).m_isRecording = true;
-
-    std::vector<unsigned char> expectedBuffer(Probe(frame).m_rxBuffer, Probe(frame).m_rxBuffer + 1024);
-    std::vector<unsigned char> scaled;
-    for (char c : fresh) scaled.push_back(qv::ScaleStreamByte(static_cast<unsigned char>(c)));
-    std::copy(scaled.begin(), scaled.end(), expectedBuffer.begin());
-    const PanelState panel = frame->ReadPanelState();
-    qv::SqueezeFlatSignal(expectedBuffer.data(), expectedBuffer.size(),
-                          {panel.front.channels[0].volts, panel.front.channels[1].volts});
-
-    Probe(*frame).session.ReadStreamSlice();
-
-    EXPECT_FALSE(Probe(frame).m_rawReadBusy);
-    EXPECT_FALSE(Probe(frame).m_portOwnership.Held());
-    EXPECT_EQ(Probe(frame).m_recordedTime, 1000 + 300 * 125);
-    EXPECT_TRUE(std::equal(expectedBuffer.begin(), expectedBuffer.end(), Probe(frame).m_rxBuffer));
-    ASSERT_GT(panel.front.timeBase, 3);  // no stretch at this time base
-    const qv::ChannelConversion c1 =
-        qv::MakeChannelConversion(panel.front.channels[0].volts, panel.firmwareVersion, panel.zeroOffsets[0].data(), true);
-    const qv::ChannelConversion c2 =
-        qv::MakeChannelConversion(panel.front.channels[1].volts, panel.firmwareVersion, panel.zeroOffsets[1].data(), true);
-    {
-        std::lock_guard<std::mutex> lock(Probe(frame).m_dataMutex);
-        for (int i = 0; i < 512; ++i) {
-            ASSERT_EQ(Probe(frame).m_channelData[0].samples[i], qv::ConvertSample(c1, expectedBuffer[2 * i])) << i;
-            ASSERT_EQ(Probe(frame).m_channelData[1].samples[i], qv::ConvertSample(c2, expectedBuffer[2 * i + 1])) << i;
-        }
-    }
-    {
-        std::lock_guard<std::mutex> lock(Probe(frame).m_logMutex);
-        Probe(frame).m_logFile.Close();
-    }
-    EXPECT_EQ(qvtest::ReadFileBytes(logPath), scaled);
 }
 
 }  // namespace
