@@ -1,0 +1,80 @@
+#pragma once
+// What quarvix-cli makes of each captured block: CSV rows through the export
+// writer (the columns and numbers of quarvix-export, after a block column),
+// and the measurement panel's values as one line of JSON.
+//
+// A block as the session's store holds it: each channel's screen values
+// (pixels above its zero line, 50 to a division), decoded with the
+// instrument's zero offsets; pair 0 is the block's length bytes, the
+// instrument's pairs follow it. Volts are value * the millivolts of a screen
+// unit at the V/div the block was taken at (model/SampleGeometry.h), as the
+// window's readouts and measurements read them.
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "dsp/Reconstruction.h"
+#include "export/ByteSink.h"
+#include "export/SampleWriter.h"
+#include "model/FrontPanel.h"
+#include "session/Session.h"
+
+namespace qv {
+
+// The pairs of a block the instrument sent: from pair 1 on.
+constexpr int kFirstBlockPair = 1;
+constexpr int kPairsPerBlock = kBlockPairs - kFirstBlockPair;
+
+// The CSV's header for blocks taken at these settings: the time step of the
+// time base, each channel's volts per screen unit, and comment lines naming
+// the settings and the instrument.
+ExportHeader BlockExportHeader(const SettingsFrameInput& taken, const FrontPanel& panel,
+                               const InstrumentIdentity& identity);
+
+// Bytes to a stream (standard output).
+class StreamSink : public ByteSink {
+public:
+    explicit StreamSink(std::ostream& out) : m_out(out) {}
+    bool Write(const void* data, std::size_t size) override {
+        m_out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+        return static_cast<bool>(m_out);
+    }
+
+private:
+    std::ostream& m_out;
+};
+
+// The blocks of one capture as one CSV table: begun with the first block's
+// settings, a run of rows per block, finished at the end. Into a file (which
+// appears only when Finish succeeds) or a sink.
+class BlockCsv {
+public:
+    // path "-" writes to out.
+    BlockCsv(const std::string& path, std::ostream& out);
+    // Each returns false, with Error() saying why, when the bytes could not
+    // be written; nothing is written after a failure.
+    bool Block(std::uint64_t number, const BlockStore& block, const FrontPanel& panel,
+               const InstrumentIdentity& identity);
+    bool Finish();
+    const std::string& Error() const { return m_error; }
+    bool Begun() const { return m_begun; }
+
+private:
+    bool Check(const WriteResult& result);
+
+    std::unique_ptr<StreamSink> m_stream;
+    std::unique_ptr<SampleWriter> m_writer;
+    bool m_begun = false;
+    std::string m_error;
+};
+
+// {"block":N,"time_base":"1 ms/div","ch1":{...},"ch2":null}: each shown
+// channel's V/div, whether it reached the converter's ends, and every value
+// of the measurement panel under the panel's label, null where the panel
+// shows "---"; a channel that is off is null, as the panel shows no column
+// for it. One line, no line end.
+std::string BlockMeasurementJson(std::uint64_t number, const BlockStore& block, const FrontPanel& panel);
+
+}  // namespace qv
