@@ -106,7 +106,7 @@ done
 frame_ms=$(echo "$frame_times" | median)
 prog_ms=$(echo "$prog_times" | median)
 echo "start to window mapped: program $prog_ms ms (runs:$prog_times), minimal wx frame $frame_ms ms (runs:$frame_times)"
-awk -v p="$prog_ms" -v f="$frame_ms" 'BEGIN { printf "  ratio %.2f (promise: at most 2)\n", p / f }'
+awk -v p="$prog_ms" -v f="$frame_ms" 'BEGIN { printf "  ratio %.2f (promise: at most 1.5)\n", p / f }'
 
 # One program for the processor figures, connected to the simulator.
 cp Quarvix.com.keep Quarvix.com

@@ -138,7 +138,14 @@ vdiv_series() {
     shift 4
     rest_on 705 70
     probe "$length" "$@" > "$file"
-    ./screen-probe reaction traffic.txt "$file" vdiv | sed "1s|^|at $label: |; 1s/\$/ (promise: median at most 250 ms)/"
+    # A change in the pause costs a settings answer and a block; one during
+    # a block waits out the rest of it too. The fast time base's block is
+    # shortest, so its promise is tightest.
+    case $label in
+        "250 ns/div") promise="median at most 140 ms, 95th percentile at most 210 ms" ;;
+        *) promise="median at most 250 ms" ;;
+    esac
+    ./screen-probe reaction traffic.txt "$file" vdiv | sed "1s|^|at $label: |; 1s|\$| (promise: $promise)|"
     figures "$file"
 }
 
