@@ -61,14 +61,13 @@ void OrvelFrame::OnMathOnToggle(wxCommandEvent&) {
 }
 
 void OrvelFrame::OnMathFunctionClick(wxCommandEvent&) {
-    const qv::PanelStep step = qv::StepMathMode(m_mathMode);
-    m_mathMode = static_cast<unsigned char>(step.next);
+    const qv::PanelStep step = qv::StepMathMode(qv::ByteOf(m_panel.math.function));
+    m_panel.math.function = static_cast<qv::MathFunction>(step.next);
     m_mathFunctionButton->SetLabel(wxGetTranslation(step.label));
     ShowDisplayChange();
 }
 
 void OrvelFrame::OnTimeBaseSelect(wxCommandEvent&) {
-    UpdateTimeBaseValue();
     // The choice is disabled while a recording runs, so this matters when
     // the selection comes from code: a recording never outlives its time base.
     // It ends before the change is marked, so no cycle can log a block taken
@@ -80,14 +79,14 @@ void OrvelFrame::OnTimeBaseSelect(wxCommandEvent&) {
 }
 
 void OrvelFrame::SetTriggerSource(int source) {
-    m_triggerSource = static_cast<unsigned char>(source);
+    m_panel.trigger.source = static_cast<qv::TriggerSource>(source);
     m_triggerSourceButton->SetLabel(wxGetTranslation(qv::TriggerSourceLabel(source)));
     // The run mode itself stays as it is; Line only takes away the choice.
     m_triggerModeButton->Enable(qv::TriggerModeSelectable(source));
 }
 
 void OrvelFrame::OnTriggerSourceClick(wxCommandEvent&) {
-    SetTriggerSource(qv::StepTriggerSource(m_triggerSource).next);
+    SetTriggerSource(qv::StepTriggerSource(qv::ByteOf(m_panel.trigger.source)).next);
     MarkSettingsChanged();
 }
 
@@ -102,15 +101,15 @@ void OrvelFrame::OnCalOutputToggle(wxCommandEvent&) {
 }
 
 void OrvelFrame::OnCalFrequencyClick(wxCommandEvent&) {
-    const qv::PanelStep step = qv::FlipCalFrequency(m_calFrequency);
-    m_calFrequency = static_cast<unsigned char>(step.next);
+    const qv::PanelStep step = qv::FlipCalFrequency(m_panel.calibrator.frequency);
+    m_panel.calibrator.frequency = step.next;
     m_calFrequencyButton->SetLabel(wxGetTranslation(step.label));
     MarkSettingsChanged();
 }
 
 void OrvelFrame::OnCursorChannelClick(wxCommandEvent&) {
-    const qv::PanelStep step = qv::FlipCursorChannel(m_cursorChannel);
-    m_cursorChannel = static_cast<unsigned char>(step.next);
+    const qv::PanelStep step = qv::FlipCursorChannel(m_panel.cursors.channel);
+    m_panel.cursors.channel = step.next;
     m_cursorChannelButton->SetLabel(wxGetTranslation(step.label));
     ShowDisplayChange();
 }
@@ -128,7 +127,7 @@ void OrvelFrame::OnCursorYToggle(wxCommandEvent&) {
 }
 
 void OrvelFrame::OnDrawModeClick(wxCommandEvent&) {
-    m_drawStyle = qv::StepDrawStyle(m_drawStyle);
+    m_panel.drawStyle = static_cast<qv::DrawStyle>(qv::StepDrawStyle(qv::ByteOf(m_panel.drawStyle)));
     m_hintCountdown = qv::kDrawStyleHintTicks;
     ShowDisplayChange();
 }

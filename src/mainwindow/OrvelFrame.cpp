@@ -128,7 +128,6 @@ OrvelFrame::OrvelFrame(wxWindow* parent, wxWindowID /*id: always wxID_ANY*/, con
     m_session.Connected() = false;
 
     // 18.
-    m_timeBaseIndex = m_timeBaseChoice->GetSelection();
     PublishPanelState();
 
     // 19. Connect to the remembered port once the window is on screen: the

@@ -302,7 +302,6 @@ public:
     // the window (GUI thread; the sample buffers under the data lock).
     qv::ScreenSnapshot TakeScreenSnapshot();
     void DrawGraticule(bool blitNow);
-    void UpdateTimeBaseValue();
     double GetVoltsPerDiv(int channel);
 private:
     bool m_screenPaintConnected = false;  // the panel paints from the back buffer
@@ -375,7 +374,7 @@ private:
     bool m_stopInProgress = false;  // Stop is waiting for the port
 
     // ------------------------------------------------------------------
-    // Controls (Part of the control inventory; created by CreateControls)
+    // Controls (the control inventory; created by CreateControls)
     wxScrolledWindow* m_scrolledWindow = nullptr;
     wxPanel* m_screenPanel = nullptr;
     wxPanel* m_portPanel = nullptr;
@@ -544,21 +543,20 @@ private:
     std::atomic<bool> m_isDragging{false};       // GUI writes; redraw thread reads
     std::atomic<bool> m_snapshotPending{false};  // GUI only, atomic for symmetry with the renderer
 
-    qv::RunMode m_runMode = qv::RunMode::Normal;
-    unsigned char m_triggerSource = 0;
-    unsigned char m_cursorChannel = 0;
-    unsigned char m_mathMode = 0;
-    unsigned char m_calFrequency = 0;
-    int m_timeBaseIndex = qv::kDefaultTimeBase;
+    // The front panel's fields that no control holds: the trigger source
+    // and level, the run mode, the math function, the cursors' channel, the
+    // calibrator frequency and the drawing style (their buttons only name
+    // them, the screen and the run controls show them). The fields a control
+    // holds (a toggle's state, a choice's selection) are the control's and
+    // are not kept here; ReadFrontPanel takes those from the controls.
+    qv::FrontPanel m_panel;
     int m_hintCountdown = 0;
-    int m_drawStyle = 1;
 
     int m_mathData[1024] = {0};  // the math trace last drawn
 
     // Screen markers and cursors (GUI thread).
     int m_ch1ZeroY = 180, m_ch2ZeroY = 180, m_mathZeroY = 180;
     bool m_ch1ZeroGrabbed = false, m_ch2ZeroGrabbed = false, m_mathZeroGrabbed = false;
-    int m_triggerLevel = 0;
     bool m_triggerLevelGrabbed = false;
     int m_hOffset = 0;
     bool m_hOffsetGrabbed = false;
@@ -585,7 +583,6 @@ private:
     static const std::array<ChannelMembers, 2> kChannelMembers;
     // Wheel rotation not yet a whole notch (GUI thread only).
     int m_wheelRotation = 0;
-    double m_timeBaseValue = 0.0;
 
     // Snapshot (GUI thread).
     wxString m_snapshotFile;

@@ -1,8 +1,8 @@
 // The binding between the front panel's controls and qv::FrontPanel, written
 // once per control as a row of a table (control, model field, label):
-// ReadFrontPanel gathers the model from the controls and the panel members
-// row by row, ShowFrontPanel sets them from it (with the labels) in one loop
-// per kind of control.
+// ReadFrontPanel gathers the model from the controls row by row over the
+// fields the window keeps itself (m_panel), ShowFrontPanel sets both from it
+// (with the labels) in one loop per kind of control.
 #include "mainwindow/OrvelFrame.h"
 
 #include "panel/PanelSteps.h"
@@ -19,8 +19,9 @@ struct ToggleField {
     void (*press)(Model&, bool);
 };
 
-// A field of the model kept in a byte member of the window and named by a
-// button's label.
+// A field of the model that a button steps through and names with its
+// label; the window keeps the field itself (m_panel), the button holds no
+// state.
 struct ByteField {
     int (*get)(const FrontPanel&);
     void (*set)(FrontPanel&, int);
@@ -53,7 +54,6 @@ struct OrvelFrame::FrontPanelRows {
     };
     struct SteppedButton {
         wxButton* OrvelFrame::*control;
-        unsigned char OrvelFrame::*member;
         ByteField field;
         const char* (*label)(int);
     };
@@ -96,22 +96,25 @@ const OrvelFrame::FrontPanelRows::Choice OrvelFrame::FrontPanelRows::kChoices[] 
     {&OrvelFrame::m_singleTimeoutChoice, &FrontPanel::singleTimeout},
 };
 
-// The members keep their bytes as they are (the enumerations hold any).
+// The fields keep their bytes as they are (the enumerations hold any).
 const OrvelFrame::FrontPanelRows::SteppedButton OrvelFrame::FrontPanelRows::kSteppedButtons[] = {
-    {&OrvelFrame::m_mathFunctionButton, &OrvelFrame::m_mathMode,
+    {&OrvelFrame::m_mathFunctionButton,
      {[](const FrontPanel& p) { return qv::ByteOf(p.math.function); },
       [](FrontPanel& p, int v) { p.math.function = static_cast<qv::MathFunction>(v); }},
      qv::MathModeLabel},
-    {&OrvelFrame::m_cursorChannelButton, &OrvelFrame::m_cursorChannel,
+    {&OrvelFrame::m_cursorChannelButton,
      {[](const FrontPanel& p) { return p.cursors.channel; }, [](FrontPanel& p, int v) { p.cursors.channel = v; }},
      qv::CursorChannelLabel},
-    {&OrvelFrame::m_calFrequencyButton, &OrvelFrame::m_calFrequency,
+    {&OrvelFrame::m_calFrequencyButton,
      {[](const FrontPanel& p) { return p.calibrator.frequency; }, [](FrontPanel& p, int v) { p.calibrator.frequency = v; }},
      qv::CalFrequencyLabel},
 };
 
 qv::FrontPanel OrvelFrame::ReadFrontPanel() const {
-    FrontPanel p;
+    // The fields no control holds (the stepped buttons', the trigger's, the
+    // run mode, the drawing style) as the window keeps them; the controls'
+    // fields are then read from the controls.
+    FrontPanel p = m_panel;
     const auto channels = Channels();
     for (int i = 0; i < qv::kChannelCount; ++i) {
         for (const auto& row : FrontPanelRows::kChannelToggles)
@@ -120,13 +123,6 @@ qv::FrontPanel OrvelFrame::ReadFrontPanel() const {
     }
     for (const auto& row : FrontPanelRows::kPanelToggles) row.field.press(p, (this->*row.control)->GetValue());
     for (const auto& row : FrontPanelRows::kChoices) p.*row.field = (this->*row.control)->GetSelection();
-    for (const auto& row : FrontPanelRows::kSteppedButtons) row.field.set(p, this->*row.member);
-    // Panel members with no control of their own, or shown by the run
-    // controls and the screen.
-    p.trigger.source = static_cast<qv::TriggerSource>(m_triggerSource);
-    p.trigger.level = m_triggerLevel;
-    p.runMode = m_runMode;
-    p.drawStyle = static_cast<qv::DrawStyle>(m_drawStyle);
     return p;
 }
 
@@ -144,13 +140,14 @@ void OrvelFrame::ShowFrontPanel(const qv::FrontPanel& p) {
     }
     for (const auto& row : FrontPanelRows::kChoices) (this->*row.control)->SetSelection(p.*row.field);
     for (const auto& row : FrontPanelRows::kSteppedButtons) {
-        this->*row.member = static_cast<unsigned char>(row.field.get(p));
-        (this->*row.control)->SetLabel(wxGetTranslation(row.label(this->*row.member)));
+        const int value = row.field.get(p);
+        row.field.set(m_panel, value);
+        (this->*row.control)->SetLabel(wxGetTranslation(row.label(value)));
     }
     // Every change of the trigger source goes through SetTriggerSource.
     SetTriggerSource(qv::ByteOf(p.trigger.source));
-    m_triggerLevel = p.trigger.level;
+    m_panel.trigger.level = p.trigger.level;
     // The run-control buttons show the run mode (OrvelRunControl.cpp).
-    m_runMode = p.runMode;
-    m_drawStyle = qv::ByteOf(p.drawStyle);
+    m_panel.runMode = p.runMode;
+    m_panel.drawStyle = p.drawStyle;
 }

@@ -44,7 +44,7 @@ void OrvelFrame::OnStartClick(wxCommandEvent&) {
         m_startButton->SetLabel(_("Start"));
         m_startButton->SetForegroundColour(*wxRED);
         if (m_recordToggle->GetValue()) StopRecording();
-        if (m_runMode == qv::RunMode::Single) {
+        if (m_panel.runMode == qv::RunMode::Single) {
             // The pump's single capture still owns the port while it waits
             // for a trigger: the read is cut short for every firmware. Waiting
             // firmware is told to stop waiting, "@@@" going out only once the
@@ -52,7 +52,7 @@ void OrvelFrame::OnStartClick(wxCommandEvent&) {
             // firmware cannot be told, and what it still sends is read away.
             m_stopInProgress = true;
             if (const qv::PortLease lease = WaitForPort(kAbortPortWait, PortWaitEnd::Never)) {
-                if (qv::StopSendsAbort(m_runMode, m_session.FirmwareVersion())) {
+                if (qv::StopSendsAbort(m_panel.runMode, m_session.FirmwareVersion())) {
                     m_session.SendAbort();
                 } else if (m_session.ExpectLateCapture()) {
                     // The screen says what is awaited.
@@ -61,7 +61,7 @@ void OrvelFrame::OnStartClick(wxCommandEvent&) {
             }
             m_stopInProgress = false;
         }
-        const qv::RunControlView view = qv::ViewOnStop(m_runMode, m_session.FirmwareVersion());
+        const qv::RunControlView view = qv::ViewOnStop(m_panel.runMode, m_session.FirmwareVersion());
         ApplyVisibility(m_singleTimeoutChoice, view.timeoutChoice);
         ApplyVisibility(m_countdownButton, view.countdownButton);
         PublishPanelState();
@@ -76,7 +76,7 @@ void OrvelFrame::OnStartClick(wxCommandEvent&) {
     m_session.Start();
     m_startButton->SetLabel(_("Stop"));
     m_startButton->SetForegroundColour(*wxGREEN);
-    const qv::RunControlView view = qv::ViewOnStart(m_runMode, m_session.FirmwareVersion());
+    const qv::RunControlView view = qv::ViewOnStart(m_panel.runMode, m_session.FirmwareVersion());
     ApplyVisibility(m_singleTimeoutChoice, view.timeoutChoice);
     if (view.countdownLabel) SetCountdownLabel(wxGetTranslation(view.countdownLabel));
     ApplyVisibility(m_countdownButton, view.countdownButton);
@@ -84,8 +84,8 @@ void OrvelFrame::OnStartClick(wxCommandEvent&) {
 }
 
 void OrvelFrame::OnTriggerModeClick(wxCommandEvent&) {
-    if (m_runMode == qv::RunMode::Normal) {
-        m_runMode = qv::RunMode::Single;
+    if (m_panel.runMode == qv::RunMode::Normal) {
+        m_panel.runMode = qv::RunMode::Single;
         m_triggerModeButton->SetLabel(_("Single"));
         // Switching to Single stops acquisition, and with it a recording:
         // nothing would feed the log, and RECORD refuses to act while
@@ -96,10 +96,10 @@ void OrvelFrame::OnTriggerModeClick(wxCommandEvent&) {
         m_startButton->SetLabel(_("Start"));
         m_startButton->SetForegroundColour(*wxRED);
     } else {
-        m_runMode = qv::RunMode::Normal;
+        m_panel.runMode = qv::RunMode::Normal;
         m_triggerModeButton->SetLabel(_("Normal"));
     }
-    const qv::RunControlView view = qv::ViewOnModeChange(m_runMode, m_session.FirmwareVersion());
+    const qv::RunControlView view = qv::ViewOnModeChange(m_panel.runMode, m_session.FirmwareVersion());
     ApplyVisibility(m_singleTimeoutChoice, view.timeoutChoice);
     ApplyVisibility(m_countdownButton, view.countdownButton);
     SetCountdownLabel(wxGetTranslation(view.countdownLabel));
@@ -119,7 +119,7 @@ void OrvelFrame::OnCountdownTimer(wxTimerEvent&) {
     // Always counts, also in Normal mode and while stopped: the block reader
     // on the pump thread sets the ticks and watches them run out.
     const int ticksLeft = m_session.BlockTicks().fetch_sub(1) - 1;
-    if (qv::CountsDown(m_runMode, m_session.FirmwareVersion())) SetCountdownLabel(qv::CountdownLabel(ticksLeft));
+    if (qv::CountsDown(m_panel.runMode, m_session.FirmwareVersion())) SetCountdownLabel(qv::CountdownLabel(ticksLeft));
     // No explicit yield: the handler already runs inside the event loop, and
     // yielding here would nest inside the waits that keep the loop alive.
 }

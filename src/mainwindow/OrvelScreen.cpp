@@ -63,10 +63,6 @@ void OrvelFrame::DrawGraticule(bool blitNow) {
     if (blitNow) ShowBackBuffer();
 }
 
-void OrvelFrame::UpdateTimeBaseValue() {
-    m_timeBaseValue = qv::TimeBaseValue(m_timeBaseChoice->GetSelection());
-}
-
 double OrvelFrame::GetVoltsPerDiv(int channel) {
     return qv::VoltsPerDiv(Channels()[channel == 1 ? 1 : 0].volts->GetSelection());
 }
@@ -74,13 +70,10 @@ double OrvelFrame::GetVoltsPerDiv(int channel) {
 void OrvelFrame::RenderScreen() {
     if (!wxIsMainThread() || !PrepareBackBuffer()) return;
 
-    UpdateTimeBaseValue();
     const qv::ScreenSnapshot snapshot = TakeScreenSnapshot();
     const qv::RenderResult result = qv::RenderScope(snapshot, m_screenPixels->Surface());
     m_screenPixels->CopyTo(m_screenDC);
 
-    m_timeBaseIndex = result.timeBaseIndex;
-    m_timeBaseValue = result.timeBaseValue;
     m_screenPairs = result.screenPairs;
     // Paging past either end of a log leaves the window at that end, so the
     // opposite arrow moves it again at once; the POS marker moves to where

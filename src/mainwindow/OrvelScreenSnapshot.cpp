@@ -229,7 +229,7 @@ qv::ScreenMouseState OrvelFrame::ReadScreenMouseState() const {
         ch.invert = controls[c].invert->GetValue();
     }
     st.mathZeroY = m_mathZeroY;
-    st.triggerLevel = m_triggerLevel;
+    st.triggerLevel = m_panel.trigger.level;
     st.cursorX1 = m_cursorX1;
     st.cursorX2 = m_cursorX2;
     st.cursorY1 = m_cursorY1;
@@ -259,7 +259,7 @@ qv::ScreenMouseState OrvelFrame::ReadScreenMouseState() const {
     st.hOffsetRect = qv::ToHit(m_hOffsetRect);
     st.pageRightRect = qv::ToHit(m_pageRightRect);
     st.pageLeftRect = qv::ToHit(m_pageLeftRect);
-    st.triggerSource = m_triggerSource;
+    st.triggerSource = qv::ByteOf(m_panel.trigger.source);
     st.screenPairs = m_screenPairs;
     return st;
 }
@@ -271,7 +271,7 @@ void OrvelFrame::WriteScreenMouseState(const qv::ScreenMouseState& st) {
         this->*m.zeroGrabbed = st.channels[c].zeroGrabbed;
     }
     m_mathZeroY = st.mathZeroY;
-    m_triggerLevel = st.triggerLevel;
+    m_panel.trigger.level = st.triggerLevel;
     m_cursorX1 = st.cursorX1;
     m_cursorX2 = st.cursorX2;
     m_cursorY1 = st.cursorY1;

@@ -33,7 +33,7 @@ bool OrvelFrame::LoadSettings() {
     m_recordToggle->Enable(qv::RecordingAllowed(m_timeBaseChoice->GetSelection()));
     // A start is always in Normal mode.
     m_triggerModeButton->SetLabel(wxT("Normal"));
-    m_runMode = qv::RunMode::Normal;
+    m_panel.runMode = qv::RunMode::Normal;
     m_singleTimeoutChoice->Hide();
     m_countdownButton->Hide();
 

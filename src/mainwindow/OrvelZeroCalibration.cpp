@@ -97,21 +97,20 @@ void OrvelFrame::OnZeroCalClick(wxCommandEvent&) {
         userVolts[c] = controls[c].volts->GetSelection();
         userAc[c] = controls[c].coupling->GetValue();
     }
-    const int userLevel = m_triggerLevel;
-    const unsigned char userSource = m_triggerSource;
+    const int userLevel = m_panel.trigger.level;
+    const int userSource = qv::ByteOf(m_panel.trigger.source);
     auto setCoupling = [](wxToggleButton* toggle, bool ac) {
         toggle->SetValue(ac);
         toggle->SetLabel(wxGetTranslation(qv::CouplingLabel(ac)));
     };
     auto restoreUserSettings = [&] {
         m_timeBaseChoice->SetSelection(userTimeBase);
-        UpdateTimeBaseValue();
         m_recordToggle->Enable(qv::RecordingAllowed(userTimeBase));
         for (int c = 0; c < qv::kChannelCount; ++c) {
             controls[c].volts->SetSelection(userVolts[c]);
             setCoupling(controls[c].coupling, userAc[c]);
         }
-        m_triggerLevel = userLevel;
+        m_panel.trigger.level = userLevel;
         SetTriggerSource(userSource);
         // The instrument gets them with the next cycle.
         MarkSettingsChanged();
@@ -119,10 +118,9 @@ void OrvelFrame::OnZeroCalClick(wxCommandEvent&) {
 
     // The instrument settings for the measurement.
     m_timeBaseChoice->SetSelection(qv::kZeroCalibrationTimeBase);
-    UpdateTimeBaseValue();
     m_recordToggle->Enable(qv::RecordingAllowed(qv::kZeroCalibrationTimeBase));
     for (const ChannelControls& ch : controls) setCoupling(ch.coupling, false);
-    m_triggerLevel = 0;
+    m_panel.trigger.level = 0;
     SetTriggerSource(kLineTriggerSource);
     PublishPanelState();
 

@@ -44,7 +44,7 @@ const char* EdgeLabel(bool pressed);      // "Rising" / "Falling"
 
 // The trigger mode (Normal/Single) can be chosen only for a channel source;
 // the Line source always runs free. The rule is the model's
-// (model/FrontPanel.h), read here for the source byte the window keeps.
+// (model/FrontPanel.h), read here for a source as its byte.
 bool TriggerModeSelectable(int triggerSource);
 
 // Recording needs a time base with a record step ("2,5 ms/div" or slower).

@@ -235,7 +235,7 @@ TEST_F(ControlInventoryTest, ChoicesHoldTheirItemsWithTheDefaultSelected) {
         EXPECT_EQ(items, *row.items);
         EXPECT_EQ(choice->GetSelection(), row.selection);
     }
-    EXPECT_EQ(Probe(frame).m_timeBaseIndex, 9);
+    EXPECT_EQ(Probe(frame).m_timeBaseChoice->GetSelection(), 9);
 
     auto* combo = wxDynamicCast(Find("ID_COMBOBOX1"), wxComboBox);
     ASSERT_NE(combo, nullptr);

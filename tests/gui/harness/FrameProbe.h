@@ -6,8 +6,23 @@
 // write m_startButton, so the names are the window's; each reference reads
 // and writes the window's member itself. Member:: holds the same members as
 // pointers to members, for tables of cases that name a control per row.
+#include <ostream>
+
 #include "mainwindow/OrvelFrame.h"
 #include "support/SessionProbe.h"
+
+// A field of the model held as an enumeration, which tests read, compare,
+// print and set as the number it stands for.
+template <typename E>
+struct ByteOfField {
+    E& field;
+    operator int() const { return static_cast<int>(field); }
+    ByteOfField& operator=(int value) {
+        field = static_cast<E>(value);
+        return *this;
+    }
+    friend std::ostream& operator<<(std::ostream& out, const ByteOfField& b) { return out << static_cast<int>(b.field); }
+};
 
 struct OrvelFrameProbe {
     explicit OrvelFrameProbe(OrvelFrame& frame) : f(frame) {}
@@ -95,20 +110,12 @@ struct OrvelFrameProbe {
     QV_PROBE(m_lastRenderTicks)
     QV_PROBE(m_isDragging)
     QV_PROBE(m_snapshotPending)
-    QV_PROBE(m_runMode)
-    QV_PROBE(m_triggerSource)
-    QV_PROBE(m_cursorChannel)
-    QV_PROBE(m_mathMode)
-    QV_PROBE(m_calFrequency)
-    QV_PROBE(m_timeBaseIndex)
     QV_PROBE(m_hintCountdown)
-    QV_PROBE(m_drawStyle)
     QV_PROBE(m_ch1ZeroY)
     QV_PROBE(m_ch2ZeroY)
     QV_PROBE(m_ch1ZeroGrabbed)
     QV_PROBE(m_ch2ZeroGrabbed)
     QV_PROBE(m_mathZeroGrabbed)
-    QV_PROBE(m_triggerLevel)
     QV_PROBE(m_triggerLevelGrabbed)
     QV_PROBE(m_hOffset)
     QV_PROBE(m_hOffsetGrabbed)
@@ -123,7 +130,6 @@ struct OrvelFrameProbe {
     QV_PROBE(m_pageRightRect)
     QV_PROBE(m_pageLeftRect)
     QV_PROBE(m_screenPairs)
-    QV_PROBE(m_timeBaseValue)
     QV_PROBE(m_snapshotFile)
     QV_PROBE(m_snapshotType)
     QV_PROBE(m_isPlayingBack)
@@ -136,6 +142,16 @@ struct OrvelFrameProbe {
     QV_PROBE(m_settingsStored)
     QV_PROBE(m_settingsFileMutex)
 #undef QV_PROBE
+    // The front panel's fields the window keeps (m_panel), by the names of
+    // the members that once held them; the enumerations read and write as
+    // the bytes those members held.
+    qv::RunMode& m_runMode = f.m_panel.runMode;
+    ByteOfField<qv::TriggerSource> m_triggerSource{f.m_panel.trigger.source};
+    int& m_triggerLevel = f.m_panel.trigger.level;
+    ByteOfField<qv::MathFunction> m_mathMode{f.m_panel.math.function};
+    int& m_cursorChannel = f.m_panel.cursors.channel;
+    int& m_calFrequency = f.m_panel.calibrator.frequency;
+    ByteOfField<qv::DrawStyle> m_drawStyle{f.m_panel.drawStyle};
     // What moved into the session, by the names the tests knew it by.
     qv::SessionProbe session{f.m_session};
     qv::Session& m_session = f.m_session;

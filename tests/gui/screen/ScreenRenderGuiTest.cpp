@@ -19,6 +19,7 @@
 #include "gui/frame/FrameFixture.h"
 #include "gui/harness/FrameProbe.h"
 #include "gui/screen/ImageCompare.h"
+#include "model/SampleGeometry.h"
 #include "recording/LogPlayback.h"
 #include "screen/DisplayColours.h"
 #include "screen/ScreenSnapshot.h"
@@ -209,13 +210,11 @@ TEST_F(FrameTest, RenderReleasesArraysOfAFinishedPlayback) {
     frame->RenderScreen();  // nothing left to release
 }
 
-TEST_F(FrameTest, UpdateTimeBaseValueAndVoltsPerDivReadTheChoices) {
+TEST_F(FrameTest, TimeBaseValueAndVoltsPerDivReadTheChoices) {
     Probe(frame).m_timeBaseChoice->SetSelection(0);
-    frame->UpdateTimeBaseValue();
-    EXPECT_EQ(Probe(frame).m_timeBaseValue, 25);
+    EXPECT_EQ(qv::TimeBaseValue(frame->ReadFrontPanel().timeBase), 25);
     Probe(frame).m_timeBaseChoice->SetSelection(18);
-    frame->UpdateTimeBaseValue();
-    EXPECT_EQ(Probe(frame).m_timeBaseValue, 25000000);
+    EXPECT_EQ(qv::TimeBaseValue(frame->ReadFrontPanel().timeBase), 25000000);
     Probe(frame).m_ch1VoltsChoice->SetSelection(3);
     Probe(frame).m_ch2VoltsChoice->SetSelection(6);
     EXPECT_DOUBLE_EQ(frame->GetVoltsPerDiv(0), 0.5);
