@@ -167,6 +167,15 @@ std::string FirmwareText(int code) {
     return version.empty() ? "unknown (code " + std::to_string(code) + ")" : version;
 }
 
+// The port's explanations are written for the window, whose Connect button
+// tries again; here a new run does.
+std::string CommandLineWords(std::string text) {
+    const std::string button = "press Connect again";
+    for (std::size_t at = text.find(button); at != std::string::npos; at = text.find(button, at))
+        text.replace(at, button.size(), "run quarvix-cli again");
+    return text;
+}
+
 int Failed(std::ostream& err, const std::string& message, int status = kCliExitFailed) {
     err << kProgram << ": " << message << "\n";
     return status;
@@ -334,7 +343,7 @@ int RunCliJob(const CliOptions& o, const CliEnvironment& env, std::ostream& out,
     std::unique_ptr<ByteLine> line;
     if (number != kInvalidPort) line = ports->OpenPort(number, openError);
     else openError = OpenError{OpenFault::NoName, 0};
-    if (!line) return Failed(err, ports->ExplainOpenFailure(portText, number, openError));
+    if (!line) return Failed(err, CommandLineWords(ports->ExplainOpenFailure(portText, number, openError)));
 
     // The calibration files are where the window keeps them.
     const std::optional<std::string> dir =

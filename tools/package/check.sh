@@ -57,6 +57,7 @@ expect /usr/share/doc/quarvix/manual/quarvix.hhp
 expect /usr/bin/quarvix
 expect /usr/bin/quarvix-sim
 expect /usr/bin/quarvix-export
+expect /usr/bin/quarvix-cli
 expect /usr/bin/Quarvix_Data_Analizer
 expect /usr/share/applications/quarvix-analyser.desktop
 expect /usr/share/doc/quarvix/log-format.md
@@ -69,7 +70,7 @@ dpkg-deb -f "$deb" Depends | grep -q libwxgtk3.2 || fail "no dependency on the t
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 dpkg-deb -x "$deb" "$root"
-for program in quarvix-sim quarvix-export Quarvix_Data_Analizer; do
+for program in quarvix-sim quarvix-export quarvix-cli Quarvix_Data_Analizer; do
     [ -x "$root/usr/bin/$program" ] || continue
     "$root/usr/bin/$program" --version >/dev/null || fail "$program --version from the package"
 done

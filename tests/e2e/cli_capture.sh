@@ -1,0 +1,64 @@
+#!/bin/sh
+# quarvix-cli's captures against the simulator: the CSV of 20 blocks is,
+# value for value, the blocks the simulator sent converted by the log
+# format's rule with the calibration file's zero offsets; the trigger level
+# reaches the instrument as its nearest step; the JSON lines are the
+# measurement panel's values.
+#   cli_capture.sh <quarvix> <build dir>
+set -u
+build="$2"
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/support/program.sh"
+. "$here/support/cli.sh"
+scratch_home
+trap 'stop_sim; rm -rf "$work"' EXIT
+fail=0
+
+# The simulated instrument's calibration file, in the folder given by --dir.
+mkdir "$work/files"
+printf '3\r\n-1\r\n4\r\n-1\r\n5\r\n-9\r\n-2\r\n6\r\n-5\r\n3\r\n-5\r\n8\r\n' > "$work/files/QV20417-98D3-31-F5A2B4.cal"
+zero1="3,-1,4,-1,5,-9"
+zero2="-2,6,-5,3,-5,8"
+start_sim --ch1=sine --ch1-freq=1000 --ch1-amp=1 --ch2=triangle --ch2-freq=250 --ch2-amp=1.5 ||
+    { echo "FAIL no simulator"; exit 1; }
+
+# 1. Twenty blocks into a file: CH1 at "1 V/div" (index 2), CH2 at "2 V/div"
+#    (index 1), "1 ms/div" (40 us a pair).
+cli --port "$dev" --dir "$work/files" --ch1 "1 V/div",dc --ch2 "2 V/div" --time-base "1 ms/div" \
+    --trigger ch1,rising,0.5V --capture 20 --csv "$work/blocks.csv" >"$work/out" 2>"$work/err"
+check $? 0 "capture status ($(cat "$work/err"))"
+[ -s "$work/out" ] && { echo "FAIL the capture wrote to standard output"; fail=1; }
+traffic capture "$work/traffic.txt" "$work/blocks.csv" 20 2 1 40 "$zero1" "$zero2" || fail=1
+# 0.5 V at "1 V/div" is 25 screen units up, 3.1 steps of 8: 3 steps up.
+# Gains 2 and 1 with DC, the level's three steps, time code 11, CH1 rising.
+grep -q " cmd SET12110C0B104A$" "$work/traffic.txt" || { echo "FAIL the settings frame: $(grep ' cmd SET' "$work/traffic.txt" | tail -1)"; fail=1; }
+has "$work/blocks.csv" "# time base: 1 ms/div, 40 us per sample pair" "the CSV's comments"
+
+# 2. The same table on standard output.
+cli --port "$dev" --dir "$work/files" --ch1 "1 V/div",dc --ch2 "2 V/div" --time-base "1 ms/div" \
+    --capture 2 --csv - >"$work/stdout.csv" 2>"$work/err"
+check $? 0 "capture to standard output ($(cat "$work/err"))"
+traffic capture "$work/traffic.txt" "$work/stdout.csv" 2 2 1 40 "$zero1" "$zero2" || fail=1
+
+# 3. Measurements: one JSON object a line, CH2 off is null, the sine's
+#    frequency and levels as the panel measures them.
+cli --port "$dev" --ch1 "1 V/div" --ch2 off --time-base "1 ms/div" --capture 3 --measure >"$work/m.json" 2>"$work/err"
+check $? 0 "measure status ($(cat "$work/err"))"
+python3 - "$work/m.json" <<'PY' || fail=1
+import json, sys
+lines = open(sys.argv[1]).read().splitlines()
+assert len(lines) == 3, "%d lines" % len(lines)
+for k, line in enumerate(lines, 1):
+    m = json.loads(line)
+    assert m["block"] == k and m["time_base"] == "1 ms/div", line
+    assert m["ch2"] is None, line
+    ch1 = m["ch1"]
+    assert ch1["V/div"] == "1 V/div" and ch1["over_range"] is False, line
+    assert abs(ch1["Freq"] - 1000) < 20 and abs(ch1["Period"] - 0.001) < 2e-5, line
+    assert 1.8 < ch1["Pk-Pk"] < 2.2 and abs(ch1["Mean"]) < 0.15, line
+    for key in ("Max", "Min", "RMS", "AC RMS", "Duty+", "Rise", "Fall"):
+        assert isinstance(ch1[key], float), (key, line)
+PY
+
+[ $fail -eq 0 ] && echo "ok"
+exit $fail
