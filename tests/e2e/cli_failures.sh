@@ -3,8 +3,9 @@
 # --help, --version and --list-ports without a display; an unknown label
 # (status 2, the valid ones listed); a port that is
 # not there and a port in use (status 1, said why); an instrument that does
-# not answer (1); a line cut during a capture (3, the blocks before it
-# kept); and --demo, whose simulator ends with the run.
+# not answer (1); a line cut during a capture or a recording (3, what came
+# before kept); a log that cannot be created (1); and --demo, whose
+# simulator ends with the run.
 #   cli_failures.sh <quarvix> <build dir>
 set -u
 build="$2"
@@ -69,6 +70,23 @@ check $? 3 "lost link status"
 has "$work/err" "quarvix-cli: the link to the instrument on $dev was lost after 2 of 10 blocks" "lost link"
 check "$(grep -c '^2,' "$work/cut.csv")" 511 "rows of the last block before the cut"
 check "$(grep -c '^3,' "$work/cut.csv")" 0 "rows after the cut"
+stop_sim
+
+# The line cut during a stream recording: the log keeps every byte streamed
+# before the cut.
+start_sim --cut-after=4000 || { echo "FAIL no simulator"; exit 1; }
+cli --port "$dev" --time-base "10 ms/div" --record 20s "$work/cut.log" >"$work/out" 2>"$work/err"
+check $? 3 "lost link during a recording status"
+has "$work/err" "quarvix-cli: the link to the instrument on $dev was lost; the log \"$work/cut.log\" keeps" \
+    "lost link during a recording"
+stop_sim
+traffic stream "$work/traffic.txt" "$work/cut.log" >/dev/null || fail=1
+
+# A log that cannot be created: nothing is recorded.
+start_sim || { echo "FAIL no simulator"; exit 1; }
+cli --port "$dev" --time-base "10 ms/div" --record 2s "$work/no-such-folder/x.log" >"$work/out" 2>"$work/err"
+check $? 1 "uncreatable log status"
+has "$work/err" "could not be created (No such file or directory)" "uncreatable log"
 stop_sim
 
 # --demo: the simulator beside the program, gone with the run.
