@@ -20,6 +20,7 @@
 //    the identity and the log each have a lock of their own.
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -78,6 +79,12 @@ struct InstrumentIdentity {
     std::string calFileName;
     int firmwareVersion = -1;
 };
+
+// How long a Normal capture or a scan may take to come whole after it was
+// asked for, at a time base: a trigger's wait, the capture, the line.
+std::chrono::milliseconds ExpectedBlockTime(int timeBaseIndex);
+// Silence beyond that is an instrument that no longer answers.
+constexpr std::chrono::milliseconds kSilenceForLoss{3000};
 
 class Session {
 public:

@@ -2,11 +2,29 @@
 // for whoever holds the port's lease; the panel comes from its published
 // copy.
 #include <algorithm>
+#include <cmath>
 
 #include "device/LateCapture.h"
 #include "session/Session.h"
 
 namespace qv {
+
+namespace {
+
+// The line's pace: 115200 baud, ten bits a byte.
+constexpr double kLineBytesPerSecond = 11520.0;
+
+}  // namespace
+
+std::chrono::milliseconds ExpectedBlockTime(int timeBaseIndex) {
+    const TimeBase& timeBase = TimeBaseAt(timeBaseIndex);
+    // A capture may wait up to one capture's length for its trigger before
+    // it runs free, then takes its own length; a scan answers at once.
+    const double capture = timeBase.scan ? 0.0 : 2.0 * kBlockPairs * timeBase.pairSeconds;
+    // The longest block the reader takes, on the line.
+    const double line = (kMaxBlockLength + 2) / kLineBytesPerSecond;
+    return std::chrono::milliseconds(static_cast<long long>(std::ceil((capture + line) * 1000.0)));
+}
 
 PortLease Session::WaitForPort(const PortWait& plan, const PortLease::Pump& pump) {
     return PortLease::Wait(m_portOwnership, plan, pump);
@@ -82,7 +100,13 @@ int Session::ReadBlock(int& length, int* received) {
     }
     const FrontPanel panel = Panel().front;
     const int ticks = BlockTimeoutTicks(panel.runMode, panel.singleTimeout);
-    return qv::ReadBlock(*m_line, m_rxBuffer, m_blockTicks, ticks, length, BlockBackstop(ticks), received);
+    // A single capture waits for its trigger as long as its own time-out;
+    // any other block that has not come kSilenceForLoss after it was due
+    // is not coming: the read ends then, and the silence loses the link.
+    const bool single = panel.runMode == RunMode::Single && !TimeBaseAt(panel.timeBase).scan;
+    const std::chrono::milliseconds backstop =
+        single ? BlockBackstop(ticks) : std::min(BlockBackstop(ticks), ExpectedBlockTime(panel.timeBase) + kSilenceForLoss);
+    return qv::ReadBlock(*m_line, m_rxBuffer, m_blockTicks, ticks, length, backstop, received);
 }
 
 void Session::SendAbort() {

@@ -1,5 +1,6 @@
 // A lost link: the line has gone (a hang-up, an I/O error, the device node
-// removed), or Normal and roll reads keep receiving nothing. Acquisition
+// removed), or a Normal or roll read received nothing for kSilenceForLoss
+// after its block was due (ReadBlock ends it then). Acquisition
 // stops and the listener is told once; what follows (the recording closed
 // with every byte it received, the line closed, the way back) is the
 // controller's.
@@ -9,9 +10,9 @@ namespace qv {
 
 namespace {
 
-// Normal or roll block reads in a row that receive nothing before the link
-// counts as lost (each waits out its whole block time-out).
-constexpr int kSilentReadsForLoss = 3;
+// A silent read waits kSilenceForLoss past its block's due time: one is
+// enough to tell an instrument that has stopped answering.
+constexpr int kSilentReadsForLoss = 1;
 
 }  // namespace
 

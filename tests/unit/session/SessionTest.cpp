@@ -66,7 +66,7 @@ protected:
                 line->QueueBytes("OK\r\n");
                 line->QueueQuiet();
             } else if ((command == "CAP\r\n" || command.compare(0, 3, "SIN") == 0) && answerCaptures) {
-                line->QueueBytes(CaptureBlock());
+                line->QueueBytes(CaptureBlock().substr(0, captureBytes));
             }
         };
         session.AttachLine(std::move(owned));
@@ -85,6 +85,7 @@ protected:
     std::vector<std::string> commands;  // under commandsMutex while the pump runs
     std::mutex commandsMutex;
     bool answerCaptures = true;
+    std::size_t captureBytes = std::string::npos;  // less: the block stops short
 };
 
 TEST_F(SessionTest, ASettingsFrameSentSetsTheRecordingClockToItsTimeBase) {
@@ -134,11 +135,25 @@ TEST_F(SessionTest, ASingleCaptureStopsAcquisitionAndTellsTheView) {
     EXPECT_EQ(heard.blocks.load(), 1);
 }
 
-TEST_F(SessionTest, ThreeSilentNormalReadsLoseTheLinkOnce) {
-    PublishTimeBase(10);
+// An instrument that stops answering is lost once its block is
+// kSilenceForLoss overdue: one silent read, however the countdown runs.
+TEST_F(SessionTest, ASilentNormalReadLosesTheLinkOnceItsBlockIsOverdue) {
+    PublishTimeBase(10);  // "500 us/div": a capture is due within a few tenths
     session.Start();
     answerCaptures = false;
-    // A silent read waits out its ticks: here they run out at once.
+    // A quiet read takes a while, as a real port's time-out does.
+    line->onQuiet = [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); };
+    const auto asked = std::chrono::steady_clock::now();
+    session.RunAcquisitionCycle();
+    const auto took = std::chrono::steady_clock::now() - asked;
+    EXPECT_EQ(heard.losses, std::vector<bool>{true});
+    EXPECT_FALSE(session.Running());
+    EXPECT_TRUE(session.LinkLost());
+    const auto due = qv::ExpectedBlockTime(10);
+    EXPECT_GE(took, due + qv::kSilenceForLoss - std::chrono::milliseconds(50));
+    EXPECT_LT(took, due + qv::kSilenceForLoss + std::chrono::milliseconds(500));
+    // Told once, however many cycles follow.
+    line->onQuiet = nullptr;
     std::atomic<bool> done{false};
     std::thread ticker([&] {
         while (!done) {
@@ -146,21 +161,38 @@ TEST_F(SessionTest, ThreeSilentNormalReadsLoseTheLinkOnce) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     });
-    for (int i = 0; i < 2; ++i) {
-        session.RunAcquisitionCycle();
-        EXPECT_TRUE(heard.losses.empty()) << "lost after " << i + 1 << " silent reads";
-    }
-    session.RunAcquisitionCycle();
-    EXPECT_EQ(heard.losses, std::vector<bool>{true});
-    EXPECT_FALSE(session.Running());
-    EXPECT_TRUE(session.LinkLost());
     session.Running() = true;
-    session.RunAcquisitionCycle();
     session.RunAcquisitionCycle();
     session.RunAcquisitionCycle();
     done = true;
     ticker.join();
     EXPECT_EQ(heard.losses.size(), 1u) << "a loss is told once";
+}
+
+// A Single capture waiting for its trigger is no loss, and a block that
+// comes in part is no silence.
+TEST_F(SessionTest, AWaitingSingleCaptureOrAPartBlockIsNoLoss) {
+    std::atomic<bool> done{false};
+    std::thread ticker([&] {
+        while (!done) {
+            session.BlockTicks() = 0;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    answerCaptures = false;
+    PublishTimeBase(10, qv::RunMode::Single);
+    session.Start();
+    for (int i = 0; i < 3; ++i) session.RunAcquisitionCycle();
+    EXPECT_TRUE(heard.losses.empty());
+    EXPECT_TRUE(session.Running()) << "the next cycle arms a new capture";
+    PublishTimeBase(10);
+    answerCaptures = true;
+    captureBytes = 300;
+    for (int i = 0; i < 3; ++i) session.RunAcquisitionCycle();
+    EXPECT_EQ(heard.blocks.load(), 0);
+    done = true;
+    ticker.join();
+    EXPECT_TRUE(heard.losses.empty());
 }
 
 TEST_F(SessionTest, AStreamRecordingKeepsEveryByteScaledAndTheTailAfterTheStop) {
@@ -228,26 +260,28 @@ TEST_F(SessionTest, AChangeInThePauseEndsItAndItsCaptureFollowsAtOnce) {
     session.Start();
     session.RunAcquisitionCycle();  // SET, CAP: the block is in
     commands.clear();
-    session.StartPump();
-    // The pump is in its pause now (a cycle takes no time on this line);
-    // mark the change and see how soon both the frame and a capture go out.
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    PublishTimeBase(11);
-    const auto changed = std::chrono::steady_clock::now();
-    session.MarkSettingsChanged();
-    const auto deadline = changed + std::chrono::seconds(2);
-    std::size_t seen = 0;
     auto commandsSeen = [&] {
         std::lock_guard<std::mutex> lock(commandsMutex);
         return commands.size();
     };
-    while ((seen = commandsSeen()) < 2 && std::chrono::steady_clock::now() < deadline)
+    session.StartPump();
+    // The pump's first pass asks for a capture at once; then it pauses.
+    const auto started = std::chrono::steady_clock::now();
+    while (commandsSeen() < 1 && std::chrono::steady_clock::now() < started + std::chrono::seconds(2))
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    PublishTimeBase(11);
+    const std::size_t before = commandsSeen();
+    const auto changed = std::chrono::steady_clock::now();
+    session.MarkSettingsChanged();
+    const auto deadline = changed + std::chrono::seconds(2);
+    while (commandsSeen() < before + 2 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     const auto took = std::chrono::steady_clock::now() - changed;
     session.StopPump();
-    ASSERT_GE(commands.size(), 2u);
-    EXPECT_EQ(commands[commands.size() - 2].compare(0, 3, "SET"), 0);
-    EXPECT_EQ(commands.back(), "CAP\r\n");
+    ASSERT_GE(commands.size(), before + 2);
+    EXPECT_EQ(commands[before].compare(0, 3, "SET"), 0) << commands[before];
+    EXPECT_EQ(commands[before + 1], "CAP\r\n");
     // A pause is 100 ms; the frame and the capture come well within it.
     EXPECT_LT(took, std::chrono::milliseconds(60));
 }
