@@ -1,5 +1,5 @@
 #!/bin/sh
-# SIGTERM (or SIGINT) in every state the program can be in: the real program
+# SIGTERM (or SIGINT, SIGHUP, SIGQUIT) in every state the program can be in: the real program
 # is started on the simulator, brought into the state by clicking the front
 # panel, and must then exit with status 0 within two seconds (four in a
 # ThreadSanitizer build), without a sanitizer report. States: captures, a Single wait for a trigger that never
@@ -55,6 +55,7 @@ await_dialog() {
 }
 
 state_captures() { click "$START"; sleep 2; }
+state_captures_pipe() { state_captures; }
 state_single() { click "$TRIGGER_MODE"; sleep 0.5; click "$START"; sleep 2; }
 state_record_message() { time_base_steps 4; click "$RECORD"; await_dialog "^Quarvix$"; }
 state_record_file_dialog() { time_base_steps 4; click "$START"; sleep 1; click "$RECORD"; await_dialog "^Select file$"; }
@@ -72,6 +73,9 @@ state_recording() {
     sleep 2
     [ -s "$work/rec.log" ] || { echo "$name: no recording started"; return 1; }
 }
+# The same recording ended by a closed terminal, and by Ctrl-\.
+state_recording_hangup() { state_recording; }
+state_recording_quit() { state_recording; }
 state_search_question() { click "$SEARCH"; await_dialog "^Port mapping$"; }
 state_zero_cal_question() { click "$ZERO_CAL"; await_dialog "^Quarvix$"; }
 state_zero_cal_running() {
@@ -132,6 +136,16 @@ scenario() {
     sleep 1
     ok=1
     "state_$name" || ok=0
+    # "PIPE+TERM": the first signal must leave the program running.
+    case $signal in
+        *+*)
+            first=${signal%%+*}
+            signal=${signal#*+}
+            kill -"$first" $pid
+            sleep 1
+            kill -0 $pid 2>/dev/null || { echo "$name: SIG$first ended the program"; ok=0; }
+            ;;
+    esac
     sent=$(date +%s%N)
     kill -"$signal" $pid
     i=0
@@ -163,7 +177,7 @@ scenario() {
         echo "$name: the program never sent $expect"
         ok=0
     fi
-    if [ "$name" = recording ]; then
+    if [ "${name%%_*}" = recording ]; then
         # The log holds its header (356 bytes) and a body, and the
         # instrument was told to stop streaming.
         size=$(stat -c %s "$work/rec.log" 2>/dev/null || echo 0)
@@ -178,6 +192,9 @@ scenario captures TERM CAP
 # No signal on either channel: a Single capture waits for ever.
 scenario single TERM SIN --ch1=off --ch2=off --firmware=2.10
 scenario recording TERM REC
+scenario recording_hangup HUP REC
+scenario recording_quit QUIT REC
+scenario captures_pipe PIPE+TERM CAP
 scenario record_message TERM ""
 scenario record_file_dialog INT ""
 scenario search_question TERM ""
