@@ -3,6 +3,7 @@
 
 #include "device/LastPortFile.h"
 #include "settings/SettingsFile.h"
+#include "settings/ViewOptions.h"
 
 std::string OrvelFrame::SettingsFilePath() const {
     return qv::PathInFolder(m_start.folders.settings, qv::kSettingsFileName);
@@ -10,5 +11,11 @@ std::string OrvelFrame::SettingsFilePath() const {
 
 std::string OrvelFrame::LastPortFilePath() const {
     return qv::PathInFolder(m_start.folders.settings, qv::kLastPortFileName);
+}
+
+// Beside the settings: never the working folder, unless that is where the
+// settings are (a portable folder, --dir).
+std::string OrvelFrame::ViewOptionsFilePath() const {
+    return qv::PathInFolder(m_start.folders.settings, qv::kViewOptionsFileName);
 }
 

@@ -736,4 +736,5 @@ private:
     // Run state. Atomics: written by one thread, read by another.
     std::string SettingsFilePath() const;
     std::string LastPortFilePath() const;
+    std::string ViewOptionsFilePath() const;
 };

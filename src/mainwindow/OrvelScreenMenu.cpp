@@ -120,7 +120,7 @@ void OrvelFrame::OnScreenKey(wxKeyEvent& event) {
 }
 
 void OrvelFrame::LoadViewOptions() {
-    m_viewOptions = qv::ReadViewOptionsFile(qv::kViewOptionsFileName);
+    m_viewOptions = qv::ReadViewOptionsFile(ViewOptionsFilePath());
     PublishPanelState();
 }
 
@@ -128,7 +128,7 @@ void OrvelFrame::ChangeViewOptions(const qv::ViewOptions& options) {
     m_viewOptions = options;
     // Remembered at once; a file that cannot be written only loses the choice
     // for the next start.
-    qv::WriteViewOptionsFile(qv::kViewOptionsFileName, m_viewOptions);
+    qv::WriteViewOptionsFile(ViewOptionsFilePath(), m_viewOptions);
     PublishPanelState();
     RenderScreen();
 }

@@ -38,6 +38,19 @@ TEST_F(FileFoldersGui, SettingsFileGoesToTheSettingsFolderAndNotTheWorkingFolder
     EXPECT_NE(::access("Quarvix.cfg", F_OK), 0);
 }
 
+// The screen's options (the measurement panel's M, the spectrum's menu) are
+// kept beside the settings, and read back from there by the next window.
+TEST_F(FileFoldersGui, ViewOptionsGoToTheSettingsFolderAndNotTheWorkingFolder) {
+    qv::ViewOptions options = Probe(frame).m_viewOptions;
+    options.measurements = !options.measurements;
+    frame->ChangeViewOptions(options);
+    EXPECT_FALSE(qvtest::ReadFileBytes(start.folders.settings + "/Quarvix.view").empty());
+    EXPECT_NE(::access("Quarvix.view", F_OK), 0) << "written into the working folder";
+    qvtest::CloseFrame(frame);
+    frame = qvtest::CreateFrame(start);
+    EXPECT_EQ(Probe(frame).m_viewOptions.measurements, options.measurements);
+}
+
 TEST_F(FileFoldersGui, LogDialogsStartInDocumentsAndTheSnapshotDialogInPictures) {
     EXPECT_EQ(Probe(frame).m_saveFileDialog->GetDirectory(), wxString(start.folders.documents));
     EXPECT_EQ(Probe(frame).m_openFileDialog->GetDirectory(), wxString(start.folders.documents));
