@@ -151,6 +151,26 @@ TEST_F(CalFileTest, OnlyACompleteInRangeFileCounts) {
     }
 }
 
+// The bound of an offset at its edge, in either place of the file and with
+// either sign: the largest a measurement gives counts, one more does not.
+TEST_F(CalFileTest, AnOffsetOf999CountsAndOneOf1000DoesNot) {
+    struct Case {
+        int value;
+        bool counts;
+    } cases[] = {{999, true}, {-999, true}, {1000, false}, {-1000, false}};
+    for (const Case& c : cases) {
+        for (int place : {0, 11}) {
+            std::string text;
+            for (int i = 0; i < 12; ++i) text += (i == place ? std::to_string(c.value) : std::string("1")) + "\r\n";
+            Write(text);
+            int a[6] = {77, 77, 77, 77, 77, 77}, b[6] = {77, 77, 77, 77, 77, 77};
+            EXPECT_EQ(qv::ReadCalibrationFile(Path(), a, b), c.counts) << c.value << " at " << place;
+            const int got = place == 0 ? a[0] : b[5];
+            EXPECT_EQ(got, c.counts ? c.value : 77) << c.value << " at " << place;
+        }
+    }
+}
+
 TEST_F(CalFileTest, MissingFileIsReported) {
     EXPECT_FALSE(qv::ReadCalibrationFile(Path(), ch1, ch2));
     EXPECT_FALSE(qv::ReadCalibrationFile("", ch1, ch2));

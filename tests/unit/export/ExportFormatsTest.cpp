@@ -18,6 +18,7 @@
 #include "export/LogExport.h"
 #include "export/SampleWriter.h"
 #include "export/WavWriter.h"
+#include "unit/SameText.h"
 #include "unit/recording/TempFiles.h"
 
 namespace {
@@ -96,7 +97,7 @@ TEST(ExportFormats, TheFixtureLogGivesTheBytesWrittenBefore) {
         ASSERT_EQ(outcome.status, qv::ExportStatus::Ok) << outcome.message;
         const std::vector<std::uint8_t> expected = qvtest::ReadFile(Fixture(c.expected));
         ASSERT_FALSE(expected.empty()) << c.expected;
-        EXPECT_TRUE(qvtest::ReadFile(dir.File(c.expected)) == expected) << c.expected;
+        EXPECT_TRUE(qvtest::SameBytes(qvtest::ReadFile(dir.File(c.expected)), expected)) << c.expected;
     }
     // The command line's option of each format writes the same file.
     for (const char* format : {"csv", "wav"}) {
@@ -106,7 +107,8 @@ TEST(ExportFormats, TheFixtureLogGivesTheBytesWrittenBefore) {
         for (const std::string& a : args) argv.push_back(a.c_str());
         std::ostringstream sout, serr;
         ASSERT_EQ(qv::RunExportCommand(static_cast<int>(argv.size()), argv.data(), "1", sout, serr), 0) << serr.str();
-        EXPECT_TRUE(qvtest::ReadFile(out) == qvtest::ReadFile(Fixture(std::string("fixture.") + format))) << format;
+        EXPECT_TRUE(qvtest::SameBytes(qvtest::ReadFile(out), qvtest::ReadFile(Fixture(std::string("fixture.") + format))))
+            << format;
     }
 }
 
@@ -149,8 +151,8 @@ TEST(ExportFormats, RunsOfAnySizeGiveTheSameBytes) {
     for (const qv::ExportFormat& format : qv::ExportFormats()) {
         const std::string whole = WriteInRuns(format, a, b, a.size());
         EXPECT_GT(whole.size(), a.size()) << format.name;
-        EXPECT_EQ(WriteInRuns(format, a, b, 1), whole) << format.name;
-        EXPECT_EQ(WriteInRuns(format, a, b, 4096), whole) << format.name;
+        EXPECT_TRUE(qvtest::SameLines(WriteInRuns(format, a, b, 1), whole)) << format.name;
+        EXPECT_TRUE(qvtest::SameLines(WriteInRuns(format, a, b, 4096), whole)) << format.name;
     }
 }
 

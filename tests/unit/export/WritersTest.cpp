@@ -9,6 +9,7 @@
 
 #include "export/CsvWriter.h"
 #include "export/WavWriter.h"
+#include "unit/SameText.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ TEST(CsvWriter, LongRunsCrossTheBufferInOrder) {
     for (std::size_t i = 0; i < a.size(); ++i)
         expected += qv::FixedPointText(static_cast<std::int64_t>(i) * 10000, 6) + "," +
                     qv::FixedPointText(a[i] * 100, 3) + "," + qv::FixedPointText(b[i] * 2, 3) + "\n";
-    EXPECT_EQ(sink.text, expected);
+    EXPECT_TRUE(qvtest::SameLines(sink.text, expected));
 }
 
 class FailingSink : public qv::ByteSink {

@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "recording/LogWriter.h"
+#include "unit/SameText.h"
 #include "unit/recording/TempFiles.h"
 
 namespace {
@@ -36,7 +37,7 @@ TEST(LogWriter, PiecesOfEverySizeArriveInOrder) {
         }
         ASSERT_TRUE(w.Close());
         EXPECT_EQ(w.BytesWritten(), total) << "plan " << p;
-        EXPECT_EQ(qvtest::ReadFile(path), data) << "plan " << p;
+        EXPECT_TRUE(qvtest::SameBytes(qvtest::ReadFile(path), data)) << "plan " << p;
     }
 }
 
@@ -48,7 +49,7 @@ TEST(LogWriter, FlushPutsBufferedBytesInTheFileAtOnce) {
     const auto data = Pattern(1000);
     ASSERT_TRUE(w.Write(data.data(), data.size()));
     ASSERT_TRUE(w.Flush());
-    EXPECT_EQ(qvtest::ReadFile(path), data);  // visible before the close
+    EXPECT_TRUE(qvtest::SameBytes(qvtest::ReadFile(path), data));  // visible before the close
     EXPECT_TRUE(w.Close());
 }
 
