@@ -6,18 +6,29 @@
 #include <cstring>
 
 #include "device/Protocol.h"
+#include "platform/FileFolders.h"
 #include "platform/RegularFile.h"
 
 namespace qv {
 
 namespace {
 
+// The answer's first keep bytes, up to its line end: an answer shorter than
+// its field brings its "\r\n" along, which would end up in the window title
+// and the calibration file's name. Control bytes the line let through
+// (noise, a stray NUL) go too.
 std::string Exchange(ByteLine& line, const char* command, std::size_t keep) {
     char reply[kReplyBufferSize];
     DiscardStaleInput(line);
     SendText(line, command);
     ReadReply(line, reply);
-    return std::string(reply, std::min(keep, std::strlen(reply)));
+    const std::string raw(reply, std::min(keep, std::strlen(reply)));
+    std::string text;
+    for (const char c : raw.substr(0, raw.find_first_of("\r\n"))) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && u != 0x7f) text += c;
+    }
+    return text;
 }
 
 // One "%d" conversion: optional white space, an optional sign, digits.
@@ -59,7 +70,7 @@ Identification IdentifyOverLine(ByteLine& line) {
 
 bool BuildCalFileName(const std::string& serialText, const std::string& btAddressText, std::string& name) {
     name = serialText + "-" + btAddressText + ".cal";
-    if (name.find_first_of("/\\") != std::string::npos) {
+    if (!IsPortableFileName(name)) {
         name.clear();
         return false;
     }

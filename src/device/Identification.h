@@ -19,6 +19,8 @@ constexpr std::size_t kBtAddressTextLength = 14;
 struct Identification {
     bool answered = false;  // the first "WHO" answer named the product
     bool lineLost = false;  // the line went away during the exchange
+    // Each the first bytes of its answer up to the answer's line end, with
+    // control characters left out.
     std::string idText;         // first 12 bytes of the second "WHO" answer
     std::string serialText;     // first 7 bytes of the "SER" answer
     std::string btAddressText;  // first 14 bytes of the "BTA" answer
@@ -31,9 +33,11 @@ struct Identification {
 Identification IdentifyOverLine(ByteLine& line);
 
 // serial + "-" + address + ".cal". The texts come from the instrument, so a
-// name that would reach outside the working directory (a "/" or "\", as the
-// file may travel to another system) is refused: false, and no calibration
-// file is read or written for that instrument.
+// name that is not one plain file name on every platform (IsPortableFileName,
+// platform/FileFolders.h: a "/" or "\" that would reach outside the folder, a
+// ":" that would name an NTFS stream, a device name such as "NUL.x") is
+// refused: false, and no calibration file is read or written for that
+// instrument.
 bool BuildCalFileName(const std::string& serialText, const std::string& btAddressText, std::string& name);
 
 // Twelve whitespace-separated decimal integers: six CH1 offsets, then six CH2

@@ -1,5 +1,7 @@
 #include "platform/FileFolders.h"
 
+#include <cctype>
+#include <cstring>
 #include <sstream>
 
 namespace qv {
@@ -29,6 +31,29 @@ FileFolders ChooseFileFolders(const FolderFacts& facts, const std::optional<std:
     f.documents = facts.documentsFolder.empty() ? facts.startFolder : facts.documentsFolder;
     f.pictures = facts.picturesFolder.empty() ? facts.startFolder : facts.picturesFolder;
     return f;
+}
+
+bool IsPortableFileName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (const char c : name) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f) return false;
+        if (std::strchr("<>:\"/\\|?*", c) != nullptr) return false;
+    }
+    if (name.back() == ' ' || name.back() == '.') return false;
+    // Windows takes a device name for the device whatever follows its first
+    // dot, and with spaces before that dot.
+    std::string stem = name.substr(0, name.find('.'));
+    while (!stem.empty() && stem.back() == ' ') stem.pop_back();
+    for (char& c : stem) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL") return false;
+    if (stem.size() >= 4 && (stem.compare(0, 3, "COM") == 0 || stem.compare(0, 3, "LPT") == 0)) {
+        const std::string digit = stem.substr(3);
+        if (digit.size() == 1 && std::isdigit(static_cast<unsigned char>(digit[0]))) return false;
+        // "\xC2\xB9", "\xC2\xB2", "\xC2\xB3": superscript one, two, three in UTF-8.
+        if (digit == "\xC2\xB9" || digit == "\xC2\xB2" || digit == "\xC2\xB3") return false;
+    }
+    return true;
 }
 
 std::string PathInFolder(const std::string& folder, const std::string& name) {

@@ -42,6 +42,16 @@ FileFolders StartFolderOnly(const std::string& folder);
 // name inside folder; name alone when folder is empty (the working folder).
 std::string PathInFolder(const std::string& folder, const std::string& name);
 
+// True when name can be one file's name on every platform the program runs
+// on, so that a name made from outside text (an instrument's answers) names
+// the same file wherever the folder travels. Refused: an empty name, "."
+// and "..", any of < > : " / \ | ? * (a ":" would name an NTFS alternate
+// stream), control characters, a last character that is a space or a dot
+// (Windows drops them), and the device names of Windows (CON, PRN, AUX, NUL,
+// COM0-9, LPT0-9, with the superscript digits too) in any case, alone or
+// before an extension ("nul.txt", "Com1 .cal").
+bool IsPortableFileName(const std::string& name);
+
 // The user's folders as the desktop's "user-dirs.dirs" file names them
 // (XDG_DOCUMENTS_DIR="$HOME/Documents"): key without "XDG_" and "_DIR"
 // ("DOCUMENTS") to an absolute path. Lines that are not of that form, and

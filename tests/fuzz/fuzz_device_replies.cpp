@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "FuzzSupport.h"
@@ -140,6 +141,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         QVFUZZ_CHECK(id.idText.size() <= qv::kIdTextLength);
         QVFUZZ_CHECK(id.serialText.size() <= qv::kSerialTextLength);
         QVFUZZ_CHECK(id.btAddressText.size() <= qv::kBtAddressTextLength);
+        // Texts that name a file and title the window: no line end, no
+        // control byte, whatever the line sent.
+        for (const std::string* text : {&id.idText, &id.serialText, &id.btAddressText})
+            for (const char c : *text) QVFUZZ_CHECK(static_cast<unsigned char>(c) >= 0x20 && c != 0x7f);
+        std::string calName;
+        if (qv::BuildCalFileName(id.serialText, id.btAddressText, calName))
+            QVFUZZ_CHECK(calName.find_first_of("<>:\"/\\|?*") == std::string::npos);
         // Four exchanges, each dropping at most kReplyReadLimit stale bytes
         // before its command and reading at most kReplyReadLimit of its
         // reply: an endless stream is never followed further.

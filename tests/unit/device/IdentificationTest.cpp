@@ -46,13 +46,41 @@ TEST(IdentifyOverLine, VersionBeyondTwelveCharactersIsNotSeen) {
     EXPECT_EQ(id.firmwareVersion, 110);
 }
 
-TEST(IdentifyOverLine, ShortAnswersKeepTheirLineEnds) {
+// An answer shorter than its field ends at its line end, and bytes the line
+// let through that are no text are left out: the title and the calibration
+// file are named by the instrument's texts alone.
+TEST(IdentifyOverLine, ShortAnswersEndAtTheirLineEndWithoutControlBytes) {
+    struct Case {
+        const char* serial;
+        const char* address;
+        const char* serialText;
+        const char* addressText;
+    } cases[] = {
+        {"AB\r\n", "CD\r\n", "AB", "CD"},
+        {"AB\n", "CD\r", "AB", "CD"},
+        {"A\x01" "B\x7f\r\n", "\tCD\r\n", "AB", "CD"},
+        {"\r\n", "CD\r\nEF", "", "CD"},
+        {"ABCDEFGHIJ\r\n", "HIJKLMNOPQRSTUVW\r\n", "ABCDEFG", "HIJKLMNOPQRSTU"},
+    };
+    for (const Case& c : cases) {
+        FakeByteLine line;
+        AnswerLikeInstrument(line, "Quar\r\n");
+        line.answers["SER\r\n"] = c.serial;
+        line.answers["BTA\r\n"] = c.address;
+        const qv::Identification id = qv::IdentifyOverLine(line);
+        EXPECT_EQ(id.idText, "Quar") << c.serialText;
+        EXPECT_EQ(id.serialText, c.serialText);
+        EXPECT_EQ(id.btAddressText, c.addressText);
+    }
     FakeByteLine line;
     AnswerLikeInstrument(line, "Quar\r\n");
     line.answers["SER\r\n"] = "AB\r\n";
+    line.answers["BTA\r\n"] = "CD\r\n";
     const qv::Identification id = qv::IdentifyOverLine(line);
-    EXPECT_EQ(id.idText, "Quar\r\n");
-    EXPECT_EQ(id.serialText, "AB\r\n");
+    std::string name;
+    ASSERT_TRUE(qv::BuildCalFileName(id.serialText, id.btAddressText, name));
+    EXPECT_EQ(name, "AB-CD.cal");
+    EXPECT_EQ(qv::WindowTitle(id.serialText, id.btAddressText), std::string(qv::kProductTitle) + " (AB-CD)");
 }
 
 TEST(IdentifyOverLine, LineCutAfterFirstAnswerIsNotIdentified) {
@@ -87,6 +115,35 @@ TEST(CalFileName, PathSeparatorsAreRefused) {
     }
     std::string name;
     EXPECT_FALSE(qv::BuildCalFileName("ABCDEFG", "00/11", name));
+}
+
+// A name that some platform would not take as one plain file: a character
+// Windows forbids (":" names an NTFS stream), a control character, or a
+// device name of Windows before the first dot, in any case.
+TEST(CalFileName, NamesThatAnyPlatformForbidsAreRefused) {
+    const struct {
+        const char* serial;
+        const char* address;
+    } refused[] = {
+        {"AB:CD", "EF"}, {"AB", "00:11:22"}, {"A<B", "C"}, {"A>B", "C"}, {"A\"B", "C"}, {"A|B", "C"},
+        {"A?B", "C"},    {"A*B", "C"},       {"AB\r\n", "CD"}, {"AB", "C\tD"}, {"AB\x7f", "CD"},
+        {"CON.", "x"},   {"nul.", "x"},      {"Aux.1", "x"}, {"prn.", "x"},   {"COM1.", "x"},
+        {"com9 .", "x"}, {"LPT1.", "x"},     {"lpt5.", "x"},
+    };
+    for (const auto& c : refused) {
+        std::string name = "stale";
+        EXPECT_FALSE(qv::BuildCalFileName(c.serial, c.address, name)) << c.serial << " " << c.address;
+        EXPECT_TRUE(name.empty());
+    }
+    const struct {
+        const char* serial;
+        const char* address;
+    } accepted[] = {{"CON", "x"}, {"COM10.", "x"}, {"CONSOLE.", "x"}, {"LPT", "1"}, {"AB.CD", "EF"}};
+    for (const auto& c : accepted) {
+        std::string name;
+        EXPECT_TRUE(qv::BuildCalFileName(c.serial, c.address, name)) << c.serial << " " << c.address;
+        EXPECT_EQ(name, std::string(c.serial) + "-" + c.address + ".cal");
+    }
 }
 
 class CalFileTest : public ::testing::Test {
