@@ -31,7 +31,7 @@ AnalysedLogResult AnalysedLog::Load(const std::string& path) {
     if (!log.Open(path)) return AnalysedLogResult::CannotOpen;
     LogHeaderInfo info;
     if (!ReadLogHeader(log, info)) return AnalysedLogResult::Invalid;
-    const std::optional<SettingsRecord> record = DecodeSettingsRecord(info.settings.data(), info.settings.size());
+    const std::optional<SettingsRecord> record = DecodeLogSettings(info.settings);
     if (!record) return AnalysedLogResult::Invalid;
     // The limit of the playback view, which counts pairs in an int: a log
     // beyond it (or a sparse file posing as one) is refused before anything

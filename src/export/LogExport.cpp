@@ -114,7 +114,7 @@ ExportOutcome ExportLog(const ExportRequest& request) {
     }
     LogHeaderInfo info;
     if (!ReadLogHeader(log, info)) return Failure(ExportStatus::InvalidLog, request.logPath + ": " + kInvalidLog);
-    const std::optional<SettingsRecord> decoded = DecodeSettingsRecord(info.settings.data(), info.settings.size());
+    const std::optional<SettingsRecord> decoded = DecodeLogSettings(info.settings);
     if (!decoded) return Failure(ExportStatus::InvalidLog, request.logPath + ": " + kInvalidLog);
     const SettingsRecord& record = *decoded;
 

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "model/TimeBases.h"
+
 namespace qv {
 
 const char kLogMagicText[kLogMagicTextSize + 1] = "Quarvix log";
@@ -31,6 +33,11 @@ LogHeaderImage EncodeLogHeader(const LogHeader& header) {
     PutInt32LE(image.data() + kLogIdSizeOffset, kLogIdFieldSize);
     PutText(image.data() + kLogIdOffset, header.idText, kLogIdFieldSize);
     return image;
+}
+
+std::optional<SettingsRecord> DecodeLogSettings(const SettingsImage& image) {
+    if (!IsTimeBaseIndex(GetInt32LE(image.data() + kSettingsTimeBaseOffset))) return std::nullopt;
+    return DecodeSettingsRecord(image.data(), image.size());
 }
 
 bool HasLogMagic(const std::uint8_t* data, std::size_t size) {

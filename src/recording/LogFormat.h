@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "platform/LittleEndian.h"
 #include "settings/SettingsRecord.h"
@@ -56,6 +57,17 @@ LogHeaderImage EncodeLogHeader(const LogHeader& header);
 // True when data starts with the 11 characters "Quarvix log". The twelfth
 // byte is not examined: logs with any byte there are accepted.
 bool HasLogMagic(const std::uint8_t* data, std::size_t size);
+
+// The settings record of a log's header, for every reader of logs (the
+// exports, the analyser, playback), or nothing when the log is invalid. A
+// settings file may hold a time-base index no control shows and fall back to
+// the default, but a log's time base is its time axis: taken for the default
+// ("250 us/div", which records no time) a log of index 999 exported every
+// pair at time 0. So a log whose stored index is not one of the front
+// panel's time bases (model/TimeBases.h) is refused. A time base of the
+// table that cannot record is kept: such logs come from elsewhere, and the
+// analyser gives them a time axis of their own.
+std::optional<SettingsRecord> DecodeLogSettings(const SettingsImage& image);
 
 // A stream recording stores each streamed byte v as v - floor(v / 10):
 // 255 becomes 230, 112 becomes 101, 64 becomes 58.

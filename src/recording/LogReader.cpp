@@ -103,7 +103,7 @@ bool SkipLogHeader(LogReader& log) {
 bool ReadLogHeader(LogReader& log, LogHeaderInfo& info) {
     std::uint8_t magic[kLogMagicSize];
     if (!log.ReadExact(magic, sizeof magic) || !HasLogMagic(magic, sizeof magic)) return false;
-    if (!log.ReadExact(info.settings.data(), info.settings.size())) return false;
+    if (!log.ReadExact(info.settings.data(), info.settings.size()) || !DecodeLogSettings(info.settings)) return false;
     if (!ReadHeaderTail(log, info)) return false;
     info.bodyOffset = log.Position();
     info.pairCount = log.Remaining() / 2;

@@ -68,7 +68,7 @@ struct LogHeaderInfo {
 
 // Reads the magic and the settings record, then the rest of the header with
 // the checks of SkipLogHeader. False when the file is not a log or its
-// header is invalid.
+// header is invalid, its settings record included (DecodeLogSettings).
 bool ReadLogHeader(LogReader& log, LogHeaderInfo& info);
 
 }  // namespace qv

@@ -32,6 +32,9 @@
 namespace qv {
 
 constexpr std::size_t kSettingsRecordSize = 224;
+// Where the image holds the time-base index (see the layout above): a log's
+// reader checks the stored index before the decoding's fallback hides it.
+constexpr std::size_t kSettingsTimeBaseOffset = 96;
 using SettingsImage = std::array<std::uint8_t, kSettingsRecordSize>;
 
 // Zero until the constructor sets the defaults.

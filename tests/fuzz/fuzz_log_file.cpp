@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "FuzzSupport.h"
+#include "model/TimeBases.h"
 #include "recording/LogBody.h"
 #include "recording/LogFormat.h"
 #include "recording/LogReader.h"
@@ -56,8 +57,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QVFUZZ_CHECK(info.pairCount == (size - info.bodyOffset) / 2);
     QVFUZZ_CHECK(std::memcmp(info.settings.data(), data + qv::kLogSettingsOffset, info.settings.size()) == 0);
 
-    // The embedded record decodes (it has all its bytes) to showable settings.
+    // The embedded record decodes (it has all its bytes) to showable settings,
+    // and a log is valid only with a time base of the table, as stored.
     QVFUZZ_CHECK(qv::DecodeSettingsRecord(info.settings.data(), info.settings.size()).has_value());
+    QVFUZZ_CHECK(qv::DecodeLogSettings(info.settings).has_value());
+    const std::int32_t storedTimeBase = qv::GetInt32LE(info.settings.data() + qv::kSettingsTimeBaseOffset);
+    QVFUZZ_CHECK(storedTimeBase >= 0 && storedTimeBase < qv::kTimeBaseIndexCount);
+    QVFUZZ_CHECK(qv::DecodeLogSettings(info.settings)->timeBase == storedTimeBase);
 
     qv::LogConversion conversion;
     for (int v = 0; v < 256; ++v) {

@@ -81,6 +81,9 @@ TEST(AnalysedLog, BadFilesAreRefusedAndLeaveTheLoadedLogAlone) {
     badMarker[qv::kLogMarker2Offset] ^= 1;
     Bytes hugeField = LogFile(Record(1, 1, 12), Ramp(40));
     qv::PutInt32LE(hugeField.data() + qv::kLogIdSizeOffset, 1 << 30);
+    Bytes timeBase = LogFile(Record(1, 1, 12), Ramp(40));
+    qv::PutInt32LE(timeBase.data() + qv::kLogSettingsOffset + qv::kSettingsTimeBaseOffset, 999);
+    ASSERT_TRUE(qvtest::WriteFile(dir.File("timebase.log"), timeBase));
     ASSERT_TRUE(qvtest::WriteFile(dir.File("magic.log"), badMagic));
     ASSERT_TRUE(qvtest::WriteFile(dir.File("marker.log"), badMarker));
     ASSERT_TRUE(qvtest::WriteFile(dir.File("field.log"), hugeField));
@@ -97,6 +100,7 @@ TEST(AnalysedLog, BadFilesAreRefusedAndLeaveTheLoadedLogAlone) {
         {"magic.log", qv::AnalysedLogResult::Invalid},   {"marker.log", qv::AnalysedLogResult::Invalid},
         {"field.log", qv::AnalysedLogResult::Invalid},   {"cut.log", qv::AnalysedLogResult::Invalid},
         {"none.log", qv::AnalysedLogResult::CannotOpen}, {"folder.log", qv::AnalysedLogResult::CannotOpen},
+        {"timebase.log", qv::AnalysedLogResult::Invalid},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(log.Load(dir.File(c.name)), c.result) << c.name;

@@ -144,6 +144,12 @@ TEST_F(ExportCommandTest, BadLogsGiveTheMessageAndWriteNothing) {
     cut.resize(200);
     std::vector<std::uint8_t> wrongMagic = MakeLog({1, 2});
     wrongMagic[0] = 'q';
+    // A time base no front panel has: no time per pair to export by.
+    const auto timeBase = [](std::int32_t index) {
+        std::vector<std::uint8_t> b = MakeLog({1, 2, 3, 4});
+        qv::PutInt32LE(b.data() + qv::kLogSettingsOffset + qv::kSettingsTimeBaseOffset, index);
+        return b;
+    };
     const struct {
         const char* name;
         std::vector<std::uint8_t> bytes;
@@ -153,6 +159,9 @@ TEST_F(ExportCommandTest, BadLogsGiveTheMessageAndWriteNothing) {
         {"wrong magic", wrongMagic},
         {"cut in the header", cut},
         {"empty", {}},
+        {"time base 999", timeBase(999)},
+        {"time base 19", timeBase(19)},
+        {"time base -1", timeBase(-1)},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(qvtest::WriteFile(log, c.bytes));

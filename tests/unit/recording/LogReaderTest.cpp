@@ -14,6 +14,8 @@ using Bytes = std::vector<std::uint8_t>;
 Bytes ValidHeader() {
     qv::LogHeader h;
     for (std::size_t i = 0; i < h.settings.size(); ++i) h.settings[i] = static_cast<std::uint8_t>(255 - i);
+    // Whatever else the record holds, a log's time base is one of the table.
+    qv::PutInt32LE(h.settings.data() + qv::kSettingsTimeBaseOffset, 14);
     std::strcpy(h.calFileName, "AB12.cal");
     std::strcpy(h.idText, "Quarvix");
     const qv::LogHeaderImage image = qv::EncodeLogHeader(h);
@@ -50,6 +52,13 @@ const HeaderCase kCases[] = {
     {"huge id size", [] { Bytes b = WithBody(ValidHeader(), 4); PutInt32(b, 336, 0x7FFFFFF0); return b; }, false, 0, 0},
     {"id size one past the end", [] { Bytes b = WithBody(ValidHeader(), 4); PutInt32(b, 336, 21); return b; }, false, 0, 0},
     {"id size exactly to the end", [] { Bytes b = WithBody(ValidHeader(), 4); PutInt32(b, 336, 20); return b; }, true, 360, 0},
+    // The time base is the log's time axis: an index outside the table is
+    // no log, while every index of the table is one.
+    {"time base 999", [] { Bytes b = WithBody(ValidHeader(), 4); PutInt32(b, 12 + 96, 999); return b; }, false, 0, 0},
+    {"time base 19", [] { Bytes b = WithBody(ValidHeader(), 4); PutInt32(b, 12 + 96, 19); return b; }, false, 0, 0},
+    {"time base -1", [] { Bytes b = WithBody(ValidHeader(), 4); PutInt32(b, 12 + 96, -1); return b; }, false, 0, 0},
+    {"time base 0", [] { Bytes b = WithBody(ValidHeader(), 4); PutInt32(b, 12 + 96, 0); return b; }, true, 356, 2},
+    {"time base 18", [] { Bytes b = WithBody(ValidHeader(), 4); PutInt32(b, 12 + 96, 18); return b; }, true, 356, 2},
     // The size fields are honoured as written: a shorter name field moves
     // everything after it.
     {"shorter name field honoured",
