@@ -406,8 +406,9 @@ void Instrument::RunStream(double now) {
     while (static_cast<double>(m_streamNext) * m_streamPeriod <= now) {
         std::uint8_t a, b;
         RawPair(static_cast<double>(m_streamNext) * m_streamPeriod, grid, a, b);
-        m_out.push_back(a);
-        m_out.push_back(b);
+        // Taken on the capture scale like every sample, sent on the stream's.
+        m_out.push_back(StreamByteFromCapture(a));
+        m_out.push_back(StreamByteFromCapture(b));
         ++m_streamNext;
     }
 }

@@ -356,7 +356,10 @@ Behaviour:
   the gathering.
   "REC" streams pairs at 250, 500, 400, 1000 or 2000 us per pair (time codes
   12 to 16) until "#SP"; other commands are ignored while it streams. At
-  other time codes it answers "ERR MODE".
+  other time codes it answers "ERR MODE". The stream is on a scale 10/9 of
+  the samples' above: a sample c is sent as c + floor(c / 9), capped at 255
+  (c above 230 is beyond the stream's range), which the program brings back
+  to c with v - floor(v / 10).
   A settings frame with a bad checksum answers "ERR CHECKSUM", a malformed
   one "ERR FRAME"; neither changes anything. Unknown commands answer
   "ERR COMMAND".

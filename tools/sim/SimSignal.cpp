@@ -115,6 +115,11 @@ std::uint8_t RawFromVolts(double volts, int gainCode, int centre, int zeroOffset
     return static_cast<std::uint8_t>(raw);
 }
 
+std::uint8_t StreamByteFromCapture(std::uint8_t capture) {
+    const int stream = capture + capture / 9;
+    return static_cast<std::uint8_t>(stream > 255 ? 255 : stream);
+}
+
 double SecondsPerDivision(int timeCode) {
     static const double kTable[] = {
         250e-9, 500e-9, 1e-6, 2.5e-6, 5e-6,   10e-6, 25e-6, 50e-6, 100e-6, 250e-6,

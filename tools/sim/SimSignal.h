@@ -48,6 +48,19 @@ float PixelsPerCount(int gainCode);
 // offset and clipped to 0..255. "GND" gives the centre plus the offset.
 std::uint8_t RawFromVolts(double volts, int gainCode, int centre, int zeroOffset);
 
+// The "REC" stream's byte for a sample `capture` of the capture scale. The
+// instrument streams on a scale 10/9 of its captures' (both counted from
+// byte 0, so the stream's centre is 124 where a capture's is 112), and the
+// program brings every streamed byte v back with v - floor(v / 10). This is
+// the inverse of that rule, capture + floor(capture / 9): each capture value
+// 0..230 comes back exactly, and of the two stream bytes 10n - 1 and 10n
+// that both come back as 9n, it is 10n, the capture value times 10/9 itself.
+// The stream's top byte 255 comes back as 230, so capture values 231..255
+// (the top 25 counts of a capture's range) are beyond the stream's range and
+// saturate at 255 there, as a signal beyond any range clips, instead of
+// wrapping round to the bottom.
+std::uint8_t StreamByteFromCapture(std::uint8_t capture);
+
 // Seconds per division of a time code (4 = 5 us/div .. 18 = 250 ms/div).
 double SecondsPerDivision(int timeCode);
 // Sample interval of captures and roll: 10 samples per division up to time
