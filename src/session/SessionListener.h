@@ -1,8 +1,10 @@
 #pragma once
 // What a view of the session hears. Every call may come from the session's
 // pump (or from whichever thread gave the command that caused it): a view
-// that has an event loop hands each one over to it, and never calls back
-// into the session from inside one while it waits for the port.
+// that has an event loop hands each one over to it. No lock of the session
+// is held during a call, so a view may read the session from inside one
+// (BlockPublished may copy the block store at once); it must not wait for
+// the port there, which the pump may be holding.
 #include <cstdint>
 
 namespace qv {
