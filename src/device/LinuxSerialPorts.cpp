@@ -7,6 +7,7 @@
 
 #include "device/PortNames.h"
 #include "device/PosixSerialPort.h"
+#include "platform/RegularFile.h"
 
 namespace qv {
 
@@ -14,9 +15,11 @@ namespace {
 
 // A ttyS entry stands for real hardware only when the serial core knows a
 // UART type for it; the kernel creates dozens of placeholder ttyS devices
-// with type 0.
+// with type 0. Opened as every file of the system is (a pipe in its place,
+// in a fixture or a strange sysfs, would hold the scan, and with it the
+// start, until a writer came).
 bool HasUartBehind(const std::string& entryDir) {
-    std::FILE* f = std::fopen((entryDir + "/type").c_str(), "r");
+    std::FILE* f = OpenRegularFileStream(entryDir + "/type");
     if (!f) return false;
     char text[16] = {0};
     const std::size_t got = std::fread(text, 1, sizeof text - 1, f);

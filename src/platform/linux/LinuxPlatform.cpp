@@ -2,6 +2,7 @@
 // folders, folders created with their parents, the executable's folder from
 // /proc, the large-page hint.
 #include "platform/Platform.h"
+#include "platform/RegularFile.h"
 
 #include <pwd.h>
 #include <sys/mman.h>
@@ -11,7 +12,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
+#include <cstdio>
 #include <iterator>
 #include <vector>
 
@@ -46,13 +47,17 @@ bool IsFolder(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// Through the open of every file the program reads: a pipe in place of
+// user-dirs.dirs would otherwise hold the start until a writer came.
 std::string ReadSmallFile(const std::string& path) {
-    std::ifstream in(path);
     std::string text;
+    std::FILE* in = OpenRegularFileStream(path);
+    if (in == nullptr) return text;
     // user-dirs.dirs is a few hundred bytes; anything far larger is not it.
     constexpr std::size_t kLimit = 64 * 1024;
-    char c;
-    while (text.size() < kLimit && in.get(c)) text.push_back(c);
+    text.resize(kLimit);
+    text.resize(std::fread(&text[0], 1, kLimit, in));
+    std::fclose(in);
     return text;
 }
 

@@ -124,6 +124,8 @@ TEST(UserDirs, HomeRelativeEntriesNeedAKnownHome) {
 #include <fstream>
 
 #include "platform/Platform.h"
+#include "unit/FifoFixture.h"
+#include "unit/ScratchFolder.h"
 
 namespace {
 
@@ -149,6 +151,23 @@ protected:
     }
     std::string root;
 };
+
+// The desktop's list of user folders read at start: a pipe in its place is
+// no list, and the start does not wait for a writer.
+TEST(UserDirs, APipeInPlaceOfTheListIsNoList) {
+    qvtest::ScratchFolder root("qv-xdg");
+    ASSERT_TRUE(root.Made());
+    qvtest::FifoTree fifos;
+    ASSERT_TRUE(fifos.Add(root.File("config/user-dirs.dirs")));
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved = old ? old : "";
+    ::setenv("XDG_CONFIG_HOME", root.File("config").c_str(), 1);
+    qv::FolderFacts facts;
+    const bool prompt = fifos.FinishesPromptly([&] { facts = qv::GatherFolderFacts(); });
+    if (old) ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1); else ::unsetenv("XDG_CONFIG_HOME");
+    EXPECT_TRUE(prompt) << "the start waited for a writer of user-dirs.dirs";
+    EXPECT_EQ(facts.configHome, root.File("config"));
+}
 
 TEST_F(CompanionProgram, BesideTheProgramComesFirst) {
     Put("/exe", 0755);
