@@ -1,25 +1,18 @@
 // Run control: Start/Stop, Normal/Single, the single-mode countdown and the
-// two one-second timers. The device-pump thread captures while m_session.Running()
-// is set; these handlers only change the run state and the controls that
-// show it, and talk to the instrument only on Start (the settings frame) and
-// on Stop of a waiting single capture ("@@@").
+// two one-second timers. The session's pump captures while it runs; these
+// handlers only change the run state and the controls that show it, and
+// talk to the instrument only on Start (the settings frame) and on Stop of
+// a waiting single capture ("@@@").
 #include "mainwindow/OrvelFrame.h"
 
 #include <chrono>
 
 #include "device/Protocol.h"
+#include "mainwindow/ControlVisibility.h"
 #include "panel/PanelSteps.h"
 #include "panel/RunControl.h"
 
 namespace {
-
-void ApplyVisibility(wxWindow* window, qv::Visibility visibility) {
-    if (!window) return;
-    if (visibility == qv::Visibility::Show)
-        window->Show();
-    else if (visibility == qv::Visibility::Hide)
-        window->Hide();
-}
 
 // How long Stop waits for a cycle still using the port before it gives up
 // telling the instrument to stop waiting. The block the cycle still waits

@@ -2,19 +2,8 @@
 // what the session tells it, handed to the GUI thread.
 #include "mainwindow/OrvelFrame.h"
 
+#include "mainwindow/ControlVisibility.h"
 #include "panel/RunControl.h"
-
-namespace {
-
-void ApplyVisibility(wxWindow* window, qv::Visibility visibility) {
-    if (!window) return;
-    if (visibility == qv::Visibility::Show)
-        window->Show();
-    else if (visibility == qv::Visibility::Hide)
-        window->Hide();
-}
-
-}  // namespace
 
 void OrvelFrame::PublishPanelState() {
     PanelState s;
