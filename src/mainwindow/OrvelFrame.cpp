@@ -17,11 +17,6 @@
 #include "mainwindow/OrvelScreenPixels.h"
 #include "settings/SnapshotType.h"
 
-const std::array<OrvelFrame::ChannelMembers, 2> OrvelFrame::kChannelMembers{{
-    {&OrvelFrame::m_ch1ZeroY, &OrvelFrame::m_ch1ZeroGrabbed, &OrvelFrame::m_ch1MarkerRect},
-    {&OrvelFrame::m_ch2ZeroY, &OrvelFrame::m_ch2ZeroGrabbed, &OrvelFrame::m_ch2MarkerRect},
-}};
-
 OrvelFrame::OrvelFrame(wxWindow* parent, wxWindowID /*id: always wxID_ANY*/, const FrameStart& start)
     : m_start(start), m_startCapturePending(start.startCapture) {
     // 1. Members are constructed above with their defaults (OrvelFrame.h):
@@ -158,7 +153,7 @@ OrvelFrame::OrvelFrame(wxWindow* parent, wxWindowID /*id: always wxID_ANY*/, con
 
     // 22.
     m_session.SettingsChanged() = false;
-    m_isDragging = false;
+    m_mouse.isDragging = false;
 
     // 23. Help: the manual is looked for beside the program, not in the
     //     working folder, so it is found wherever the program starts.

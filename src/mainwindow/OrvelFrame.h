@@ -59,6 +59,7 @@
 #include "session/PanelState.h"
 #include "session/Session.h"
 #include "screen/DisplayColours.h"
+#include "screen/ScreenMouse.h"
 #include "screen/PlaybackNavigation.h"
 #include "device/LinkHealth.h"
 #include "device/PortLease.h"
@@ -77,7 +78,6 @@ class LogLoadJob;
 class HelpViewer;
 class ScreenPixels;
 struct ScreenSnapshot;
-struct ScreenMouseState;
 struct ScreenHitRects;
 }
 
@@ -96,15 +96,6 @@ public:
 
 private:
     OrvelFrame* m_frame;
-};
-
-// A rectangle of the scope screen recorded by a render and hit-tested by the
-// mouse handlers.
-struct ScreenRect {
-    int x = 0, y = 0, width = 0, height = 0;
-    bool Contains(int px, int py) const {
-        return px >= x && px < x + width && py >= y && py < y + height;
-    }
 };
 
 class OrvelFrame : public wxFrame {
@@ -540,7 +531,6 @@ private:
 
     // ------------------------------------------------------------------
     // Run state of the window (GUI thread unless noted).
-    std::atomic<bool> m_isDragging{false};       // GUI writes; redraw thread reads
     std::atomic<bool> m_snapshotPending{false};  // GUI only, atomic for symmetry with the renderer
 
     // The front panel's fields that no control holds: the trigger source
@@ -554,33 +544,12 @@ private:
 
     int m_mathData[1024] = {0};  // the math trace last drawn
 
-    // Screen markers and cursors (GUI thread).
-    int m_ch1ZeroY = 180, m_ch2ZeroY = 180, m_mathZeroY = 180;
-    bool m_ch1ZeroGrabbed = false, m_ch2ZeroGrabbed = false, m_mathZeroGrabbed = false;
-    bool m_triggerLevelGrabbed = false;
-    int m_hOffset = 0;
-    bool m_hOffsetGrabbed = false;
-    int m_hOffsetFine = 0;
-    int m_cursorX1 = 10, m_cursorX2 = 60;
-    int m_cursorY1 = 315, m_cursorY2 = 330;
-    bool m_cursorX1Grabbed = false, m_cursorX2Grabbed = false;
-    bool m_cursorY1Grabbed = false, m_cursorY2Grabbed = false;
-    bool m_pageLeftPressed = false, m_pageRightPressed = false;
-    int m_mouseX = 0, m_mouseY = 0;
-    int m_dragAnchorX = 0, m_dragAnchorY = 0;
-    ScreenRect m_ch1MarkerRect, m_ch2MarkerRect, m_mathMarkerRect, m_triggerMarkerRect;
-    ScreenRect m_hOffsetRect, m_pageRightRect, m_pageLeftRect;
-    ScreenRect m_cursorX1Rect, m_cursorX2Rect, m_cursorY1Rect, m_cursorY2Rect;
-    int m_screenPairs = 100;  // pairs across the last render's screen (playback paging)
-
-    // Each channel's members as pointers to them (frame.*kChannelMembers[c].zeroY),
-    // so that code copying both channels' offsets and markers is written once.
-    struct ChannelMembers {
-        int OrvelFrame::*zeroY;
-        bool OrvelFrame::*zeroGrabbed;
-        ScreenRect OrvelFrame::*markerRect;
-    };
-    static const std::array<ChannelMembers, 2> kChannelMembers;
+    // The screen's markers, cursors and POS, the drag under way and the hit
+    // rectangles the last render recorded (GUI thread): the mouse handlers
+    // step it, renders draw from it and store their rectangles and the pairs
+    // across the screen in it, playback moves its POS and page offset. The
+    // trigger level the marker shows is the front panel's (m_panel).
+    qv::ScreenMouseState m_mouse;
     // Wheel rotation not yet a whole notch (GUI thread only).
     int m_wheelRotation = 0;
 
@@ -686,9 +655,9 @@ private:
     bool PrepareBackBuffer();
     // The only way a picture reaches the panel: one copy of the back buffer.
     void ShowBackBuffer();
-    // What the mouse handling shares with the window, both ways.
-    qv::ScreenMouseState ReadScreenMouseState() const;
-    void WriteScreenMouseState(const qv::ScreenMouseState& state);
+    // What a drag reads and moves of the front panel: m_panel's trigger,
+    // with each channel's Inv from its toggle.
+    qv::MouseTrigger DraggedTrigger();
     // Keeps the hit rectangles a render recorded; the others keep their values.
     void StoreHitRects(const qv::ScreenHitRects& rects);
     // Repaints the panel from the back buffer when the window system asks

@@ -182,8 +182,8 @@ void OrvelFrame::FinishLogLoad(qv::LogLoadResult result, std::unique_ptr<qv::Log
     ReplaceSavedSettings(record);
     ApplyLogSettings(record);
     // Playback starts at the log's first sample, wherever the live POS stood.
-    m_hOffset = 0;
-    m_hOffsetFine = 0;
+    m_mouse.hOffset = 0;
+    m_mouse.hOffsetFine = 0;
     m_isPlayingBack = true;
     PublishPanelState();
     m_session.SettingsChanged() = true;

@@ -23,7 +23,7 @@ bool MoveForKey(int keyCode, qv::PlaybackMove& move) {
 }  // namespace
 
 void OrvelFrame::MovePlayback(qv::PlaybackMove move) {
-    qv::ApplyPlaybackMove(move, m_screenPairs, m_hOffset, m_hOffsetFine);
+    qv::ApplyPlaybackMove(move, m_mouse.screenPairs, m_mouse.hOffset, m_mouse.hOffsetFine);
     PublishPanelState();
     // Shown at once: the render also brings the POS marker and the bar to
     // where the window now is.
@@ -33,7 +33,7 @@ void OrvelFrame::MovePlayback(qv::PlaybackMove move) {
 void OrvelFrame::OnPlaybackKey(wxKeyEvent& event) {
     qv::PlaybackMove move{};
     // Keys with Ctrl or Alt are shortcuts of their own.
-    if (!m_isPlayingBack || m_isDragging || event.HasAnyModifiers() || !MoveForKey(event.GetKeyCode(), move)) {
+    if (!m_isPlayingBack || m_mouse.isDragging || event.HasAnyModifiers() || !MoveForKey(event.GetKeyCode(), move)) {
         event.Skip();
         return;
     }
@@ -41,7 +41,7 @@ void OrvelFrame::OnPlaybackKey(wxKeyEvent& event) {
 }
 
 void OrvelFrame::OnScreenWheel(wxMouseEvent& event) {
-    if (!m_isPlayingBack || m_isDragging) {
+    if (!m_isPlayingBack || m_mouse.isDragging) {
         event.Skip();
         return;
     }

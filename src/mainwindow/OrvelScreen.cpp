@@ -74,13 +74,13 @@ void OrvelFrame::RenderScreen() {
     const qv::RenderResult result = qv::RenderScope(snapshot, m_screenPixels->Surface());
     m_screenPixels->CopyTo(m_screenDC);
 
-    m_screenPairs = result.screenPairs;
+    m_mouse.screenPairs = result.screenPairs;
     // Paging past either end of a log leaves the window at that end, so the
     // opposite arrow moves it again at once; the POS marker moves to where
     // the window is, unless the user is dragging it.
     if (m_isPlayingBack) {
-        m_hOffsetFine = result.hOffsetFine;
-        if (!m_hOffsetGrabbed) m_hOffset = result.hOffset;
+        m_mouse.hOffsetFine = result.hOffsetFine;
+        if (!m_mouse.hOffsetGrabbed) m_mouse.hOffset = result.hOffset;
     }
     // The math trace is the window's own (GUI thread only).
     std::copy(result.mathData.begin(), result.mathData.end(), std::begin(m_mathData));

@@ -1,24 +1,27 @@
-// Mouse handlers of the screen panel: they copy the positions, flags and hit
-// rectangles out of the window, let the screen's drag arithmetic act on
-// them, and copy them back. A drag asks for a render at each move; the
+// Mouse handlers of the screen panel: the screen's drag arithmetic acts on
+// the window's mouse state (m_mouse) and on the front panel's trigger
+// (m_panel), where they are kept. A drag asks for a render at each move; the
 // redraw thread draws at most one per display frame.
 #include "mainwindow/OrvelFrame.h"
 #include "screen/ScreenMouse.h"
 
+qv::MouseTrigger OrvelFrame::DraggedTrigger() {
+    qv::MouseTrigger trigger{m_panel.trigger};
+    const auto controls = Channels();
+    for (int c = 0; c < qv::kChannelCount; ++c) trigger.inverted[c] = controls[c].invert->GetValue();
+    return trigger;
+}
+
 void OrvelFrame::OnScreenLeftDown(wxMouseEvent& event) {
-    qv::ScreenMouseState st = ReadScreenMouseState();
-    qv::ScreenLeftDown(st, event.GetX(), event.GetY());
-    WriteScreenMouseState(st);
+    qv::ScreenLeftDown(m_mouse, DraggedTrigger(), event.GetX(), event.GetY());
     PublishPanelState();
     RequestRender();
     event.Skip();  // the panel still takes the focus
 }
 
 void OrvelFrame::OnScreenMotion(wxMouseEvent& event) {
-    if (!m_isDragging) return;
-    qv::ScreenMouseState st = ReadScreenMouseState();
-    qv::ScreenMotion(st, event.GetX(), event.GetY());
-    WriteScreenMouseState(st);
+    if (!m_mouse.isDragging) return;
+    qv::ScreenMotion(m_mouse, DraggedTrigger(), event.GetX(), event.GetY());
     PublishPanelState();
     RequestRender();
 }
@@ -30,9 +33,7 @@ void OrvelFrame::OnScreenLeftUp(wxMouseEvent& event) {
     // the panel, as the screen's handles expect.
     const wxSize size = m_screenPanel->GetClientSize();
     if (event.GetX() < 0 || event.GetY() < 0 || event.GetX() >= size.x || event.GetY() >= size.y) return;
-    qv::ScreenMouseState st = ReadScreenMouseState();
-    const bool triggerReleased = qv::ScreenLeftUp(st, event.GetX(), event.GetY());
-    WriteScreenMouseState(st);
+    const bool triggerReleased = qv::ScreenLeftUp(m_mouse, DraggedTrigger(), event.GetX(), event.GetY());
     PublishPanelState();
     RequestRender();
     // Published first, so the cycle that sends the new level finds it.

@@ -1,6 +1,6 @@
 // What a render needs, copied out of the main window's controls and members
-// (GUI thread; the sample buffers under the data lock), and what the mouse
-// handling shares with the window, both ways.
+// (GUI thread; the sample buffers under the data lock), and the hit
+// rectangles it hands back to the mouse state.
 #include "mainwindow/OrvelFrame.h"
 
 #include <wx/colour.h>
@@ -53,9 +53,6 @@ Rgb Named(const char* name, Rgb fallback) {
     const wxColour c = wxTheColourDatabase ? wxTheColourDatabase->Find(name) : wxColour();
     return c.IsOk() ? Rgb{c.Red(), c.Green(), c.Blue()} : fallback;
 }
-
-HitRect ToHit(const ScreenRect& r) { return HitRect{r.x, r.y, r.width, r.height, r.width > 0 && r.height > 0}; }
-ScreenRect ToScreen(const HitRect& r) { return ScreenRect{r.x, r.y, r.width, r.height}; }
 
 std::vector<std::string> MeasurementColumn(const ChannelMeasurements& m) {
     std::vector<std::string> column;
@@ -131,8 +128,8 @@ qv::ScreenSnapshot OrvelFrame::TakeScreenSnapshot() {
     s.cursorChannelLabel = qv::Label(m_cursorChannelButton);
     s.courierFace = wxGetTranslation("Courier New").utf8_string();
 
-    s.hOffset = m_hOffset;
-    s.hOffsetFine = m_hOffsetFine;
+    s.hOffset = m_mouse.hOffset;
+    s.hOffsetFine = m_mouse.hOffsetFine;
     s.isRecording = m_session.Recording();
     s.isPlayingBack = m_isPlayingBack;
     s.recordTimeStep = m_session.RecordTimeStep();
@@ -149,25 +146,25 @@ qv::ScreenSnapshot OrvelFrame::TakeScreenSnapshot() {
         s.linkFailuresText = health.failures;
         s.linkAgeText = health.age;
     }
+    const qv::ScreenMouseState& mouse = m_mouse;
     for (int c = 0; c < qv::kChannelCount; ++c) {
-        const ChannelMembers& m = kChannelMembers[c];
-        s.channels[c].zeroY = this->*m.zeroY;
-        s.channels[c].zeroGrabbed = this->*m.zeroGrabbed;
+        s.channels[c].zeroY = mouse.channels[c].zeroY;
+        s.channels[c].zeroGrabbed = mouse.channels[c].zeroGrabbed;
     }
-    s.mathZeroY = m_mathZeroY;
-    s.cursorX1 = m_cursorX1;
-    s.cursorX2 = m_cursorX2;
-    s.cursorY1 = m_cursorY1;
-    s.cursorY2 = m_cursorY2;
-    s.mathZeroGrabbed = m_mathZeroGrabbed;
-    s.triggerLevelGrabbed = m_triggerLevelGrabbed;
-    s.hOffsetGrabbed = m_hOffsetGrabbed;
-    s.cursorX1Grabbed = m_cursorX1Grabbed;
-    s.cursorX2Grabbed = m_cursorX2Grabbed;
-    s.cursorY1Grabbed = m_cursorY1Grabbed;
-    s.cursorY2Grabbed = m_cursorY2Grabbed;
-    s.pageLeftPressed = m_pageLeftPressed;
-    s.pageRightPressed = m_pageRightPressed;
+    s.mathZeroY = mouse.mathZeroY;
+    s.cursorX1 = mouse.cursorX1;
+    s.cursorX2 = mouse.cursorX2;
+    s.cursorY1 = mouse.cursorY1;
+    s.cursorY2 = mouse.cursorY2;
+    s.mathZeroGrabbed = mouse.mathZeroGrabbed;
+    s.triggerLevelGrabbed = mouse.triggerLevelGrabbed;
+    s.hOffsetGrabbed = mouse.hOffsetGrabbed;
+    s.cursorX1Grabbed = mouse.cursorX1Grabbed;
+    s.cursorX2Grabbed = mouse.cursorX2Grabbed;
+    s.cursorY1Grabbed = mouse.cursorY1Grabbed;
+    s.cursorY2Grabbed = mouse.cursorY2Grabbed;
+    s.pageLeftPressed = mouse.pageLeftPressed;
+    s.pageRightPressed = mouse.pageRightPressed;
 
     std::array<qv::ChannelMeasurements, qv::kChannelCount> measured;
     qv::SpectrumWindow window = qv::SpectrumWindow::Rectangular;
@@ -217,97 +214,22 @@ qv::ScreenSnapshot OrvelFrame::TakeScreenSnapshot() {
     return s;
 }
 
-qv::ScreenMouseState OrvelFrame::ReadScreenMouseState() const {
-    qv::ScreenMouseState st;
-    const auto controls = Channels();
-    for (int c = 0; c < qv::kChannelCount; ++c) {
-        const ChannelMembers& m = kChannelMembers[c];
-        qv::MouseChannel& ch = st.channels[c];
-        ch.zeroY = this->*m.zeroY;
-        ch.zeroGrabbed = this->*m.zeroGrabbed;
-        ch.markerRect = qv::ToHit(this->*m.markerRect);
-        ch.invert = controls[c].invert->GetValue();
-    }
-    st.mathZeroY = m_mathZeroY;
-    st.triggerLevel = m_panel.trigger.level;
-    st.cursorX1 = m_cursorX1;
-    st.cursorX2 = m_cursorX2;
-    st.cursorY1 = m_cursorY1;
-    st.cursorY2 = m_cursorY2;
-    st.hOffset = m_hOffset;
-    st.hOffsetFine = m_hOffsetFine;
-    st.mathZeroGrabbed = m_mathZeroGrabbed;
-    st.triggerLevelGrabbed = m_triggerLevelGrabbed;
-    st.cursorY1Grabbed = m_cursorY1Grabbed;
-    st.cursorY2Grabbed = m_cursorY2Grabbed;
-    st.cursorX1Grabbed = m_cursorX1Grabbed;
-    st.cursorX2Grabbed = m_cursorX2Grabbed;
-    st.hOffsetGrabbed = m_hOffsetGrabbed;
-    st.pageRightPressed = m_pageRightPressed;
-    st.pageLeftPressed = m_pageLeftPressed;
-    st.isDragging = m_isDragging;
-    st.mouseX = m_mouseX;
-    st.mouseY = m_mouseY;
-    st.dragAnchorX = m_dragAnchorX;
-    st.dragAnchorY = m_dragAnchorY;
-    st.mathMarkerRect = qv::ToHit(m_mathMarkerRect);
-    st.triggerMarkerRect = qv::ToHit(m_triggerMarkerRect);
-    st.cursorY1Rect = qv::ToHit(m_cursorY1Rect);
-    st.cursorY2Rect = qv::ToHit(m_cursorY2Rect);
-    st.cursorX1Rect = qv::ToHit(m_cursorX1Rect);
-    st.cursorX2Rect = qv::ToHit(m_cursorX2Rect);
-    st.hOffsetRect = qv::ToHit(m_hOffsetRect);
-    st.pageRightRect = qv::ToHit(m_pageRightRect);
-    st.pageLeftRect = qv::ToHit(m_pageLeftRect);
-    st.triggerSource = qv::ByteOf(m_panel.trigger.source);
-    st.screenPairs = m_screenPairs;
-    return st;
-}
-
-void OrvelFrame::WriteScreenMouseState(const qv::ScreenMouseState& st) {
-    for (int c = 0; c < qv::kChannelCount; ++c) {
-        const ChannelMembers& m = kChannelMembers[c];
-        this->*m.zeroY = st.channels[c].zeroY;
-        this->*m.zeroGrabbed = st.channels[c].zeroGrabbed;
-    }
-    m_mathZeroY = st.mathZeroY;
-    m_panel.trigger.level = st.triggerLevel;
-    m_cursorX1 = st.cursorX1;
-    m_cursorX2 = st.cursorX2;
-    m_cursorY1 = st.cursorY1;
-    m_cursorY2 = st.cursorY2;
-    m_hOffset = st.hOffset;
-    m_hOffsetFine = st.hOffsetFine;
-    m_mathZeroGrabbed = st.mathZeroGrabbed;
-    m_triggerLevelGrabbed = st.triggerLevelGrabbed;
-    m_cursorY1Grabbed = st.cursorY1Grabbed;
-    m_cursorY2Grabbed = st.cursorY2Grabbed;
-    m_cursorX1Grabbed = st.cursorX1Grabbed;
-    m_cursorX2Grabbed = st.cursorX2Grabbed;
-    m_hOffsetGrabbed = st.hOffsetGrabbed;
-    m_pageRightPressed = st.pageRightPressed;
-    m_pageLeftPressed = st.pageLeftPressed;
-    m_mouseX = st.mouseX;
-    m_mouseY = st.mouseY;
-    m_dragAnchorX = st.dragAnchorX;
-    m_dragAnchorY = st.dragAnchorY;
-    // Set last: the redraw thread paces itself on this flag.
-    m_isDragging = st.isDragging;
-}
-
+// A rectangle keeps its "drawn" mark with it, so one a render recorded stays
+// hit-testable until a later render moves it.
 void OrvelFrame::StoreHitRects(const qv::ScreenHitRects& r) {
-    auto store = [](ScreenRect& into, const std::optional<qv::HitRect>& drawn) {
-        if (drawn) into = qv::ToScreen(*drawn);
+    auto store = [](qv::HitRect& into, const std::optional<qv::HitRect>& drawn) {
+        if (drawn) into = *drawn;
     };
-    for (int c = 0; c < qv::kChannelCount; ++c) store(this->*kChannelMembers[c].markerRect, r.channelMarkers[c]);
-    store(m_mathMarkerRect, r.mathMarker);
-    store(m_triggerMarkerRect, r.triggerMarker);
-    store(m_hOffsetRect, r.hOffset);
-    store(m_pageRightRect, r.pageRight);
-    store(m_pageLeftRect, r.pageLeft);
-    store(m_cursorX1Rect, r.cursorX1);
-    store(m_cursorX2Rect, r.cursorX2);
-    store(m_cursorY1Rect, r.cursorY1);
-    store(m_cursorY2Rect, r.cursorY2);
+    qv::ScreenMouseState& mouse = m_mouse;
+    for (int c = 0; c < qv::kChannelCount; ++c) store(mouse.channels[c].markerRect, r.channelMarkers[c]);
+    store(mouse.mathMarkerRect, r.mathMarker);
+    store(mouse.triggerMarkerRect, r.triggerMarker);
+    store(mouse.hOffsetRect, r.hOffset);
+    store(mouse.pageRightRect, r.pageRight);
+    store(mouse.pageLeftRect, r.pageLeft);
+    store(mouse.cursorX1Rect, r.cursorX1);
+    store(mouse.cursorX2Rect, r.cursorX2);
+    store(mouse.cursorY1Rect, r.cursorY1);
+    store(mouse.cursorY2Rect, r.cursorY2);
 }
 

@@ -17,20 +17,21 @@ int Diff(int a, int b) {
 }
 
 // The trigger hangs on a channel (not on the line).
-bool OnChannel(const ScreenMouseState& st) { return st.triggerSource >= 0 && st.triggerSource < kChannelCount; }
+bool OnChannel(const MouseTrigger& t) { return ByteOf(t.trigger.source) < kChannelCount; }
 
 // Distance of the pointer from the row a marker rectangle is centred on.
 int RowAnchor(const HitRect& r, int py) { return Diff(py, r.y + 7); }
 
-void ApplyPosition(ScreenMouseState& st, int px, int py) {
+void ApplyPosition(ScreenMouseState& st, const MouseTrigger& t, int px, int py) {
     const int row = Diff(py, st.dragAnchorY);
     const int column = Diff(px, st.dragAnchorX);
     for (MouseChannel& ch : st.channels)
         if (ch.zeroGrabbed) ch.zeroY = row;
     if (st.mathZeroGrabbed) st.mathZeroY = row;
-    if (st.triggerLevelGrabbed && OnChannel(st)) {
-        const MouseChannel& source = st.channels[st.triggerSource];
-        st.triggerLevel = source.invert ? Diff(source.zeroY, row) : Diff(row, source.zeroY);
+    if (st.triggerLevelGrabbed && OnChannel(t)) {
+        const int source = ByteOf(t.trigger.source);
+        const int zeroY = st.channels[source].zeroY;
+        t.trigger.level = t.inverted[source] ? Diff(zeroY, row) : Diff(row, zeroY);
     }
     if (st.cursorY1Grabbed) st.cursorY1 = row;
     if (st.cursorY2Grabbed) st.cursorY2 = row;
@@ -41,7 +42,7 @@ void ApplyPosition(ScreenMouseState& st, int px, int py) {
 
 }  // namespace
 
-void ScreenLeftDown(ScreenMouseState& st, int px, int py) {
+void ScreenLeftDown(ScreenMouseState& st, MouseTrigger trigger, int px, int py) {
     st.isDragging = true;
     st.mouseX = px;
     st.mouseY = py;
@@ -63,7 +64,7 @@ void ScreenLeftDown(ScreenMouseState& st, int px, int py) {
     // While the trigger follows the line, its old rectangle still swallows
     // the press, so a cursor handle under it cannot be grabbed there.
     if (st.triggerMarkerRect.Contains(px, py)) {
-        if (OnChannel(st)) {
+        if (OnChannel(trigger)) {
             st.triggerLevelGrabbed = true;
             st.dragAnchorY = RowAnchor(st.triggerMarkerRect, py);
         }
@@ -97,23 +98,23 @@ void ScreenLeftDown(ScreenMouseState& st, int px, int py) {
     if (st.pageLeftRect.Contains(px, py)) st.pageLeftPressed = true;
 }
 
-void ScreenMotion(ScreenMouseState& st, int px, int py) {
+void ScreenMotion(ScreenMouseState& st, MouseTrigger trigger, int px, int py) {
     if (!st.isDragging) return;
     st.mouseX = px;
     st.mouseY = py;
-    ApplyPosition(st, px, py);
+    ApplyPosition(st, trigger, px, py);
     if (st.hOffsetGrabbed) st.hOffsetFine = 0;
 }
 
-bool ScreenLeftUp(ScreenMouseState& st, int px, int py) {
+bool ScreenLeftUp(ScreenMouseState& st, MouseTrigger trigger, int px, int py) {
     st.isDragging = false;
     st.mouseX = px;
     st.mouseY = py;
-    ApplyPosition(st, px, py);
+    ApplyPosition(st, trigger, px, py);
     const bool triggerReleased = st.triggerLevelGrabbed;
     // The marker settles where the instrument will trigger: its 8-pixel step.
-    if (triggerReleased && OnChannel(st))
-        st.triggerLevel = InstrumentTriggerLevel(st.triggerLevel);
+    if (triggerReleased && OnChannel(trigger))
+        trigger.trigger.level = InstrumentTriggerLevel(trigger.trigger.level);
     for (MouseChannel& ch : st.channels) ch.zeroGrabbed = false;
     st.mathZeroGrabbed = false;
     st.triggerLevelGrabbed = false;

@@ -1,8 +1,9 @@
 #pragma once
 // Dragging the screen's objects with the left button: which handle a press
 // grabs, how the grabbed object follows the pointer, and what a release
-// applies. The window copies its members into this state, calls one of the
-// three steps and copies the state back.
+// applies. The window keeps one ScreenMouseState, its renders store the hit
+// rectangles in it, and its mouse handlers call the three steps on it with
+// the trigger of its front panel.
 #include <array>
 
 #include "model/FrontPanel.h"
@@ -10,21 +11,17 @@
 
 namespace qv {
 
-// One input channel's part: its zero marker, where it was last drawn, and
-// (read only) whether the channel is inverted, which the trigger marker
-// hanging on it follows.
+// One input channel's part: its zero marker and where it was last drawn.
 struct MouseChannel {
     int zeroY = 180;
     bool zeroGrabbed = false;
     HitRect markerRect;
-    bool invert = false;
 };
 
 struct ScreenMouseState {
     std::array<MouseChannel, kChannelCount> channels{};
     // Positions.
     int mathZeroY = 180;
-    int triggerLevel = 0;
     int cursorX1 = 10, cursorX2 = 60, cursorY1 = 315, cursorY2 = 330;
     int hOffset = 0;
     int hOffsetFine = 0;
@@ -43,20 +40,29 @@ struct ScreenMouseState {
     HitRect mathMarkerRect, triggerMarkerRect;
     HitRect cursorY1Rect, cursorY2Rect, cursorX1Rect, cursorX2Rect;
     HitRect hOffsetRect, pageRightRect, pageLeftRect;
-    // Read only: what the trigger marker hangs on, and the pairs across the
-    // last render's screen.
-    int triggerSource = 0;  // 0 CH1, 1 CH2, 2 Line
+    // The pairs across the last render's screen, which a page arrow steps
+    // half of.
     int screenPairs = 100;
 };
 
+// The front panel's part of a drag, which the drag state does not keep:
+// the trigger marker hangs on the source channel's zero line (upside down
+// when that channel is inverted), and dragging it moves the trigger level.
+// The trigger is the caller's own; the steps read its source and write its
+// level there.
+struct MouseTrigger {
+    Trigger& trigger;
+    std::array<bool, kChannelCount> inverted{};  // each channel's Inv
+};
+
 // A left press at (px, py): starts a drag and grabs the first object hit.
-void ScreenLeftDown(ScreenMouseState& st, int px, int py);
+void ScreenLeftDown(ScreenMouseState& st, MouseTrigger trigger, int px, int py);
 // Pointer moved: while a drag runs, every grabbed object follows it.
-void ScreenMotion(ScreenMouseState& st, int px, int py);
+void ScreenMotion(ScreenMouseState& st, MouseTrigger trigger, int px, int py);
 // A left release: the grabbed objects take their last position and are let
 // go, page arrows step the playback window. Returns true when the trigger
 // marker was let go, so the instrument must get the new level.
-bool ScreenLeftUp(ScreenMouseState& st, int px, int py);
+bool ScreenLeftUp(ScreenMouseState& st, MouseTrigger trigger, int px, int py);
 
 // Log samples one page-arrow click moves the playback window: half a
 // screen of screenPairs.

@@ -24,18 +24,17 @@ struct Pair {
 // Drags the CH1 trigger marker (zero line at zeroY) to row and releases it,
 // then follows the level through the frame into the simulator at 1 V/div.
 Pair Follow(int zeroY, int row, bool inverted) {
-    qv::ScreenMouseState st;
-    st.channels[0].zeroY = zeroY;
-    st.channels[0].invert = inverted;
-    st.triggerSource = 0;
-    st.triggerMarkerRect = qv::HitRect{555, zeroY - 7, 30, 15, true};
-    qv::ScreenLeftDown(st, 560, zeroY);
-    qv::ScreenMotion(st, 560, row);
-    EXPECT_TRUE(qv::ScreenLeftUp(st, 560, row));
-
     qv::FrontPanel panel;
     panel.channels[0].volts = 2;  // 1 V/div
-    panel.trigger.level = st.triggerLevel;
+    panel.trigger.source = qv::TriggerSource::Ch1;
+    qv::ScreenMouseState st;
+    st.channels[0].zeroY = zeroY;
+    st.triggerMarkerRect = qv::HitRect{555, zeroY - 7, 30, 15, true};
+    const qv::MouseTrigger t{panel.trigger, {inverted, false}};
+    qv::ScreenLeftDown(st, t, 560, zeroY);
+    qv::ScreenMotion(st, t, 560, row);
+    EXPECT_TRUE(qv::ScreenLeftUp(st, t, 560, row));
+
     const qv::SettingsFrame frame = qv::ComputeSettingsFrame(qv::SettingsFrameInputOf(panel));
     std::string text = qv::SettingsCommandText(frame);
     text.resize(text.size() - 2);  // the instrument reads up to CR LF
@@ -44,7 +43,7 @@ Pair Follow(int zeroY, int row, bool inverted) {
     const int firmware = 201;
     const double counts = qv::sim::TriggerThreshold(r.settings, firmware) - qv::sim::CentreLevel(firmware);
     const double pixels = counts * qv::sim::PixelsPerCount(r.settings.channel[0].gainCode);
-    return {st.triggerLevel, frame[2], pixels / 50.0};  // 1 V per 50 pixels
+    return {panel.trigger.level, frame[2], pixels / 50.0};  // 1 V per 50 pixels
 }
 
 TEST(TriggerPair, TheSimulatorTriggersOnTheMarkersSideAtTheLevelShown) {

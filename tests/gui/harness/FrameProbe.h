@@ -108,28 +108,8 @@ struct OrvelFrameProbe {
     QV_PROBE(m_dispThread)
     QV_PROBE(m_renderCount)
     QV_PROBE(m_lastRenderTicks)
-    QV_PROBE(m_isDragging)
     QV_PROBE(m_snapshotPending)
     QV_PROBE(m_hintCountdown)
-    QV_PROBE(m_ch1ZeroY)
-    QV_PROBE(m_ch2ZeroY)
-    QV_PROBE(m_ch1ZeroGrabbed)
-    QV_PROBE(m_ch2ZeroGrabbed)
-    QV_PROBE(m_mathZeroGrabbed)
-    QV_PROBE(m_triggerLevelGrabbed)
-    QV_PROBE(m_hOffset)
-    QV_PROBE(m_hOffsetGrabbed)
-    QV_PROBE(m_hOffsetFine)
-    QV_PROBE(m_cursorX1)
-    QV_PROBE(m_cursorX2)
-    QV_PROBE(m_cursorY1)
-    QV_PROBE(m_cursorY2)
-    QV_PROBE(m_cursorY1Grabbed)
-    QV_PROBE(m_pageRightPressed)
-    QV_PROBE(m_hOffsetRect)
-    QV_PROBE(m_pageRightRect)
-    QV_PROBE(m_pageLeftRect)
-    QV_PROBE(m_screenPairs)
     QV_PROBE(m_snapshotFile)
     QV_PROBE(m_snapshotType)
     QV_PROBE(m_isPlayingBack)
@@ -152,6 +132,29 @@ struct OrvelFrameProbe {
     int& m_cursorChannel = f.m_panel.cursors.channel;
     int& m_calFrequency = f.m_panel.calibrator.frequency;
     ByteOfField<qv::DrawStyle> m_drawStyle{f.m_panel.drawStyle};
+    // The window's mouse state (m_mouse), by the names of the members that
+    // once held its fields.
+    qv::ScreenMouseState& m_mouse = f.m_mouse;
+    bool& m_isDragging = m_mouse.isDragging;
+    int& m_ch1ZeroY = m_mouse.channels[0].zeroY;
+    int& m_ch2ZeroY = m_mouse.channels[1].zeroY;
+    bool& m_ch1ZeroGrabbed = m_mouse.channels[0].zeroGrabbed;
+    bool& m_ch2ZeroGrabbed = m_mouse.channels[1].zeroGrabbed;
+    bool& m_mathZeroGrabbed = m_mouse.mathZeroGrabbed;
+    bool& m_triggerLevelGrabbed = m_mouse.triggerLevelGrabbed;
+    int& m_hOffset = m_mouse.hOffset;
+    bool& m_hOffsetGrabbed = m_mouse.hOffsetGrabbed;
+    int& m_hOffsetFine = m_mouse.hOffsetFine;
+    int& m_cursorX1 = m_mouse.cursorX1;
+    int& m_cursorX2 = m_mouse.cursorX2;
+    int& m_cursorY1 = m_mouse.cursorY1;
+    int& m_cursorY2 = m_mouse.cursorY2;
+    bool& m_cursorY1Grabbed = m_mouse.cursorY1Grabbed;
+    bool& m_pageRightPressed = m_mouse.pageRightPressed;
+    qv::HitRect& m_hOffsetRect = m_mouse.hOffsetRect;
+    qv::HitRect& m_pageRightRect = m_mouse.pageRightRect;
+    qv::HitRect& m_pageLeftRect = m_mouse.pageLeftRect;
+    int& m_screenPairs = m_mouse.screenPairs;
     // What moved into the session, by the names the tests knew it by.
     qv::SessionProbe session{f.m_session};
     qv::Session& m_session = f.m_session;

@@ -224,7 +224,7 @@ TEST_F(PlaybackGui, PageArrowsMoveThroughTheLog) {
     ASSERT_TRUE(Probe(frame).m_isPlayingBack);
     frame->RenderScreen();
     const int step = qv::PageStep(Probe(frame).m_screenPairs);
-    auto click = [this](const ScreenRect& rect) {
+    auto click = [this](const qv::HitRect& rect) {
         wxMouseEvent down(wxEVT_LEFT_DOWN), up(wxEVT_LEFT_UP);
         down.m_x = up.m_x = rect.x + rect.width / 2;
         down.m_y = up.m_y = rect.y + rect.height / 2;

@@ -451,7 +451,7 @@ TEST_F(RecordingSimTest, RecordedLogPlaysBack) {
     EXPECT_GT(PixelsOf(start, Probe(frame).m_ch1Tab->GetBackgroundColour()), 200) << "CH1 of the log is drawn";
     ASSERT_GT(Probe(frame).m_pageRightRect.width, 0) << "the playback view draws its page arrows";
     const int step = qv::PageStep(Probe(frame).m_screenPairs);
-    auto click = [this](const ScreenRect& rect) {
+    auto click = [this](const qv::HitRect& rect) {
         wxMouseEvent down(wxEVT_LEFT_DOWN), up(wxEVT_LEFT_UP);
         down.m_x = up.m_x = rect.x + rect.width / 2;
         down.m_y = up.m_y = rect.y + rect.height / 2;

@@ -10,7 +10,8 @@ namespace {
 HitRect Rect(int x, int y, int w, int h) { return HitRect{x, y, w, h, true}; }
 
 // The state right after the first render of a fresh window: the three zero
-// markers on top of each other at row 180, trigger on CH1 at level 0.
+// markers on top of each other at row 180; the trigger (a Trigger the test
+// keeps) on CH1 at level 0, neither channel inverted.
 ScreenMouseState AfterStartUp() {
     ScreenMouseState st;
     st.channels[0].markerRect = st.channels[1].markerRect = st.mathMarkerRect = Rect(520, 173, 30, 15);
@@ -21,26 +22,29 @@ ScreenMouseState AfterStartUp() {
 
 TEST(ScreenMouse, Ch1MarkerWinsAtStartUp) {
     ScreenMouseState st = AfterStartUp();
-    ScreenLeftDown(st, 530, 180);
+    Trigger trigger;
+    const MouseTrigger t{trigger};
+    ScreenLeftDown(st, t, 530, 180);
     EXPECT_TRUE(st.isDragging);
     EXPECT_TRUE(st.channels[0].zeroGrabbed);
     EXPECT_FALSE(st.channels[1].zeroGrabbed || st.mathZeroGrabbed);
-    ScreenMotion(st, 530, 120);
+    ScreenMotion(st, t, 530, 120);
     EXPECT_EQ(st.channels[0].zeroY, 120);
     EXPECT_EQ(st.channels[1].zeroY, 180);
-    ScreenLeftUp(st, 531, 100);
+    ScreenLeftUp(st, t, 531, 100);
     EXPECT_EQ(st.channels[0].zeroY, 100);
     EXPECT_FALSE(st.channels[0].zeroGrabbed || st.isDragging);
     // Once a render has drawn CH1 elsewhere, the same place grabs CH2.
     st.channels[0].markerRect = Rect(520, 93, 30, 15);
-    ScreenLeftDown(st, 530, 180);
+    ScreenLeftDown(st, t, 530, 180);
     EXPECT_TRUE(st.channels[1].zeroGrabbed);
 }
 
 TEST(ScreenMouse, PressAndReleaseWithoutMotionMovesNothing) {
     struct Case { int px, py; };
     ScreenMouseState base = AfterStartUp();
-    base.triggerLevel = 24;  // on the instrument's 8-pixel step, where a release leaves it
+    Trigger baseTrigger;
+    baseTrigger.level = 24;  // on the instrument's 8-pixel step, where a release leaves it
     base.triggerMarkerRect = Rect(555, 198, 30, 15);
     base.cursorY1Rect = Rect(535, 308, 25, 15);
     base.cursorY2Rect = Rect(535, 323, 25, 15);
@@ -51,11 +55,13 @@ TEST(ScreenMouse, PressAndReleaseWithoutMotionMovesNothing) {
     for (const Case c : {Case{520, 173}, Case{550, 188}, Case{570, 200}, Case{559, 310}, Case{540, 335},
                          Case{33, 20}, Case{70, 24}, Case{239, 25}, Case{300, 300}}) {
         ScreenMouseState st = base;
-        ScreenLeftDown(st, c.px, c.py);
-        const bool trigger = ScreenLeftUp(st, c.px, c.py);
+        Trigger triggerOf = baseTrigger;
+        const MouseTrigger t{triggerOf};
+        ScreenLeftDown(st, t, c.px, c.py);
+        const bool trigger = ScreenLeftUp(st, t, c.px, c.py);
         EXPECT_EQ(trigger, c.px == 570) << c.px << "," << c.py;
         EXPECT_EQ(st.channels[0].zeroY, 180); EXPECT_EQ(st.channels[1].zeroY, 180); EXPECT_EQ(st.mathZeroY, 180);
-        EXPECT_EQ(st.triggerLevel, 24);
+        EXPECT_EQ(triggerOf.level, 24);
         EXPECT_EQ(st.cursorY1, 315); EXPECT_EQ(st.cursorY2, 330);
         EXPECT_EQ(st.cursorX1, 10); EXPECT_EQ(st.cursorX2, 60);
         EXPECT_EQ(st.hOffset, 200);
@@ -84,7 +90,8 @@ TEST(ScreenMouse, HitOrderAndEdges) {
     };
     for (const Case& c : cases) {
         ScreenMouseState st = base;
-        ScreenLeftDown(st, c.px, c.py);
+        Trigger trigger;
+        ScreenLeftDown(st, {trigger}, c.px, c.py);
         std::string got = "none";
         int count = 0;
         auto check = [&](bool flag, const char* name) { if (flag) { got = name; ++count; } };
@@ -102,7 +109,8 @@ TEST(ScreenMouse, HitOrderAndEdges) {
 
 TEST(ScreenMouse, NeverDrawnRectanglesMatchNothing) {
     ScreenMouseState st;  // no render yet: every rectangle empty
-    ScreenLeftDown(st, 0, 0);
+    Trigger trigger;
+    ScreenLeftDown(st, {trigger}, 0, 0);
     EXPECT_TRUE(st.isDragging);
     EXPECT_FALSE(st.channels[0].zeroGrabbed || st.pageRightPressed || st.cursorX1Grabbed);
 }
@@ -110,32 +118,36 @@ TEST(ScreenMouse, NeverDrawnRectanglesMatchNothing) {
 TEST(ScreenMouse, LineTriggerRectangleSwallowsThePress) {
     ScreenMouseState st = AfterStartUp();
     st.channels[0].markerRect = st.channels[1].markerRect = st.mathMarkerRect = HitRect{};
-    st.triggerSource = 2;
+    Trigger trigger;
+    trigger.source = TriggerSource::Line;
+    const MouseTrigger t{trigger};
     st.cursorY1Rect = Rect(555, 173, 25, 15);  // a Y handle in the same place
-    ScreenLeftDown(st, 560, 180);
+    ScreenLeftDown(st, t, 560, 180);
     EXPECT_FALSE(st.triggerLevelGrabbed);
     EXPECT_FALSE(st.cursorY1Grabbed);
-    ScreenMotion(st, 560, 150);
-    EXPECT_EQ(st.triggerLevel, 0);
+    ScreenMotion(st, t, 560, 150);
+    EXPECT_EQ(trigger.level, 0);
     EXPECT_EQ(st.cursorY1, 315);
 }
 
 TEST(ScreenMouse, CursorDragsFollowThePointer) {
     ScreenMouseState st = AfterStartUp();
+    Trigger trigger;
+    const MouseTrigger t{trigger};
     st.cursorY1Rect = Rect(535, 308, 25, 15);
-    ScreenLeftDown(st, 540, 311);  // 4 above the cursor row
+    ScreenLeftDown(st, t, 540, 311);  // 4 above the cursor row
     EXPECT_EQ(st.dragAnchorY, -4);
-    ScreenMotion(st, 540, 331);
+    ScreenMotion(st, t, 540, 331);
     EXPECT_EQ(st.cursorY1, 335);  // dragged down 20
-    ScreenLeftUp(st, 540, 331);
+    ScreenLeftUp(st, t, 540, 331);
     EXPECT_EQ(st.cursorY1, 335);
 
     st.cursorX2Rect = Rect(60, 10, 25, 15);
-    ScreenLeftDown(st, 70, 15);
+    ScreenLeftDown(st, t, 70, 15);
     EXPECT_EQ(st.dragAnchorX, 10);
-    ScreenMotion(st, 170, 40);
+    ScreenMotion(st, t, 170, 40);
     EXPECT_EQ(st.cursorX2, 160);
-    ScreenLeftUp(st, 175, 40);
+    ScreenLeftUp(st, t, 175, 40);
     EXPECT_EQ(st.cursorX2, 165);
 }
 
@@ -145,14 +157,16 @@ TEST(ScreenMouse, TriggerLevelCountsFromTheSourceZeroLine) {
         ScreenMouseState st = AfterStartUp();
         st.channels[1].zeroY = 100;
         st.channels[0].markerRect = st.channels[1].markerRect = st.mathMarkerRect = HitRect{};
-        st.triggerSource = c.source;
-        st.channels[c.source].invert = c.inverted;
-        ScreenLeftDown(st, 560, 180);  // rectangle centred on row 180
-        ScreenMotion(st, 560, 150);    // marker now at row 150
-        EXPECT_EQ(st.triggerLevel, c.level) << c.source << " " << c.inverted;
-        EXPECT_TRUE(ScreenLeftUp(st, 560, 150));
+        Trigger trigger;
+        trigger.source = static_cast<TriggerSource>(c.source);
+        MouseTrigger t{trigger};
+        t.inverted[c.source] = c.inverted;
+        ScreenLeftDown(st, t, 560, 180);  // rectangle centred on row 180
+        ScreenMotion(st, t, 560, 150);    // marker now at row 150
+        EXPECT_EQ(trigger.level, c.level) << c.source << " " << c.inverted;
+        EXPECT_TRUE(ScreenLeftUp(st, t, 560, 150));
         // The release settles on the instrument's 8-pixel step, toward zero.
-        EXPECT_EQ(st.triggerLevel, c.level / 8 * 8);
+        EXPECT_EQ(trigger.level, c.level / 8 * 8);
     }
 }
 
@@ -161,12 +175,14 @@ TEST(ScreenMouse, PosDragResetsThePageOffsetOnlyWhileMoving) {
     st.hOffset = 40;
     st.hOffsetRect = Rect(50, 10, 30, 15);
     st.hOffsetFine = 375;
-    ScreenLeftDown(st, 60, 15);
-    EXPECT_EQ(st.dragAnchorX, 20);  // px - m_hOffset
-    ScreenLeftUp(st, 60, 15);
+    Trigger trigger;
+    const MouseTrigger t{trigger};
+    ScreenLeftDown(st, t, 60, 15);
+    EXPECT_EQ(st.dragAnchorX, 20);  // px - hOffset
+    ScreenLeftUp(st, t, 60, 15);
     EXPECT_EQ(st.hOffsetFine, 375);  // release alone keeps the page offset
-    ScreenLeftDown(st, 60, 15);
-    ScreenMotion(st, 90, 15);
+    ScreenLeftDown(st, t, 60, 15);
+    ScreenMotion(st, t, 90, 15);
     EXPECT_EQ(st.hOffset, 70);
     EXPECT_EQ(st.hOffsetFine, 0);
 }
@@ -180,10 +196,12 @@ TEST(ScreenMouse, PageArrowsActOnReleaseWherever) {
         st.pageRightRect = Rect(495, 30, 15, 15);
         st.pageLeftRect = Rect(10, 30, 15, 15);
         st.screenPairs = c.screenPairs;
-        ScreenLeftDown(st, c.right ? 500 : 15, 35);
-        ScreenMotion(st, 300, 300);
+        Trigger trigger;
+        const MouseTrigger t{trigger};
+        ScreenLeftDown(st, t, c.right ? 500 : 15, 35);
+        ScreenMotion(st, t, 300, 300);
         EXPECT_EQ(st.hOffsetFine, 0);
-        EXPECT_FALSE(ScreenLeftUp(st, 300, 300));
+        EXPECT_FALSE(ScreenLeftUp(st, t, 300, 300));
         EXPECT_EQ(st.hOffsetFine, c.fine);
         EXPECT_FALSE(st.pageRightPressed || st.pageLeftPressed);
     }
@@ -192,7 +210,8 @@ TEST(ScreenMouse, PageArrowsActOnReleaseWherever) {
 TEST(ScreenMouse, MotionWithoutADragIsIgnored) {
     ScreenMouseState st = AfterStartUp();
     st.channels[0].zeroGrabbed = true;  // left over, but no drag runs
-    ScreenMotion(st, 400, 50);
+    Trigger trigger;
+    ScreenMotion(st, {trigger}, 400, 50);
     EXPECT_EQ(st.channels[0].zeroY, 180);
     EXPECT_EQ(st.mouseX, 0);
 }
@@ -208,11 +227,13 @@ TEST(ScreenMouse, RenderedRectanglesAreHitWhereDrawn) {
     st.channels[0].markerRect = *r.rects.channelMarkers[0];
     st.cursorY1Rect = *r.rects.cursorY1;
     st.channels[0].zeroY = 90;
-    ScreenLeftDown(st, 549, 96);
+    Trigger trigger;
+    const MouseTrigger t{trigger};
+    ScreenLeftDown(st, t, 549, 96);
     EXPECT_TRUE(st.channels[0].zeroGrabbed);
-    ScreenLeftUp(st, 549, 100);
+    ScreenLeftUp(st, t, 549, 100);
     EXPECT_EQ(st.channels[0].zeroY, 94);
-    ScreenLeftDown(st, 545, 315);
+    ScreenLeftDown(st, t, 545, 315);
     EXPECT_TRUE(st.cursorY1Grabbed);
 }
 
