@@ -351,18 +351,6 @@ protected:
         qvtest::CloseFrame(frame);
     }
 
-    // A capture block: length 1022 and a CH1 ramp, CH2 constant.
-    static std::string CaptureBlock() {
-        std::string b;
-        b.push_back(static_cast<char>(0x03));
-        b.push_back(static_cast<char>(0xFE));
-        for (int i = 0; i < 511; ++i) {
-            b.push_back(static_cast<char>(60 + (i % 100)));
-            b.push_back(static_cast<char>(112));
-        }
-        return b;
-    }
-
     void Answer(const std::string& command) {
         commands.push_back(command);
         if (onCommand) onCommand(command);
@@ -370,7 +358,7 @@ protected:
             line->QueueBytes("OK\r\n");
             line->QueueQuiet();
         } else if (command == "CAP\r\n") {
-            line->QueueBytes(CaptureBlock());
+            line->QueueBytes(qv::test::RampCaptureBlock());
         }
     }
 

@@ -14,6 +14,19 @@
 
 namespace qv::test {
 
+// A capture block as the instrument sends it: the length 1022, then 511
+// pairs of a CH1 ramp and CH2 constant at the centre.
+inline std::string RampCaptureBlock() {
+    std::string b;
+    b.push_back(static_cast<char>(0x03));
+    b.push_back(static_cast<char>(0xFE));
+    for (int i = 0; i < 511; ++i) {
+        b.push_back(static_cast<char>(60 + (i % 100)));
+        b.push_back(static_cast<char>(112));
+    }
+    return b;
+}
+
 class FakeByteLine : public ByteLine {
 public:
     struct Event {

@@ -35,18 +35,6 @@ struct HeardEvents : qv::SessionListener {
     std::vector<unsigned> writeFailures;
 };
 
-// A capture block: length 1022, CH1 a ramp, CH2 constant.
-std::string CaptureBlock() {
-    std::string b;
-    b.push_back(static_cast<char>(0x03));
-    b.push_back(static_cast<char>(0xFE));
-    for (int i = 0; i < 511; ++i) {
-        b.push_back(static_cast<char>(60 + (i % 100)));
-        b.push_back(static_cast<char>(112));
-    }
-    return b;
-}
-
 std::string ReadWholeFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -66,7 +54,7 @@ protected:
                 line->QueueBytes("OK\r\n");
                 line->QueueQuiet();
             } else if ((command == "CAP\r\n" || command.compare(0, 3, "SIN") == 0) && answerCaptures) {
-                line->QueueBytes(CaptureBlock().substr(0, captureBytes));
+                line->QueueBytes(qv::test::RampCaptureBlock().substr(0, captureBytes));
             }
         };
         session.AttachLine(std::move(owned));
