@@ -166,12 +166,16 @@ int RunExportCommand(int argc, const char* const* argv, const char* version, std
         }
     }
     if (!haveLog) return Usage(err, "no log file given");
-    for (std::size_t f = 0; f < formats.size(); ++f) {
-        if (paths[f].empty()) continue;
-        if (paths[f] == request.logPath) return Usage(err, "an output may not be the log itself");
-        request.outputs.push_back({&formats[f], paths[f]});
-    }
+    for (std::size_t f = 0; f < formats.size(); ++f)
+        if (!paths[f].empty()) request.outputs.push_back({&formats[f], paths[f]});
     if (request.outputs.empty()) return Usage(err, "no output given (" + OptionList(" or ") + ")");
+    // By the files the paths name, not their spelling: "./in.log", a link
+    // to the log, or one file for two formats.
+    const OutputClash clash = FindOutputClash(request.logPath, request.outputs);
+    if (clash.found && clash.withLog) return Usage(err, "an output may not be the log itself");
+    if (clash.found)
+        return Usage(err, OptionOf(*request.outputs[clash.first].format) + " and " +
+                              OptionOf(*request.outputs[clash.second].format) + " name the same file");
 
     const ExportOutcome outcome = ExportLog(request);
     if (outcome.status != ExportStatus::Ok) {

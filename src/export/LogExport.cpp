@@ -12,6 +12,7 @@
 #include "export/SampleWriter.h"
 #include "model/TimeBases.h"
 #include "model/VoltsScales.h"
+#include "platform/FileAccess.h"
 #include "recording/LogBody.h"
 #include "settings/SettingsRefresh.h"
 
@@ -104,7 +105,41 @@ std::vector<std::string> LogSettingsComments(const std::string& logName, const L
     return lines;
 }
 
+OutputClash FindOutputClash(const std::string& logPath, const std::vector<ExportOutput>& outputs) {
+    OutputClash clash;
+    const std::string log = FileIdentity(logPath);
+    std::vector<std::string> files;
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        files.push_back(FileIdentity(outputs[i].path));
+        if (files[i] == log) {
+            clash.found = clash.withLog = true;
+            clash.second = i;
+            return clash;
+        }
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        for (std::size_t j = i + 1; j < files.size(); ++j) {
+            if (files[i] != files[j]) continue;
+            clash.found = true;
+            clash.first = i;
+            clash.second = j;
+            return clash;
+        }
+    }
+    return clash;
+}
+
 ExportOutcome ExportLog(const ExportRequest& request) {
+    std::vector<ExportOutput> outputs;
+    if (!request.csvPath.empty()) outputs.push_back({FindFormatByName("csv"), request.csvPath});
+    if (!request.wavPath.empty()) outputs.push_back({FindFormatByName("wav"), request.wavPath});
+    outputs.insert(outputs.end(), request.outputs.begin(), request.outputs.end());
+    const OutputClash clash = FindOutputClash(request.logPath, outputs);
+    if (clash.found)
+        return Failure(ExportStatus::CannotWrite,
+                       outputs[clash.second].path + ": the same file as " +
+                           (clash.withLog ? "the log " + request.logPath : outputs[clash.first].path));
+
     LogReader log;
     if (!log.Open(request.logPath)) {
         const int error = errno;
@@ -128,10 +163,6 @@ ExportOutcome ExportLog(const ExportRequest& request) {
     const LogConversion conversion =
         MakeLogConversion(record, VersionCodeFromId(info.idText.c_str()), {info.ch1ZeroOffsets, info.ch2ZeroOffsets});
 
-    std::vector<ExportOutput> outputs;
-    if (!request.csvPath.empty()) outputs.push_back({FindFormatByName("csv"), request.csvPath});
-    if (!request.wavPath.empty()) outputs.push_back({FindFormatByName("wav"), request.wavPath});
-    outputs.insert(outputs.end(), request.outputs.begin(), request.outputs.end());
     const auto failed = [](const WriteResult& r) {
         return Failure(r.status == WriteStatus::NotInFormat ? ExportStatus::NotInFormat : ExportStatus::CannotWrite,
                        r.error);

@@ -58,7 +58,22 @@ struct ExportOutcome {
     std::uint64_t pairs = 0;  // pairs written to each output
 };
 
+// Refuses, before anything is written, an output that names the log's own
+// file (which the export would replace) or the file of another output
+// (whose export would be lost under it) as CannotWrite.
 ExportOutcome ExportLog(const ExportRequest& request);
+
+// Two of the files an export names that are one file, however their paths
+// are spelt (FileIdentity, platform/FileAccess.h): an output and the log
+// (withLog; second is the output), or outputs first and second (indices of
+// outputs).
+struct OutputClash {
+    bool found = false;
+    bool withLog = false;
+    std::size_t first = 0;
+    std::size_t second = 0;
+};
+OutputClash FindOutputClash(const std::string& logPath, const std::vector<ExportOutput>& outputs);
 
 // The pair indices [first, end) of a range in a log of pairCount pairs at
 // microsecondsPerPair; a log whose time base records no time (0) has every

@@ -33,4 +33,16 @@ bool RemoveFile(const std::string& path);
 // Tells this program's files apart from another running copy's.
 long ProcessNumber();
 
+// A second name for an existing file (a hard link): false, with errno, where
+// the file system has none (ENOENT when there is no such file).
+bool LinkFile(const std::string& existing, const std::string& link);
+
+// A text that two paths share exactly when they name the same file, however
+// they are spelt: "./a.log", "dir/../a.log", a link to it. An existing file
+// is known by its identity (POSIX: device and inode, through links; Windows:
+// volume serial number and file index); a name that does not exist yet by
+// its folder's identity and its last part (Windows: by its full path,
+// normalised and in one case, as Windows compares names).
+std::string FileIdentity(const std::string& path);
+
 }  // namespace qv

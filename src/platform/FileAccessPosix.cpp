@@ -83,4 +83,30 @@ bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
 long ProcessNumber() { return static_cast<long>(::getpid()); }
 
+bool LinkFile(const std::string& existing, const std::string& link) {
+    return ::link(existing.c_str(), link.c_str()) == 0;
+}
+
+namespace {
+
+std::string IdentityOf(const struct stat& st) {
+    return std::to_string(static_cast<unsigned long long>(st.st_dev)) + ":" +
+           std::to_string(static_cast<unsigned long long>(st.st_ino));
+}
+
+}  // namespace
+
+std::string FileIdentity(const std::string& path) {
+    struct stat st {};
+    // Through links: what a reader of the path would read. A link that
+    // leads nowhere is the file a rename over the path replaces.
+    if (::stat(path.c_str(), &st) == 0 || ::lstat(path.c_str(), &st) == 0) return "file " + IdentityOf(st);
+    const std::size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (!name.empty() && name != "." && name != ".." && ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        return "name " + IdentityOf(st) + "/" + name;
+    return "path " + path;
+}
+
 }  // namespace qv

@@ -136,4 +136,48 @@ bool RemoveFile(const std::string& path) {
 
 long ProcessNumber() { return static_cast<long>(GetCurrentProcessId()); }
 
+bool LinkFile(const std::string& existing, const std::string& link) {
+    const std::wstring a = Wide(existing), b = Wide(link);
+    if (a.empty() || b.empty()) {
+        errno = ENOENT;
+        return false;
+    }
+    if (CreateHardLinkW(b.c_str(), a.c_str(), nullptr)) return true;
+    errno = GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND ? ENOENT : EPERM;
+    return false;
+}
+
+std::string FileIdentity(const std::string& path) {
+    const std::wstring wide = Wide(path);
+    if (wide.empty() || wide.find(L'\0') != std::wstring::npos) return "path " + path;
+    // An existing file (or folder) by its volume and index, which every name
+    // and link of it shares; opened for its attributes only, beside anyone.
+    const HANDLE handle = CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+        BY_HANDLE_FILE_INFORMATION info{};
+        const BOOL got = GetFileInformationByHandle(handle, &info);
+        CloseHandle(handle);
+        if (got)
+            return "file " + std::to_string(info.dwVolumeSerialNumber) + ":" +
+                   std::to_string((static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow);
+    }
+    // A name yet to be made: its full path, "." and ".." resolved and the
+    // separators made one, in one case as NTFS compares names.
+    const DWORD n = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (n == 0) return "path " + path;
+    std::wstring full(n, L'\0');
+    const DWORD written = GetFullPathNameW(wide.c_str(), n, &full[0], nullptr);
+    if (written == 0 || written >= n) return "path " + path;
+    full.resize(written);
+    CharUpperBuffW(&full[0], static_cast<DWORD>(full.size()));
+    const int bytes = WideCharToMultiByte(CP_UTF8, 0, full.data(), static_cast<int>(full.size()), nullptr, 0, nullptr,
+                                          nullptr);
+    std::string text(static_cast<std::size_t>(bytes > 0 ? bytes : 0), '\0');
+    if (bytes > 0)
+        WideCharToMultiByte(CP_UTF8, 0, full.data(), static_cast<int>(full.size()), &text[0], bytes, nullptr, nullptr);
+    return "name " + text;
+}
+
 }  // namespace qv

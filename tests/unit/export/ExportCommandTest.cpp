@@ -9,12 +9,15 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "export/CsvWriter.h"
 #include "export/ExportCommand.h"
+#include "export/ExportFormats.h"
+#include "export/LogExport.h"
 #include "recording/LogFormat.h"
 #include "settings/SettingsRecord.h"
 #include "unit/recording/TempFiles.h"
@@ -190,6 +193,58 @@ TEST_F(ExportCommandTest, AnOutputThatCannotBeWrittenFails) {
     const Outcome run = Export({log, "--csv", dir.File("no/such/folder.csv")});
     EXPECT_EQ(run.status, qv::kExportExitFailed);
     EXPECT_NE(run.err.find("cannot be written"), std::string::npos) << run.err;
+}
+
+// The log and every output are told apart by the files they name, not by
+// how they are spelt: a CSV written over its own log would have replaced it.
+TEST_F(ExportCommandTest, AnOutputThatIsTheLogOrAnotherOutputIsRefused) {
+    const std::vector<std::uint8_t> bytes = MakeLog({1, 2, 3, 4});
+    ASSERT_TRUE(qvtest::WriteFile(log, bytes));
+    const std::string other = dir.File("b.csv");
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        const char* problem;
+    } cases[] = {
+        {"the log as spelt", {log, "--csv", log}, "may not be the log itself"},
+        {"the log through ./", {log, "--csv", dir.Path() + "/./a.log"}, "may not be the log itself"},
+        {"the log through ..", {log, "--wav", dir.Path() + "/../" + dir.Path().substr(dir.Path().rfind('/') + 1) + "/a.log"},
+         "may not be the log itself"},
+        {"the log after another output", {log, "--csv", other, "--wav", dir.Path() + "//a.log"}, "may not be the log itself"},
+        {"one file for two outputs", {log, "--csv", other, "--wav", other}, "--csv and --wav name the same file"},
+        {"one file spelt two ways", {log, "--csv", other, "--wav", dir.Path() + "/./b.csv"},
+         "--csv and --wav name the same file"},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = Export(c.args);
+        EXPECT_EQ(run.status, qv::kExportExitUsage) << c.name;
+        EXPECT_NE(run.err.find(c.problem), std::string::npos) << c.name << ": " << run.err;
+        EXPECT_TRUE(qvtest::ReadFile(log) == bytes) << c.name << ": the log was replaced";
+        EXPECT_EQ(EntryCount(dir.Path()), 1) << c.name;
+    }
+}
+
+// The analyser's export goes through ExportLog with a file the user picked:
+// the log itself, or one file twice, is refused there as well.
+TEST_F(ExportCommandTest, ExportLogRefusesTheLogAndOneFileTwice) {
+    const std::vector<std::uint8_t> bytes = MakeLog({1, 2, 3, 4});
+    ASSERT_TRUE(qvtest::WriteFile(log, bytes));
+    const qv::ExportFormat* csvFormat = qv::FindFormatByName("csv");
+    const qv::ExportFormat* wavFormat = qv::FindFormatByName("wav");
+    const std::vector<std::vector<qv::ExportOutput>> cases = {
+        {{csvFormat, dir.Path() + "/./a.log"}},
+        {{csvFormat, csv}, {wavFormat, csv}},
+    };
+    for (const std::vector<qv::ExportOutput>& outputs : cases) {
+        qv::ExportRequest request;
+        request.logPath = log;
+        request.outputs = outputs;
+        const qv::ExportOutcome outcome = qv::ExportLog(request);
+        EXPECT_EQ(outcome.status, qv::ExportStatus::CannotWrite) << outputs.size();
+        EXPECT_NE(outcome.message.find("the same file"), std::string::npos) << outcome.message;
+        EXPECT_TRUE(qvtest::ReadFile(log) == bytes);
+        EXPECT_EQ(EntryCount(dir.Path()), 1);
+    }
 }
 
 TEST(ExportCommandLine, HelpAndVersionOnStandardOutput) {
