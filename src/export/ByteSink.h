@@ -36,6 +36,10 @@ public:
     bool Open(const std::string& path) { return m_file.Open(path); }
     bool Write(const void* data, std::size_t size) override { return m_file.Write(data, size); }
     bool Commit() { return m_file.Commit(false); }
+    // Complete under the temporary name, for CommitReplacements with the
+    // other files of an export.
+    bool Finish() { return m_file.Finish(false); }
+    FileReplacement& Replacement() { return m_file; }
 
 private:
     FileReplacement m_file;

@@ -167,11 +167,12 @@ ExportOutcome ExportLog(const ExportRequest& request) {
         return Failure(r.status == WriteStatus::NotInFormat ? ExportStatus::NotInFormat : ExportStatus::CannotWrite,
                        r.error);
     };
-    // Writers that are destroyed unfinished (any return below but the
-    // last) leave no file.
-    std::vector<std::unique_ptr<SampleWriter>> writers;
+    // Writers that are destroyed uncommitted (any return below but the
+    // last) leave no file; none is put in place before all have finished,
+    // so a later output that fails takes the earlier ones with it.
+    std::vector<std::unique_ptr<StagedFileWriter>> writers;
     for (const ExportOutput& output : outputs) {
-        writers.push_back(OpenFileWriter(output.path, output.format->make));
+        writers.push_back(std::make_unique<StagedFileWriter>(output.path, output.format->make));
         const WriteResult begun = writers.back()->Begin(header);
         if (!begun.Ok()) return failed(begun);
     }
@@ -193,16 +194,20 @@ ExportOutcome ExportLog(const ExportRequest& request) {
         ConvertLogPairs(raw.data(), n, conversion, out);
         run.firstPair = first + done;
         run.count = n;
-        for (const std::unique_ptr<SampleWriter>& writer : writers) {
+        for (const std::unique_ptr<StagedFileWriter>& writer : writers) {
             const WriteResult written = writer->Pairs(run);
             if (!written.Ok()) return failed(written);
         }
         done += n;
     }
-    for (const std::unique_ptr<SampleWriter>& writer : writers) {
+    std::vector<StagedFileWriter*> finishedWriters;
+    for (const std::unique_ptr<StagedFileWriter>& writer : writers) {
         const WriteResult finished = writer->Finish();
         if (!finished.Ok()) return failed(finished);
+        finishedWriters.push_back(writer.get());
     }
+    const WriteResult committed = CommitFileWriters(finishedWriters);
+    if (!committed.Ok()) return failed(committed);
     ExportOutcome ok;
     ok.firstPair = first;
     ok.pairs = count;

@@ -3,8 +3,9 @@
 // its body streamed block by block through the log conversion into the
 // writer of each output's format (ExportFormats.h). Memory stays at a few
 // blocks whatever the log's length. Nothing is written unless the whole
-// export succeeds: outputs are replaced only at the end (see
-// OpenFileWriter), so a bad log leaves no file behind.
+// export succeeds: every output is written beside its place and all are put
+// in place together at the end, or none (see StagedFileWriter), so a bad log
+// or one output that cannot be made leaves no file behind.
 //
 // The values are those a playback of the log shows, converted with what the
 // log recorded (the zero offsets in its header, the centre of the instrument

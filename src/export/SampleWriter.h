@@ -98,4 +98,33 @@ using WriterFactory = std::function<std::unique_ptr<SampleWriter>(ByteSink&)>;
 // with the path and end with the system's reason.
 std::unique_ptr<SampleWriter> OpenFileWriter(const std::string& path, const WriterFactory& make);
 
+// The same writer for one of several files that appear together or not at
+// all: its Finish leaves the file complete beside its place, and
+// CommitFileWriters puts every one in place once all have finished. A
+// writer destroyed before that leaves nothing.
+class StagedFileWriter : public SampleWriter {
+public:
+    StagedFileWriter(const std::string& path, const WriterFactory& make);
+    ~StagedFileWriter() override;
+    WriteResult Begin(const ExportHeader& header) override;
+    WriteResult Pairs(const SampleRun& run) override;
+    WriteResult Finish() override;
+
+private:
+    friend WriteResult CommitFileWriters(const std::vector<StagedFileWriter*>& writers);
+    template <typename F>
+    WriteResult Step(F&& step);
+    WriteResult Fail(WriteResult result);
+
+    std::string m_path;
+    std::unique_ptr<FileSink> m_file;
+    std::unique_ptr<SampleWriter> m_writer;
+    WriteResult m_failed;
+};
+
+// Every finished writer's file in place, in order, or none of them (see
+// CommitReplacements, platform/ReplaceFile.h); the error names the file that
+// could not be put in place. A writer that has not finished fails it.
+WriteResult CommitFileWriters(const std::vector<StagedFileWriter*>& writers);
+
 }  // namespace qv

@@ -1,6 +1,7 @@
 #include "platform/ReplaceFile.h"
 
 #include <atomic>
+#include <cerrno>
 
 #include "platform/FileAccess.h"
 
@@ -47,26 +48,108 @@ bool FileReplacement::Write(const void* data, std::size_t size) {
     return m_ok;
 }
 
-bool FileReplacement::Commit(bool flushToDisk) {
+bool FileReplacement::Finish(bool flushToDisk) {
     if (m_fd < 0) return false;
     // The data must be on disk before the rename makes it the file's content.
     bool ok = m_ok && (!flushToDisk || SyncFile(m_fd));
+    const int error = errno;
     ok = CloseFile(m_fd) && ok;
     m_fd = -1;
-    ok = ok && RenameOver(m_temporary, m_path);
-    if (!ok) RemoveFile(m_temporary);
-    m_temporary.clear();
-    m_ok = false;
-    return ok;
+    if (!ok) {
+        RemoveFile(m_temporary);
+        m_temporary.clear();
+        m_ok = false;
+        errno = error;
+        return false;
+    }
+    m_finished = true;
+    return true;
+}
+
+bool FileReplacement::Commit(bool flushToDisk) {
+    return Finish(flushToDisk) && CommitReplacements({this});
 }
 
 void FileReplacement::Discard() {
-    if (m_fd < 0) return;
-    CloseFile(m_fd);
-    RemoveFile(m_temporary);
+    if (m_fd >= 0) CloseFile(m_fd);
+    if (m_fd >= 0 || m_finished) RemoveFile(m_temporary);
     m_fd = -1;
     m_temporary.clear();
     m_ok = false;
+    m_finished = false;
+}
+
+namespace {
+
+// How the old file of one target is kept until all are in place.
+struct Placed {
+    FileReplacement* file;
+    std::string keep;  // the old file's second name; empty when it had none
+    bool linked;       // keep is a link: the target held the old file meanwhile
+};
+
+// Back as before the commit: each target its old file, or none.
+void PutBack(const std::vector<Placed>& placed) {
+    for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
+        if (it->keep.empty())
+            RemoveFile(it->file->Path());
+        else
+            RenameOver(it->keep, it->file->Path());
+    }
+}
+
+}  // namespace
+
+bool CommitReplacements(const std::vector<FileReplacement*>& files, std::size_t* failed) {
+    std::vector<Placed> placed;
+    int error = 0;
+    std::size_t at = 0;
+    for (; at < files.size(); ++at) {
+        FileReplacement& file = *files[at];
+        if (!file.m_finished) {
+            error = EINVAL;
+            break;
+        }
+        // A failed rename leaves its target as it was, so the last file
+        // never needs its old one back.
+        const bool last = at + 1 == files.size();
+        Placed step{&file, last ? std::string() : TemporaryNameBeside(file.m_path), true};
+        if (!last && !LinkFile(file.m_path, step.keep)) {
+            if (errno == ENOENT) {
+                step.keep.clear();  // nothing there to keep
+            } else if (RenameOver(file.m_path, step.keep)) {
+                step.linked = false;
+            } else if (errno == ENOENT) {
+                step.keep.clear();
+            } else {
+                error = errno;  // an old file that cannot be kept (a folder)
+                break;
+            }
+        }
+        if (!RenameOver(file.m_temporary, file.m_path)) {
+            error = errno;
+            if (!step.keep.empty()) {
+                if (step.linked)
+                    RemoveFile(step.keep);
+                else
+                    RenameOver(step.keep, file.m_path);
+            }
+            break;
+        }
+        file.m_finished = false;  // in place: nothing of it to remove
+        file.m_temporary.clear();
+        placed.push_back(step);
+    }
+    if (at < files.size()) {
+        PutBack(placed);
+        for (FileReplacement* file : files) file->Discard();
+        if (failed) *failed = at;
+        errno = error;
+        return false;
+    }
+    for (const Placed& step : placed)
+        if (!step.keep.empty()) RemoveFile(step.keep);
+    return true;
 }
 
 bool ReplaceFileContent(const std::string& path, const void* data, std::size_t size) {

@@ -5,6 +5,7 @@
 // over it.
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace qv {
 
@@ -32,13 +33,31 @@ public:
     // after may leave the new file empty or cut: good enough for files that
     // are made again from their source, and much faster for large ones.
     bool Commit(bool flushToDisk = true);
+    // The first half of Commit: the temporary file complete and closed, the
+    // target still untouched; CommitReplacements does the rest. False (and
+    // nothing left) on any failure.
+    bool Finish(bool flushToDisk = true);
+    bool Finished() const { return m_finished; }
+    const std::string& Path() const { return m_path; }
     void Discard();
 
 private:
+    friend bool CommitReplacements(const std::vector<FileReplacement*>&, std::size_t*);
+
     int m_fd = -1;
     std::string m_path;
     std::string m_temporary;
     bool m_ok = false;
+    bool m_finished = false;
 };
+
+// Several finished replacements put in place together, in order, or none of
+// them: should a rename fail, those already renamed get their old files back
+// (or are removed where there was none) and every temporary file goes. The
+// old file of each but the last is kept for that under a second name (a hard
+// link, so readers see it the whole time) or, on a file system without
+// links, moved aside for the moment of the rename. False when nothing was put in place (failed, if
+// given, is then the index of the file that could not be, errno its reason).
+bool CommitReplacements(const std::vector<FileReplacement*>& files, std::size_t* failed = nullptr);
 
 }  // namespace qv

@@ -247,6 +247,28 @@ TEST_F(ExportCommandTest, ExportLogRefusesTheLogAndOneFileTwice) {
     }
 }
 
+// All the outputs appear, or none: an output that cannot be made once the
+// others are written (a folder in its place) leaves no file of the export
+// and every older file as it was.
+TEST_F(ExportCommandTest, AFailedOutputLeavesNoOtherOutputBehind) {
+    ASSERT_TRUE(qvtest::WriteFile(log, MakeLog({1, 2, 3, 4})));
+    const std::string folder = dir.File("folder.wav");
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    const Outcome fresh = Export({log, "--csv", csv, "--wav", folder + "/"});
+    EXPECT_EQ(fresh.status, qv::kExportExitFailed);
+    EXPECT_NE(fresh.err.find(folder), std::string::npos) << fresh.err;
+    EXPECT_FALSE(std::filesystem::exists(csv)) << "the CSV was put in place before the WAV had failed";
+    EXPECT_EQ(EntryCount(dir.Path()), 2);
+    EXPECT_EQ(EntryCount(folder), 0);
+
+    ASSERT_TRUE(qvtest::WriteFile(csv, {'o', 'l', 'd'}));
+    const Outcome over = Export({log, "--csv", csv, "--wav", folder});
+    EXPECT_EQ(over.status, qv::kExportExitFailed);
+    EXPECT_EQ(Text(qvtest::ReadFile(csv)), "old");
+    EXPECT_EQ(EntryCount(dir.Path()), 3);
+    EXPECT_EQ(EntryCount(folder), 0);
+}
+
 TEST(ExportCommandLine, HelpAndVersionOnStandardOutput) {
     const Outcome help = Export({"--help"});
     EXPECT_EQ(help.status, 0);
