@@ -8,6 +8,7 @@
 #include "device/Protocol.h"
 #include "platform/FileFolders.h"
 #include "platform/RegularFile.h"
+#include "platform/ReplaceFile.h"
 
 namespace qv {
 
@@ -79,6 +80,7 @@ bool BuildCalFileName(const std::string& serialText, const std::string& btAddres
 
 bool ReadCalibrationFile(const std::string& path, int (&ch1Offsets)[6], int (&ch2Offsets)[6]) {
     if (path.empty()) return false;
+    RemoveStaleReplacements(path);  // what killed writes of it left beside it
     // A named pipe or a directory in its place counts as no file.
     std::FILE* f = OpenRegularFileStream(path);
     if (!f) return false;

@@ -46,7 +46,8 @@ bool BuildCalFileName(const std::string& serialText, const std::string& btAddres
 // an offset is a mean of them), and nothing after them but white space.
 // Anything else (a file cut short, random bytes, a folder, a pipe, numbers
 // out of range) returns false and leaves the offsets as they are, so the
-// instrument counts as uncalibrated; the file itself is not touched.
+// instrument counts as uncalibrated; the file itself is not touched (only
+// temporary files that killed writes of it left beside it are removed).
 constexpr int kMaxZeroOffset = 999;
 bool ReadCalibrationFile(const std::string& path, int (&ch1Offsets)[6], int (&ch2Offsets)[6]);
 

@@ -31,6 +31,7 @@ bool WriteLastPortFile(const std::string& path, int portNumber, const std::vecto
 }
 
 bool ReadLastPortFile(const std::string& path, int& portNumber) {
+    RemoveStaleReplacements(path);  // what killed writes of it left beside it
     // A named pipe or a directory in its place counts as no file.
     std::FILE* f = OpenRegularFileStream(path);
     if (!f) return false;

@@ -15,7 +15,8 @@ std::vector<unsigned char> EncodeLastPortFile(int portNumber, const std::vector<
 bool DecodeLastPortFile(const unsigned char* data, std::size_t size, int& portNumber);
 
 bool WriteLastPortFile(const std::string& path, int portNumber, const std::vector<int>& listNumbers);
-// False when the file is missing or shorter than four bytes.
+// False when the file is missing or shorter than four bytes. Temporary files
+// that killed writes of it left beside it are removed first.
 bool ReadLastPortFile(const std::string& path, int& portNumber);
 
 }  // namespace qv

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace qv {
 
@@ -44,5 +45,15 @@ bool LinkFile(const std::string& existing, const std::string& link);
 // its folder's identity and its last part (Windows: by its full path,
 // normalised and in one case, as Windows compares names).
 std::string FileIdentity(const std::string& path);
+
+// The names in a folder ("." and ".." left out); false when it cannot be read.
+bool ListFolder(const std::string& folder, std::vector<std::string>& names);
+
+// Whether the process numbered pid that wrote the regular file at path can
+// no longer be at work on it: no process of that number runs, or the one
+// that does started after the file was last written (the number was given
+// again). False whenever that cannot be told (another user's process whose
+// start is hidden, a path that is no regular file).
+bool WriterHasEnded(const std::string& path, long pid);
 
 }  // namespace qv

@@ -2,8 +2,13 @@
 #include "platform/RegularFile.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -107,6 +112,73 @@ std::string FileIdentity(const std::string& path) {
     if (!name.empty() && name != "." && name != ".." && ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
         return "name " + IdentityOf(st) + "/" + name;
     return "path " + path;
+}
+
+bool ListFolder(const std::string& folder, std::vector<std::string>& names) {
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr) return false;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    ::closedir(dir);
+    return true;
+}
+
+namespace {
+
+// A small file of /proc, through the open that never waits.
+bool ReadProcText(const std::string& path, std::string& text) {
+    std::FILE* f = OpenRegularFileStream(path);
+    if (f == nullptr) return false;
+    char buffer[4096];
+    const std::size_t got = std::fread(buffer, 1, sizeof buffer - 1, f);
+    std::fclose(f);
+    text.assign(buffer, got);
+    return got > 0;
+}
+
+// When the process started, in seconds since the epoch: its start in clock
+// ticks after boot (the 22nd field of /proc/PID/stat, counted after the
+// name, which may hold spaces and parentheses) plus the boot time.
+bool ProcessStart(long pid, double& seconds) {
+    std::string stat, system;
+    if (!ReadProcText("/proc/" + std::to_string(pid) + "/stat", stat) || !ReadProcText("/proc/stat", system))
+        return false;
+    const std::size_t name = stat.rfind(')');
+    if (name == std::string::npos) return false;
+    const char* p = stat.c_str() + name + 1;
+    // Fields 3 (state) to 22 (start time) follow the name.
+    for (int field = 3; field < 22; ++field) {
+        while (*p == ' ') ++p;
+        while (*p != ' ' && *p != '\0') ++p;
+    }
+    char* end = nullptr;
+    const unsigned long long ticks = std::strtoull(p, &end, 10);
+    const std::size_t at = system.find("\nbtime ");
+    const long hz = ::sysconf(_SC_CLK_TCK);
+    if (end == p || at == std::string::npos || hz <= 0) return false;
+    const unsigned long long boot = std::strtoull(system.c_str() + at + 7, nullptr, 10);
+    if (boot == 0) return false;
+    seconds = static_cast<double>(boot) + static_cast<double>(ticks) / static_cast<double>(hz);
+    return true;
+}
+
+// The boot time and the start ticks are whole seconds and ticks apart from
+// the file's time, and the clock may have been set since boot: a start this
+// close to the file's last write does not count as later.
+constexpr double kStartSlackSeconds = 2.0;
+
+}  // namespace
+
+bool WriterHasEnded(const std::string& path, long pid) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (pid <= 0 || pid > static_cast<long>(INT_MAX)) return false;
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) return true;
+    double started = 0;
+    if (!ProcessStart(pid, started)) return false;
+    return started > static_cast<double>(st.st_mtime) + kStartSlackSeconds;
 }
 
 }  // namespace qv

@@ -180,4 +180,55 @@ std::string FileIdentity(const std::string& path) {
     return "name " + text;
 }
 
+bool ListFolder(const std::string& folder, std::vector<std::string>& names) {
+    const std::wstring wide = Wide((folder.empty() ? std::string(".") : folder) + "\\*");
+    if (wide.empty()) return false;
+    WIN32_FIND_DATAW found{};
+    const HANDLE find = FindFirstFileW(wide.c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..") continue;
+        const int n = WideCharToMultiByte(CP_UTF8, 0, name.data(), static_cast<int>(name.size()), nullptr, 0,
+                                          nullptr, nullptr);
+        if (n <= 0) continue;
+        std::string text(static_cast<std::size_t>(n), '\0');
+        WideCharToMultiByte(CP_UTF8, 0, name.data(), static_cast<int>(name.size()), &text[0], n, nullptr, nullptr);
+        names.push_back(text);
+    } while (FindNextFileW(find, &found));
+    FindClose(find);
+    return true;
+}
+
+namespace {
+
+// Two seconds in FILETIME units of 100 ns: a start this close to the file's
+// last write does not count as later.
+constexpr unsigned long long kStartSlack = 2ull * 10000000ull;
+
+unsigned long long Ticks(const FILETIME& t) {
+    return (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+}
+
+}  // namespace
+
+bool WriterHasEnded(const std::string& path, long pid) {
+    const std::wstring wide = Wide(path);
+    WIN32_FILE_ATTRIBUTE_DATA attributes{};
+    if (wide.empty() || !GetFileAttributesExW(wide.c_str(), GetFileExInfoStandard, &attributes)) return false;
+    if ((attributes.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) return false;
+    if (pid <= 0) return false;
+    const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
+    if (process == nullptr) return GetLastError() == ERROR_INVALID_PARAMETER;  // no such process
+    DWORD code = 0;
+    FILETIME created{}, exited{}, kernel{}, user{};
+    bool ended = false;
+    if (GetExitCodeProcess(process, &code) && code != STILL_ACTIVE)
+        ended = true;
+    else if (GetProcessTimes(process, &created, &exited, &kernel, &user))
+        ended = Ticks(created) > Ticks(attributes.ftLastWriteTime) + kStartSlack;
+    CloseHandle(process);
+    return ended;
+}
+
 }  // namespace qv

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 
 #include "platform/FileAccess.h"
 
@@ -150,6 +151,34 @@ bool CommitReplacements(const std::vector<FileReplacement*>& files, std::size_t*
     for (const Placed& step : placed)
         if (!step.keep.empty()) RemoveFile(step.keep);
     return true;
+}
+
+std::size_t RemoveStaleReplacements(const std::string& path) {
+    const std::size_t slash = path.find_last_of("/\\");
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".tmp.";
+    std::vector<std::string> names;
+    if (prefix.size() == 5 || !ListFolder(folder.empty() ? "." : folder, names)) return 0;
+    std::size_t removed = 0;
+    for (const std::string& name : names) {
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        // "PID.N", both decimal, as TemporaryNameBeside makes them.
+        const std::string rest = name.substr(prefix.size());
+        const std::size_t dot = rest.find('.');
+        const auto digits = [](const std::string& text) {
+            return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+        };
+        if (dot == std::string::npos || !digits(rest.substr(0, dot)) || !digits(rest.substr(dot + 1))) continue;
+        // Process numbers fit in 31 bits everywhere; a longer one is no name
+        // this program made.
+        if (dot > 10) continue;
+        const long long number = std::strtoll(rest.substr(0, dot).c_str(), nullptr, 10);
+        if (number > 0x7fffffffLL) continue;
+        const long pid = static_cast<long>(number);
+        const std::string file = folder + name;
+        if (WriterHasEnded(file, pid) && RemoveFile(file)) ++removed;
+    }
+    return removed;
 }
 
 bool ReplaceFileContent(const std::string& path, const void* data, std::size_t size) {

@@ -60,4 +60,14 @@ private:
 // given, is then the index of the file that could not be, errno its reason).
 bool CommitReplacements(const std::vector<FileReplacement*>& files, std::size_t* failed = nullptr);
 
+// Removes what replacements of path left behind when their program was
+// killed or lost its power half-way: path + ".tmp.PID.N" files beside it
+// whose writer can no longer be at work on them (WriterHasEnded,
+// platform/FileAccess.h: that process has ended, or its number now belongs
+// to a process started after the file was written). A temporary of a
+// writer that may still run, this program's own included, stays, and so
+// does anything else of a like name (a folder, a link, "PID" not a number).
+// The number of files removed.
+std::size_t RemoveStaleReplacements(const std::string& path);
+
 }  // namespace qv

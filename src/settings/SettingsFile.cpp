@@ -8,6 +8,9 @@
 namespace qv {
 
 std::optional<SettingsRecord> ReadSettingsFile(const std::string& path) {
+    // A write killed half-way left its temporary beside the file; the read
+    // at start is the time to clear those whose writer is gone.
+    RemoveStaleReplacements(path);
     // A named pipe or a directory in its place counts as no file.
     std::FILE* file = OpenRegularFileStream(path);
     if (file == nullptr) return std::nullopt;

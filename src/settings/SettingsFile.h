@@ -12,7 +12,8 @@ constexpr const char* kSettingsFileName = "Quarvix.cfg";
 
 // The record of a settings file. Nothing when the file cannot be read or is
 // shorter than one record (then it is treated as missing). Bytes beyond the
-// record are ignored.
+// record are ignored. Temporary files that killed writes of it left beside
+// it are removed first (RemoveStaleReplacements, platform/ReplaceFile.h).
 std::optional<SettingsRecord> ReadSettingsFile(const std::string& path);
 
 // Writes the record's image, replacing the file whole; false when it could

@@ -86,6 +86,7 @@ ViewOptions DecodeViewOptions(const std::string& text) {
 }
 
 ViewOptions ReadViewOptionsFile(const std::string& path) {
+    RemoveStaleReplacements(path);  // what killed writes of it left beside it
     // A named pipe in its place must not hold up the start.
     std::FILE* file = OpenRegularFileStream(path);
     if (file == nullptr) return ViewOptions{};

@@ -44,7 +44,8 @@ std::string EncodeViewOptions(const ViewOptions& options);
 // the defaults, whole.
 ViewOptions DecodeViewOptions(const std::string& text);
 
-// The defaults when the file is missing or unreadable.
+// The defaults when the file is missing or unreadable. Temporary files that
+// killed writes of it left beside it are removed first.
 ViewOptions ReadViewOptionsFile(const std::string& path);
 // Replaces the file whole (temporary file, then rename); false on failure,
 // the old file then left as it was.
