@@ -110,13 +110,13 @@ wxStaticText* NewBoldText(wxWindow* parent, long id, const char* label, int x, i
 // that receive them.
 template <typename T>
 struct ChannelParts {
-    T panel, tab, on, volts, coupling, invert, fft, strip;
+    T panel, tab, on, voltsChoice, coupling, invert, fft, strip;
 };
 struct ChannelMembers {
     wxPanel*& panel;
     wxBitmapButton*& tab;
     wxToggleButton*& on;
-    wxChoice*& volts;
+    wxChoice*& voltsChoice;
     wxToggleButton*& coupling;
     wxToggleButton*& invert;
     wxToggleButton*& fft;
@@ -129,7 +129,8 @@ void NewChannelPanel(wxWindow* front, int y, const wxColour& colour, const Chann
     m.tab = NewColouredButton(m.panel, id.tab, 3, 5, 16, 46, colour, name.tab);
     m.on = NewToggle(m.panel, id.on, wxTRANSLATE("ON"), 25, 5, 30, 20, name.on);
     // Wide enough for "500 mV/div" and its arrow at the panel's font.
-    m.volts = NewChoice(m.panel, id.volts, 58, 5, 82, 20, VoltsItems(), qv::kDefaultVolts, name.volts);
+    m.voltsChoice =
+        NewChoice(m.panel, id.voltsChoice, 58, 5, 82, 20, VoltsItems(), qv::kDefaultVolts, name.voltsChoice);
     m.coupling = NewToggle(m.panel, id.coupling, wxTRANSLATE("DC"), 25, 30, 40, 20, name.coupling);
     m.invert = NewToggle(m.panel, id.invert, wxTRANSLATE("Inv"), 70, 30, 30, 20, name.invert);
     m.fft = NewToggle(m.panel, id.fft, wxTRANSLATE("FFT"), 105, 30, 35, 15, name.fft);

@@ -412,7 +412,7 @@ public:
         wxToggleButton* coupling;
         wxToggleButton* invert;
         wxToggleButton* fft;
-        wxChoice* volts;
+        wxChoice* voltsChoice;  // the V/div choice; its selection is the channel's voltsIndex
         const char* caption;  // the tab's
     };
     std::array<ChannelControls, 2> Channels() const {

@@ -119,7 +119,7 @@ qv::FrontPanel OrvelFrame::ReadFrontPanel() const {
     for (int i = 0; i < qv::kChannelCount; ++i) {
         for (const auto& row : FrontPanelRows::kChannelToggles)
             row.field.press(p.channels[i], (channels[i].*row.control)->GetValue());
-        p.channels[i].volts = channels[i].volts->GetSelection();
+        p.channels[i].volts = channels[i].voltsChoice->GetSelection();
     }
     for (const auto& row : FrontPanelRows::kPanelToggles) row.field.press(p, (this->*row.control)->GetValue());
     for (const auto& row : FrontPanelRows::kChoices) p.*row.field = (this->*row.control)->GetSelection();
@@ -131,7 +131,7 @@ void OrvelFrame::ShowFrontPanel(const qv::FrontPanel& p) {
     for (int i = 0; i < qv::kChannelCount; ++i) {
         for (const auto& row : FrontPanelRows::kChannelToggles)
             ShowToggle(channels[i].*row.control, row.field.pressed(p.channels[i]), row.label);
-        channels[i].volts->SetSelection(p.channels[i].volts);
+        channels[i].voltsChoice->SetSelection(p.channels[i].volts);
     }
     for (const auto& row : FrontPanelRows::kPanelToggles) {
         const bool pressed = row.field.pressed(p);

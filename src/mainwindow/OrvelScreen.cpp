@@ -64,7 +64,7 @@ void OrvelFrame::DrawGraticule(bool blitNow) {
 }
 
 double OrvelFrame::GetVoltsPerDiv(int channel) {
-    return qv::VoltsPerDiv(Channels()[channel == 1 ? 1 : 0].volts->GetSelection());
+    return qv::VoltsPerDiv(Channels()[channel == 1 ? 1 : 0].voltsChoice->GetSelection());
 }
 
 void OrvelFrame::RenderScreen() {

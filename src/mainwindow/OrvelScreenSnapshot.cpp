@@ -35,12 +35,12 @@ std::string EntryText(const wxChoice* c, int index) {
 
 // The readouts of a live block describe it, not the controls: volts, time
 // base, coupling and trigger as the block was taken.
-void LabelWithBlockSettings(ScreenSnapshot& s, const std::array<const wxChoice*, kChannelCount>& volts,
+void LabelWithBlockSettings(ScreenSnapshot& s, const std::array<const wxChoice*, kChannelCount>& voltsChoices,
                             const wxChoice* timeBase, const SettingsFrameInput& b) {
     for (int c = 0; c < kChannelCount; ++c) {
         ScreenChannel& ch = s.channels[c];
-        ch.voltsSelection = b.channels[c].voltsIndex;
-        ch.voltsText = EntryText(volts[c], b.channels[c].voltsIndex);
+        ch.voltsIndex = b.channels[c].voltsIndex;
+        ch.voltsText = EntryText(voltsChoices[c], b.channels[c].voltsIndex);
         ch.acCoupling = !b.channels[c].dcCoupling;
     }
     s.timeBaseSelection = b.timeBaseIndex;
@@ -100,7 +100,7 @@ void FillMeasurementPanel(ScreenSnapshot& s, bool measurementsShown, int firmwar
             if (count > 0) s.playback->Read(w.start, count, windows[0].data(), windows[1].data());
         }
         for (int c = 0; c < kChannelCount; ++c)
-            measured[c] = MeasureLogWindow(s, windows[c], s.channels[c].voltsSelection, firmware, zeroOffsets[c]);
+            measured[c] = MeasureLogWindow(s, windows[c], s.channels[c].voltsIndex, firmware, zeroOffsets[c]);
     }
     for (int c = 0; c < kChannelCount; ++c) s.channels[c].overRange = measured[c].overRange;
     s.measurementsShown = measurementsShown;
@@ -121,7 +121,7 @@ qv::ScreenSnapshot OrvelFrame::TakeScreenSnapshot() {
     s.cursorX2On = m_cursorX2Toggle->GetValue();
     s.cursorY2On = m_cursorY2Toggle->GetValue();
     const auto controls = Channels();
-    for (int c = 0; c < qv::kChannelCount; ++c) s.channels[c].voltsText = qv::SelectedText(controls[c].volts);
+    for (int c = 0; c < qv::kChannelCount; ++c) s.channels[c].voltsText = qv::SelectedText(controls[c].voltsChoice);
     s.timeBaseText = qv::SelectedText(m_timeBaseChoice);
     s.triggerSourceLabel = qv::Label(m_triggerSourceButton);
     s.mathFunctionLabel = qv::Label(m_mathFunctionButton);
@@ -173,7 +173,8 @@ qv::ScreenSnapshot OrvelFrame::TakeScreenSnapshot() {
         const qv::BlockStore& store = m_session.Store();
         // A log being played back set the controls to its own settings.
         if (store.settingsValid && !s.isPlayingBack)
-            qv::LabelWithBlockSettings(s, {controls[0].volts, controls[1].volts}, m_timeBaseChoice, store.settings);
+            qv::LabelWithBlockSettings(s, {controls[0].voltsChoice, controls[1].voltsChoice}, m_timeBaseChoice,
+                                       store.settings);
         for (int c = 0; c < qv::kChannelCount; ++c) measured[c] = store.channels[c].measurements;
         // Only live data of a fast time base is reconstructed.
         if (!s.isPlayingBack && qv::StretchFactor(s.timeBaseSelection) > 1) {

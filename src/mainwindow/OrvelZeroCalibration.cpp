@@ -91,10 +91,10 @@ void OrvelFrame::OnZeroCalClick(wxCommandEvent&) {
     // The user's settings, back once the measurement is over.
     const auto controls = Channels();
     const int userTimeBase = m_timeBaseChoice->GetSelection();
-    int userVolts[qv::kChannelCount];
+    int userVoltsIndex[qv::kChannelCount];
     bool userAc[qv::kChannelCount];
     for (int c = 0; c < qv::kChannelCount; ++c) {
-        userVolts[c] = controls[c].volts->GetSelection();
+        userVoltsIndex[c] = controls[c].voltsChoice->GetSelection();
         userAc[c] = controls[c].coupling->GetValue();
     }
     const int userLevel = m_panel.trigger.level;
@@ -107,7 +107,7 @@ void OrvelFrame::OnZeroCalClick(wxCommandEvent&) {
         m_timeBaseChoice->SetSelection(userTimeBase);
         m_recordToggle->Enable(qv::RecordingAllowed(userTimeBase));
         for (int c = 0; c < qv::kChannelCount; ++c) {
-            controls[c].volts->SetSelection(userVolts[c]);
+            controls[c].voltsChoice->SetSelection(userVoltsIndex[c]);
             setCoupling(controls[c].coupling, userAc[c]);
         }
         m_panel.trigger.level = userLevel;
@@ -139,9 +139,9 @@ void OrvelFrame::OnZeroCalClick(wxCommandEvent&) {
                 failed = true;
                 break;
             }
-            for (const ChannelControls& ch : controls) ch.volts->SetSelection(range);
-            progress.Update(range,
-                            wxString::Format(_("Zero level calibration: %s"), controls[0].volts->GetString(range)));
+            for (const ChannelControls& ch : controls) ch.voltsChoice->SetSelection(range);
+            progress.Update(range, wxString::Format(_("Zero level calibration: %s"),
+                                                    controls[0].voltsChoice->GetString(range)));
             MarkSettingsChanged();
             if (!RunCalibrationCycle()) {
                 failed = true;
@@ -153,7 +153,7 @@ void OrvelFrame::OnZeroCalClick(wxCommandEvent&) {
                 for (int c = 0; c < qv::kChannelCount; ++c) {
                     const int* samples = m_session.Store().channels[c].samples;
                     if (liveInput.empty() && !qv::ZeroCalInputIsFlat(samples, step)) {
-                        liveInput = wxString(controls[c].caption) + " at " + controls[c].volts->GetString(range);
+                        liveInput = wxString(controls[c].caption) + " at " + controls[c].voltsChoice->GetString(range);
                         failed = true;
                     }
                     qv::ZeroOffsets offsets = m_session.ZeroOffsetsOf(c);

@@ -19,13 +19,13 @@ std::unique_ptr<int[]> AllocateSamples(std::size_t count) {
 
 LogConversion MakeLogConversion(const SettingsRecord& record, int firmwareVersion,
                                 const std::array<const int*, kChannelCount>& zeroOffsets) {
-    const int volts[kChannelCount] = {record.ch1Volts, record.ch2Volts};
+    const int voltsIndex[kChannelCount] = {record.ch1Volts, record.ch2Volts};
     LogConversion conversion;
     for (int c = 0; c < kChannelCount; ++c) {
-        const ChannelConversion rule = MakeChannelConversion(volts[c], firmwareVersion, zeroOffsets[c], true);
+        const ChannelConversion rule = MakeChannelConversion(voltsIndex[c], firmwareVersion, zeroOffsets[c], true);
         LogChannelConversion& channel = conversion.channels[c];
         for (int b = 0; b < 256; ++b) channel.table[b] = ConvertSample(rule, static_cast<unsigned char>(b));
-        channel.squeezeThreshold = SqueezeThreshold(volts[c]);
+        channel.squeezeThreshold = SqueezeThreshold(voltsIndex[c]);
     }
     return conversion;
 }

@@ -37,7 +37,7 @@ struct ScreenChannel {
     bool invert = false;
     bool fft = false;
     bool acCoupling = false;
-    int voltsSelection = kDefaultVolts;
+    int voltsIndex = kDefaultVolts;
     std::string voltsText = NearestVoltsScale(kDefaultVolts).label;
     int zeroY = 180;
     bool zeroGrabbed = false;

@@ -10,7 +10,7 @@ void SetSnapshotPanel(ScreenSnapshot& s, const FrontPanel& p) {
         to.invert = from.invert;
         to.fft = from.fft;
         to.acCoupling = from.coupling == Coupling::Ac;
-        to.voltsSelection = from.volts;
+        to.voltsIndex = from.volts;
     }
     s.timeBaseSelection = p.timeBase;
     s.triggerRising = p.trigger.edge == TriggerEdge::Rising;

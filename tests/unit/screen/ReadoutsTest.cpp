@@ -253,8 +253,8 @@ TEST(CursorBox, TimeAndVoltageLines) {
     s.cursorX2 = 60;
     s.cursorY1 = 315;
     s.cursorY2 = 330;
-    s.channels[0].voltsSelection = 2;  // 1 V/div
-    s.channels[1].voltsSelection = 6;  // GND
+    s.channels[0].voltsIndex = 2;  // 1 V/div
+    s.channels[1].voltsIndex = 6;  // GND
     s.cursorChannelLabel = "CH1";
     struct Case { int timeBase; int channel; const char* time; const char* volts; };
     const Case cases[] = {{9, 0, "250.00 us/4.00 kHz", "300 mV"}, {0, 0, "250.0 ns/4.00 MHz", "300 mV"},

@@ -25,8 +25,8 @@ TEST(SnapshotPanel, EachChannelAndSettingLandsInItsField) {
     EXPECT_FALSE(s.channels[1].invert);
     EXPECT_FALSE(s.channels[0].fft);
     EXPECT_TRUE(s.channels[1].fft);
-    EXPECT_EQ(s.channels[0].voltsSelection, 4);
-    EXPECT_EQ(s.channels[1].voltsSelection, 0);
+    EXPECT_EQ(s.channels[0].voltsIndex, 4);
+    EXPECT_EQ(s.channels[1].voltsIndex, 0);
     EXPECT_EQ(s.timeBaseSelection, 17);
     EXPECT_TRUE(s.triggerRising);
     EXPECT_EQ(s.triggerSource, 1);

@@ -140,7 +140,7 @@ TEST(SpectrumPlot, DecibelLevelsAgainstAComputedReference) {
 TEST(SpectrumPlot, DecibelViewDrawsItsGridAndLevels) {
     ScreenSnapshot s = WithSpectra(9);
     s.channels[1].fft = false;
-    s.channels[0].voltsSelection = 2;  // 1 V/div: top line +20 dBV
+    s.channels[0].voltsIndex = 2;  // 1 V/div: top line +20 dBV
     s.spectrumDecibels = true;
     s.spectrumAmplitudeScale = 2.0 / 512;
     const float rms1V = static_cast<float>(256 * 50 * std::sqrt(2.0));  // 0 dBV
@@ -194,7 +194,7 @@ TEST(SpectrumPlot, DecibelViewDrawsItsGridAndLevels) {
 TEST(SpectrumPlot, DecibelViewOfAChannelWithoutVoltsLiesOnTheBottom) {
     ScreenSnapshot s = WithSpectra(9);
     s.channels[1].fft = false;
-    s.channels[0].voltsSelection = 6;  // GND
+    s.channels[0].voltsIndex = 6;  // GND
     s.spectrumDecibels = true;
     s.channels[0].fftPeak = 5;
     s.channels[0].peakBin = 5;

@@ -266,8 +266,8 @@ TEST(MathTrace, InVoltsWhereTheScalesDiffer) {
         s.mathOn = true;
         s.mathMode = c.mode;
         s.timeBaseSelection = 9;
-        s.channels[0].voltsSelection = c.v1;
-        s.channels[1].voltsSelection = c.v2;
+        s.channels[0].voltsIndex = c.v1;
+        s.channels[1].voltsIndex = c.v2;
         s.channels[0].data.fill(50);
         s.channels[1].data.fill(25);
         const Recorded r = Render(s);
