@@ -11,8 +11,17 @@ namespace {
 bool Absolute(const std::string& path) { return !path.empty() && path[0] == '/'; }
 
 // A folder below base, or base's fallback when the base is unknown.
-std::string Below(const std::string& base, const std::string& fallback) {
-    return base.empty() ? fallback : PathInFolder(base, kProgramFolderName);
+std::string Below(const std::string& base, const std::string& name, const std::string& fallback) {
+    return base.empty() ? fallback : PathInFolder(base, name);
+}
+
+bool WindowsFolder(const std::string& folder) {
+    return folder.find('\\') != std::string::npos && folder.find('/') == std::string::npos;
+}
+
+bool HoldsProgramFiles(const WindowsFolderSources& s, const std::string& folder) {
+    return !folder.empty() && s.isFile &&
+           (s.isFile(PathInFolder(folder, "Quarvix.cfg")) || s.isFile(PathInFolder(folder, "Quarvix.com")));
 }
 
 }  // namespace
@@ -23,11 +32,14 @@ FileFolders StartFolderOnly(const std::string& folder) {
 
 FileFolders ChooseFileFolders(const FolderFacts& facts, const std::optional<std::string>& explicitFolder) {
     if (explicitFolder) return StartFolderOnly(*explicitFolder);
-    if (facts.startFolderOnly || facts.startHoldsProgramFiles) return StartFolderOnly(facts.startFolder);
+    if (facts.startFolderOnly) return StartFolderOnly(facts.startFolder);
+    if (facts.programFolderHoldsProgramFiles && !facts.programFolder.empty())
+        return StartFolderOnly(facts.programFolder);
+    if (facts.startHoldsProgramFiles) return StartFolderOnly(facts.startFolder);
     FileFolders f;
     // Without a known home the files stay where they always were.
-    f.settings = Below(facts.configHome, facts.startFolder);
-    f.data = Below(facts.dataHome, facts.startFolder);
+    f.settings = Below(facts.configHome, facts.ownFolderName, facts.startFolder);
+    f.data = Below(facts.dataHome, facts.ownFolderName, facts.startFolder);
     f.documents = facts.documentsFolder.empty() ? facts.startFolder : facts.documentsFolder;
     f.pictures = facts.picturesFolder.empty() ? facts.startFolder : facts.picturesFolder;
     return f;
@@ -59,7 +71,49 @@ bool IsPortableFileName(const std::string& name) {
 std::string PathInFolder(const std::string& folder, const std::string& name) {
     if (folder.empty()) return name;
     if (folder.back() == '/') return folder + name;
+    if (WindowsFolder(folder)) return folder.back() == '\\' ? folder + name : folder + "\\" + name;
     return folder + "/" + name;
+}
+
+bool IsAbsoluteWindowsPath(const std::string& path) {
+    const auto slash = [](char c) { return c == '\\' || c == '/'; };
+    if (path.size() >= 3 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':' && slash(path[2]))
+        return true;
+    // A share: two separators, then a server's name.
+    return path.size() >= 3 && slash(path[0]) && slash(path[1]) && !slash(path[2]);
+}
+
+FolderFacts WindowsFolderFacts(const WindowsFolderSources& s) {
+    FolderFacts facts;
+    facts.ownFolderName = kWindowsProgramFolderName;
+    facts.startFolder = s.workingFolder;
+    facts.startHoldsProgramFiles = HoldsProgramFiles(s, s.workingFolder);
+    facts.programFolder = s.exeFolder;
+    facts.programFolderHoldsProgramFiles = HoldsProgramFiles(s, s.exeFolder);
+    const auto known = [&](WindowsKnownFolder id) {
+        const std::string folder = s.knownFolder ? s.knownFolder(id) : std::string();
+        return IsAbsoluteWindowsPath(folder) ? folder : std::string();
+    };
+    const auto variable = [&](const char* name) {
+        const std::string value = s.variable ? s.variable(name) : std::string();
+        return IsAbsoluteWindowsPath(value) ? value : std::string();
+    };
+    const auto existing = [&](const std::string& folder) {
+        return !folder.empty() && s.isFolder && s.isFolder(folder) ? folder : std::string();
+    };
+    std::string appData = known(WindowsKnownFolder::RoamingAppData);
+    if (appData.empty()) appData = variable("APPDATA");
+    // The calibration files belong to an instrument (they are named by its
+    // serial), which goes from computer to computer with its user: they
+    // roam with the settings rather than stay on one machine.
+    facts.configHome = facts.dataHome = appData;
+    std::string profile = existing(known(WindowsKnownFolder::Profile));
+    if (profile.empty()) profile = existing(variable("USERPROFILE"));
+    facts.documentsFolder = existing(known(WindowsKnownFolder::Documents));
+    if (facts.documentsFolder.empty()) facts.documentsFolder = profile;
+    facts.picturesFolder = existing(known(WindowsKnownFolder::Pictures));
+    if (facts.picturesFolder.empty()) facts.picturesFolder = facts.documentsFolder;
+    return facts;
 }
 
 std::string BaseFolder(const char* variableValue, const std::string& home, const char* fallback) {

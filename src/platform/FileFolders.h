@@ -5,11 +5,15 @@
 // otherwise the settings and the last port go to the desktop's folder for
 // settings, calibration files to its folder for data, and the file dialogs
 // start in the user's documents (logs) and pictures (snapshots).
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 
 namespace qv {
+
+// The program's own folder below a base folder.
+constexpr const char* kProgramFolderName = "quarvix";
 
 // What the platform layer found out about the user's folders (Platform.h).
 // Empty texts are unknown.
@@ -17,10 +21,17 @@ struct FolderFacts {
     std::string startFolder;         // the working folder at start, absolute
     bool startHoldsProgramFiles = false;
     bool startFolderOnly = false;    // a platform that keeps everything there
+    // The executable's folder, when a copy unpacked from an archive keeps
+    // its files beside the program (Windows); it wins over the start folder.
+    std::string programFolder;
+    bool programFolderHoldsProgramFiles = false;
     std::string configHome;          // e.g. ~/.config
     std::string dataHome;            // e.g. ~/.local/share
     std::string documentsFolder;
     std::string picturesFolder;
+    // The program's folder below configHome and dataHome, as the platform
+    // spells such folders.
+    std::string ownFolderName = kProgramFolderName;
 };
 
 struct FileFolders {
@@ -30,9 +41,6 @@ struct FileFolders {
     std::string pictures;   // first folder of the snapshot dialog
 };
 
-// The program's own folder below a base folder.
-constexpr const char* kProgramFolderName = "quarvix";
-
 // explicitFolder: the folder named on the command line (absolute).
 FileFolders ChooseFileFolders(const FolderFacts& facts, const std::optional<std::string>& explicitFolder);
 
@@ -40,6 +48,8 @@ FileFolders ChooseFileFolders(const FolderFacts& facts, const std::optional<std:
 FileFolders StartFolderOnly(const std::string& folder);
 
 // name inside folder; name alone when folder is empty (the working folder).
+// A Windows folder ("C:\Users\ann", with backslashes and no slash) is
+// joined with a backslash, every other with a slash.
 std::string PathInFolder(const std::string& folder, const std::string& name);
 
 // True when name can be one file's name on every platform the program runs
@@ -61,5 +71,36 @@ std::map<std::string, std::string> ParseUserDirs(const std::string& text, const 
 // The base-directory rule: the variable's value when it is an absolute path,
 // else home + fallback (e.g. "/.config"); empty when neither is known.
 std::string BaseFolder(const char* variableValue, const std::string& home, const char* fallback);
+
+// Windows: the folders the shell knows for the user, asked by their known
+// folder ids (windows/WindowsPlatform.cpp), and what else the rules read,
+// behind calls a test can replace.
+enum class WindowsKnownFolder { RoamingAppData, Documents, Pictures, Profile };
+
+struct WindowsFolderSources {
+    std::string workingFolder;  // absolute
+    std::string exeFolder;      // the folder of Quarvix.exe; empty when unknown
+    // The shell's folder; empty when it has none (a service account, a
+    // broken profile).
+    std::function<std::string(WindowsKnownFolder)> knownFolder;
+    // An environment variable's value; empty when it is not set.
+    std::function<std::string(const char*)> variable;
+    std::function<bool(const std::string&)> isFile;
+    std::function<bool(const std::string&)> isFolder;
+};
+
+// The program's folder below %APPDATA% as Windows users know it.
+constexpr const char* kWindowsProgramFolderName = "Quarvix";
+
+// The Windows rules: settings, the last port and the calibration files in
+// %APPDATA%\Quarvix (the shell's folder, else the variable), roaming with
+// the user as the instrument does; the dialogs start in Documents and
+// Pictures when those folders exist (else the profile folder); a copy whose folder, or whose working folder, already
+// holds "Quarvix.cfg" or "Quarvix.com" keeps everything there.
+FolderFacts WindowsFolderFacts(const WindowsFolderSources& sources);
+
+// True for "C:\x", "C:/x" and "\\server\share": a Windows path that
+// does not depend on the working folder or drive.
+bool IsAbsoluteWindowsPath(const std::string& path);
 
 }  // namespace qv

@@ -2,7 +2,9 @@
 # The package as a user gets it: unpacked into an empty folder, it holds the
 # programs, README and manual; quarvix-export.exe answers --version, and
 # Quarvix.exe starts there under Wine (no instrument attached: its window appears and the
-# indicator stays without a connection), and ends with status 0 when closed.
+# indicator stays without a connection), keeps its settings beside itself (a
+# portable copy: nothing goes to the profile's %APPDATA%\Quarvix), and ends
+# with status 0 when closed.
 #   package-starts.sh <package.zip>
 # Needs WINEPREFIX and DISPLAY.
 set -u
@@ -15,7 +17,8 @@ unzip -q "$zip" -d "$work" || { echo "FAILED: cannot unpack $zip"; exit 1; }
 exe=$(find "$work" -name Quarvix.exe | head -n 1)
 [ -n "$exe" ] || { echo "FAILED: no Quarvix.exe in the package"; exit 1; }
 cd "$(dirname "$exe")" || exit 1
-for entry in Quarvix.exe Quarvix_Data_Analizer.exe quarvix-export.exe README.txt manual/index.html log-format.md; do
+for entry in Quarvix.exe Quarvix_Data_Analizer.exe quarvix-export.exe README.txt manual/index.html log-format.md \
+    Quarvix.com; do
     [ -f "$entry" ] || { echo "FAILED: the package lacks $entry"; exit 1; }
 done
 # The converter runs from the unpacked copy too.
@@ -24,7 +27,14 @@ case "$version" in
 *[0-9].[0-9]*) ;;
 *) echo "FAILED: quarvix-export.exe --version said \"$version\""; exit 1 ;;
 esac
-wine ./Quarvix.exe >"$work/wine.log" 2>&1 &
+appdata=$(wine cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')
+profile=$(winepath -u "$appdata" 2>/dev/null)/Quarvix
+case "$profile" in /*/Quarvix) ;; *) echo "FAILED: no profile folder (APPDATA is \"$appdata\")"; exit 1 ;; esac
+rm -rf "$profile"
+# Started from another folder, as a shortcut may: the copy is portable
+# because of what lies beside Quarvix.exe, not because of the working folder.
+here=$(pwd)
+(cd "$work" && exec wine "$here/Quarvix.exe") >"$work/wine.log" 2>&1 &
 pid=$!
 i=0
 win=""
@@ -38,7 +48,8 @@ done
 # Past start-up (the connection attempt on the remembered port) before closing.
 i=0
 while [ ! -f Quarvix.cfg ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
-[ -f Quarvix.cfg ] || { echo "FAILED: no settings file written"; exit 1; }
+[ -f Quarvix.cfg ] || { echo "FAILED: no settings file written beside Quarvix.exe"; exit 1; }
+[ -e "$profile" ] && { echo "FAILED: the portable copy wrote to $profile"; exit 1; }
 wine taskkill /IM Quarvix.exe >/dev/null 2>&1
 i=0
 while kill -0 $pid 2>/dev/null && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done

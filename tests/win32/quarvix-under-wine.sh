@@ -3,8 +3,9 @@
 # COM1 leads to the simulator's pseudo-terminal. The program must identify
 # the instrument (its serial in the title, the green indicator), capture in
 # Normal mode once Start is clicked (both traces on the screen, counted on a
-# screenshot), write its settings file, and exit with status 0 when its
-# window is closed.
+# screenshot), write its settings and last-port files in the roaming
+# profile (%APPDATA%\Quarvix) and none in the folder it was started in, and
+# exit with status 0 when its window is closed.
 #   quarvix-under-wine.sh <Quarvix.exe> <quarvix-sim> [screenshot.png]
 # Needs WINEPREFIX (tools/windows/wine-prefix.sh) and DISPLAY.
 set -u
@@ -44,6 +45,12 @@ wine reg add 'HKLM\Software\Wine\Ports' /v COM1 /t REG_SZ /d "$dev" /f >/dev/nul
     fail "could not map COM1"
 wineserver -k 2>/dev/null
 wineserver -w 2>/dev/null
+
+# The profile's folder for the program's files, as this prefix names it.
+appdata=$(wine cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')
+profile=$(winepath -u "$appdata" 2>/dev/null)/Quarvix
+case "$profile" in /*/Quarvix) ;; *) fail "no profile folder (APPDATA is \"$appdata\")" ;; esac
+rm -rf "$profile"
 
 cd "$work" || exit 1
 cp "$exe" "$work/Quarvix.exe"
@@ -123,8 +130,12 @@ echo "trace pixels on the screen: CH1 $red0 -> $red, CH2 $blue0 -> $blue"
 [ "$blue" -ge $((blue0 + 300)) ] || fail "no CH2 trace after Start"
 [ -n "$keep" ] && cp "$work/live.png" "$keep"
 
-[ -s "$work/Quarvix.cfg" ] || fail "no settings file Quarvix.cfg in the working folder"
-[ -s "$work/Quarvix.com" ] || fail "no last-port file Quarvix.com in the working folder"
+[ -s "$profile/Quarvix.cfg" ] || fail "no settings file Quarvix.cfg in $profile"
+[ -s "$profile/Quarvix.com" ] || fail "no last-port file Quarvix.com in $profile"
+for f in Quarvix.cfg Quarvix.com; do
+    [ -e "$work/$f" ] && fail "$f was written in the working folder, not in the profile"
+done
+echo "settings in the profile: $(ls "$profile" | tr '\n' ' ')"
 
 # Closed as a user closes it: the window is asked to close.
 wine taskkill /IM Quarvix.exe >/dev/null 2>&1

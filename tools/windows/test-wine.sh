@@ -7,13 +7,18 @@
 #   3. Quarvix.exe end to end against the simulator on a private display;
 #   4. the package: built, unpacked, and its Quarvix.exe started.
 # QUARVIX_WINE_SCREENSHOT names a file to keep the live screenshot in.
+# QUARVIX_WIN_BUILD names the Windows build folder (default build-win) and
+# QUARVIX_LINUX_BUILD the Linux one that has the simulator (default build),
+# so that a second work in the same tree can keep builds of its own.
 set -e
 here=$(cd "$(dirname "$0")/../.." && pwd)
-"$here/tools/windows/build.sh" "$here/build-win"
+win="${QUARVIX_WIN_BUILD:-$here/build-win}"
+linux="${QUARVIX_LINUX_BUILD:-$here/build}"
+"$here/tools/windows/build.sh" "$win"
 # The simulator is a Linux program (it needs a pseudo-terminal).
-if [ ! -x "$here/build/quarvix-sim" ]; then
-    cmake -S "$here" -B "$here/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    cmake --build "$here/build" --target quarvix-sim -j "$(nproc 2>/dev/null || echo 2)"
+if [ ! -x "$linux/quarvix-sim" ]; then
+    cmake -S "$here" -B "$linux" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build "$linux" --target quarvix-sim -j "$(nproc 2>/dev/null || echo 2)"
 fi
 
 scratch=$(mktemp -d /tmp/quarvix-wine-XXXXXX)
@@ -32,7 +37,7 @@ echo "=== unit tests under Wine"
 # A test that fails is run once more, as in the Linux stages: once, in a
 # two-core run on a fresh prefix, a death test's program ended without a
 # word, and the same tests passed on every run since.
-ctest --test-dir "$here/build-win" --output-on-failure -j "$(nproc 2>/dev/null || echo 2)" --timeout 600 \
+ctest --test-dir "$win" --output-on-failure -j "$(nproc 2>/dev/null || echo 2)" --timeout 600 \
     --repeat until-pass:2
 
 echo "=== Windows serial layer under Wine"
@@ -48,12 +53,12 @@ done
 # The mapping is read when the prefix's server starts again.
 wineserver -k 2>/dev/null || true
 wineserver -w 2>/dev/null || true
-QV_PEER_PORT=COM5 QV_HANGUP_PORT=COM6 "$here/tools/windows/wine-run.sh" "$here/build-win/tests/win32_serial.exe"
+QV_PEER_PORT=COM5 QV_HANGUP_PORT=COM6 "$here/tools/windows/wine-run.sh" "$win/tests/win32_serial.exe"
 
 echo "=== Quarvix.exe under Wine against the simulator"
 "$here/tests/gui/with-display.sh" "$here/tests/win32/quarvix-under-wine.sh" \
-    "$here/build-win/Quarvix.exe" "$here/build/quarvix-sim" ${QUARVIX_WINE_SCREENSHOT:-}
+    "$win/Quarvix.exe" "$linux/quarvix-sim" ${QUARVIX_WINE_SCREENSHOT:-}
 echo "=== the Windows package"
-zip=$("$here/tools/windows/package.sh" "$here/build-win")
+zip=$("$here/tools/windows/package.sh" "$win")
 "$here/tests/gui/with-display.sh" "$here/tests/win32/package-starts.sh" "$zip"
 echo "=== Windows tests passed"

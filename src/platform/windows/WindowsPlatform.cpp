@@ -1,8 +1,11 @@
-// The platform services on Windows. The program keeps every file in its
-// working folder there, as it always has.
+// The platform services on Windows: the shell's known folders for the
+// program's files (the rules are WindowsFolderFacts in FileFolders.h),
+// folders created with their parents, the executable's folder.
 #include "platform/Platform.h"
 
 #include <windows.h>
+#include <knownfolders.h>
+#include <shlobj.h>
 
 #include <filesystem>
 #include <system_error>
@@ -10,14 +13,62 @@
 
 namespace qv {
 
+namespace {
+
+std::string KnownFolder(WindowsKnownFolder id) {
+    const KNOWNFOLDERID* folder = nullptr;
+    switch (id) {
+    case WindowsKnownFolder::RoamingAppData: folder = &FOLDERID_RoamingAppData; break;
+    case WindowsKnownFolder::Documents: folder = &FOLDERID_Documents; break;
+    case WindowsKnownFolder::Pictures: folder = &FOLDERID_Pictures; break;
+    case WindowsKnownFolder::Profile: folder = &FOLDERID_Profile; break;
+    }
+    PWSTR path = nullptr;
+    std::string text;
+    // KF_FLAG_DONT_VERIFY: a redirected folder on a share that is offline
+    // now still names the user's folder; it is looked at before use.
+    if (folder && SUCCEEDED(SHGetKnownFolderPath(*folder, KF_FLAG_DONT_VERIFY, nullptr, &path)) && path)
+        text = std::filesystem::path(path).u8string();
+    CoTaskMemFree(path);
+    return text;
+}
+
+std::string Variable(const char* name) {
+    const std::wstring wide(name, name + std::char_traits<char>::length(name));
+    std::vector<wchar_t> buf(512);
+    for (;;) {
+        const DWORD n = GetEnvironmentVariableW(wide.c_str(), buf.data(), static_cast<DWORD>(buf.size()));
+        if (n == 0) return std::string();
+        if (n < buf.size()) return std::filesystem::path(buf.data()).u8string();
+        if (buf.size() > 32768) return std::string();
+        buf.resize(n + 1);
+    }
+}
+
+bool IsFile(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(std::filesystem::u8path(path), error);
+}
+
+bool IsFolder(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_directory(std::filesystem::u8path(path), error);
+}
+
+}  // namespace
+
 const char* PlatformName() { return "Windows"; }
 
 FolderFacts GatherFolderFacts() {
-    FolderFacts facts;
+    WindowsFolderSources sources;
     std::error_code error;
-    facts.startFolder = std::filesystem::current_path(error).u8string();
-    facts.startFolderOnly = true;
-    return facts;
+    sources.workingFolder = std::filesystem::current_path(error).make_preferred().u8string();
+    sources.exeFolder = ExecutableFolder();
+    sources.knownFolder = KnownFolder;
+    sources.variable = Variable;
+    sources.isFile = IsFile;
+    sources.isFolder = IsFolder;
+    return WindowsFolderFacts(sources);
 }
 
 bool MakeFolder(const std::string& path) {
