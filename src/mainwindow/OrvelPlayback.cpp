@@ -78,10 +78,15 @@ void OrvelFrame::OnOpenLogToggle(wxCommandEvent&) {
         ShowRecordingMessage(_("Invalid log data."));
         return;
     }
-    // A 224-byte image always decodes; values no control can show come back
+    // The check every reader of a log shares: a time base no table holds
+    // makes the log unreadable; other values no control can show come back
     // as the control's default.
-    const std::optional<qv::SettingsRecord> record = qv::DecodeSettingsRecord(image.data(), image.size());
-    if (record) StartLogLoad(std::move(log), *record);
+    const std::optional<qv::SettingsRecord> record = qv::DecodeLogSettings(image);
+    if (!record) {
+        ShowRecordingMessage(_("Invalid log data."));
+        return;
+    }
+    StartLogLoad(std::move(log), *record);
 }
 
 void OrvelFrame::ReleaseOpenLog() {

@@ -263,6 +263,7 @@ const EdgeCase kEdges[] = {
     {"negative size field", [] { Bytes b = Concat(Header(LogRecord()), Body(20)); qvtest::PutInt32(b, 336, -16); return b; }, -1},
     {"header cut short", [] { Bytes b = Header(LogRecord()); b.resize(300); return b; }, -1},
     {"not a log at all", [] { return Bytes(1000, 'x'); }, -1},
+    {"a time base no table holds", [] { qv::SettingsRecord r = LogRecord(); r.timeBase = 999; return Concat(Header(r), Body(20)); }, -1},
 };
 
 TEST_F(PlaybackGui, EdgeCases) {
