@@ -1,5 +1,7 @@
 #include "device/PortDescriptions.h"
 
+#include <cctype>
+
 namespace qv {
 
 namespace {
@@ -59,6 +61,26 @@ std::string CleanDeviceText(const std::string& raw, std::size_t maxBytes) {
         trim();
     }
     return out;
+}
+
+std::string DescribeComPort(const std::string& friendlyName, const std::string& portName) {
+    // The bracket is looked for before the cut to one short line, which
+    // could take it off a long name.
+    std::string text = friendlyName;
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+    const auto upper = [](std::string t) {
+        for (char& c : t)
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        return t;
+    };
+    const std::string suffix = "(" + upper(portName) + ")";
+    if (!portName.empty() && text.size() >= suffix.size() &&
+        upper(text.substr(text.size() - suffix.size())) == suffix) {
+        text.erase(text.size() - suffix.size());
+    }
+    text = CleanDeviceText(text);
+    // A name that is only the port's says nothing the list does not.
+    return upper(text) == upper(portName) ? std::string() : text;
 }
 
 }  // namespace qv

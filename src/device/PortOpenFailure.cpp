@@ -110,4 +110,68 @@ std::string ExplainOpenFailure(const std::string& portText, const std::string& d
     return path + " could not be opened (" + SystemText(error.error) + ").";
 }
 
+OpenFault FaultOfWindowsError(int code, bool comPort) {
+    switch (code) {
+    case kWinFileNotFound:
+    case kWinPathNotFound:
+    case kWinSemaphoreTimeout:
+    case kWinDeviceNotConnected:
+        return OpenFault::Missing;
+    case kWinAccessDenied:
+        return comPort ? OpenFault::Busy : OpenFault::NoPermission;
+    case kWinSharingViolation:
+    case kWinAlreadyExists:
+        return OpenFault::Busy;
+    default:
+        return OpenFault::Other;
+    }
+}
+
+namespace {
+
+// "Windows error 5: Access denied", the system's text without its full stop
+// and line end.
+std::string WindowsReason(int code, const std::string& systemText) {
+    std::string text = CleanDeviceText(systemText, 160);
+    while (!text.empty() && (text.back() == '.' || text.back() == ' ')) text.pop_back();
+    return "Windows error " + std::to_string(code) + (text.empty() ? std::string() : ": " + text);
+}
+
+}  // namespace
+
+std::string ExplainWindowsOpenFailure(const std::string& portText, const std::string& port,
+                                      const OpenError& error, const std::string& systemText) {
+    const std::string why = WindowsReason(error.error, systemText);
+    switch (error.fault) {
+    case OpenFault::None:
+        return std::string();
+    case OpenFault::NoName:
+        if (CleanDeviceText(portText).empty()) return "No port is chosen. Pick one from the list, or type one such as COM3.";
+        return "\"" + CleanDeviceText(portText) +
+               "\" is not a serial port name. Pick a port from the list, or type one such as COM3.";
+    case OpenFault::Missing:
+        if (error.error == kWinSemaphoreTimeout || error.error == kWinDeviceNotConnected)
+            return port + " is there, but the device behind it did not answer (" + why +
+                   "). A Bluetooth port reaches the instrument only while it is switched on and in range: "
+                   "switch it on, then press Connect again.";
+        return "There is no " + port +
+               " on this computer. Check that the instrument is plugged in or paired over Bluetooth, and "
+               "switched on; Device Manager lists the COM ports under \"Ports (COM & LPT)\".";
+    case OpenFault::Busy:
+        if (error.error == kWinAlreadyExists)
+            return "Another Quarvix (the window or quarvix-cli) is using " + port + ". Close it, then press Connect again.";
+        return port + " is in use by another program (" + why +
+               "): Windows lets one program at a time open a COM port. Close the other program (a terminal "
+               "program, another copy of Quarvix), then press Connect again.";
+    case OpenFault::NoPermission:
+        return "Windows does not let this program open " + port + " (" + why +
+               "). Ask the computer's administrator whether the port is locked for your account.";
+    case OpenFault::NotSerial:
+        return port + " is not a serial port.";
+    case OpenFault::Other:
+        break;
+    }
+    return port + " could not be opened (" + why + ").";
+}
+
 }  // namespace qv

@@ -63,4 +63,26 @@ OpenFacts GatherOpenFacts(const std::string& devicePath, const OpenError& error,
 std::string ExplainOpenFailure(const std::string& portText, const std::string& devicePath,
                                const OpenError& error, const OpenFacts& facts);
 
+// Windows: OpenError::error holds the system's error code (GetLastError) of
+// the failing step. The codes the messages tell apart:
+constexpr int kWinFileNotFound = 2;        // ERROR_FILE_NOT_FOUND: no such port
+constexpr int kWinPathNotFound = 3;        // ERROR_PATH_NOT_FOUND
+constexpr int kWinAccessDenied = 5;        // ERROR_ACCESS_DENIED
+constexpr int kWinSharingViolation = 32;   // ERROR_SHARING_VIOLATION
+constexpr int kWinSemaphoreTimeout = 121;  // ERROR_SEM_TIMEOUT: a Bluetooth port found no device
+constexpr int kWinAlreadyExists = 183;     // ERROR_ALREADY_EXISTS: this program's claim on the port
+constexpr int kWinDeviceNotConnected = 1167;  // ERROR_DEVICE_NOT_CONNECTED
+
+// The fault a failed CreateFile's code stands for. A COM port's driver
+// answers access denied (or a sharing violation) when another program has
+// the port open, since ports open exclusively; any other device's access
+// denied is a matter of permission.
+OpenFault FaultOfWindowsError(int code, bool comPort);
+
+// What went wrong opening `port` ("COM3"; empty when portText names no
+// port) and what the user can do, in Windows' terms. systemText is the
+// system's own message for error.error, told when no better sentence fits.
+std::string ExplainWindowsOpenFailure(const std::string& portText, const std::string& port,
+                                      const OpenError& error, const std::string& systemText);
+
 }  // namespace qv

@@ -1,9 +1,11 @@
 #include "device/Win32SerialPort.h"
 
-#include <cerrno>
 #include <chrono>
 #include <thread>
 #include <windows.h>
+
+#include "device/ComPortNames.h"
+#include "device/PortNames.h"
 
 namespace qv {
 
@@ -67,18 +69,16 @@ bool DeviceStillThere(HANDLE h) {
     return ClearCommError(h, &errors, &status) != 0;
 }
 
-// The fault with the C library's number that tells it in the message.
-OpenError Failure(OpenFault fault) {
-    switch (fault) {
-    case OpenFault::Missing:
-        return OpenError{fault, ENOENT};
-    case OpenFault::Busy:
-        return OpenError{fault, EBUSY};
-    case OpenFault::NotSerial:
-        return OpenError{fault, ENOTTY};
-    default:
-        return OpenError{fault, EIO};
-    }
+// The fault with the system's code that tells it in the message.
+OpenError Failure(OpenFault fault, DWORD code) {
+    return OpenError{fault, static_cast<int>(code)};
+}
+
+// "COM3" or "\\.\COM3": a name whose access denied means another program
+// holds the port.
+bool IsComPortName(const std::string& deviceName) {
+    const std::string name = deviceName.rfind("\\\\.\\", 0) == 0 ? deviceName.substr(4) : deviceName;
+    return ComPortNumberFromText(name) != kInvalidPort;
 }
 
 }  // namespace
@@ -87,14 +87,15 @@ std::unique_ptr<Win32SerialPort> Win32SerialPort::Open(const std::string& device
                                                        OpenError* error) {
     OpenError ignored;
     OpenError& why = error ? *error : ignored;
-    why = Failure(OpenFault::Other);
+    why = Failure(OpenFault::Other, ERROR_INVALID_NAME);
     if (deviceName.empty() || deviceName.find('\0') != std::string::npos) return nullptr;
     // A named claim keeps a second copy of the program off the port even
     // where the driver lets a second handle in (Wine's serial driver does).
     HANDLE claim = CreateMutexW(nullptr, FALSE, PortClaimName(deviceName).c_str());
-    if (!claim || GetLastError() == ERROR_ALREADY_EXISTS) {
+    const DWORD claimCode = GetLastError();
+    if (!claim || claimCode == ERROR_ALREADY_EXISTS) {
         if (claim) CloseHandle(claim);
-        why = Failure(OpenFault::Busy);
+        why = Failure(OpenFault::Busy, claim ? ERROR_ALREADY_EXISTS : claimCode);
         return nullptr;
     }
     // No sharing: the driver refuses a second open by any other program.
@@ -102,20 +103,22 @@ std::unique_ptr<Win32SerialPort> Win32SerialPort::Open(const std::string& device
                            nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         const DWORD code = GetLastError();
-        if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) why = Failure(OpenFault::Missing);
-        if (code == ERROR_ACCESS_DENIED || code == ERROR_SHARING_VIOLATION) why = Failure(OpenFault::Busy);
+        why = Failure(FaultOfWindowsError(static_cast<int>(code), IsComPortName(deviceName)), code);
         CloseHandle(claim);
         return nullptr;
     }
     if (GetFileType(h) != FILE_TYPE_CHAR || !ApplyLineSettings(h)) {
+        const DWORD code = GetLastError();
         CloseHandle(h);
         CloseHandle(claim);
-        why = Failure(OpenFault::NotSerial);
+        why = Failure(OpenFault::NotSerial, code);
         return nullptr;
     }
     if (!ApplyTimeouts(h, readTimeoutMs)) {
+        const DWORD code = GetLastError();
         CloseHandle(h);
         CloseHandle(claim);
+        why = Failure(OpenFault::Other, code);
         return nullptr;
     }
     why = OpenError{};

@@ -24,7 +24,8 @@ public:
 
     // Opens "COM<n>" or "\\.\COM<n>". Null when the device does not exist,
     // another program holds it or it is no serial port; the reason goes to
-    // *error when given (its errno-style number for the message).
+    // *error when given, with the system's error code (GetLastError) of the
+    // step that failed.
     static std::unique_ptr<Win32SerialPort> Open(const std::string& deviceName,
                                                  int readTimeoutMs = kReadTimeoutMs,
                                                  OpenError* error = nullptr);

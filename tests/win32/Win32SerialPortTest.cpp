@@ -3,6 +3,7 @@
 // QV_PEER_PORT names the port of a peer that stays; QV_HANGUP_PORT that of a
 // peer told to vanish. tools/windows/test-wine.sh sets both up.
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <chrono>
@@ -102,6 +103,9 @@ TEST_F(PeerPort, HeldPortCannotBeOpenedAgain) {
     qv::OpenError why;
     EXPECT_EQ(qv::Win32SerialPort::Open(qv::ComDeviceName(qv::ComPortNumberFromText(m_name)), 500, &why), nullptr);
     EXPECT_EQ(why.fault, OpenFault::Busy);
+    // This program's own claim is what refuses it, so the message can name
+    // another Quarvix.
+    EXPECT_EQ(why.error, qv::kWinAlreadyExists);
 }
 
 TEST_F(PeerPort, ClosedPortOpensAgain) {
@@ -116,6 +120,10 @@ TEST(Win32SerialPort, MissingAndNonSerialDevicesFailToOpenAndSayWhy) {
     qv::OpenError why;
     EXPECT_EQ(qv::Win32SerialPort::Open("\\\\.\\COM4321", 500, &why), nullptr);
     EXPECT_EQ(why.fault, OpenFault::Missing);
+    EXPECT_TRUE(why.error == qv::kWinFileNotFound || why.error == qv::kWinPathNotFound) << why.error;
+    const qv::WindowsSerialPorts ports;
+    const std::string text = ports.ExplainOpenFailure("COM4321", 4321, why);
+    EXPECT_NE(text.find("There is no COM4321"), std::string::npos) << text;
     EXPECT_EQ(qv::Win32SerialPort::Open("NUL", 500, &why), nullptr);
     EXPECT_EQ(why.fault, OpenFault::NotSerial);
     EXPECT_EQ(qv::Win32SerialPort::Open("", 500, &why), nullptr);
@@ -159,6 +167,66 @@ TEST(WindowsSerialPorts, MappedPortsExistAndOpenByNumber) {
               std::string::npos);
     EXPECT_EQ(ports.OpenPort(qv::kInvalidPort, error), nullptr);
     EXPECT_EQ(error.fault, OpenFault::NoName);
+}
+
+// A port device as the device setup records one (a key three levels below
+// Enum: enumerator, device, instance), made for a test in the registry's
+// device tree (writable under Wine) and taken away after it.
+class DeviceSetupEntry {
+public:
+    DeviceSetupEntry(const std::wstring& instance, const wchar_t* classGuid, const wchar_t* friendlyName,
+                     const wchar_t* portName)
+        : m_path(L"SYSTEM\\CurrentControlSet\\Enum\\QVTEST\\PORT\\" + instance) {
+        HKEY key = nullptr;
+        if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, m_path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                            nullptr) != ERROR_SUCCESS)
+            return;
+        Set(key, L"ClassGUID", classGuid);
+        if (friendlyName) Set(key, L"FriendlyName", friendlyName);
+        Set(key, L"DeviceDesc", L"Made-up port device");
+        HKEY parameters = nullptr;
+        if (RegCreateKeyExW(key, L"Device Parameters", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &parameters,
+                            nullptr) == ERROR_SUCCESS) {
+            if (portName) Set(parameters, L"PortName", portName);
+            RegCloseKey(parameters);
+            m_made = true;
+        }
+        RegCloseKey(key);
+    }
+    ~DeviceSetupEntry() { RegDeleteTreeW(HKEY_LOCAL_MACHINE, m_path.c_str()); }
+    bool Made() const { return m_made; }
+
+private:
+    static void Set(HKEY key, const wchar_t* name, const wchar_t* text) {
+        RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
+                       static_cast<DWORD>((wcslen(text) + 1) * sizeof(wchar_t)));
+    }
+    std::wstring m_path;
+    bool m_made = false;
+};
+
+constexpr const wchar_t* kPortsClass = L"{4D36E978-E325-11CE-BFC1-08002BE10318}";
+constexpr const wchar_t* kOtherClass = L"{4D36E96D-E325-11CE-BFC1-08002BE10318}";  // modems
+
+TEST(WindowsSerialPorts, ListEntriesShowTheDeviceSetupsFriendlyName) {
+    const DeviceSetupEntry usb(L"QV0001", kPortsClass, L"Quarvix Pocket Scope (COM42)", L"COM42");
+    const DeviceSetupEntry utf(L"QV0002", kPortsClass, L"Pr\u00fcfger\u00e4t (COM43)", L"COM43");
+    const DeviceSetupEntry bare(L"QV0003", kPortsClass, nullptr, L"COM44");
+    const DeviceSetupEntry printer(L"QV0004", kPortsClass, L"Printer Port (LPT1)", L"LPT1");
+    const DeviceSetupEntry modem(L"QV0005", kOtherClass, L"A modem (COM45)", L"COM45");
+    const DeviceSetupEntry nameless(L"QV0006", kPortsClass, L"No port name", nullptr);
+    if (!usb.Made()) GTEST_SKIP() << "the registry's device tree is not writable here";
+    const qv::WindowsSerialPorts ports;
+    EXPECT_EQ(ports.PortText(42), "COM42 \xE2\x80\x93 Quarvix Pocket Scope");
+    EXPECT_EQ(ports.PortText(43), "COM43 \xE2\x80\x93 Pr\xC3\xBC" "fger\xC3\xA4t");
+    // Without a friendly name, the device's description.
+    EXPECT_EQ(ports.PortText(44), "COM44 \xE2\x80\x93 Made-up port device");
+    // Only the Ports class counts.
+    EXPECT_EQ(ports.PortText(45), "COM45");
+    EXPECT_EQ(ports.PortText(46), "COM46");
+    // The entry reads back as its port.
+    EXPECT_EQ(ports.PortNumberFromText(ports.PortText(42)), 42);
+    EXPECT_EQ(ports.PortLocation(42), "\\\\.\\COM42");
 }
 
 TEST(WindowsSerialPorts, ListComesFromTheSerialDeviceMap) {

@@ -23,6 +23,7 @@ cleanup() {
     # The terminal's number goes back to the system: COM1 must not lead to
     # whatever terminal gets it next.
     wine reg delete 'HKLM\Software\Wine\Ports' /v COM1 /f >/dev/null 2>&1
+    wine reg delete 'HKLM\System\CurrentControlSet\Enum\QVTEST\PORT\E2E' /f >/dev/null 2>&1
     wineserver -k 2>/dev/null
     rm -rf "$work"
 }
@@ -43,6 +44,13 @@ case "$dev" in /dev/pts/*) ;; *) fail "the simulator did not start" ;; esac
 # The mapping is read when the prefix's server starts.
 wine reg add 'HKLM\Software\Wine\Ports' /v COM1 /t REG_SZ /d "$dev" /f >/dev/null 2>&1 ||
     fail "could not map COM1"
+# The port's entry in the device setup, as a USB serial driver makes one:
+# the port list shows its friendly name.
+device='HKLM\System\CurrentControlSet\Enum\QVTEST\PORT\E2E'
+wine reg add "$device" /v ClassGUID /t REG_SZ /d '{4D36E978-E325-11CE-BFC1-08002BE10318}' /f >/dev/null 2>&1 &&
+    wine reg add "$device" /v FriendlyName /t REG_SZ /d 'Quarvix Pocket Scope (COM1)' /f >/dev/null 2>&1 &&
+    wine reg add "$device\Device Parameters" /v PortName /t REG_SZ /d COM1 /f >/dev/null 2>&1 ||
+    fail "could not add COM1's device entry"
 wineserver -k 2>/dev/null
 wineserver -w 2>/dev/null
 
