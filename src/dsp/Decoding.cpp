@@ -66,12 +66,13 @@ int ConvertSample(const ChannelConversion& conversion, unsigned char raw) {
     return SaturateToInt(value - static_cast<std::int64_t>(conversion.zeroOffset));
 }
 
-void SqueezeFlatSignal(unsigned char* buffer, std::size_t length, const std::array<int, kChannelCount>& voltsIndices) {
-    if (length <= 10 || length % 2 != 0) return;
+void SqueezeFlatSignal(unsigned char* buffer, std::size_t length, const std::array<int, kChannelCount>& voltsIndices,
+                       std::size_t first) {
+    if (length <= first || length % 2 != 0 || first % 2 != 0) return;
     std::array<FlatStats, kChannelCount> stats;
-    for (std::size_t i = 10; i + 1 < length; i += 2)
+    for (std::size_t i = first; i + 1 < length; i += 2)
         for (int c = 0; c < kChannelCount; ++c) stats[c].Add(buffer[i + c]);
-    const auto pairs = static_cast<std::int64_t>((length - 10) / 2);
+    const auto pairs = static_cast<std::int64_t>((length - first) / 2);
     std::array<int, kChannelCount> means{};
     std::array<bool, kChannelCount> flat{};
     for (int c = 0; c < kChannelCount; ++c) {
@@ -80,7 +81,7 @@ void SqueezeFlatSignal(unsigned char* buffer, std::size_t length, const std::arr
     }
     for (int c = 0; c < kChannelCount; ++c) {
         if (!flat[c]) continue;
-        for (std::size_t i = 0; i + 1 < length; i += 2)
+        for (std::size_t i = first; i + 1 < length; i += 2)
             buffer[i + c] = static_cast<unsigned char>(Squeezed(buffer[i + c], means[c]));
     }
 }

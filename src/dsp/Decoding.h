@@ -50,12 +50,19 @@ ChannelConversion MakeChannelConversion(int voltsIndex, int firmwareVersion, con
 // trunc(scale * (raw - centre)) - zeroOffset, limited to the int range.
 int ConvertSample(const ChannelConversion& conversion, unsigned char raw);
 
-// Calms a nearly flat channel in place: with statistics from byte 10 on, a
-// channel whose peak-to-peak span is below its threshold (at its volts
-// index) has every byte (the first ten included) pulled to a third of its
-// distance from the channel's mean. Bytes alternate CH1, CH2. Lengths of 10
-// or fewer, and odd lengths, are left unchanged.
-void SqueezeFlatSignal(unsigned char* buffer, std::size_t length, const std::array<int, kChannelCount>& voltsIndices);
+// Calms a nearly flat channel in place: with statistics from byte first on,
+// a channel whose peak-to-peak span is below its threshold (at its volts
+// index) has each of those bytes pulled to a third of its distance from the
+// channel's mean. Bytes before first are neither measured nor changed: a
+// level the statistics never saw could be anything, an edge among them. Bytes
+// alternate CH1, CH2 from byte 0. Lengths up to first, odd lengths and an
+// odd first leave the buffer unchanged.
+// A capture block or stream slice is judged from byte 10 on, as always; a
+// roll block from its first pair, at byte 2, so that all of it is judged.
+constexpr std::size_t kSqueezeFirstByte = 10;
+constexpr std::size_t kRollFirstByte = 2;
+void SqueezeFlatSignal(unsigned char* buffer, std::size_t length, const std::array<int, kChannelCount>& voltsIndices,
+                       std::size_t first = kSqueezeFirstByte);
 
 // What a block decode needs from the front panel and the instrument.
 struct DecodeChannel {

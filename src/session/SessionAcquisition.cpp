@@ -110,8 +110,9 @@ void Session::AcquisitionCycle() {
             return;
         }
         m_emptyBlockReads = 0;
+        // The squeeze works on the decode's own copy: a scan recording logs
+        // the pairs as they came.
         const int usable = std::clamp(length, 0, static_cast<int>(sizeof m_rxBuffer));
-        SqueezeFlatSignal(static_cast<unsigned>(usable));
         DecodeRollBlock(usable);
         return;
     }

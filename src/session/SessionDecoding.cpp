@@ -55,12 +55,20 @@ void Session::DecodeRollBlock(int length) {
                                                settings.channels[c].zeroOffsets.data(), true);
     std::array<int*, kChannelCount> displays{};
     for (int c = 0; c < kChannelCount; ++c) displays[c] = m_store.channels[c].samples;
+    // The screen shows a flat channel calmed; the receive buffer keeps the
+    // pairs as the instrument sent them, for the log.
+    unsigned char shown[sizeof m_rxBuffer];
+    const std::size_t used = static_cast<std::size_t>(std::clamp(length, 0, static_cast<int>(sizeof shown)));
+    std::copy_n(m_rxBuffer, sizeof shown, shown);
+    std::array<int, kChannelCount> volts{};
+    for (int c = 0; c < kChannelCount; ++c) volts[c] = taken.channels[c].voltsIndex;
+    qv::SqueezeFlatSignal(shown, used, volts, kRollFirstByte);
     int pairs = 0;
     {
         std::lock_guard<std::mutex> lock(m_storeMutex);
         const int limit = RollLimit(settings.timeBaseIndex);
-        m_store.rollPos = qv::DecodeRollBlock(m_rxBuffer, sizeof m_rxBuffer, length, conversions, limit,
-                                              m_store.rollPos, displays, pairs);
+        m_store.rollPos =
+            qv::DecodeRollBlock(shown, sizeof shown, length, conversions, limit, m_store.rollPos, displays, pairs);
         for (int c = 0; c < kChannelCount; ++c)
             m_store.channels[c].measurements = MeasureRoll(m_store.channels[c].samples, limit, m_store.rollPos,
                                                            conversions[c], settings.channels[c].voltsIndex);
@@ -68,7 +76,7 @@ void Session::DecodeRollBlock(int length) {
         m_store.settingsValid = true;
     }
     BlockPublished();
-    // A scan recording logs the block's pairs as they stand after the squeeze.
+    // A scan recording logs the block's pairs as the instrument sent them.
     if (pairs > 0 && m_isRecording) {
         WriteLogBytes(m_rxBuffer + 2, 2 * static_cast<std::size_t>(pairs));
         m_recordedTime += pairs * m_recordTimeStep;

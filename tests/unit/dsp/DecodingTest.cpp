@@ -104,7 +104,8 @@ TEST(SqueezeFlatSignal, FlatChannelMovesToAThirdOfItsDistanceFromTheMean) {
             const bool squeezed = ch1 ? c.squeeze1 : c.squeeze2;
             const int mean = ch1 ? mean1 : mean2;
             const int x = before[i];
-            const int expected = squeezed ? mean + (x - mean) / 3 : x;
+            // The first ten bytes lie outside the statistics and stay.
+            const int expected = squeezed && i >= 10 ? mean + (x - mean) / 3 : x;
             ASSERT_EQ(b[i], expected) << "spans " << c.ch1Span << "/" << c.ch2Span << " at " << i;
         }
     }
@@ -116,7 +117,7 @@ TEST(SqueezeFlatSignal, WorkedExample) {
     SqueezeFlatSignal(b.data(), b.size(), {5, 5});
     EXPECT_EQ(b[10], 109);  // 107 + 8 / 3
     EXPECT_EQ(b[12], 105);  // 107 - 7 / 3
-    EXPECT_EQ(b[0], 138);   // the first pairs too: 107 + 93 / 3
+    EXPECT_EQ(b[0], 200);   // not measured, so not moved (once 138, 107 + 93 / 3)
     EXPECT_EQ(b[11], 60);   // CH2 span 40: untouched
 }
 
@@ -127,10 +128,53 @@ TEST(SqueezeFlatSignal, ShortAndOddLengthsAreLeftAlone) {
         SqueezeFlatSignal(b.data(), b.size(), {5, 5});
         EXPECT_EQ(b, before) << length;
     }
-    // Twelve bytes is the shortest length with statistics (one pair).
-    std::vector<unsigned char> b = Block(12, 100, 0, 100, 0);
+    // Fourteen bytes: two pairs of statistics (CH1 115 and 100, mean 107),
+    // and only they move.
+    std::vector<unsigned char> b = Block(14, 100, 15, 100, 0);
     SqueezeFlatSignal(b.data(), b.size(), {5, 5});
-    EXPECT_EQ(b[0], 100 + (200 - 100) / 3);
+    EXPECT_EQ(b[10], 107 + 8 / 3);
+    EXPECT_EQ(b[12], 107 - 7 / 3);
+    EXPECT_EQ(b[0], 200);
+}
+
+// A roll block of 25 pairs (after its two length bytes; the filler pair
+// after them is not the block's) whose CH1 square steps between 102 and 132
+// within its first pairs, CH2 flat within a count. Judged from byte 10 on,
+// CH1 looked flat and its first pairs were pulled towards a mean they were
+// no part of: the edge moved, or 132 became 112, a level never sent. Judged
+// from its first pair, CH1 is the square it is and stays as sent; CH2 is
+// still calmed, every pair of it.
+TEST(SqueezeFlatSignal, ARollBlockIsJudgedFromItsFirstPair) {
+    constexpr int kPairs = 25;
+    constexpr std::size_t kLength = 2 + 2 * kPairs;  // the length field: pairs at bytes 2 .. kLength - 1
+    struct Case {
+        int edgeAfter;  // pairs of the first level before the step
+        int before, after;
+    };
+    const Case cases[] = {{1, 132, 102}, {2, 132, 102}, {3, 132, 102}, {4, 132, 102},
+                          {1, 102, 132}, {2, 102, 132}, {4, 102, 132}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.edgeAfter) + " pairs of " + std::to_string(c.before));
+        std::vector<unsigned char> sent(2050, 0);
+        sent[0] = 0;
+        sent[1] = static_cast<unsigned char>(kLength);
+        for (int p = 0; p < kPairs + 1; ++p) {
+            sent[2 + 2 * p] = static_cast<unsigned char>(p < c.edgeAfter ? c.before : c.after);
+            sent[3 + 2 * p] = static_cast<unsigned char>(p % 3 == 0 ? 113 : 112);
+        }
+        std::vector<unsigned char> b = sent;
+        SqueezeFlatSignal(b.data(), kLength, {5, 5}, qv::kRollFirstByte);
+        int sum = 0;
+        for (int p = 0; p < kPairs; ++p) sum += sent[3 + 2 * p];
+        const int mean2 = sum / kPairs;
+        for (int p = 0; p < kPairs; ++p) {
+            ASSERT_EQ(b[2 + 2 * p], sent[2 + 2 * p]) << "CH1 pair " << p;
+            ASSERT_EQ(b[3 + 2 * p], mean2 + (sent[3 + 2 * p] - mean2) / 3) << "CH2 pair " << p;
+        }
+        // The length bytes and the filler pair are not samples of the block.
+        EXPECT_TRUE(std::equal(b.begin(), b.begin() + 2, sent.begin()));
+        EXPECT_TRUE(std::equal(b.begin() + kLength, b.end(), sent.begin() + kLength));
+    }
 }
 
 struct Decoder {
