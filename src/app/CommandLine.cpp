@@ -18,6 +18,8 @@ const wxCmdLineEntryDesc kOptions[] = {
     {wxCMD_LINE_SWITCH, nullptr, "demo",
      "start the instrument simulator and connect to it, to try the program without an instrument",
      wxCMD_LINE_VAL_NONE, 0},
+    {wxCMD_LINE_PARAM, nullptr, nullptr, "a log to open in playback (LOG.log)", wxCMD_LINE_VAL_STRING,
+     wxCMD_LINE_PARAM_OPTIONAL},
     {wxCMD_LINE_NONE, nullptr, nullptr, nullptr, wxCMD_LINE_VAL_NONE, 0}};
 
 // Collects the parser's complaints instead of printing them.
@@ -70,6 +72,7 @@ CommandLine ReadCommandLine(int argc, char** argv) {
     if (parser.Found("port", &value)) line.port = std::string(value.utf8_str());
     if (parser.Found("dir", &value)) line.dir = std::string(value.utf8_str());
     line.demo = parser.Found("demo");
+    if (parser.GetParamCount() > 0) line.log = std::string(parser.GetParam(0).utf8_str());
     return line;
 }
 

@@ -13,6 +13,7 @@ struct CommandLine {
     std::optional<std::string> port;  // --port PORT
     std::optional<std::string> dir;   // --dir DIR
     bool demo = false;                // --demo
+    std::optional<std::string> log;   // LOG: a log to open in playback
 };
 
 // Reads argv without printing anything and without touching any file.

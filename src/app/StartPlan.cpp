@@ -20,6 +20,20 @@ bool PlanStart(const CommandLine& line, FrameStart& start, std::unique_ptr<DemoI
         }
         start.port = *line.port;
     }
+    if (line.log) {
+        // Playback and live capture exclude each other.
+        if (line.demo) {
+            problem = "a log is opened in playback; it cannot be combined with --demo";
+            return false;
+        }
+        if (line.log->empty()) {
+            problem = "the log's name is empty";
+            return false;
+        }
+        // Named from the folder the program was started in; whether it is a
+        // log the window says once it shows, as Open Log would.
+        start.openLog = AbsolutePath(*line.log);
+    }
     std::optional<std::string> explicitFolder;
     if (line.dir) {
         if (line.dir->empty()) {

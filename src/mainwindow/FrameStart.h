@@ -12,6 +12,7 @@ struct FrameStart {
     std::string port;           // a port named on the command line; empty: the remembered one
     bool rememberPort = true;   // write the last-port file when an instrument answers
     bool startCapture = false;  // press Start once an instrument has identified itself
+    std::string openLog;        // a log to open in playback once the window shows; empty: none
     // Why --demo could not start its simulator, told in the window once it
     // is up; empty: nothing to tell.
     std::string demoNotice;

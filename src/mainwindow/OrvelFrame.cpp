@@ -95,7 +95,7 @@ OrvelFrame::OrvelFrame(wxWindow* parent, wxWindowID /*id: always wxID_ANY*/, con
     m_screenPixels = std::make_unique<qv::ScreenPixels>(600, 400);
 
     // 14. The redraw thread, not yet started.
-    m_dispThread = new DispRefresh(this);
+    m_redrawPacer = new RedrawPacer(this);
 
     // 15. Settings.
     m_settingsStored = true;
@@ -144,10 +144,10 @@ OrvelFrame::OrvelFrame(wxWindow* parent, wxWindowID /*id: always wxID_ANY*/, con
     m_startButton->SetLabel(_("Start"));
 
     // 21. The redraw thread, then the session's pump.
-    if (m_dispThread->Create() != wxTHREAD_NO_ERROR || m_dispThread->Run() != wxTHREAD_NO_ERROR) {
+    if (m_redrawPacer->Create() != wxTHREAD_NO_ERROR || m_redrawPacer->Run() != wxTHREAD_NO_ERROR) {
         wxLogError("Create thread error!");
-        delete m_dispThread;
-        m_dispThread = nullptr;
+        delete m_redrawPacer;
+        m_redrawPacer = nullptr;
     }
     m_session.StartPump();
 
@@ -161,7 +161,9 @@ OrvelFrame::OrvelFrame(wxWindow* parent, wxWindowID /*id: always wxID_ANY*/, con
     m_helpController = qv::MakeHelpViewer(this, qv::ManualFolders(programDir.utf8_string()),
                                           [this](const std::string& text) { TellAboutManual(text); });
 
-    // 24. What the start could not do is said in the window, once it shows.
+    // 24. A log named on the command line opens in playback once the window
+    //     shows, and what the start could not do is said there.
+    if (!m_start.openLog.empty()) CallAfter([this] { OpenLogAtStart(); });
     if (!m_start.demoNotice.empty()) {
         CallAfter([this] {
             if (CloseRequested()) return;

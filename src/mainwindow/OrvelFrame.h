@@ -14,7 +14,7 @@
 //    window published (PublishPanelState), writes the session's block store
 //    under its lock, and tells the window through SessionEvents, which
 //    hands every call to the GUI thread (PostToGui) or asks for a render.
-//  - Redraw thread (DispRefresh): only asks the GUI thread for a render
+//  - Redraw thread (RedrawPacer): only asks the GUI thread for a render
 //    when one was requested (RequestRender, from any thread) or a second has
 //    passed, at most kMaxRendersPerSecond; it never draws. A display-only
 //    control (Inv, FFT, math function, cursors, drawing style) is drawn by
@@ -89,9 +89,9 @@ constexpr int kMaxRendersPerSecond = 60;
 // Asks for a render when one is requested (a block published, a control or
 // a marker changed), at most once per display frame, and once a second
 // when nothing happens.
-class DispRefresh : public wxThread {
+class RedrawPacer : public wxThread {
 public:
-    explicit DispRefresh(OrvelFrame* frame);
+    explicit RedrawPacer(OrvelFrame* frame);
     ExitCode Entry() override;
 
 private:
@@ -100,7 +100,7 @@ private:
 
 class OrvelFrame : public wxFrame {
     // The redraw thread reads when the last render ended.
-    friend class DispRefresh;
+    friend class RedrawPacer;
     // Tests read what the window holds through this one seam
     // (tests/gui/harness/FrameProbe.h); no other code may use it.
     friend struct OrvelFrameProbe;
@@ -336,6 +336,11 @@ public:
     void AbandonLogLoad();
     // Open Log released, the controls as in the live view.
     void ReleaseOpenLog();
+    // Open Log pressed with a file chosen: the log read and shown in
+    // playback, or the user told why not.
+    void OpenLogFile(const wxString& path);
+    // GUI thread, once the window shows: the log named on the command line.
+    void OpenLogAtStart();
     // GUI thread: releases RECORD and ends a running recording as releasing
     // it does. The stop takes the port once the exchange in flight has ended
     // (that block, or the stream up to "#SP" and its tail, is logged), then
@@ -518,7 +523,7 @@ private:
     qv::Session m_session{m_sessionEvents};
 
     // The redraw thread, joined by StopThreads before the frame's state goes away.
-    DispRefresh* m_dispThread = nullptr;
+    RedrawPacer* m_redrawPacer = nullptr;
     std::atomic<bool> m_stopThreads{false};
     std::mutex m_threadMutex;
     std::condition_variable m_threadWake;

@@ -52,6 +52,18 @@ void OrvelFrame::OnOpenLogToggle(wxCommandEvent&) {
         ReleaseOpenLog();
         return;
     }
+    OpenLogFile(m_openFileDialog->GetPath());
+}
+
+void OrvelFrame::OpenLogAtStart() {
+    // Live capture and playback exclude each other: a window asked to
+    // capture at once (the demo) opens nothing.
+    if (m_start.openLog.empty() || CloseRequested() || m_session.Running()) return;
+    m_openLogToggle->SetValue(true);
+    OpenLogFile(wxString::FromUTF8(m_start.openLog));
+}
+
+void OrvelFrame::OpenLogFile(const wxString& path) {
     // The controls stay disabled until the toggle is released, whatever the
     // load gives.
     m_recordToggle->Disable();
@@ -59,7 +71,7 @@ void OrvelFrame::OnOpenLogToggle(wxCommandEvent&) {
     m_ch1VoltsChoice->Disable();
     m_ch2VoltsChoice->Disable();
     m_timeBaseChoice->Disable();
-    m_logPath = m_openFileDialog->GetPath();
+    m_logPath = path;
 
     auto log = std::make_unique<qv::LogReader>();
     if (!log->Open(std::string(m_logPath.utf8_str()))) {

@@ -16,9 +16,9 @@ constexpr std::chrono::microseconds kRenderFrameTime{1000000 / kMaxRendersPerSec
 
 // The redraw thread is joinable, not detached: the frame stops and joins
 // it, and the session's pump, before any of its state is released.
-DispRefresh::DispRefresh(OrvelFrame* frame) : wxThread(wxTHREAD_JOINABLE), m_frame(frame) {}
+RedrawPacer::RedrawPacer(OrvelFrame* frame) : wxThread(wxTHREAD_JOINABLE), m_frame(frame) {}
 
-wxThread::ExitCode DispRefresh::Entry() {
+wxThread::ExitCode RedrawPacer::Entry() {
     OrvelFrame* f = m_frame;
     using Clock = std::chrono::steady_clock;
     // Renders follow the data and the controls: one as soon as something has
@@ -132,7 +132,7 @@ void OrvelFrame::StopThreads() {
     }
     m_threadWake.notify_all();
     m_session.StopPump();
-    JoinThread(m_dispThread);
+    JoinThread(m_redrawPacer);
 }
 
 template <typename Thread>

@@ -46,7 +46,7 @@ rm -f "$work/out" "$work/err"
 no_files "--version"
 
 # Mistakes: named on stderr, status 2, no window and no file.
-for args in "--bogus" "--port" "--port /dev/nowhere" "--port COMx" "--demo --port /dev/ttyUSB0" "stray"; do
+for args in "--bogus" "--port" "--port /dev/nowhere" "--port COMx" "--demo --port /dev/ttyUSB0" "one.log two.log" "--demo one.log"; do
     # shellcheck disable=SC2086
     env -u DISPLAY "$prog" $args >"$work/out" 2>"$work/err"
     check $? 2 "status of: $args"

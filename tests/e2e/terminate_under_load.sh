@@ -8,8 +8,8 @@
 # dialog, the port-search question, zero-level calibration's question, its
 # cycles and its closing message, the colour dialog, the default-colours
 # question, the snapshot file dialog, the Open Log file dialog, a 2 GB log
-# loading behind its progress dialog, the analyser question and the About
-# box.
+# loading behind its progress dialog (opened with Open Log, or named on the
+# command line), the analyser question and the About box.
 #   terminate_under_load.sh <quarvix> <build dir> [scenario...]
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -96,12 +96,15 @@ state_colour_dialog() { click "$CH1_TAB"; sleep 1.5; }
 state_default_colours() { click "$DEFAULT_COLOURS"; await_dialog "^Colour settings$"; }
 state_snapshot_dialog() { click "$SNAPSHOT"; await_dialog "^Select file$"; }
 state_open_log_dialog() { click "$OPEN_LOG"; await_dialog "^Select file$"; }
+make_huge_log() {
+    "$simlog" "$work/huge.log" --seconds=1 --time-base=12 >/dev/null 2>&1 || return 1
+    truncate -s $((356 + 2147483648)) "$work/huge.log"
+}
 # A second of a real recording, then 2 GB of body that take no disk space:
 # the load runs behind its progress dialog for seconds, and is still
 # running when the signal comes.
 state_log_loading() {
-    "$simlog" "$work/huge.log" --seconds=1 --time-base=12 >/dev/null 2>&1 || { echo "$name: no log made"; return 1; }
-    truncate -s $((356 + 2147483648)) "$work/huge.log"
+    make_huge_log || { echo "$name: no log made"; return 1; }
     click "$OPEN_LOG"
     await_dialog "^Select file$" || return 1
     sleep 1
@@ -118,6 +121,13 @@ state_log_loading() {
     # place would have it closed).
     ls -l "/proc/$pid/fd" 2>/dev/null | grep -q "huge.log" || { echo "$name: no load under way"; return 1; }
 }
+# The same 2 GB log named on the command line, as a file manager opens it:
+# it loads behind its progress dialog once the window shows.
+prepare_log_at_start() { make_huge_log && echo "huge.log"; }
+state_log_at_start() {
+    await_dialog "^Quarvix$" || return 1
+    ls -l "/proc/$pid/fd" 2>/dev/null | grep -q "huge.log" || { echo "$name: no load under way"; return 1; }
+}
 state_analyser_question() { click "$ANALYSER"; await_dialog "^Quarvix$"; }
 state_about() { click "$ABOUT"; await_dialog "^About Quarvix$"; }
 
@@ -130,7 +140,13 @@ scenario() {
     if [ -n "$only" ] && ! echo " $only " | grep -q " $name "; then return; fi
     work=$(mktemp -d /tmp/quarvix-e2e-XXXXXX)
     start_remembered_simulator "$sim" --record="$work/traffic" "$@" || true
-    (cd "$work" && exec "$prog") >"$work/out" 2>&1 &
+    # What the program is started with, when the scenario names anything.
+    args=""
+    if command -v "prepare_$name" >/dev/null 2>&1; then
+        args=$("prepare_$name") || { echo "$name: could not prepare"; fail=1; return; }
+    fi
+    # shellcheck disable=SC2086
+    (cd "$work" && exec "$prog" $args) >"$work/out" 2>&1 &
     pid=$!
     wait_for_window "" 150
     sleep 1
@@ -206,6 +222,7 @@ scenario default_colours TERM ""
 scenario snapshot_dialog TERM ""
 scenario open_log_dialog TERM ""
 scenario log_loading TERM ""
+scenario log_at_start TERM ""
 scenario analyser_question TERM ""
 scenario about TERM ""
 exit $fail

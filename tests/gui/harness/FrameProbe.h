@@ -105,7 +105,7 @@ struct OrvelFrameProbe {
     QV_PROBE(m_screenBitmap)
     QV_PROBE(m_screenDC)
     QV_PROBE(m_screenPixels)
-    QV_PROBE(m_dispThread)
+    QV_PROBE(m_redrawPacer)
     QV_PROBE(m_renderCount)
     QV_PROBE(m_lastRenderTicks)
     QV_PROBE(m_snapshotPending)

@@ -293,6 +293,31 @@ TEST_F(PlaybackGui, EdgeCases) {
     }
 }
 
+// A log named on the command line (a double click in a file manager) opens
+// in playback once the window shows; a bad one is said to be so.
+TEST_F(PlaybackGui, ALogNamedAtStartOpensInPlayback) {
+    qvtest::CloseFrame(frame);
+    const std::string good = dir.File("start.log");
+    qvtest::WriteFileBytes(good, Concat(Header(LogRecord()), Body(40)));
+    FrameStart start;
+    start.openLog = good;
+    frame = qvtest::CreateFrame(start);
+    ASSERT_TRUE(qvtest::PumpUntil([this] { return Probe(frame).m_isPlayingBack; }, 5000));
+    EXPECT_EQ(Probe(frame).m_logSampleCount, 40);
+    EXPECT_TRUE(Probe(frame).m_openLogToggle->GetValue());
+    EXPECT_EQ(Probe(frame).m_timeBaseChoice->GetSelection(), LogRecord().timeBase);
+    EXPECT_TRUE(script->messages.empty());
+
+    qvtest::CloseFrame(frame);
+    const std::string bad = dir.File("bad.log");
+    qvtest::WriteFileBytes(bad, Bytes(1000, 'x'));
+    start.openLog = bad;
+    frame = qvtest::CreateFrame(start);
+    ASSERT_TRUE(qvtest::PumpUntil([this] { return !script->messages.empty(); }, 5000));
+    EXPECT_EQ(script->messages[0].text, kInvalid);
+    EXPECT_FALSE(Probe(frame).m_isPlayingBack);
+}
+
 TEST_F(PlaybackGui, RefusedWhileRunning) {
     Probe(frame).m_isRunning = true;
     qvtest::ToggleClick(Probe(frame).m_openLogToggle, true);

@@ -28,7 +28,7 @@ TEST_F(ShellTest, StartsWithoutInstrumentAsAFixedSizeWindow) {
     EXPECT_FALSE(Probe(frame).m_settingsChanged);
     EXPECT_FALSE(Probe(frame).m_isDragging);
     EXPECT_TRUE(Probe(frame).m_session.PumpRunning());
-    EXPECT_NE(Probe(frame).m_dispThread, nullptr);
+    EXPECT_NE(Probe(frame).m_redrawPacer, nullptr);
     EXPECT_EQ(Probe(frame).m_ch1ZeroY, 180);
     EXPECT_EQ(Probe(frame).m_cursorX2, 60);
     EXPECT_EQ(Probe(frame).m_cursorY1, 315);
@@ -85,7 +85,7 @@ TEST_F(ShellTest, ClosingJoinsBothThreadsPromptly) {
                         std::chrono::steady_clock::now() - t0).count();
     EXPECT_LT(ms, 2000);
     EXPECT_FALSE(Probe(frame).m_session.PumpRunning());
-    EXPECT_EQ(Probe(frame).m_dispThread, nullptr);
+    EXPECT_EQ(Probe(frame).m_redrawPacer, nullptr);
     frame->StopThreads();  // a second call is harmless
 }
 
