@@ -17,6 +17,17 @@ namespace {
 constexpr double kHysteresis = 0.1;
 // Edges kept for the rise and fall times (the first ones of the block).
 constexpr int kMaxEdges = 64;
+// Samples an edge must hold strictly between its 10 % and 90 % levels for
+// its time to be measured. With fewer, the straight lines between samples
+// cut the corners of the edge and the time comes out long: a 400 kHz sine at
+// 2 MHz, 1.5 samples from 10 % to 90 %, read 800 to 980 ns for 738; with
+// three samples a sine still reads up to 12 % long, with four about 3 %.
+constexpr std::size_t kMinEdgeSamples = 4;
+// The duty cycle is read from middle-level crossings, each of which an edge
+// that jumps from below 10 % to above 90 % between two samples leaves
+// uncertain by up to a sample; with such edges it is given only where a
+// period holds this many samples (a sample is then at most 5 % of it).
+constexpr double kMinDutySamples = 20.0;
 // Crossing periods agree when they differ by at most this fraction of the
 // period plus kPeriodSlack samples (a sharp edge lands on either side of a
 // sample).
@@ -64,8 +75,9 @@ double CrossingTime(const float* v, std::size_t i, double level) {
 
 // 10-90 % time of one edge in samples, searched no further back than from
 // and no further on than to; absent when the edge does not reach both levels
-// there or passes them between two neighbouring samples (then only a bound
-// is known, not a time).
+// there, holds fewer than kMinEdgeSamples samples between them or turns
+// back on its way from one to the other (then the sampling does not resolve
+// it: only a bound is known, not a time).
 std::optional<double> EdgeTime(const float* v, const Edge& e, std::size_t from, std::size_t to, double low,
                                double high) {
     // Rising: walk back to the last sample at or below the low level, on to
@@ -84,7 +96,9 @@ std::optional<double> EdgeTime(const float* v, const Edge& e, std::size_t from, 
         if (m >= to) return std::nullopt;
         ++m;
     }
-    if (m - k < 2) return std::nullopt;
+    if (m - k - 1 < kMinEdgeSamples) return std::nullopt;
+    for (std::size_t j = k; j < m; ++j)
+        if (e.rising ? v[j + 1] < v[j] : v[j + 1] > v[j]) return std::nullopt;
     return CrossingTime(v, m - 1, end) - CrossingTime(v, k, start);
 }
 
@@ -183,6 +197,13 @@ ChannelMeasurements MeasureChannel(const float* volts, std::size_t count, double
     const float mid = static_cast<float>((static_cast<double>(hi) + lo) / 2);
     const float upper = static_cast<float>(mid + kHysteresis * span);
     const float lower = static_cast<float>(mid - kHysteresis * span);
+    // Whether some edge jumps across the whole 10-90 % band between the two
+    // samples either side of its middle crossing.
+    const double level10 = lo + 0.1 * span, level90 = lo + 0.9 * span;
+    bool jumpingCrossing = false;
+    auto jumps = [&](std::size_t j) {
+        return std::min(volts[j], volts[j + 1]) <= level10 && std::max(volts[j], volts[j + 1]) >= level90;
+    };
     CrossingSeries rising, falling;
     Edge edges[kMaxEdges];
     int edgeCount = 0;
@@ -200,6 +221,7 @@ ChannelMeasurements MeasureChannel(const float* volts, std::size_t count, double
             std::size_t j = i;  // volts[i] < lower; some earlier sample was above upper
             while (volts[j] < mid) --j;
             const double t = CrossingTime(volts, j, mid);
+            jumpingCrossing = jumpingCrossing || jumps(j);
             falling.Add(t);
             if (rising.count > 0) highTime += t - lastRise, ++highCount;
             lastFall = t;
@@ -210,6 +232,7 @@ ChannelMeasurements MeasureChannel(const float* volts, std::size_t count, double
             std::size_t j = i;
             while (volts[j] >= mid) --j;
             const double t = CrossingTime(volts, j, mid);
+            jumpingCrossing = jumpingCrossing || jumps(j);
             rising.Add(t);
             if (falling.count > 0) lowTime += t - lastFall, ++lowCount;
             lastRise = t;
@@ -244,7 +267,6 @@ ChannelMeasurements MeasureChannel(const float* volts, std::size_t count, double
 
     // Rise and fall: the mean over the edges whose 10 % and 90 % levels are
     // both reached between the neighbouring crossings.
-    const double level10 = lo + 0.1 * span, level90 = lo + 0.9 * span;
     double riseSum = 0, fallSum = 0;
     int riseCount = 0, fallCount = 0;
     for (int e = 0; e < edgeCount; ++e) {
@@ -262,6 +284,7 @@ ChannelMeasurements MeasureChannel(const float* volts, std::size_t count, double
     const bool edgesTrusted = m.frequency.has_value() || periods == 0;
     if (edgesTrusted && riseCount > 0) m.riseTime = riseSum / riseCount * sampleInterval;
     if (edgesTrusted && fallCount > 0) m.fallTime = fallSum / fallCount * sampleInterval;
+    if (m.dutyCycle && jumpingCrossing && *m.period / sampleInterval < kMinDutySamples) m.dutyCycle.reset();
     return m;
 }
 

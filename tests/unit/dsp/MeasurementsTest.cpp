@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -142,6 +143,77 @@ TEST(MeasureChannel, EdgesFasterThanTheSamplingHaveNoRiseTime) {
     EXPECT_FALSE(m.riseTime);
     EXPECT_FALSE(m.fallTime);
     EXPECT_TRUE(m.frequency);
+}
+
+// Edges as the fast time bases sample them (2 MHz, 0.5 us a sample): a time
+// is given only where an edge holds a few samples between its 10 % and 90 %
+// levels, and then within 2 % (a ramp is straight, so the lines between
+// samples follow it). Below that the lines cut the edge's corners: a 400 kHz
+// sine, 738 ns from 10 % to 90 %, read 800 ns rising and 964 ns falling.
+// The duty cycle of edges that jump between two samples is given only where
+// a period holds enough samples for a sample's doubt to be small.
+TEST(MeasureChannel, EdgesAreTimedOnlyWhereTheSamplingResolvesThem) {
+    constexpr double kFast = 0.5e-6;
+    struct Case {
+        const char* name;
+        double samplesPerPeriod;
+        // Phase 0..1 to -1..1.
+        double (*shape)(double);
+        std::optional<double> rise, fall;  // samples, where measured
+        bool duty;
+    };
+    auto sine = [](double p) { return std::sin(2 * kPi * p); };
+    // Up over 95 % of the period, down within the rest.
+    auto sawtooth = [](double p) { return p < 0.95 ? -1 + 2 * p / 0.95 : 1 - 2 * (p - 0.95) / 0.05; };
+    // High half the period, edges 3 % of it.
+    auto fastEdges = [](double p) {
+        if (p < 0.03) return -1 + 2 * p / 0.03;
+        if (p < 0.5) return 1.0;
+        if (p < 0.53) return 1 - 2 * (p - 0.5) / 0.03;
+        return -1.0;
+    };
+    auto square = [](double p) { return p < 0.5 ? 1.0 : -1.0; };
+    const Case cases[] = {
+        {"sawtooth, 41.3 samples a period: slow rise, fast fall", 41.3, sawtooth, 0.8 * 0.95 * 41.3, std::nullopt,
+         true},
+        {"edges of 0.8 samples, 26.7 samples a period", 26.7, fastEdges, std::nullopt, std::nullopt, true},
+        {"sine, 8 samples a period (250 kHz)", 8.0, sine, std::nullopt, std::nullopt, true},
+        {"sine, 6.06 samples a period (330 kHz)", 2e6 / 330e3, sine, std::nullopt, std::nullopt, true},
+        {"sine, 5 samples a period (400 kHz)", 5.0, sine, std::nullopt, std::nullopt, true},
+        {"sine, 4.84 samples a period (413 kHz)", 2e6 / 413e3, sine, std::nullopt, std::nullopt, true},
+        {"sine, 2.5 samples a period (800 kHz)", 2.5, sine, std::nullopt, std::nullopt, false},
+        {"square, 5 samples a period (400 kHz)", 5.0, square, std::nullopt, std::nullopt, false},
+        {"square, 13.3 samples a period", 13.3, square, std::nullopt, std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        for (const double phase0 : {0.0, 0.37}) {
+            SCOPED_TRACE(std::string(c.name) + ", phase " + std::to_string(phase0));
+            std::vector<float> v(510);
+            for (std::size_t i = 0; i < v.size(); ++i) {
+                double phase = phase0 + static_cast<double>(i) / c.samplesPerPeriod;
+                phase -= std::floor(phase);
+                v[i] = static_cast<float>(1.5 * c.shape(phase));
+            }
+            const ChannelMeasurements m = MeasureChannel(v.data(), v.size(), kFast);
+            ASSERT_TRUE(m.frequency);
+            EXPECT_NEAR(*m.frequency * kFast * c.samplesPerPeriod, 1.0, 0.005);
+            EXPECT_EQ(m.riseTime.has_value(), c.rise.has_value());
+            EXPECT_EQ(m.fallTime.has_value(), c.fall.has_value());
+            if (m.riseTime && c.rise) {
+                EXPECT_NEAR(*m.riseTime / kFast, *c.rise, 0.02 * *c.rise);
+            }
+            if (m.fallTime && c.fall) {
+                EXPECT_NEAR(*m.fallTime / kFast, *c.fall, 0.02 * *c.fall);
+            }
+            EXPECT_EQ(m.dutyCycle.has_value(), c.duty);
+            if (!m.riseTime) {
+                EXPECT_EQ(FormatMeasurement(m, Measurement::RiseTime), "---");
+            }
+            if (!m.dutyCycle) {
+                EXPECT_EQ(FormatMeasurement(m, Measurement::DutyCycle), "---");
+            }
+        }
+    }
 }
 
 // Where no value can be measured honestly, the timing values are absent
