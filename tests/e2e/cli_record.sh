@@ -12,8 +12,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 scratch_home
 trap 'stop_sim; rm -rf "$work"' EXIT
 fail=0
-# Never flat (no squeeze changes a scan block's pairs), and no constant at
-# 4 ms a pair.
+# Noise and two slow waves: no two scans alike, and no constant at 4 ms a
+# pair.
 start_sim --ch1=sine --ch1-freq=23.7 --ch1-amp=1 --ch1-noise=0.05 --ch2=triangle --ch2-freq=11.3 --ch2-amp=1.5 ||
     { echo "FAIL no simulator"; exit 1; }
 
@@ -51,7 +51,7 @@ traffic stream "$work/traffic.txt" "$work/term.log" || fail=1
 # 3. Two seconds of a scan at "100 ms/div", both channels at "2 V/div".
 cli --port "$dev" --time-base "100 ms/div" --record 2s "$work/scan.log" >"$work/out" 2>"$work/err"
 check $? 0 "scan recording status ($(cat "$work/err"))"
-traffic scan "$work/traffic.txt" "$work/scan.log" 1 1 || fail=1
+traffic scan "$work/traffic.txt" "$work/scan.log" || fail=1
 
 [ $fail -eq 0 ] && echo "ok"
 exit $fail

@@ -11,10 +11,9 @@
   cli_traffic.py stream TRAFFIC LOG
       the log's body is every byte of the record's stream, from "stream
       started" through its tail after "#SP", each scaled as v - v // 10
-  cli_traffic.py scan TRAFFIC LOG VOLTS1 VOLTS2
-      the log's body is the measured pairs of consecutive whole answers to
-      "SCN" (without their length field and filler pair), a nearly flat
-      channel calmed as the program calms it at those V/div indices
+  cli_traffic.py scan TRAFFIC LOG
+      the log's body is the pairs of consecutive whole answers to "SCN"
+      (without their length field and filler pair), exactly as sent
 Exits 0 when they agree, else 1 with the first difference.
 """
 import struct
@@ -150,38 +149,12 @@ def check_stream(traffic, log_path):
     print("stream of %d bytes, all in the log" % len(sent))
 
 
-SQUEEZE_THRESHOLD = [2, 2, 2, 3, 6, 16, 2]
-
-
-def trunc_div(a, b):
-    q = abs(a) // abs(b)
-    return q if (a >= 0) == (b > 0) else -q
-
-
-def squeezed(buffer, length, volts):
-    """The program's calm of a nearly flat channel over the first length
-    bytes of its receive buffer (docs/log-format.md): statistics from byte
-    10 on, every byte pulled to a third of its distance from the mean."""
-    b = bytearray(buffer)
-    if length <= 10 or length % 2:
-        return b
-    pairs = (length - 10) // 2
-    for c in range(2):
-        values = [b[i + c] for i in range(10, length - 1, 2)]
-        if max(values) - min(values) >= SQUEEZE_THRESHOLD[volts[c]]:
-            continue
-        mean = trunc_div(sum(values), pairs)
-        for i in range(0, length - 1, 2):
-            b[i + c] = mean + trunc_div(b[i + c] - mean, 3)
-    return b
-
-
-def check_scan(traffic, log_path, volts):
+def check_scan(traffic, log_path):
     runs = []
     for b in answers(entries(traffic), "SCN"):
         length = (b[0] << 8) | b[1] if len(b) >= 2 else -1
         if length >= 2 and len(b) == length + 2:
-            runs.append(bytes(squeezed(b, length, volts)[2:length]))
+            runs.append(bytes(b[2:length]))
         else:
             runs.append(None)
     got = log_body(log_path)
@@ -207,8 +180,8 @@ def main(argv):
         check_capture(argv[2], argv[3], int(argv[4]), int(argv[5]), int(argv[6]), int(argv[7]), *zeros)
     elif len(argv) == 4 and argv[1] == "stream":
         check_stream(argv[2], argv[3])
-    elif len(argv) == 6 and argv[1] == "scan":
-        check_scan(argv[2], argv[3], (int(argv[4]), int(argv[5])))
+    elif len(argv) == 4 and argv[1] == "scan":
+        check_scan(argv[2], argv[3])
     else:
         print(__doc__)
         return 2
