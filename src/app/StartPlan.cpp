@@ -1,9 +1,45 @@
 #include "app/StartPlan.h"
 
+#include <string>
+
+#include "device/Identification.h"
 #include "device/PortNames.h"
 #include "device/SerialPorts.h"
+#include "dsp/Decoding.h"
+#include "model/Firmware.h"
+#include "panel/ZeroCalibration.h"
+#include "platform/FileFolders.h"
+#include "platform/RegularFile.h"
 
 namespace qv {
+
+namespace {
+
+// The demo instrument's calibration file, as its zero-level calibration
+// would write it: each range's offset is what the decoder makes of a flat
+// input at that raw offset. One the user's own calibration wrote stays.
+void ProvideDemoCalibration(const std::string& dataFolder) {
+    std::string name;
+    if (!BuildCalFileName(kDemoCalibration.serial, kDemoCalibration.btAddress, name)) return;
+    const std::string path = PathInFolder(dataFolder, name);
+    if (std::FILE* existing = OpenRegularFileStream(path)) {
+        std::fclose(existing);
+        return;
+    }
+    const int firmware = FirmwareFromId(kDemoCalibration.firmware).code;
+    const int centre = SampleCentre(firmware);
+    const int* raw[kChannelCount] = {kDemoCalibration.ch1, kDemoCalibration.ch2};
+    int offsets[kChannelCount][kZeroCalRanges] = {};
+    const int none[kZeroOffsetCount] = {};
+    for (int c = 0; c < kChannelCount; ++c)
+        for (int range = 0; range < kZeroCalRanges; ++range) {
+            const ChannelConversion conversion = MakeChannelConversion(range, firmware, none, false);
+            offsets[c][range] = ConvertSample(conversion, static_cast<unsigned char>(centre + raw[c][range]));
+        }
+    WriteCalibrationFile(dataFolder, name, offsets[0], offsets[1]);
+}
+
+}  // namespace
 
 bool PlanStart(const CommandLine& line, FrameStart& start, std::unique_ptr<DemoInstrument>& demo,
                std::string& problem) {
@@ -64,6 +100,7 @@ bool PlanStart(const CommandLine& line, FrameStart& start, std::unique_ptr<DemoI
                                 "has it), or connect an instrument and press Connect.";
             return true;
         }
+        ProvideDemoCalibration(start.folders.data);
         // The simulator's terminal is for this run only: it is not
         // remembered, and capturing starts as soon as it has answered.
         start.port = demo->DevicePath();

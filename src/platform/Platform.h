@@ -52,6 +52,22 @@ public:
 
 constexpr const char* kSimulatorProgram = "quarvix-sim";
 
+// The demo's instrument is a known one: who it says it is, and the zero
+// offsets of its amplifiers (each V/div range, CH1 then CH2), which the
+// simulator is told and the program is given as that instrument's
+// calibration, so the demo shows a calibrated screen as a real instrument
+// after its zero-level calibration does.
+// The offsets are raw sample counts, as the amplifier adds them.
+struct DemoCalibration {
+    const char* firmware;  // the version "WHO" names
+    const char* serial;
+    const char* btAddress;
+    int ch1[6];
+    int ch2[6];
+};
+constexpr DemoCalibration kDemoCalibration{
+    "2.01", "QV20417", "98D3-31-F5A2B4", {1, 1, 2, 2, 3, 4}, {-1, -1, -1, -2, -2, -3}};
+
 // Starts kSimulatorProgram, found beside the executable first, then on the
 // search path. Null, with a sentence for the user, when it cannot be found
 // or does not come up.

@@ -36,6 +36,27 @@ sleep 0.2
 [ -n "$sim" ] && kill -0 "$sim" 2>/dev/null && { echo "FAIL simulator outlived the program"; kill -KILL "$sim"; fail=1; }
 [ -e "$XDG_CONFIG_HOME/quarvix/Quarvix.com" ] && { echo "FAIL the demo's terminal was remembered"; fail=1; }
 
+# The demo's instrument is calibrated: its zero offsets (raw counts
+# 1,1,2,2,3,4 and -1,-1,-1,-2,-2,-3, the simulator is told) are in its
+# calibration file as zero-level calibration would measure them, trunc(k z)
+# with each range's scale k, so the screen shows no "calibration missing".
+cal="$XDG_DATA_HOME/quarvix/QV20417-98D3-31-F5A2B4.cal"
+if [ -f "$cal" ]; then
+    python3 - "$cal" <<'PY' || fail=1
+import math, sys
+k = [1.4109194, 1.7636493, 1.7636493, 1.7636493, 2.2045617, 2.2045617]
+raw = [1, 1, 2, 2, 3, 4, -1, -1, -1, -2, -2, -3]
+want = [math.trunc(k[i % 6] * z) for i, z in enumerate(raw)]
+got = [int(v) for v in open(sys.argv[1]).read().split()]
+if got != want:
+    print("FAIL the demo's calibration file holds %s, expected %s" % (got, want))
+    sys.exit(1)
+PY
+else
+    echo "FAIL the demo gave its instrument no calibration file"
+    fail=1
+fi
+
 # 2. A killed program takes its simulator with it.
 start_checked "$prog"
 kill -KILL $pid

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <string>
 #include <cstdlib>
 #include <thread>
 #include <vector>
@@ -116,7 +117,16 @@ std::unique_ptr<DemoInstrument> StartDemoInstrument(std::string& problem) {
             dup2(devnull, 1);
             dup2(devnull, 2);
         }
-        const char* argv[] = {program.c_str(), linkOption.c_str(), "--linger=forever", nullptr};
+        const std::string firmware = std::string("--firmware=") + kDemoCalibration.firmware;
+        const std::string serial = std::string("--serial=") + kDemoCalibration.serial;
+        const std::string address = std::string("--bt-address=") + kDemoCalibration.btAddress;
+        std::string zero[2] = {"--ch1-zero=", "--ch2-zero="};
+        for (int i = 0; i < 6; ++i) {
+            zero[0] += (i ? "," : "") + std::to_string(kDemoCalibration.ch1[i]);
+            zero[1] += (i ? "," : "") + std::to_string(kDemoCalibration.ch2[i]);
+        }
+        const char* argv[] = {program.c_str(), linkOption.c_str(), "--linger=forever", firmware.c_str(),
+                              serial.c_str(), address.c_str(), zero[0].c_str(), zero[1].c_str(), nullptr};
         execv(program.c_str(), const_cast<char* const*>(argv));
         _exit(127);
     }
