@@ -1,5 +1,6 @@
 #include "export/ExportCommand.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -83,12 +84,21 @@ std::string HelpText() {
     return text;
 }
 
-// A number of seconds: decimal, not negative, finite.
+// A number of seconds as the help writes them: digits with at most one
+// decimal point ("10", "2.5", ".5", "3."), nothing else. The C library's
+// reader would also take hex ("0x10" as 16 s), exponents, signs, leading
+// spaces and the locale's decimal sign, none of which a user means as
+// seconds; from_chars reads the same digits in any locale.
 bool ParseSeconds(const std::string& text, double& value) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    value = std::strtod(text.c_str(), &end);
-    return end == text.c_str() + text.size() && std::isfinite(value) && value >= 0;
+    std::size_t digits = 0, points = 0;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9') ++digits;
+        else if (c == '.') ++points;
+        else return false;
+    }
+    if (digits == 0 || points > 1) return false;
+    const auto read = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    return read.ec == std::errc() && read.ptr == text.data() + text.size() && std::isfinite(value) && value >= 0;
 }
 
 bool ParseRange(const std::string& text, ExportRange& range) {

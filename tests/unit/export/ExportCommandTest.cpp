@@ -128,6 +128,29 @@ TEST_F(ExportCommandTest, RangeKeepsTheLogsTimeAndTheWavMatches) {
     EXPECT_EQ(w[24] | (w[25] << 8), 2500);  // frames per second
 }
 
+// Every way of writing decimal seconds picks the same pairs: no leading or
+// trailing digit needed around the point, and an open end.
+TEST_F(ExportCommandTest, RangeTakesDecimalSecondsWrittenAnyWay) {
+    std::vector<std::uint8_t> body;
+    for (int i = 0; i < 30; ++i) {
+        body.push_back(static_cast<std::uint8_t>(112 + i));
+        body.push_back(112);
+    }
+    ASSERT_TRUE(qvtest::WriteFile(log, MakeLog(body)));
+    for (const char* range : {".0104:", "0.0104:", "00.01040:", "0.0104:1.", "0.0104:12"}) {
+        const Outcome run = Export({log, "--range", range, "--csv", csv});
+        ASSERT_EQ(run.status, 0) << range << ": " << run.err;
+        const std::string text = Text(qvtest::ReadFile(csv));
+        EXPECT_EQ(text.substr(text.find(qv::kCsvColumnNames)),
+                  "time_s,ch1_V,ch2_V\n"
+                  "0.010400,0.840,0.000\n"
+                  "0.010800,0.880,0.000\n"
+                  "0.011200,0.920,0.000\n"
+                  "0.011600,0.960,0.000\n")
+            << range;
+    }
+}
+
 TEST_F(ExportCommandTest, AnEmptyBodyGivesTheHeaderAlone) {
     ASSERT_TRUE(qvtest::WriteFile(log, MakeLog({})));
     ASSERT_EQ(Export({log, "--csv", csv, "--wav", wav}).status, 0);
@@ -297,6 +320,17 @@ TEST(ExportCommandLine, CommandLinesItCannotUse) {
         {{"a.log", "--csv", "x", "--range", "-1:2"}, "--range needs START:END"},
         {{"a.log", "--csv", "x", "--range", "1:nan"}, "--range needs START:END"},
         {{"a.log", "--csv", "x", "--range", "1x:2"}, "--range needs START:END"},
+        // Seconds are decimal digits: no hex, exponent, sign, space or name.
+        {{"a.log", "--csv", "x", "--range", "0x10:"}, "--range needs START:END"},
+        {{"a.log", "--csv", "x", "--range", ":0x1p4"}, "--range needs START:END"},
+        {{"a.log", "--csv", "x", "--range", "1e1:"}, "--range needs START:END"},
+        {{"a.log", "--csv", "x", "--range", "+1:2"}, "--range needs START:END"},
+        {{"a.log", "--csv", "x", "--range", " 1:2"}, "--range needs START:END"},
+        {{"a.log", "--csv", "x", "--range", "1:2 "}, "--range needs START:END"},
+        {{"a.log", "--csv", "x", "--range", "inf:"}, "--range needs START:END"},
+        {{"a.log", "--csv", "x", "--range", "1..2:"}, "--range needs START:END"},
+        {{"a.log", "--csv", "x", "--range", ".:1"}, "--range needs START:END"},
+        {{"a.log", "--csv", "x", "--range", "1,5:2"}, "--range needs START:END"},
     };
     for (const auto& c : cases) {
         const Outcome run = Export(c.args);
