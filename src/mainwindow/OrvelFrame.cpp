@@ -55,12 +55,13 @@ OrvelFrame::OrvelFrame(wxWindow* parent, wxWindowID /*id: always wxID_ANY*/, con
     // pictures folder (empty: the working folder).
     const wxString documents = wxString::FromUTF8(m_start.folders.documents);
     const wxString pictures = wxString::FromUTF8(m_start.folders.pictures);
-    m_saveFileDialog = new wxFileDialog(this, _("Select file"), documents, wxEmptyString,
+    // Each is named for what it does.
+    m_saveFileDialog = new wxFileDialog(this, _("Record to log"), documents, wxEmptyString,
                                         wxString::FromUTF8(qv::kLogWildcard), wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition,
                                         wxDefaultSize, "wxFileDialog");
-    m_openFileDialog = new wxFileDialog(this, _("Select file"), documents, wxEmptyString,
+    m_openFileDialog = new wxFileDialog(this, _("Open log"), documents, wxEmptyString,
                                         wxString::FromUTF8(qv::kLogWildcard), wxFD_OPEN, wxDefaultPosition, wxDefaultSize, "wxFileDialog");
-    m_snapshotFileDialog = new wxFileDialog(this, _("Select file"), pictures, wxEmptyString,
+    m_snapshotFileDialog = new wxFileDialog(this, _("Save snapshot"), pictures, wxEmptyString,
                                             wxString::FromUTF8(qv::kSnapshotWildcard),
                                             wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize,
                                             "wxFileDialog");

@@ -47,6 +47,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -711,4 +712,6 @@ private:
     std::string SettingsFilePath() const;
     std::string LastPortFilePath() const;
     std::string ViewOptionsFilePath() const;
+    // The local date and time, for the names the save dialogs propose.
+    static std::tm LocalTimeNow();
 };

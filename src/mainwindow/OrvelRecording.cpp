@@ -71,6 +71,9 @@ void OrvelFrame::StopRecording() {
 
 void OrvelFrame::StartRecording() {
     m_recordTransition = true;
+    // A fresh name each time, in the folder last used: a new recording never
+    // offers to overwrite the last one.
+    m_saveFileDialog->SetFilename(wxString::FromUTF8(qv::FreshFileName(LocalTimeNow())));
     const bool confirmed = ShowModalDialog(*m_saveFileDialog) == wxID_OK;
     // Whatever was typed, a log is named "*.log", so Open Log's filter shows it.
     const wxString path = wxString::FromUTF8(qv::LogPathFor(m_saveFileDialog->GetPath().utf8_string()));

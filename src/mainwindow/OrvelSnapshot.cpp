@@ -22,6 +22,7 @@ wxBitmapType BitmapType(unsigned char snapshotType) {
 
 void OrvelFrame::OnSnapshotClick(wxCommandEvent&) {
     if (!m_snapshotFileDialog) return;
+    m_snapshotFileDialog->SetFilename(wxString::FromUTF8(qv::FreshFileName(LocalTimeNow())));
     if (ShowModalDialog(*m_snapshotFileDialog) == wxID_OK) {
         // The name decides the format; a name that names none gets the
         // chosen filter's extension and format.

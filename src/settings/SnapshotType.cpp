@@ -1,6 +1,7 @@
 #include "settings/SnapshotType.h"
 
 #include <cctype>
+#include <ctime>
 
 namespace qv {
 
@@ -41,5 +42,11 @@ SnapshotTarget SnapshotTargetFor(const std::string& path, SnapshotType chosen) {
 }
 
 std::string LogPathFor(const std::string& path) { return LowerExtension(path) == "log" ? path : path + ".log"; }
+
+std::string FreshFileName(const std::tm& when) {
+    char text[64];
+    if (std::strftime(text, sizeof text, "Quarvix %Y-%m-%d %H-%M-%S", &when) == 0) return "Quarvix";
+    return text;
+}
 
 }  // namespace qv

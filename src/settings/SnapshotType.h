@@ -3,6 +3,7 @@
 // files the user saves (snapshots, recorded logs): a file's bytes always
 // match its name's extension, matched without regard to case, and a name
 // without a known extension gets the chosen type's.
+#include <ctime>
 #include <string>
 
 namespace qv {
@@ -38,6 +39,12 @@ struct SnapshotTarget {
     SnapshotType type = kSnapshotJpeg;
 };
 SnapshotTarget SnapshotTargetFor(const std::string& path, SnapshotType chosen);
+
+// The name a save dialog proposes: the program's name and the local date
+// and time, "Quarvix 2027-01-04 21-30-05" (no extension: the log's and the
+// chosen picture format's are added to it; no ":" or "/", which some file
+// systems refuse), so a new file never takes the last one's name.
+std::string FreshFileName(const std::tm& when);
 
 // A recorded log's name always ends in ".log" (in any case): path as given
 // when it does, else path + ".log".

@@ -58,15 +58,17 @@ state_captures() { click "$START"; sleep 2; }
 state_captures_pipe() { state_captures; }
 state_single() { click "$TRIGGER_MODE"; sleep 0.5; click "$START"; sleep 2; }
 state_record_message() { time_base_steps 4; click "$RECORD"; await_dialog "^Quarvix$"; }
-state_record_file_dialog() { time_base_steps 4; click "$START"; sleep 1; click "$RECORD"; await_dialog "^Select file$"; }
+state_record_file_dialog() { time_base_steps 4; click "$START"; sleep 1; click "$RECORD"; await_dialog "^Record to log$"; }
 state_recording() {
     time_base_steps 4
     click "$START"
     sleep 1
     click "$RECORD"
-    await_dialog "^Select file$" || return 1
-    # The chooser opens in the working folder with its name field focused.
+    await_dialog "^Record to log$" || return 1
+    # The chooser opens in the working folder with its name field focused,
+    # holding a fresh name: select it all and type ours.
     sleep 2
+    xdotool key ctrl+a
     xdotool type --delay 20 "rec.log"
     sleep 0.5
     xdotool key Return
@@ -94,8 +96,8 @@ state_zero_cal_message() {
 }
 state_colour_dialog() { click "$CH1_TAB"; sleep 1.5; }
 state_default_colours() { click "$DEFAULT_COLOURS"; await_dialog "^Colour settings$"; }
-state_snapshot_dialog() { click "$SNAPSHOT"; await_dialog "^Select file$"; }
-state_open_log_dialog() { click "$OPEN_LOG"; await_dialog "^Select file$"; }
+state_snapshot_dialog() { click "$SNAPSHOT"; await_dialog "^Save snapshot$"; }
+state_open_log_dialog() { click "$OPEN_LOG"; await_dialog "^Open log$"; }
 make_huge_log() {
     "$simlog" "$work/huge.log" --seconds=1 --time-base=12 >/dev/null 2>&1 || return 1
     truncate -s $((356 + 2147483648)) "$work/huge.log"
@@ -106,7 +108,7 @@ make_huge_log() {
 state_log_loading() {
     make_huge_log || { echo "$name: no log made"; return 1; }
     click "$OPEN_LOG"
-    await_dialog "^Select file$" || return 1
+    await_dialog "^Open log$" || return 1
     sleep 1
     # The chooser opens in the working folder: its location field takes the
     # name. (A whole path makes it list and sort every entry of /tmp on the

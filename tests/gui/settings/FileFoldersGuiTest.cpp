@@ -9,6 +9,7 @@
 
 #include "gui/harness/FrameProbe.h"
 #include "gui/harness/GuiHarness.h"
+#include "gui/recording/RecordingGuiSupport.h"
 #include "gui/settings/SettingsGuiSupport.h"
 #include "mainwindow/OrvelFrame.h"
 
@@ -52,9 +53,25 @@ TEST_F(FileFoldersGui, ViewOptionsGoToTheSettingsFolderAndNotTheWorkingFolder) {
 }
 
 TEST_F(FileFoldersGui, LogDialogsStartInDocumentsAndTheSnapshotDialogInPictures) {
+    // Each is named for what it does.
+    EXPECT_EQ(Probe(frame).m_saveFileDialog->GetMessage(), "Record to log");
+    EXPECT_EQ(Probe(frame).m_openFileDialog->GetMessage(), "Open log");
+    EXPECT_EQ(Probe(frame).m_snapshotFileDialog->GetMessage(), "Save snapshot");
     EXPECT_EQ(Probe(frame).m_saveFileDialog->GetDirectory(), wxString(start.folders.documents));
     EXPECT_EQ(Probe(frame).m_openFileDialog->GetDirectory(), wxString(start.folders.documents));
     EXPECT_EQ(Probe(frame).m_snapshotFileDialog->GetDirectory(), wxString(start.folders.pictures));
+}
+
+// A save dialog proposes a name of its own each time, not the last file's,
+// which its overwrite question would then offer to replace.
+TEST_F(FileFoldersGui, TheSnapshotDialogProposesAFreshName) {
+    qvtest::DialogScript cancel;  // no path: the dialog is cancelled
+    Probe(frame).m_snapshotFileDialog->SetFilename("last shot.jpg");
+    wxCommandEvent click(wxEVT_BUTTON, Probe(frame).m_snapshotButton->GetId());
+    frame->OnSnapshotClick(click);
+    const wxString name = Probe(frame).m_snapshotFileDialog->GetFilename();
+    EXPECT_TRUE(name.StartsWith("Quarvix 20")) << name;
+    EXPECT_FALSE(Probe(frame).m_snapshotPending);
 }
 
 }  // namespace

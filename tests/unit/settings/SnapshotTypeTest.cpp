@@ -66,4 +66,24 @@ TEST(LogPath, ARecordedLogAlwaysEndsInLog) {
     for (const auto& c : cases) EXPECT_EQ(qv::LogPathFor(c.typed), c.saved) << c.typed;
 }
 
+// The name a save dialog proposes: one a second, sorted as the calendar
+// is, and with nothing any file system refuses; the log's and picture's
+// extensions still go on as they do on a typed name.
+TEST(FreshFileName, NamesTheMomentAndTakesTheExtensionsOfTypedNames) {
+    std::tm when{};
+    when.tm_year = 2027 - 1900;
+    when.tm_mon = 0;
+    when.tm_mday = 4;
+    when.tm_hour = 21;
+    when.tm_min = 30;
+    when.tm_sec = 5;
+    const std::string name = qv::FreshFileName(when);
+    EXPECT_EQ(name, "Quarvix 2027-01-04 21-30-05");
+    EXPECT_EQ(name.find_first_of(":/\\*?\"<>|"), std::string::npos);
+    when.tm_sec = 6;
+    EXPECT_LT(name, qv::FreshFileName(when));
+    EXPECT_EQ(qv::LogPathFor("/home/u/" + name), "/home/u/" + name + ".log");
+    EXPECT_EQ(qv::SnapshotTargetFor("/home/u/" + name, qv::kSnapshotPng).path, "/home/u/" + name + ".png");
+}
+
 }  // namespace
