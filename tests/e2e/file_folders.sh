@@ -10,7 +10,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 fail=0
 
 # Starts the program in folder $1 with the remaining arguments, waits for its
-# window and its settings file ($2), then ends it.
+# window and its settings file ($2), does what $action says (keys a user
+# presses), then ends it.
 run_in() {
     start="$1"
     expected="$2"
@@ -26,6 +27,7 @@ run_in() {
     i=0
     while [ ! -f "$expected" ] && [ $i -lt 30 ]; do sleep 0.1; i=$((i + 1)); done
     [ -f "$expected" ] || { echo "FAIL no settings file at $expected ($*)"; fail=1; }
+    [ -n "${action:-}" ] && eval "$action"
     end_program $pid || { echo "FAIL exit status $? ($*)"; fail=1; }
 }
 
@@ -36,8 +38,12 @@ listing() { (cd "$1" && find . -mindepth 1 | sort | tr '\n' ' '); }
 work=$(mktemp -d /tmp/quarvix-e2e-XXXXXX)
 private_home "$work"
 mkdir "$work/start"
+# M shows the measurement panel, which the screen's options file keeps.
+action='xdotool key m; sleep 1'
 run_in "$work/start" "$work/config/quarvix/Quarvix.cfg"
+action=""
 [ -z "$(listing "$work/start")" ] || { echo "FAIL start folder got files: $(listing "$work/start")"; fail=1; }
+[ -f "$work/config/quarvix/Quarvix.view" ] || { echo "FAIL the screen's options were not kept in the config folder"; fail=1; }
 [ -d "$work/data/quarvix" ] || { echo "FAIL no data folder"; fail=1; }
 size=$(wc -c <"$work/config/quarvix/Quarvix.cfg" 2>/dev/null || echo 0)
 [ "$size" -eq 224 ] || { echo "FAIL settings file of $size bytes"; fail=1; }
