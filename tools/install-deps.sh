@@ -8,7 +8,10 @@ PACKAGES="build-essential cmake pkg-config libwxgtk3.2-dev libgtest-dev libgmock
 googletest libbenchmark-dev libfftw3-dev xvfb xauth x11-utils xdotool imagemagick \
 libx11-dev libxtst6 \
 fonts-liberation clang libclang-rt-dev ccache \
-python3 appstream desktop-file-utils man-db dpkg-dev"
+python3 appstream desktop-file-utils man-db dpkg-dev libzip-dev libmatio-dev"
+# For the tests only: readers written elsewhere that check the export formats.
+TEST_PACKAGES="sigrok-cli python3-numpy python3-scipy"
+PACKAGES="$PACKAGES $TEST_PACKAGES"
 [ $# -gt 0 ] && PACKAGES="$*"
 
 missing=""

@@ -7,7 +7,7 @@
 # source indexes it brought, so apt's sources and lists end as they were.
 set -e
 dest="$1"
-PACKAGES="wxwidgets3.2 zlib libpng1.6 libjpeg-turbo"
+PACKAGES="wxwidgets3.2 zlib libpng1.6 libjpeg-turbo libzip libmatio"
 
 have_all() {
     for p in $PACKAGES; do
