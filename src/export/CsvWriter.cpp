@@ -15,7 +15,7 @@ constexpr std::size_t kBufferBytes = 256 * 1024;
 constexpr std::size_t kMaxRowBytes = 4 * 24;
 
 // Writes value / 10^decimals at out; returns the end. value may be negative.
-char* PutFixed(char* out, std::int64_t value, int decimals) {
+char* PutFixed(char* out, std::int64_t value, int decimals, char point) {
     std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     if (value < 0) *out++ = '-';
     char digits[24];
@@ -27,7 +27,7 @@ char* PutFixed(char* out, std::int64_t value, int decimals) {
     while (n <= decimals) digits[n++] = '0';  // at least one digit before the point
     for (int i = n - 1; i >= 0; --i) {
         *out++ = digits[i];
-        if (i == decimals && decimals > 0) *out++ = '.';
+        if (i == decimals && decimals > 0) *out++ = point;
     }
     return out;
 }
@@ -44,7 +44,7 @@ char* PutTwo(char* out, unsigned v) {
 
 // Microseconds as seconds with six decimals: the time column, the widest and
 // most frequent number, formatted without a division per digit.
-char* PutMicroseconds(char* out, std::uint64_t micros) {
+char* PutMicroseconds(char* out, std::uint64_t micros, char point) {
     std::uint64_t seconds = micros / 1000000;
     const auto fraction = static_cast<unsigned>(micros % 1000000);
     char digits[20];
@@ -54,7 +54,7 @@ char* PutMicroseconds(char* out, std::uint64_t micros) {
         seconds /= 10;
     } while (seconds != 0);
     while (n > 0) *out++ = digits[--n];
-    *out++ = '.';
+    *out++ = point;
     out = PutTwo(out, fraction / 10000);
     out = PutTwo(out, fraction / 100 % 100);
     return PutTwo(out, fraction % 100);
@@ -74,9 +74,18 @@ char* PutUnsigned(char* out, std::uint64_t value) {
 
 }  // namespace
 
-std::string FixedPointText(std::int64_t value, int decimals) {
+std::string FixedPointText(std::int64_t value, int decimals, char point) {
     char text[32];
-    return std::string(text, PutFixed(text, value, decimals));
+    return std::string(text, PutFixed(text, value, decimals, point));
+}
+
+bool CsvOptionsReadable(const CsvOptions& options) {
+    const auto inNumbers = [](char c) {
+        return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '\n' || c == '\r' || c == '\0';
+    };
+    if (options.decimal != '.' && options.decimal != ',') return false;
+    if (inNumbers(options.separator) || options.separator == '.') return false;
+    return options.separator != options.decimal;
 }
 
 CsvWriter::CsvWriter(ByteSink& sink, const CsvScale& scale, const CsvOptions& options)
@@ -85,7 +94,8 @@ CsvWriter::CsvWriter(ByteSink& sink, const CsvScale& scale, const CsvOptions& op
         for (int v = 0; v < kCachedValues; ++v) {
             VoltsText& t = m_voltsText[c][static_cast<std::size_t>(v)];
             char text[32];
-            const char* end = PutFixed(text, (v - kCachedValues / 2) * std::int64_t{scale.millivoltsPerUnit[c]}, 3);
+            const char* end =
+                PutFixed(text, (v - kCachedValues / 2) * std::int64_t{scale.millivoltsPerUnit[c]}, 3, options.decimal);
             // A text too long for its slot (no V/div gives one) stays uncached.
             const auto length = static_cast<std::size_t>(end - text);
             t.length = static_cast<std::uint8_t>(length <= sizeof t.text ? length : 0);
@@ -103,7 +113,11 @@ char* CsvWriter::PutVolts(char* out, int channel, int value) const {
             return out + t.length;
         }
     }
-    return PutFixed(out, value * std::int64_t{m_scale.millivoltsPerUnit[channel]}, 3);
+    return PutFixed(out, value * std::int64_t{m_scale.millivoltsPerUnit[channel]}, 3, m_options.decimal);
+}
+
+char* CsvWriter::PutSeconds(char* out, std::uint64_t micros) const {
+    return PutMicroseconds(out, micros, m_options.decimal);
 }
 
 void CsvWriter::Reserve(std::size_t bytes) {
@@ -136,9 +150,10 @@ bool CsvWriter::WriteComment(const std::string& text) {
 bool CsvWriter::WriteColumnNames() { return WriteColumnNames({"CH1", "CH2"}); }
 
 bool CsvWriter::WriteColumnNames(const std::array<std::string, kChannelCount>& channelNames) {
-    std::string row = m_options.blockColumn ? "block,time_s" : "time_s";
+    const char sep = m_options.separator;
+    std::string row = m_options.blockColumn ? std::string("block") + sep + "time_s" : "time_s";
     for (const std::string& name : channelNames) {
-        row += ',';
+        row += sep;
         for (const char c : name) row += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
         row += "_V";
     }
@@ -157,17 +172,18 @@ bool CsvWriter::WritePairs(std::uint64_t firstIndex, const std::array<const int*
 bool CsvWriter::WriteBlockPairs(std::uint64_t block, std::uint64_t firstIndex,
                                 const std::array<const int*, kChannelCount>& channels, std::size_t count) {
     const auto step = static_cast<std::uint64_t>(m_scale.microsecondsPerPair);
+    const char sep = m_options.separator;
     for (std::size_t k = 0; k < count && m_ok; ++k) {
         if (m_used + kMaxRowBytes > m_buffer.size()) Flush();
         char* out = m_buffer.data() + m_used;
         if (m_options.blockColumn) {
             out = PutUnsigned(out, block);
-            *out++ = ',';
+            *out++ = sep;
         }
         // Unsigned: a time past the 64-bit range wraps rather than overflowing.
-        out = PutMicroseconds(out, (firstIndex + k) * step);
+        out = PutSeconds(out, (firstIndex + k) * step);
         for (int c = 0; c < kChannelCount; ++c) {
-            *out++ = ',';
+            *out++ = sep;
             out = PutVolts(out, c, channels[c][k]);
         }
         *out++ = '\n';
@@ -187,6 +203,8 @@ public:
     CsvSampleWriter(ByteSink& sink, const CsvOptions& options) : m_sink(sink), m_options(options) {}
 
     WriteResult Begin(const ExportHeader& header) override {
+        if (!CsvOptionsReadable(m_options))
+            return WriteResult::NotInFormat("a decimal comma needs a separator other than the comma");
         CsvScale scale;
         scale.microsecondsPerPair = header.microsecondsPerPair;
         std::array<std::string, kChannelCount> names;

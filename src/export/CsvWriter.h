@@ -41,9 +41,18 @@ struct CsvScale {
 
 struct CsvOptions {
     bool blockColumn = false;  // a leading "block" column: the run's block number
+    // The locale's table: "0,5;1,25" where a spreadsheet reads the decimal
+    // comma. The comment lines stay as they are.
+    char separator = ',';
+    char decimal = '.';
 };
 
-// The header row written by WriteColumnNames (without a block column).
+// Whether a table with these can be read back: not a decimal comma between
+// commas, nor a separator or decimal mark that is a digit, a sign or a line end.
+bool CsvOptionsReadable(const CsvOptions& options);
+
+// The header row written by WriteColumnNames (without a block column, with
+// the default separator).
 constexpr const char* kCsvColumnNames = "time_s,ch1_V,ch2_V";
 
 class CsvWriter {
@@ -71,6 +80,7 @@ private:
     bool Flush();
     void Reserve(std::size_t bytes);
     char* PutVolts(char* out, int channel, int value) const;
+    char* PutSeconds(char* out, std::uint64_t micros) const;
 
     // The volts text of every screen value a raw level converts to, made
     // once: a row then costs two copies rather than two conversions.
@@ -90,8 +100,9 @@ private:
 };
 
 // Decimal text of value / 10^decimals with exactly that many decimals
-// ("-0.040" for -40 and 3). Exposed for the tests of the writer.
-std::string FixedPointText(std::int64_t value, int decimals);
+// ("-0.040" for -40 and 3, "-0,040" with the decimal comma). Exposed for the
+// tests of the writer.
+std::string FixedPointText(std::int64_t value, int decimals, char point = '.');
 
 std::unique_ptr<SampleWriter> MakeCsvSampleWriter(ByteSink& sink, const CsvOptions& options = {});
 

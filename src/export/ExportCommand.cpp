@@ -67,13 +67,20 @@ std::string Wrapped(const std::string& text) {
 std::string HelpText() {
     std::string text = "Usage: quarvix-export FILE.log";
     for (const ExportFormat& format : ExportFormats()) text += " [" + OptionWithFile(format) + "]";
-    text += " [--range START:END]\n"
+    text += " [--range START:END] [--separator SEP] [--decimal MARK] [--float32]\n"
             "Converts a Quarvix log into files other programs read.\n"
             "\n";
     for (const ExportFormat& format : ExportFormats()) PutOption(text, OptionWithFile(format), format.description);
     PutOption(text, "--range START:END",
               "only the samples from START to before END seconds;\n"
               "either may be left out (\"10:\", \":2.5\")");
+    PutOption(text, "--separator SEP",
+              "the CSV's column separator: comma (the default),\n"
+              "semicolon or tab");
+    PutOption(text, "--decimal MARK",
+              "the CSV's decimal mark: point (the default) or comma;\n"
+              "a decimal comma needs --separator semicolon or tab");
+    PutOption(text, "--float32", "the NumPy array in 32-bit floats");
     PutOption(text, "--help", "this text");
     PutOption(text, "--version", "the program's version");
     text += "\n" +
@@ -111,6 +118,25 @@ bool ParseRange(const std::string& text, ExportRange& range) {
     return end.empty() || range.endSeconds >= range.startSeconds;
 }
 
+// A choice among named characters: "semicolon" for ';'.
+struct NamedChar {
+    const char* name;
+    char c;
+};
+constexpr NamedChar kSeparators[] = {{"comma", ','}, {"semicolon", ';'}, {"tab", '\t'}};
+constexpr NamedChar kDecimals[] = {{"point", '.'}, {"comma", ','}};
+
+template <std::size_t N>
+bool ParseNamed(const std::string& text, const NamedChar (&names)[N], char& c) {
+    for (const NamedChar& n : names) {
+        if (text == n.name || (text.size() == 1 && text[0] == n.c)) {
+            c = n.c;
+            return true;
+        }
+    }
+    return false;
+}
+
 int Usage(std::ostream& err, const std::string& problem) {
     err << kProgram << ": " << problem << "\n"
         << "Try 'quarvix-export --help'.\n";
@@ -125,7 +151,8 @@ int RunExportCommand(int argc, const char* const* argv, const char* version, std
     // One file per format, in the table's order: the order they are written.
     const std::vector<ExportFormat>& formats = ExportFormats();
     std::vector<std::string> paths(formats.size());
-    bool haveLog = false, haveRange = false;
+    bool haveLog = false, haveRange = false, haveSeparator = false, haveDecimal = false, haveFloat32 = false;
+    ExportOptions options;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i] ? argv[i] : "";
         std::string value;
@@ -165,6 +192,21 @@ int RunExportCommand(int argc, const char* const* argv, const char* version, std
             if (!takeValue(text) || !ParseRange(text, request.range))
                 return Usage(err, "--range needs START:END in seconds, START not after END");
             haveRange = true;
+        } else if (arg == "--separator") {
+            std::string text;
+            if (haveSeparator) return Usage(err, "--separator given twice");
+            if (!takeValue(text) || !ParseNamed(text, kSeparators, options.separator))
+                return Usage(err, "--separator needs comma, semicolon or tab");
+            haveSeparator = true;
+        } else if (arg == "--decimal") {
+            std::string text;
+            if (haveDecimal) return Usage(err, "--decimal given twice");
+            if (!takeValue(text) || !ParseNamed(text, kDecimals, options.decimal))
+                return Usage(err, "--decimal needs point or comma");
+            haveDecimal = true;
+        } else if (arg == "--float32" && !inlineValue) {
+            if (haveFloat32) return Usage(err, "--float32 given twice");
+            options.float32 = haveFloat32 = true;
         } else if (arg.size() > 1 && arg[0] == '-') {
             return Usage(err, "unknown option '" + arg + "'");
         } else if (haveLog) {
@@ -176,8 +218,10 @@ int RunExportCommand(int argc, const char* const* argv, const char* version, std
         }
     }
     if (!haveLog) return Usage(err, "no log file given");
+    if (options.decimal == ',' && options.separator == ',')
+        return Usage(err, "--decimal comma needs --separator semicolon or tab (a comma would be ambiguous)");
     for (std::size_t f = 0; f < formats.size(); ++f)
-        if (!paths[f].empty()) request.outputs.push_back({&formats[f], paths[f]});
+        if (!paths[f].empty()) request.outputs.push_back({&formats[f], paths[f], options});
     if (request.outputs.empty()) return Usage(err, "no output given (" + OptionList(" or ") + ")");
     // By the files the paths name, not their spelling: "./in.log", a link
     // to the log, or one file for two formats.

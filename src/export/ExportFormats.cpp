@@ -1,13 +1,27 @@
 #include "export/ExportFormats.h"
 
 #include "export/CsvWriter.h"
+#include "export/NpyWriter.h"
 #include "export/WavWriter.h"
+#ifdef QV_HAVE_LIBZIP
+#include "export/SigrokWriter.h"
+#endif
+#ifdef QV_HAVE_MATIO
+#include "export/MatWriter.h"
+#endif
 
 namespace qv {
 
 namespace {
 
 std::unique_ptr<SampleWriter> MakeCsv(ByteSink& sink) { return MakeCsvSampleWriter(sink); }
+std::unique_ptr<SampleWriter> MakeCsvWith(ByteSink& sink, const ExportOptions& options) {
+    CsvOptions csv;
+    csv.separator = options.separator;
+    csv.decimal = options.decimal;
+    return MakeCsvSampleWriter(sink, csv);
+}
+std::unique_ptr<SampleWriter> MakeNpy(ByteSink& sink) { return MakeNpySampleWriter(sink); }
 
 std::string Lower(std::string text) {
     for (char& c : text)
@@ -23,13 +37,35 @@ const std::vector<ExportFormat>& ExportFormats() {
          "comma-separated text: time in seconds, CH1 and CH2 in\n"
          "volts, one line per sample pair, after comment lines\n"
          "(\"# \") with the log's settings",
-         MakeCsv},
+         MakeCsv, MakeCsvWith},
         {"wav", "WAV", "WAV sound", {"wav"},
          "sound: two 16-bit channels (left CH1, right CH2) at the\n"
          "log's sample rate",
          MakeWavSampleWriter},
+        {"npy", "NumPy array", "NumPy array", {"npy"},
+         "NumPy array of shape (pairs, 3): time in seconds, CH1\n"
+         "and CH2 in volts, 64-bit floats (32-bit with --float32)",
+         MakeNpy, MakeNpySampleWriter},
+#ifdef QV_HAVE_LIBZIP
+        {"sr", "sigrok session", "sigrok session", {"sr"},
+         "sigrok session for PulseView and sigrok-cli: analog\n"
+         "channels CH1 and CH2 in volts at the log's sample rate",
+         MakeSigrokSampleWriter},
+#endif
+#ifdef QV_HAVE_MATIO
+        {"mat", "MATLAB", "MATLAB data", {"mat"},
+         "MATLAB level 5 file: vectors t (s), ch1 and ch2 (V) and\n"
+         "a struct settings with the time step and volts",
+         MakeMatSampleWriter},
+#endif
     };
     return formats;
+}
+
+WriterFactory FactoryOf(const ExportFormat& format, const ExportOptions& options) {
+    if (!format.makeWith) return format.make;
+    const auto makeWith = format.makeWith;
+    return [makeWith, options](ByteSink& sink) { return makeWith(sink, options); };
 }
 
 const ExportFormat* FindFormatByName(const std::string& name) {

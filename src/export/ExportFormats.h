@@ -22,8 +22,14 @@ struct ExportFormat {
     std::vector<std::string> extensions;
     // For --help: lines of at most 58 characters, joined by "\n".
     std::string description;
+    // The writer with the default options, and with options chosen (null:
+    // the format has none to choose).
     std::unique_ptr<SampleWriter> (*make)(ByteSink& sink);
+    std::unique_ptr<SampleWriter> (*makeWith)(ByteSink& sink, const ExportOptions& options) = nullptr;
 };
+
+// The format's writer with those options.
+WriterFactory FactoryOf(const ExportFormat& format, const ExportOptions& options);
 
 // In the order --help lists them and the menus show them.
 const std::vector<ExportFormat>& ExportFormats();

@@ -172,7 +172,7 @@ ExportOutcome ExportLog(const ExportRequest& request) {
     // so a later output that fails takes the earlier ones with it.
     std::vector<std::unique_ptr<StagedFileWriter>> writers;
     for (const ExportOutput& output : outputs) {
-        writers.push_back(std::make_unique<StagedFileWriter>(output.path, output.format->make));
+        writers.push_back(std::make_unique<StagedFileWriter>(output.path, FactoryOf(*output.format, output.options)));
         const WriteResult begun = writers.back()->Begin(header);
         if (!begun.Ok()) return failed(begun);
     }

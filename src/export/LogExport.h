@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "export/SampleWriter.h"
 #include "recording/LogReader.h"
 #include "settings/SettingsRecord.h"
 
@@ -30,8 +31,13 @@ struct ExportRange {
 };
 
 struct ExportOutput {
+    ExportOutput() = default;
+    ExportOutput(const ExportFormat* f, std::string p, const ExportOptions& o = {})
+        : format(f), path(std::move(p)), options(o) {}
+
     const ExportFormat* format = nullptr;  // a row of ExportFormats()
     std::string path;
+    ExportOptions options;  // what the format takes of them
 };
 
 struct ExportRequest {

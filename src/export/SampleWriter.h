@@ -88,6 +88,15 @@ public:
     virtual WriteResult Finish() = 0;
 };
 
+// What a caller may choose of an export's files, one set for every format:
+// each takes what concerns it and ignores the rest (the converter's
+// --separator, --decimal and --float32).
+struct ExportOptions {
+    char separator = ',';  // CSV: between the columns, ',', ';' or '\t'
+    char decimal = '.';    // CSV: '.' or ','; a decimal comma needs another separator
+    bool float32 = false;  // NumPy: 32-bit floats rather than 64-bit ones
+};
+
 // A format's writer into a sink: a row of the format table (ExportFormats.h),
 // or a writer made with options of its own (a CSV with a block column).
 using WriterFactory = std::function<std::unique_ptr<SampleWriter>(ByteSink&)>;

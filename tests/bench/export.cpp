@@ -11,7 +11,9 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <vector>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -19,6 +21,7 @@
 #include <unistd.h>
 
 #include "bench/HourLog.h"
+#include "export/ExportFormats.h"
 #include "export/LogExport.h"
 
 namespace {
@@ -79,11 +82,75 @@ void Compare(benchmark::State& state, bool csv) {
     state.counters["output_MiB"] = static_cast<double>(outBytes) / (1024.0 * 1024.0);
 }
 
+// Seconds to write size bytes with plain fwrite in pieces of 1 MiB: what
+// any writer of a file of that size costs at least.
+double PlainWriteSeconds(const std::string& path, std::uint64_t size) {
+    std::vector<char> piece(1 << 20, 'x');
+    const auto t0 = std::chrono::steady_clock::now();
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) std::abort();
+    for (std::uint64_t done = 0; done < size; done += piece.size())
+        std::fwrite(piece.data(), 1, static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), size - done)), f);
+    std::fclose(f);
+    const double seconds = qvbench::Seconds(t0);
+    ::unlink(path.c_str());
+    return seconds;
+}
+
+// Target for every format: within 2x of the plain fwrite of its bytes
+// (write_ratio), and the CSV at 20 million pairs a second or more.
+void FormatVsWrite(benchmark::State& state, const char* name, qv::ExportOptions options = {}) {
+    qvbench::HourLog& log = Log();
+    const qv::ExportFormat* format = qv::FindFormatByName(name);
+    if (!format) {
+        state.SkipWithError("format not built");
+        return;
+    }
+    const std::string out = log.Dir() + "/hour." + format->extensions[0];
+    double exportTotal = 0, writeTotal = 0;
+    long peak = 0;
+    std::uint64_t outBytes = 0;
+    for (auto _ : state) {
+        double t = 0;
+        peak = std::max(peak, PeakGrowthKb(
+                                  [&] {
+                                      qv::ExportRequest request;
+                                      request.logPath = log.Path();
+                                      request.outputs.push_back({format, out, options});
+                                      const qv::ExportOutcome outcome = qv::ExportLog(request);
+                                      if (outcome.status != qv::ExportStatus::Ok || outcome.pairs != kPairs)
+                                          std::abort();
+                                  },
+                                  t));
+        exportTotal += t;
+        state.SetIterationTime(t);
+        std::ifstream sized(out, std::ios::binary | std::ios::ate);
+        outBytes = static_cast<std::uint64_t>(sized.tellg());
+        ::unlink(out.c_str());
+        writeTotal += PlainWriteSeconds(out, outBytes);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["export_ms"] = 1e3 * exportTotal / n;
+    state.counters["fwrite_ms"] = 1e3 * writeTotal / n;
+    state.counters["write_ratio"] = exportTotal / writeTotal;  // target: 2 or less
+    state.counters["pairs_per_s"] = kPairs * n / exportTotal;
+    state.counters["export_peak_MiB"] = peak / 1024.0;
+    state.counters["output_MiB"] = static_cast<double>(outBytes) / (1024.0 * 1024.0);
+}
+
 void BM_CsvExportVsRead(benchmark::State& state) { Compare(state, true); }
 void BM_WavExportVsRead(benchmark::State& state) { Compare(state, false); }
 
 BENCHMARK(BM_CsvExportVsRead)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_WavExportVsRead)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(FormatVsWrite, csv, "csv")->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(FormatVsWrite, csv_semicolon_comma, "csv", qv::ExportOptions{';', ',', false})
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(FormatVsWrite, npy, "npy")->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(FormatVsWrite, npy32, "npy", qv::ExportOptions{',', '.', true})
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(FormatVsWrite, sr, "sr")->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(FormatVsWrite, mat, "mat")->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 

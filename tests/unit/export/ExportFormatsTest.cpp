@@ -16,6 +16,7 @@
 #include "export/ExportCommand.h"
 #include "export/ExportFormats.h"
 #include "export/LogExport.h"
+#include "export/NpyWriter.h"
 #include "export/SampleWriter.h"
 #include "export/WavWriter.h"
 #include "unit/SameText.h"
@@ -231,6 +232,108 @@ TEST(ExportFormats, TheCsvBlockColumn) {
               "0.000000,0.000,0.400\n"
               "0.000250,0.120,-0.004\n"
               "0.000500,-0.140,0.000\n");
+}
+
+// The CSV of each locale: the separator between every column, the decimal
+// mark in every number, the comment lines as they were; and the tables a
+// reader could not split back (a decimal comma between commas) refused.
+TEST(ExportFormats, TheCsvOfEachLocale) {
+    const int ch1[] = {0, 6, -7};
+    const int ch2[] = {100, -1, 0};
+    qv::ExportHeader header = SmallHeader(3);
+    header.comments = {"time base: 2,5 ms/div"};
+    const struct {
+        char separator, decimal;
+        bool block;
+        const char* expected;
+    } cases[] = {
+        {',', '.', false, "time_s,ch1_V,ch2_V\n0.000000,0.000,0.400\n0.000250,0.120,-0.004\n0.000500,-0.140,0.000\n"},
+        {';', '.', false, "time_s;ch1_V;ch2_V\n0.000000;0.000;0.400\n0.000250;0.120;-0.004\n0.000500;-0.140;0.000\n"},
+        {';', ',', false, "time_s;ch1_V;ch2_V\n0,000000;0,000;0,400\n0,000250;0,120;-0,004\n0,000500;-0,140;0,000\n"},
+        {'\t', ',', true,
+         "block\ttime_s\tch1_V\tch2_V\n7\t0,000000\t0,000\t0,400\n7\t0,000250\t0,120\t-0,004\n"
+         "7\t0,000500\t-0,140\t0,000\n"},
+    };
+    for (const auto& c : cases) {
+        qv::CsvOptions options;
+        options.separator = c.separator;
+        options.decimal = c.decimal;
+        options.blockColumn = c.block;
+        qv::StringSink sink;
+        const std::unique_ptr<qv::SampleWriter> writer = qv::MakeCsvSampleWriter(sink, options);
+        ASSERT_TRUE(writer->Begin(header).Ok());
+        qv::SampleRun run;
+        run.block = 7;
+        run.values = {ch1, ch2};
+        run.count = 3;
+        ASSERT_TRUE(writer->Pairs(run).Ok());
+        ASSERT_TRUE(writer->Finish().Ok());
+        EXPECT_EQ(sink.text, std::string("# time base: 2,5 ms/div\n") + c.expected) << c.separator << c.decimal;
+    }
+    for (const auto& [separator, decimal] : {std::pair{',', ','}, {'.', '.'}, {'-', '.'}, {'\n', '.'}, {';', ';'}}) {
+        qv::CsvOptions options;
+        options.separator = separator;
+        options.decimal = decimal;
+        EXPECT_FALSE(qv::CsvOptionsReadable(options)) << separator << decimal;
+        qv::StringSink sink;
+        const qv::WriteResult refused = qv::MakeCsvSampleWriter(sink, options)->Begin(header);
+        EXPECT_EQ(refused.status, qv::WriteStatus::NotInFormat);
+        EXPECT_TRUE(sink.text.empty());
+    }
+    EXPECT_EQ(qv::FixedPointText(-40, 3, ','), "-0,040");
+}
+
+// The options reach the writers through the table's factory; a format
+// without options of its own ignores them.
+TEST(ExportFormats, OptionsReachTheWriters) {
+    const int ch1[] = {5};
+    const int ch2[] = {-5};
+    qv::ExportOptions options;
+    options.separator = '\t';
+    options.decimal = ',';
+    options.float32 = true;
+    const auto write = [&](const char* format, const qv::ExportOptions& o) {
+        qv::StringSink sink;
+        const std::unique_ptr<qv::SampleWriter> writer = qv::FactoryOf(*qv::FindFormatByName(format), o)(sink);
+        EXPECT_TRUE(writer->Begin(SmallHeader(1)).Ok());
+        qv::SampleRun run;
+        run.values = {ch1, ch2};
+        run.count = 1;
+        EXPECT_TRUE(writer->Pairs(run).Ok());
+        EXPECT_TRUE(writer->Finish().Ok());
+        return sink.text;
+    };
+    EXPECT_NE(write("csv", options).find("0,000000\t0,100\t-0,020\n"), std::string::npos);
+    const std::string npy32 = write("npy", options);
+    EXPECT_EQ(npy32.size(), 128u + 12u);
+    EXPECT_NE(npy32.find("'descr': '<f4'"), std::string::npos);
+    EXPECT_EQ(write("npy", {}).size(), 128u + 24u);
+    EXPECT_EQ(write("wav", options), write("wav", {}));
+}
+
+// The NumPy header: the magic and version, its length low byte first, the
+// dict with the shape, spaces and a line end up to a multiple of 64 bytes.
+TEST(ExportFormats, TheNpyHeader) {
+    for (const std::uint64_t rows : {std::uint64_t{0}, std::uint64_t{7}, std::uint64_t{14400000},
+                                     std::uint64_t{18446744073709551615u}}) {
+        for (const bool float32 : {false, true}) {
+            const std::string h = qv::NpyHeader(rows, float32);
+            ASSERT_GE(h.size(), 64u);
+            EXPECT_EQ(h.size() % 64, 0u) << rows;
+            EXPECT_EQ(h.substr(0, 8), std::string("\x93NUMPY\x01\x00", 8));
+            EXPECT_EQ(static_cast<unsigned char>(h[8]) + 256u * static_cast<unsigned char>(h[9]), h.size() - 10);
+            EXPECT_EQ(h.back(), '\n');
+            EXPECT_NE(h.find(std::string("'descr': '") + (float32 ? "<f4" : "<f8") + "', 'fortran_order': False, "
+                             "'shape': (" + std::to_string(rows) + ", 3), }"),
+                      std::string::npos)
+                << h;
+        }
+    }
+    // Fewer or more rows than the header promised: the file would lie.
+    qv::StringSink sink;
+    const std::unique_ptr<qv::SampleWriter> writer = qv::FindFormatByName("npy")->make(sink);
+    ASSERT_TRUE(writer->Begin(SmallHeader(2)).Ok());
+    EXPECT_FALSE(writer->Finish().Ok());
 }
 
 // A writer that fails at a chosen step, as a full disk or a bad input would.
