@@ -90,14 +90,6 @@ void OrvelFrame::SelectStartPort() {
         m_portCombo->SetSelection(index);
 }
 
-std::unique_ptr<qv::ByteLine> OrvelFrame::OpenSerialPort(int portNumber) {
-    qv::OpenError error;
-    std::unique_ptr<qv::ByteLine> port = m_serialPorts->OpenPort(portNumber, error);
-    if (port) m_portProblem.clear();
-    else m_portProblem = m_serialPorts->ExplainOpenFailure(std::string(m_portCombo->GetValue().utf8_str()), portNumber, error);
-    return port;
-}
-
 void OrvelFrame::ClosePort() {
     m_session.CloseLine();
 }

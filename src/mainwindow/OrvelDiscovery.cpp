@@ -68,35 +68,30 @@ void OrvelFrame::ShowLinkHealth() {
     m_connectionBitmap->SetToolTip(text);
 }
 
-std::unique_ptr<qv::ByteLine> OrvelFrame::ConnectSelectedPort() {
-    const int number = m_serialPorts->PortNumberFromText(ComboText(m_portCombo->GetValue()));
-    std::unique_ptr<qv::ByteLine> port;
-    if (number != qv::kInvalidPort) port = OpenSerialPort(number);
-    else m_portProblem = m_serialPorts->ExplainOpenFailure(ComboText(m_portCombo->GetValue()), number, qv::OpenError{qv::OpenFault::NoName, 0});
-    if (!port) {
-        SetConnectionPicture("conn_red");
-        m_session.Connected() = false;
-        return nullptr;
-    }
-    wxWeakRef<wxWindow> self(this);
-    IdentifyDevice(*port);
-    if (!self || !m_session.Connected()) return nullptr;  // the port closes here
-    return port;
-}
-
-void OrvelFrame::IdentifyDevice(qv::ByteLine& port) {
+bool OrvelFrame::ConnectSelectedPort() {
+    const std::string typed = ComboText(m_portCombo->GetValue());
+    const int number = m_serialPorts->PortNumberFromText(typed);
     // The exchange runs on a helper thread while the window keeps painting
     // and answering; the helper touches only the line.
     wxWeakRef<wxWindow> self(this);
     std::function<void()> pump;
     if (m_keepGuiAlive) pump = [this] { KeepGuiAlive(); };
-    qv::Identification id;
+    qv::Session::ConnectOutcome outcome;
     {
         NestedLoop loop(*this);
-        id = m_session.Identify(port, m_start.folders.data, pump);
+        outcome = m_session.Connect(*m_serialPorts, number, typed, m_start.folders.data, pump);
     }
-    if (!self) return;
+    if (!self) return false;
+    m_portProblem = outcome.problem;
+    if (!outcome.opened) {
+        SetConnectionPicture("conn_red");
+        return false;
+    }
+    ShowIdentification(outcome.id);
+    return m_session.HasLine();
+}
 
+void OrvelFrame::ShowIdentification(const qv::Identification& id) {
     // A line that went away in the middle of the exchange has no instrument
     // behind it, whatever it said first.
     if (!id.Identified()) {
@@ -152,7 +147,7 @@ void OrvelFrame::ConnectAtStart() {
     if (lease) {
         m_linkBusy = true;
         m_keepGuiAlive = true;
-        m_session.AttachLine(ConnectSelectedPort());
+        ConnectSelectedPort();
         m_keepGuiAlive = false;
         m_linkBusy = false;
     }
@@ -183,9 +178,8 @@ void OrvelFrame::OnConnectClick(wxCommandEvent&) {
         if (!lease) return;
         m_linkBusy = true;
         m_keepGuiAlive = true;
-        std::unique_ptr<qv::ByteLine> port = ConnectSelectedPort();
+        ConnectSelectedPort();
         m_keepGuiAlive = false;
-        m_session.AttachLine(std::move(port));
         m_linkBusy = false;
     }
     // Asked for by the user: a port that would not open says why.
@@ -254,7 +248,7 @@ void OrvelFrame::OnSearchClick(wxCommandEvent&) {
     for (int i = 0;; ++i) {
         m_searchGauge->SetValue(std::min(i, m_searchGauge->GetRange()));
         SelectPortEntry(m_portCombo, i);
-        m_session.AttachLine(ConnectSelectedPort());
+        ConnectSelectedPort();
         if (m_connectionPicture == "conn_red" && count > 0 && !m_portProblem.empty()) problems.push_back(m_portProblem);
         // A close asked for during the search ends it after this port.
         if (m_session.Connected() || i + 1 >= count || CloseRequested()) break;

@@ -631,11 +631,14 @@ private:
     void OnPortsChanged();
     // Starts the port watch and follows the list's text for its tool tip.
     void ConnectPortList();
-    // Null when the port cannot be opened; m_portProblem then says why.
-    std::unique_ptr<qv::ByteLine> OpenSerialPort(int portNumber);
     void ClosePort();
-    std::unique_ptr<qv::ByteLine> ConnectSelectedPort();
-    void IdentifyDevice(qv::ByteLine& port);
+    // The session's connection to the port the list names, with the window
+    // kept alive meanwhile (m_keepGuiAlive); true when an instrument
+    // answered. A port that would not open shows red, m_portProblem saying why.
+    bool ConnectSelectedPort();
+    // The indicator, the labels, the title and the remembered port after an
+    // identification on an opened port.
+    void ShowIdentification(const qv::Identification& id);
     // Shows why a port would not open (or why a search found nothing).
     void TellWhyPortFailed(const std::string& text);
     qv::PortLease WaitForPort(const qv::PortWait& plan, PortWaitEnd end = PortWaitEnd::OnClose);

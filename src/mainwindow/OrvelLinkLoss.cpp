@@ -75,11 +75,14 @@ bool OrvelFrame::TryReconnect() {
         const qv::PortLease lease = WaitForPort(kLinkPortWait);
         if (!lease) return false;
         m_linkBusy = true;
-        m_keepGuiAlive = true;
-        std::unique_ptr<qv::ByteLine> port = OpenSerialPort(number);
-        if (port) IdentifyDevice(*port);
-        m_keepGuiAlive = false;
-        if (port && m_session.Connected()) m_session.AttachLine(std::move(port));
+        wxWeakRef<wxWindow> self(this);
+        const qv::Session::ConnectOutcome outcome =
+            m_session.Connect(*m_serialPorts, number, m_portCombo->GetValue().utf8_string(), m_start.folders.data,
+                              [this] { KeepGuiAlive(); });
+        if (!self) return false;
+        // A port that would not open leaves "Device missing" as it is.
+        m_portProblem = outcome.problem;
+        if (outcome.opened) ShowIdentification(outcome.id);
         m_linkBusy = false;
     }
     if (m_portsChangedPending) OnPortsChanged();

@@ -35,6 +35,7 @@
 #include "device/LinkHealth.h"
 #include "device/PortLease.h"
 #include "device/Protocol.h"
+#include "device/SerialPorts.h"
 #include "dsp/Decoding.h"
 #include "dsp/Measurements.h"
 #include "dsp/Reconstruction.h"
@@ -162,6 +163,19 @@ public:
     Identification Identify(ByteLine& line, const std::string& dataFolder,
                             const std::function<void()>& pump = nullptr);
     InstrumentIdentity Identity() const;
+    // What a connection attempt found.
+    struct ConnectOutcome {
+        bool opened = false;  // the port opened
+        std::string problem;  // why it did not, for the user (empty when it did)
+        Identification id;    // what answered on it
+    };
+    // Port owner: opens the port numbered `number` (typed: what the user
+    // named it by, for the explanation of a failure) and identifies the
+    // instrument behind it; the line is the session's when an instrument
+    // answered, and no line is left otherwise. The connection, the port
+    // search and the reconnection after a loss all come through here.
+    ConnectOutcome Connect(const SerialPorts& ports, int number, const std::string& typed,
+                           const std::string& dataFolder, const std::function<void()>& pump = nullptr);
     int FirmwareVersion() const { return m_firmwareVersion.load(); }
     void SetFirmwareVersion(int version) { m_firmwareVersion = version; }
     // The zero offsets of a channel (the instrument's calibration).

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "device/PortNames.h"
 #include "platform/FileFolders.h"
 #include "session/Session.h"
 
@@ -62,6 +63,26 @@ Identification Session::Identify(ByteLine& line, const std::string& dataFolder, 
     m_firmwareVersion = id.firmwareVersion;
     m_zeroCalValid = calibrated;
     return id;
+}
+
+Session::ConnectOutcome Session::Connect(const SerialPorts& ports, int number, const std::string& typed,
+                                         const std::string& dataFolder, const std::function<void()>& pump) {
+    CloseLine();
+    m_isConnected = false;
+    ConnectOutcome outcome;
+    OpenError error;
+    std::unique_ptr<ByteLine> line =
+        number == kInvalidPort ? nullptr : ports.OpenPort(number, error);
+    if (number == kInvalidPort) error = OpenError{OpenFault::NoName, 0};
+    if (!line) {
+        outcome.problem = ports.ExplainOpenFailure(typed, number, error);
+        return outcome;
+    }
+    outcome.opened = true;
+    outcome.id = Identify(*line, dataFolder, pump);
+    // Without an instrument behind it the port closes here.
+    if (outcome.id.Identified()) AttachLine(std::move(line));
+    return outcome;
 }
 
 InstrumentIdentity Session::Identity() const {

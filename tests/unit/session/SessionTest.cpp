@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "device/PortNames.h"
 #include "recording/LogFormat.h"
 #include "session/Session.h"
 #include "support/SessionProbe.h"
@@ -295,6 +296,77 @@ TEST_F(SessionTest, ThePumpRunsCyclesUntilItIsStoppedAndJoined) {
     EXPECT_GE(heard.blocks.load(), 3);
     session.StopPump();
     EXPECT_FALSE(session.PumpRunning());
+}
+
+// The connection the window, the search and the reconnection share: a port
+// that will not open says why and leaves no line; one with no instrument
+// behind it is closed again; one that answers becomes the session's line,
+// with the instrument's identity and calibration file taken.
+class ScriptedPorts : public qv::SerialPorts {
+public:
+    std::vector<int> ScanPortNumbers() const override { return {1, 2, 3}; }
+    bool PortExists(int n) const override { return n >= 1 && n <= 3; }
+    std::string PortText(int n) const override { return "/dev/ttyS" + std::to_string(n); }
+    int PortNumberFromText(const std::string&) const override { return 1; }
+    std::unique_ptr<qv::ByteLine> OpenPort(int number, qv::OpenError& error) const override {
+        ++opened;
+        if (number == 1) {
+            error = qv::OpenError{qv::OpenFault::Busy, 16};
+            return nullptr;
+        }
+        auto line = std::make_unique<qv::test::FakeByteLine>();
+        if (number == 3) {
+            line->answers["WHO\r\n"] = "Quarvix 2.10\r\n";
+            line->answers["SER\r\n"] = "QV20417\r\n";
+            line->answers["BTA\r\n"] = "98D3-31-F5A2B4\r\n";
+        }
+        return line;
+    }
+    std::string ExplainOpenFailure(const std::string& text, int, const qv::OpenError& error) const override {
+        return text + (error.fault == qv::OpenFault::Busy ? ": busy" : ": other");
+    }
+    mutable int opened = 0;
+};
+
+TEST(SessionConnect, APortOpensAndAnswersOrSaysWhyNot) {
+    HeardEvents heard;
+    qv::Session session{heard};
+    ScriptedPorts ports;
+    qvtest::ScratchFolder folder("qv-connect");
+    {
+        std::ofstream cal(folder.File("QV20417-98D3-31-F5A2B4.cal"));
+        cal << "1 2 3 4 5 6 -1 -2 -3 -4 -5 -6\n";
+    }
+    struct Case {
+        const char* name;
+        int number;
+        bool opened;
+        const char* problem;
+        bool connected;
+    };
+    const Case cases[] = {
+        {"no such name", qv::kInvalidPort, false, "COMx: other", false},
+        {"held by another program", 1, false, "COMx: busy", false},
+        {"nothing answers", 2, true, "", false},
+        {"the instrument answers", 3, true, "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int opensBefore = ports.opened;
+        const qv::Session::ConnectOutcome outcome = session.Connect(ports, c.number, "COMx", folder.Path());
+        EXPECT_EQ(outcome.opened, c.opened);
+        EXPECT_EQ(outcome.problem, c.problem);
+        EXPECT_EQ(session.HasLine(), c.connected);
+        EXPECT_EQ(session.Connected().load(), c.connected);
+        EXPECT_EQ(ports.opened - opensBefore, c.number == qv::kInvalidPort ? 0 : 1) << "a name that names no port is not opened";
+    }
+    EXPECT_EQ(session.Identity().serialText, "QV20417");
+    EXPECT_EQ(session.FirmwareVersion(), 210);
+    EXPECT_TRUE(session.ZeroCalValid());
+    EXPECT_EQ(session.ZeroOffsetsOf(1)[5], -6);
+    // A new attempt starts from no line, whatever the last one left.
+    session.Connect(ports, 2, "COMx", folder.Path());
+    EXPECT_FALSE(session.HasLine());
 }
 
 }  // namespace
