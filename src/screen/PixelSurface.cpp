@@ -9,9 +9,6 @@ namespace qv {
 namespace {
 
 constexpr double kTwoPi = 6.28318530717958647692;
-// Texts of one screen number a few dozen; readouts that change (times,
-// ages, levels) add new ones, so the kept images are let go now and then.
-constexpr std::size_t kMaxTexts = 4096;
 
 std::uint8_t Blend(std::uint8_t under, std::uint8_t over, unsigned coverage) {
     const int d = static_cast<int>(over) - static_cast<int>(under);
@@ -222,15 +219,13 @@ const TextImage& PixelSurface::Laid(const std::string& text) {
     static const TextImage kNone;
     if (!m_rasteriser) return kNone;
     std::string key = m_fontKey + text;
-    auto it = m_texts.find(key);
-    if (it != m_texts.end()) return it->second;
-    if (m_texts.size() >= kMaxTexts) m_texts.clear();
+    if (const TextImage* kept = m_texts.Find(key)) return *kept;
     TextImage image = m_rasteriser->Rasterise(m_font, text);
     const bool sound = image.width >= 0 && image.height >= 0 &&
                        image.coverage.size() ==
                            static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
     if (!sound) image = TextImage{0, 0, std::max(image.advance, 0), {}};
-    return m_texts.emplace(std::move(key), std::move(image)).first->second;
+    return m_texts.Insert(std::move(key), std::move(image));
 }
 
 void PixelSurface::DrawText(const std::string& text, int x, int y) {

@@ -11,6 +11,8 @@
 // TextRasteriser (the toolkit's text engine behind a seam) and kept as a
 // coverage image; each drawing composites it in the current text colour, so
 // a colour change needs no new layout and a font change gets its own image.
+// The images are kept within a memory budget, least recently used going
+// first (TextCache.h).
 //
 // The picture every render starts from (black and the graticule) can be
 // kept: RestoreLayer puts it back while its key (made from what it is drawn
@@ -18,21 +20,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "screen/DrawSurface.h"
+#include "screen/TextCache.h"
 
 namespace qv {
-
-// One string in one font: its pixels' coverage (0 none, 255 full), row by
-// row, and the width it advances the text by.
-struct TextImage {
-    int width = 0;
-    int height = 0;
-    int advance = 0;
-    std::vector<std::uint8_t> coverage;
-};
 
 class TextRasteriser {
 public:
@@ -71,6 +64,8 @@ public:
     // Rows of RGB bytes, three a pixel, no padding.
     const std::uint8_t* Pixels() const { return m_pixels.data(); }
     Rgb PixelAt(int x, int y) const;
+    // The laid-out texts kept from render to render.
+    const TextCache& Texts() const { return m_texts; }
 
 private:
     void Plot(std::int64_t x, std::int64_t y);
@@ -90,7 +85,7 @@ private:
     FontSpec m_font;
     std::string m_fontKey;
     Rgb m_textColour;
-    std::unordered_map<std::string, TextImage> m_texts;
+    TextCache m_texts;
 
     std::vector<std::uint8_t> m_layer;
     std::uint64_t m_layerKey = 0;
