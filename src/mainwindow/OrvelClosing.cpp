@@ -52,6 +52,7 @@ void OrvelFrame::OnFrameClose(wxCloseEvent& event) {
     // what the last settings frame refreshed. The pump has stopped, so this
     // is the last write.
     SaveSettings();
+    RememberWindowPlace();
     // The manual's window closes with the program.
     m_helpController.reset();
     event.Skip();  // the toolkit destroys the window as usual

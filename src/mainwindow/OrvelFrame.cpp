@@ -28,10 +28,10 @@ OrvelFrame::OrvelFrame(wxWindow* parent, wxWindowID /*id: always wxID_ANY*/, con
     Create(parent, wxID_ANY, _("Quarvix - Digital Storage Oscilloscope"), wxDefaultPosition,
            wxDefaultSize, wxDEFAULT_FRAME_STYLE | wxSTAY_ON_TOP, "wxID_ANY");
 
-    // 3. A fixed size: minimum and maximum are the same.
+    // 3. The first size is also the smallest: the front panel's layout
+    //    needs it whole; a larger window gives the screen the room.
     SetClientSize(890, 470);
-    SetMinSize(wxSize(770, 485));
-    SetMaxSize(wxSize(770, 485));
+    SetMinSize(wxSize(qv::kBaseClientWidth, qv::kBaseClientHeight));
 
     // 4. Every control.
     CreateControls();
@@ -94,6 +94,9 @@ OrvelFrame::OrvelFrame(wxWindow* parent, wxWindowID /*id: always wxID_ANY*/, con
     // 13. The back buffer.
     m_screenBitmap = new wxBitmap(600, 400);
     m_screenPixels = std::make_unique<qv::ScreenPixels>(600, 400);
+    // The screen follows the window's size from here on.
+    m_scrolledWindow->Bind(wxEVT_SIZE, &OrvelFrame::OnFrontSize, this);
+    LayoutFront();
 
     // 14. The redraw thread, not yet started.
     m_redrawPacer = new RedrawPacer(this);
@@ -101,6 +104,7 @@ OrvelFrame::OrvelFrame(wxWindow* parent, wxWindowID /*id: always wxID_ANY*/, con
     // 15. Settings.
     m_settingsStored = true;
     LoadViewOptions();
+    RestoreWindowPlace();
     // The controls start as the model's defaults (model/FrontPanel.h); a
     // settings file replaces them, and a missing one is written from them.
     ShowFrontPanel(qv::FrontPanel());

@@ -70,6 +70,7 @@
 #include "recording/LogWriter.h"
 #include "settings/SettingsRecord.h"
 #include "settings/ViewOptions.h"
+#include "screen/ScreenScale.h"
 
 namespace qv {
 class ByteLine;
@@ -295,6 +296,14 @@ public:
     qv::ScreenSnapshot TakeScreenSnapshot();
     void DrawGraticule(bool blitNow);
     double GetVoltsPerDiv(int channel);
+    // The screen's size (OrvelScreenLayout.cpp): full screen (F11) shows the
+    // screen alone; the scale the picture is drawn at now; a mouse position
+    // on the screen panel in screen units (GUI thread).
+    void SetScreenFullScreen(bool on);
+    bool ScreenFullScreen() const { return m_screenFullScreen; }
+    const qv::ScreenScaling& ScreenScale() const { return m_screenScaling; }
+    int ScreenUnitsX(int panelX) const;
+    int ScreenUnitsY(int panelY) const;
 private:
     bool m_screenPaintConnected = false;  // the panel paints from the back buffer
 public:
@@ -679,6 +688,22 @@ private:
     void ConnectScreenMenu();
     void OnScreenContextMenu(wxContextMenuEvent& event);
     void LoadViewOptions();
+
+    // The screen's size (OrvelScreenLayout.cpp): the front panel keeps its
+    // layout as the window grows and the screen panel takes the rest; full
+    // screen shows the screen panel alone. Every change of the panel's size
+    // or of the device's scale makes the picture anew at its new size.
+    void OnFrontSize(wxSizeEvent& event);
+    void LayoutFront();
+    // The window's size and place into the view options, and back.
+    void RememberWindowPlace();
+    void RestoreWindowPlace();
+    // The front panel's controls with where the first layout put them.
+    std::vector<std::pair<wxWindow*, qv::PixelRect>> m_frontPlaces;
+    qv::ScreenScaling m_screenScaling;
+    bool m_screenFullScreen = false;
+    // A snapshot at the picture's own 600 x 400 while the screen is scaled.
+    std::unique_ptr<qv::ScreenPixels> m_snapshotPixels;
 
     // Settings, colours, snapshot (OrvelSettings, OrvelColours, OrvelSnapshot)
     // Sets the front panel's controls from a record (colours aside): both

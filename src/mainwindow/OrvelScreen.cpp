@@ -10,22 +10,41 @@
 #include "recording/LogPlayback.h"
 #include "mainwindow/OrvelScreenPixels.h"
 #include "screen/Graticule.h"
+#include "screen/ScaledSurface.h"
 #include "screen/ScreenRenderer.h"
 #include "screen/ScreenSnapshot.h"
 #include "screen/ScreenTables.h"
 
 namespace {
 
-constexpr int kBufferWidth = 600;
-constexpr int kBufferHeight = 400;
+// The device pixels per logical one of the back buffer.
+double ContentScale(const qv::ScreenScaling& s) { return s.windowScale > 0 ? s.deviceScale / s.windowScale : 1.0; }
+
+// The renderer draws in screen units; at scale 1 straight into the picture,
+// otherwise through the scaled surface over it.
+qv::RenderResult RenderAt(const qv::ScreenSnapshot& snapshot, qv::PixelSurface& pixels, double deviceScale) {
+    if (deviceScale == 1.0) return qv::RenderScope(snapshot, pixels);
+    qv::ScaledSurface scaled(pixels, deviceScale);
+    return qv::RenderScope(snapshot, scaled);
+}
 
 }  // namespace
 
-// The back buffer is selected into m_screenDC for the life of the window.
+// The back buffer is selected into m_screenDC for the life of the window;
+// it is the picture's size on the device, at the device's scale.
 bool OrvelFrame::PrepareBackBuffer() {
-    if (!m_screenBitmap || !m_screenBitmap->IsOk()) {
+    const qv::ScreenScaling& scaling = m_screenScaling;
+    if (m_screenPixels && (m_screenPixels->Surface().Width() != scaling.deviceWidth ||
+                           m_screenPixels->Surface().Height() != scaling.deviceHeight))
+        m_screenPixels->Surface().Resize(scaling.deviceWidth, scaling.deviceHeight);
+    const bool sized = m_screenBitmap && m_screenBitmap->IsOk() && m_screenBitmap->GetWidth() == scaling.deviceWidth &&
+                       m_screenBitmap->GetHeight() == scaling.deviceHeight &&
+                       m_screenBitmap->GetScaleFactor() == ContentScale(scaling);
+    if (!sized) {
+        if (m_screenDC.IsOk()) m_screenDC.SelectObject(wxNullBitmap);
         delete m_screenBitmap;
-        m_screenBitmap = new wxBitmap(kBufferWidth, kBufferHeight);
+        m_screenBitmap = new wxBitmap(scaling.deviceWidth, scaling.deviceHeight);
+        if (m_screenBitmap->IsOk()) m_screenBitmap->SetScaleFactor(ContentScale(scaling));
     }
     if (!m_screenBitmap->IsOk()) return false;
     if (!m_screenPaintConnected) {
@@ -39,27 +58,41 @@ bool OrvelFrame::PrepareBackBuffer() {
     return m_screenDC.IsOk();
 }
 
-// One plain copy of the whole buffer to the panel's origin.
+// One plain copy of the whole buffer to the picture's place on the panel.
 void OrvelFrame::ShowBackBuffer() {
     if (!m_screenPanel) return;
     wxClientDC panel(m_screenPanel);
-    panel.Blit(0, 0, kBufferWidth, kBufferHeight, &m_screenDC, 0, 0, wxCOPY, false);
+    const qv::ScreenScaling& s = m_screenScaling;
+    panel.Blit(s.originX, s.originY, s.logicalWidth, s.logicalHeight, &m_screenDC, 0, 0, wxCOPY, false);
 }
 
 void OrvelFrame::OnScreenPaint(wxPaintEvent&) {
     wxPaintDC panel(m_screenPanel);
+    const qv::ScreenScaling& s = m_screenScaling;
+    // What the picture leaves of a larger panel is black, as the screen.
+    const wxSize size = m_screenPanel->GetClientSize();
+    if (s.originX > 0 || s.originY > 0 || s.logicalWidth < size.x || s.logicalHeight < size.y) {
+        panel.SetPen(*wxTRANSPARENT_PEN);
+        panel.SetBrush(*wxBLACK_BRUSH);
+        panel.DrawRectangle(0, 0, size.x, size.y);
+    }
     // Renders run on this thread too, so the buffer holds a whole picture.
     if (m_screenBitmap && m_screenBitmap->IsOk() && m_screenDC.IsOk())
-        panel.Blit(0, 0, kBufferWidth, kBufferHeight, &m_screenDC, 0, 0, wxCOPY, false);
+        panel.Blit(s.originX, s.originY, s.logicalWidth, s.logicalHeight, &m_screenDC, 0, 0, wxCOPY, false);
 }
 
 void OrvelFrame::DrawGraticule(bool blitNow) {
     // The toolkit may be touched only on the GUI thread.
     if (!wxIsMainThread() || !PrepareBackBuffer()) return;
     const wxColour grey = wxTheColourDatabase->Find("GREY");
-    qv::PaintGraticule(m_screenPixels->Surface(), grey.IsOk() ? qv::Rgb{grey.Red(), grey.Green(), grey.Blue()}
-                                                             : qv::NamedColours{}.grey);
-    m_screenPixels->CopyTo(m_screenDC);
+    const qv::Rgb colour = grey.IsOk() ? qv::Rgb{grey.Red(), grey.Green(), grey.Blue()} : qv::NamedColours{}.grey;
+    if (m_screenScaling.deviceScale == 1.0) {
+        qv::PaintGraticule(m_screenPixels->Surface(), colour);
+    } else {
+        qv::ScaledSurface scaled(m_screenPixels->Surface(), m_screenScaling.deviceScale);
+        qv::PaintGraticule(scaled, colour);
+    }
+    m_screenPixels->CopyTo(m_screenDC, ContentScale(m_screenScaling));
     if (blitNow) ShowBackBuffer();
 }
 
@@ -71,8 +104,8 @@ void OrvelFrame::RenderScreen() {
     if (!wxIsMainThread() || !PrepareBackBuffer()) return;
 
     const qv::ScreenSnapshot snapshot = TakeScreenSnapshot();
-    const qv::RenderResult result = qv::RenderScope(snapshot, m_screenPixels->Surface());
-    m_screenPixels->CopyTo(m_screenDC);
+    const qv::RenderResult result = RenderAt(snapshot, m_screenPixels->Surface(), m_screenScaling.deviceScale);
+    m_screenPixels->CopyTo(m_screenDC, ContentScale(m_screenScaling));
 
     m_mouse.screenPairs = result.screenPairs;
     // Paging past either end of a log leaves the window at that end, so the
@@ -87,6 +120,12 @@ void OrvelFrame::RenderScreen() {
     StoreHitRects(result.rects);
 
     ShowBackBuffer();
+    // A snapshot is the picture at its own 600 x 400 whatever the screen's
+    // scale: drawn once more at scale 1 for it.
+    if (m_snapshotPending && m_screenScaling.deviceScale != 1.0) {
+        if (!m_snapshotPixels) m_snapshotPixels = std::make_unique<qv::ScreenPixels>(qv::kScreenUnitsWidth, qv::kScreenUnitsHeight);
+        qv::RenderScope(snapshot, m_snapshotPixels->Surface());
+    }
     SavePendingSnapshot();
 
     // A finished playback's arrays are let go by the first render after it.

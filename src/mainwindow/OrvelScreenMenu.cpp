@@ -1,7 +1,7 @@
 // The scope screen's own options: a right-click menu on the screen, the
-// measurement panel's key (M) and the file "Quarvix.view" that remembers
-// them. They change only what the screen shows; no control of the front
-// panel moves.
+// measurement panel's key (M), full screen (F11, Escape leaves) and the file
+// "Quarvix.view" that remembers them. They change only what the screen
+// shows; no control of the front panel moves (full screen hides them all).
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 
@@ -17,6 +17,7 @@ namespace {
 // choice of the spectrum.
 enum : int {
     kMenuMeasurements = wxID_HIGHEST + 1400,
+    kMenuFullScreen = wxID_HIGHEST + 1401,
     kMenuBandFirst = wxID_HIGHEST + 1410,
     kMenuDecibels = wxID_HIGHEST + 1420,
     kMenuWindowFirst = wxID_HIGHEST + 1430,
@@ -83,6 +84,9 @@ wxMenu* OrvelFrame::BuildScreenMenu() const {
     auto* menu = new wxMenu;
     menu->AppendCheckItem(kMenuMeasurements, "Measurements\tM")->Check(m_viewOptions.measurements);
     menu->AppendSubMenu(BuildSpectrumMenu(m_viewOptions), "Spectrum");
+    menu->AppendSeparator();
+    menu->AppendCheckItem(kMenuFullScreen, "Full screen\tF11", "The screen alone on the whole display; Escape leaves")
+        ->Check(m_screenFullScreen);
     return menu;
 }
 
@@ -94,6 +98,10 @@ void OrvelFrame::OnScreenContextMenu(wxContextMenuEvent&) {
 void OrvelFrame::OnScreenMenu(wxCommandEvent& event) {
     qv::ViewOptions o = m_viewOptions;
     const int id = event.GetId();
+    if (id == kMenuFullScreen) {
+        SetScreenFullScreen(!m_screenFullScreen);
+        return;
+    }
     if (id == kMenuMeasurements) {
         o.measurements = !o.measurements;
     } else if (!ApplySpectrumChoice(id, o)) {
@@ -110,6 +118,14 @@ void OrvelFrame::OnScreenKey(wxKeyEvent& event) {
     // of other classes.
     const bool typing = dynamic_cast<const wxTextEntry*>(focus) != nullptr;
     const int key = event.GetKeyCode();
+    if (event.GetModifiers() == wxMOD_NONE && key == WXK_F11) {
+        SetScreenFullScreen(!m_screenFullScreen);
+        return;
+    }
+    if (m_screenFullScreen && event.GetModifiers() == wxMOD_NONE && key == WXK_ESCAPE) {
+        SetScreenFullScreen(false);
+        return;
+    }
     if (!typing && event.GetModifiers() == wxMOD_NONE && (key == 'M' || key == 'm')) {
         qv::ViewOptions o = m_viewOptions;
         o.measurements = !o.measurements;

@@ -1,4 +1,5 @@
-// Mouse handlers of the screen panel: the screen's drag arithmetic acts on
+// Mouse handlers of the screen panel, in screen units whatever the screen's
+// scale: the screen's drag arithmetic acts on
 // the window's mouse state (m_mouse) and on the front panel's trigger
 // (m_panel), where they are kept. A drag asks for a render at each move; the
 // redraw thread draws at most one per display frame.
@@ -13,7 +14,7 @@ qv::MouseTrigger OrvelFrame::DraggedTrigger() {
 }
 
 void OrvelFrame::OnScreenLeftDown(wxMouseEvent& event) {
-    qv::ScreenLeftDown(m_mouse, DraggedTrigger(), event.GetX(), event.GetY());
+    qv::ScreenLeftDown(m_mouse, DraggedTrigger(), ScreenUnitsX(event.GetX()), ScreenUnitsY(event.GetY()));
     PublishPanelState();
     RequestRender();
     event.Skip();  // the panel still takes the focus
@@ -21,7 +22,7 @@ void OrvelFrame::OnScreenLeftDown(wxMouseEvent& event) {
 
 void OrvelFrame::OnScreenMotion(wxMouseEvent& event) {
     if (!m_mouse.isDragging) return;
-    qv::ScreenMotion(m_mouse, DraggedTrigger(), event.GetX(), event.GetY());
+    qv::ScreenMotion(m_mouse, DraggedTrigger(), ScreenUnitsX(event.GetX()), ScreenUnitsY(event.GetY()));
     PublishPanelState();
     RequestRender();
 }
@@ -33,7 +34,7 @@ void OrvelFrame::OnScreenLeftUp(wxMouseEvent& event) {
     // the panel, as the screen's handles expect.
     const wxSize size = m_screenPanel->GetClientSize();
     if (event.GetX() < 0 || event.GetY() < 0 || event.GetX() >= size.x || event.GetY() >= size.y) return;
-    const bool triggerReleased = qv::ScreenLeftUp(m_mouse, DraggedTrigger(), event.GetX(), event.GetY());
+    const bool triggerReleased = qv::ScreenLeftUp(m_mouse, DraggedTrigger(), ScreenUnitsX(event.GetX()), ScreenUnitsY(event.GetY()));
     PublishPanelState();
     RequestRender();
     // Published first, so the cycle that sends the new level finds it.

@@ -46,12 +46,17 @@ TextImage WxTextRasteriser::Rasterise(const FontSpec& font, const std::string& t
 
 ScreenPixels::ScreenPixels(int width, int height) : m_surface(width, height, &m_text) {}
 
-void ScreenPixels::CopyTo(wxDC& dc) const {
+void ScreenPixels::CopyTo(wxDC& dc, double deviceScale) const {
     // The image borrows the surface's bytes; the bitmap made from it is the
     // toolkit's own copy, drawn in one go.
     wxImage image(m_surface.Width(), m_surface.Height(), const_cast<unsigned char*>(m_surface.Pixels()), true);
-    const wxBitmap bitmap(image);
+    const wxBitmap bitmap(image, -1, deviceScale);
     dc.DrawBitmap(bitmap, 0, 0, false);
+}
+
+wxBitmap ScreenPixels::ToBitmap() const {
+    wxImage image(m_surface.Width(), m_surface.Height(), const_cast<unsigned char*>(m_surface.Pixels()), true);
+    return wxBitmap(image);
 }
 
 }  // namespace qv

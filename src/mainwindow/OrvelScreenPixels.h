@@ -3,6 +3,7 @@
 // text engine behind it, and the one copy of the finished picture into the
 // back buffer the window paints from. Lives as long as the main window,
 // so the kept layer and the laid-out texts last from render to render.
+#include <wx/bitmap.h>
 #include <wx/dc.h>
 
 #include "screen/PixelSurface.h"
@@ -24,8 +25,11 @@ public:
 
     PixelSurface& Surface() { return m_surface; }
     // Puts the finished picture into the device context's bitmap at its
-    // origin, in one copy.
-    void CopyTo(wxDC& dc) const;
+    // origin, in one copy. deviceScale is the device pixels per logical one
+    // of that bitmap, so the picture lands pixel for pixel.
+    void CopyTo(wxDC& dc, double deviceScale = 1.0) const;
+    // The finished picture as a bitmap of its own, one logical pixel a pixel.
+    wxBitmap ToBitmap() const;
 
 private:
     WxTextRasteriser m_text;

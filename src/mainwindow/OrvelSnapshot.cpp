@@ -6,6 +6,7 @@
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 
+#include "mainwindow/OrvelScreenPixels.h"
 #include "settings/SnapshotType.h"
 
 namespace {
@@ -40,7 +41,10 @@ void OrvelFrame::SavePendingSnapshot() {
     if (!m_snapshotPending.exchange(false)) return;
     const wxString path = m_snapshotFile;
     bool saved = false;
-    if (m_screenBitmap && m_screenBitmap->IsOk()) {
+    if (m_screenScaling.deviceScale != 1.0 && m_snapshotPixels) {
+        wxLogNull quiet;
+        saved = m_snapshotPixels->ToBitmap().SaveFile(path, BitmapType(m_snapshotType));
+    } else if (m_screenBitmap && m_screenBitmap->IsOk()) {
         // The toolkit would log its own complaint; the user gets one message.
         wxLogNull quiet;
         // Take the buffer out of its drawing context so every drawn pixel is

@@ -23,6 +23,19 @@ std::optional<int> ParseInt(const std::string& text, int low, int high) {
     return v;
 }
 
+// A whole decimal number, perhaps negative, in [low, high], or nothing.
+std::optional<int> ParseSigned(const std::string& text, int low, int high) {
+    if (!text.empty() && text[0] == '-') {
+        const auto v = ParseInt(text.substr(1), 0, -low);
+        if (!v) return std::nullopt;
+        return -*v;
+    }
+    return ParseInt(text, 0, high);
+}
+
+// Window places and sizes: beyond any desktop, but a few screens wide.
+constexpr int kMaxWindowCoordinate = 100000;
+
 bool IsAveragingChoice(int n) {
     for (int c : kSpectrumAveragingChoices)
         if (c == n) return true;
@@ -55,6 +68,18 @@ bool ApplyLine(const std::string& line, ViewOptions& o) {
         const auto v = ParseInt(value, 1, 16);
         if (!v || !IsAveragingChoice(*v)) return false;
         o.spectrumAveraging = *v;
+    } else if (key == "window.x" || key == "window.y") {
+        const auto v = ParseSigned(value, -kMaxWindowCoordinate, kMaxWindowCoordinate);
+        if (!v) return false;
+        (key == "window.x" ? o.windowX : o.windowY) = *v;
+    } else if (key == "window.width" || key == "window.height") {
+        const auto v = ParseInt(value, 0, kMaxWindowCoordinate);
+        if (!v) return false;
+        (key == "window.width" ? o.windowWidth : o.windowHeight) = *v;
+    } else if (key == "window.maximised") {
+        const auto v = ParseInt(value, 0, 1);
+        if (!v) return false;
+        o.windowMaximised = *v == 1;
     }
     return true;
 }
@@ -67,7 +92,15 @@ std::string EncodeViewOptions(const ViewOptions& o) {
                   "measurements=%d\nspectrum.band=%d\nspectrum.dbv=%d\nspectrum.window=%d\nspectrum.averaging=%d\n",
                   o.measurements ? 1 : 0, static_cast<int>(o.spectrumBand), o.spectrumDecibels ? 1 : 0,
                   o.spectrumWindow, o.spectrumAveraging);
-    return text;
+    std::string encoded = text;
+    // Only a remembered place is written: a file without one reads as the
+    // first size, as files from before did.
+    if (o.windowWidth > 0 && o.windowHeight > 0) {
+        std::snprintf(text, sizeof text, "window.x=%d\nwindow.y=%d\nwindow.width=%d\nwindow.height=%d\nwindow.maximised=%d\n",
+                      o.windowX, o.windowY, o.windowWidth, o.windowHeight, o.windowMaximised ? 1 : 0);
+        encoded += text;
+    }
+    return encoded;
 }
 
 ViewOptions DecodeViewOptions(const std::string& text) {

@@ -1,6 +1,7 @@
 #pragma once
 // The screen's view options that the settings record has no field for (the
-// measurement panel, the spectrum's band, scale, window and averaging), kept
+// measurement panel, the spectrum's band, scale, window and averaging, the
+// window's place and size), kept
 // in a small text file of their own beside "Quarvix.cfg" so that the
 // record's 224 bytes stay exactly as users' files have them.
 #include <string>
@@ -27,11 +28,21 @@ struct ViewOptions {
     bool spectrumDecibels = false;  // dBV with a grid instead of the linear view
     int spectrumWindow = 0;         // index of dsp's SpectrumWindow: 0 rectangular
     int spectrumAveraging = 1;      // one of kSpectrumAveragingChoices
+    // The main window's place and size on the desktop when it was last
+    // closed; a width of 0 remembers none (the first size, placed by the
+    // window system). Maximised keeps the size it had before.
+    int windowX = 0;
+    int windowY = 0;
+    int windowWidth = 0;
+    int windowHeight = 0;
+    bool windowMaximised = false;
 
     bool operator==(const ViewOptions& o) const {
         return measurements == o.measurements && spectrumBand == o.spectrumBand &&
                spectrumDecibels == o.spectrumDecibels && spectrumWindow == o.spectrumWindow &&
-               spectrumAveraging == o.spectrumAveraging;
+               spectrumAveraging == o.spectrumAveraging && windowX == o.windowX && windowY == o.windowY &&
+               windowWidth == o.windowWidth && windowHeight == o.windowHeight &&
+               windowMaximised == o.windowMaximised;
     }
     bool operator!=(const ViewOptions& o) const { return !(*this == o); }
 };

@@ -262,12 +262,30 @@ TEST_F(ControlInventoryTest, BoldLabelsAndTheRedStartButton) {
     ASSERT_NE(indicator, nullptr);
 }
 
-TEST_F(ControlInventoryTest, TheFrameCannotBeResized) {
+// The first size is the smallest; a larger window keeps every control's
+// size and moves only those right of or below the screen.
+TEST_F(ControlInventoryTest, TheFrameGrowsFromItsFirstSizeOnly) {
     EXPECT_EQ(frame->GetMinSize(), wxSize(770, 485));
-    EXPECT_EQ(frame->GetMaxSize(), wxSize(770, 485));
-    frame->SetSize(1000, 700);
+    EXPECT_EQ(frame->GetSize(), wxSize(770, 485));
+    frame->SetSize(500, 300);
     qvtest::PumpFor(100);
     EXPECT_EQ(frame->GetSize(), wxSize(770, 485));
+    wxWindow* front = Probe(frame).m_scrolledWindow;
+    std::vector<std::pair<wxWindow*, wxRect>> before;
+    for (wxWindow* child : front->GetChildren()) before.push_back({child, child->GetRect()});
+    frame->SetSize(1000, 700);
+    qvtest::PumpUntil([&] { return frame->GetSize() == wxSize(1000, 700); }, 2000);
+    EXPECT_EQ(frame->GetSize(), wxSize(1000, 700));
+    for (const auto& [child, r] : before) {
+        if (child == Probe(frame).m_screenPanel) continue;
+        const wxRect now = child->GetRect();
+        EXPECT_EQ(now.GetSize(), r.GetSize()) << child->GetName();
+        EXPECT_EQ(now.x, r.x >= 605 ? r.x + 230 : r.x) << child->GetName();
+        EXPECT_EQ(now.y, r.y >= 401 ? r.y + 215 : r.y) << child->GetName();
+    }
+    frame->SetSize(770, 485);
+    qvtest::PumpUntil([&] { return frame->GetSize() == wxSize(770, 485); }, 2000);
+    for (const auto& [child, r] : before) EXPECT_EQ(child->GetRect(), r) << child->GetName();
 }
 
 // Removing a handler succeeds only if exactly that handler was connected for
