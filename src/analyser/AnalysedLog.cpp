@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <new>
 #include <optional>
+#include <vector>
 
 #include "device/Protocol.h"
 #include "dsp/BlockMeasurements.h"
@@ -24,9 +26,41 @@ double LogSampleInterval(int timeBaseIndex) {
     return TimeBaseValue(timeBaseIndex) * 1e-8 / 50;
 }
 
+// Pairs converted at a time while the summaries are built and a long run is
+// read: a multiple of the summary's finest block, small enough to stay in
+// the cache.
+constexpr std::size_t kChunkPairs = 64 * 1024;
+static_assert(kChunkPairs % MinMaxSummary::kFinestBlock == 0);
+
+// Playback converts both channels of a pair at once; the one not asked for
+// goes to a small buffer (a table look-up a pair), so that the short reads
+// of the summaries' ends and of the cursors cost next to nothing.
+void ReadChannel(const LogPlayback& playback, int channel, std::size_t begin, std::size_t n, int* out) {
+    constexpr std::size_t kReadPairs = 1024;
+    int other[kReadPairs];
+    while (n > 0) {
+        const std::size_t k = std::min(n, kReadPairs);
+        if (channel == 0)
+            playback.Read(static_cast<int>(begin), static_cast<int>(k), out, other);
+        else
+            playback.Read(static_cast<int>(begin), static_cast<int>(k), other, out);
+        begin += k;
+        out += k;
+        n -= k;
+    }
+}
+
 }  // namespace
 
-AnalysedLogResult AnalysedLog::Load(const std::string& path) {
+double AnalysedLogProgress::Fraction() const {
+    const std::uint64_t n = pairs.load(std::memory_order_relaxed);
+    if (n == 0) return 0.0;
+    const std::uint64_t done =
+        body.pairsRead.load(std::memory_order_relaxed) + summarised.load(std::memory_order_relaxed);
+    return std::min(1.0, static_cast<double>(done) / (2.0 * static_cast<double>(n)));
+}
+
+AnalysedLogResult AnalysedLog::Load(const std::string& path, AnalysedLogProgress* progress) {
     LogReader log;
     if (!log.Open(path)) return AnalysedLogResult::CannotOpen;
     LogHeaderInfo info;
@@ -43,10 +77,14 @@ AnalysedLogResult AnalysedLog::Load(const std::string& path) {
     // instrument of its own whose calibration could stand in for them.
     const LogConversion conversion =
         MakeLogConversion(*record, VersionCodeFromId(info.idText.c_str()), {info.ch1ZeroOffsets, info.ch2ZeroOffsets});
-    LogSamples samples;
-    switch (LoadLogBody(log, static_cast<std::size_t>(info.pairCount), conversion, samples)) {
+    const auto count = static_cast<std::size_t>(info.pairCount);
+    if (progress) progress->pairs.store(count, std::memory_order_relaxed);
+    auto playback = std::make_unique<LogPlayback>();
+    switch (LoadLogPlayback(log, count, conversion, progress ? &progress->body : nullptr, *playback)) {
         case LogLoadResult::Ok:
             break;
+        case LogLoadResult::Cancelled:
+            return AnalysedLogResult::Cancelled;
         case LogLoadResult::OutOfMemory:
             return AnalysedLogResult::TooLarge;
         case LogLoadResult::ReadFailed:
@@ -54,9 +92,34 @@ AnalysedLogResult AnalysedLog::Load(const std::string& path) {
             return AnalysedLogResult::Invalid;
     }
 
+    // Both summaries in one pass over the body, a chunk converted at a time,
+    // so that no array of converted values as long as the log ever exists.
+    MinMaxSummary summaries[2];
+    try {
+        const LogPlayback* source = playback.get();
+        for (int c = 0; c < 2; ++c)
+            summaries[c] = MinMaxSummary(count, [source, c](std::size_t begin, std::size_t n, int* out) {
+                ReadChannel(*source, c, begin, n, out);
+            });
+        std::vector<int> values[2] = {std::vector<int>(kChunkPairs), std::vector<int>(kChunkPairs)};
+        for (std::size_t i = 0; i < count;) {
+            if (progress && progress->Cancelled()) return AnalysedLogResult::Cancelled;
+            const std::size_t n = std::min(count - i, kChunkPairs);
+            playback->Read(static_cast<int>(i), static_cast<int>(n), values[0].data(), values[1].data());
+            for (int c = 0; c < 2; ++c) summaries[c].Append(values[c].data(), n);
+            i += n;
+            if (progress) progress->summarised.store(i, std::memory_order_relaxed);
+        }
+        for (MinMaxSummary& s : summaries) s.Finish();
+    } catch (const std::bad_alloc&) {
+        return AnalysedLogResult::TooLarge;
+    }
+
     m_path = path;
     m_settings = *record;
-    m_samples = std::move(samples);
+    m_playback = std::move(playback);
+    m_count = count;
+    for (int c = 0; c < 2; ++c) m_summaries[c] = std::move(summaries[c]);
     m_sampleInterval = LogSampleInterval(record->timeBase);
     for (int c = 0; c < kChannelCount; ++c) {
         // A table is monotonic (a positive scale), but a scale of zero or a
@@ -74,6 +137,17 @@ double AnalysedLog::ValueVolts(int channel, double value) const {
     return value * VoltsPerPixel(VoltsIndex(channel));
 }
 
-double AnalysedLog::Volts(int channel, std::size_t i) const { return ValueVolts(channel, Channel(channel)[i]); }
+void AnalysedLog::Read(int channel, std::size_t begin, std::size_t n, int* out) const {
+    if (!m_playback || begin >= m_count || n == 0) return;
+    ReadChannel(*m_playback, channel == 0 ? 0 : 1, begin, std::min(n, m_count - begin), out);
+}
+
+int AnalysedLog::Value(int channel, std::size_t i) const {
+    int value = 0;
+    Read(channel, i, 1, &value);
+    return value;
+}
+
+double AnalysedLog::Volts(int channel, std::size_t i) const { return ValueVolts(channel, Value(channel, i)); }
 
 }  // namespace qv

@@ -54,27 +54,16 @@ void DrawColumns(DrawSurface& s, const AnalyserScene& scene, const Strip& strip,
     const MinMaxSummary& summary = *scene.summary[channel];
     const ViewWindow& w = scene.window;
     const std::size_t n = log.Count();
-    bool havePrevious = false;
-    MinMax previous;
     for (int x = 0; x < w.Width(); ++x) {
-        const double a = w.SampleAt(x);
-        const double b = w.SampleAt(x + 1);
-        const std::size_t begin = static_cast<std::size_t>(std::max(0.0, std::floor(a)));
-        std::size_t end = static_cast<std::size_t>(std::max(0.0, std::floor(b)));
-        if (begin >= n) break;
-        end = std::clamp(end, begin + 1, n);
-        const MinMax m = summary.Range(begin, end);
-        // Stretched to meet the previous column, so steep edges stay joined.
-        int lo = m.minimum, hi = m.maximum;
-        if (havePrevious) {
-            lo = std::min(lo, previous.maximum);
-            hi = std::max(hi, previous.minimum);
-        }
-        const int top = strip.Row(log.ValueVolts(channel, hi));
-        const int bottom = strip.Row(log.ValueVolts(channel, lo));
+        const SampleRange pairs = ColumnPairs(w, x, n);
+        if (pairs.Count() == 0) break;
+        // Exactly the pairs of this column, never stretched towards its
+        // neighbours: a band widened by the previous column's extremes turns
+        // a dense signal's envelope into a false slow pattern.
+        const MinMax m = summary.Range(pairs.begin, pairs.end);
+        const int top = strip.Row(log.ValueVolts(channel, m.maximum));
+        const int bottom = strip.Row(log.ValueVolts(channel, m.minimum));
         s.DrawLine(left + x, top, left + x, bottom + 1);
-        previous = m;
-        havePrevious = true;
     }
 }
 
@@ -179,6 +168,18 @@ void DrawCursors(DrawSurface& s, const AnalyserScene& scene, const PlotLayout& l
 }
 
 }  // namespace
+
+int PlotRow(const PlotLayout& layout, const AnalysedLog& log, int channel, int value) {
+    return MakeStrip(layout, log, channel).Row(log.ValueVolts(channel, value));
+}
+
+SampleRange ColumnPairs(const ViewWindow& w, int x, std::size_t count) {
+    // The columns tile the log: each starts where the one before it ends.
+    const std::size_t begin = static_cast<std::size_t>(std::max(0.0, std::floor(w.SampleAt(x))));
+    if (begin >= count) return {count, count};
+    const std::size_t end = static_cast<std::size_t>(std::max(0.0, std::floor(w.SampleAt(x + 1))));
+    return {begin, std::clamp(end, begin + 1, count)};
+}
 
 int PlotLayout::PlotWidth() const { return std::max(width - kLeft - kRight, 1); }
 

@@ -3,8 +3,9 @@
 // lines at the top, one strip per channel with its volts scale, the time
 // axis in seconds below, the traces from the min/max summaries (one
 // vertical stroke per pixel column while a column holds one sample or
-// more, the samples joined and marked once they stand apart), and the two
-// cursors. Toolkit-free, so it is tested and timed without a display.
+// more, from the extremes of exactly the pairs it covers; the samples
+// joined and marked once they stand apart), and the two cursors.
+// Toolkit-free, so it is tested and timed without a display.
 #include <string>
 
 #include "analyser/CursorPair.h"
@@ -45,6 +46,12 @@ struct AnalyserScene {
 };
 
 void DrawAnalyserPlot(DrawSurface& s, const AnalyserScene& scene);
+
+// The pairs whose extremes make plot column x while a column holds one pair
+// or more (an empty range past the log's end).
+SampleRange ColumnPairs(const ViewWindow& w, int x, std::size_t count);
+// The picture row of a screen value of the channel in its strip.
+int PlotRow(const PlotLayout& layout, const AnalysedLog& log, int channel, int value);
 
 // The text shown while no log is loaded.
 extern const char kAnalyserOpenHint[];

@@ -1,6 +1,7 @@
 #include "analyser/RangeMeasurements.h"
 
 #include <algorithm>
+#include <new>
 
 #include "analyser/AnalysedLog.h"
 #include "analyser/MinMaxSummary.h"
@@ -15,8 +16,17 @@ ChannelMeasurements MeasureLogRange(const AnalysedLog& log, const MinMaxSummary&
     if (begin == end) return {};
     const MinMax m = summary.Range(begin, end);
     const bool overRange = m.minimum <= log.RangeLow(channel) || m.maximum >= log.RangeHigh(channel);
-    return MeasurePixelRun(log.Channel(channel) + begin, end - begin, log.VoltsIndex(channel), log.SampleInterval(),
-                           overRange, volts);
+    // The log keeps raw bytes: the run is converted for the measurements,
+    // which want it whole.
+    std::vector<int> values;
+    try {
+        values.resize(end - begin);
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+    log.Read(channel, begin, end - begin, values.data());
+    return MeasurePixelRun(values.data(), values.size(), log.VoltsIndex(channel), log.SampleInterval(), overRange,
+                           volts);
 }
 
 }  // namespace qv

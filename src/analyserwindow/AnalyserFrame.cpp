@@ -2,6 +2,7 @@
 
 #include <wx/busyinfo.h>
 #include <wx/dnd.h>
+#include <wx/evtloop.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/fileconf.h>
@@ -10,11 +11,15 @@
 #include <wx/menu.h>
 #include <wx/generic/msgdlgg.h>
 #include <wx/msgdlg.h>
+#include <wx/progdlg.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
 #include <wx/utils.h>
+
+#include <chrono>
+#include <thread>
 
 #include "analyserwindow/AnalyserCanvas.h"
 #include "analyser/PlotText.h"
@@ -28,6 +33,12 @@ namespace {
 const wxString kTitle = wxT("Quarvix Data Analizer");
 const wxString kLogWildcard = wxT("Quarvix log data|*.log|All files|*.*");
 const wxString kPngWildcard = wxT("PNG picture|*.png");
+
+// A load that has not finished by then shows its progress dialog; a small
+// log is open before a dialog could even be drawn.
+constexpr auto kLoadDialogDelay = std::chrono::milliseconds(150);
+constexpr int kLoadPollMs = 40;
+constexpr int kLoadProgressRange = 1000;
 
 enum {
     ID_SAVE_PICTURE = wxID_HIGHEST + 1,
@@ -90,6 +101,8 @@ private:
 AnalyserFrame::AnalyserFrame(const wxString& configPath)
     : wxFrame(nullptr, wxID_ANY, kTitle, wxDefaultPosition, wxSize(1000, 620)) {
     SetName("analyserFrame");
+    m_loadTimer.Bind(wxEVT_TIMER, &AnalyserFrame::OnLoadTimer, this);
+    Bind(wxEVT_CLOSE_WINDOW, &AnalyserFrame::OnClose, this);
     if (!configPath.empty()) {
         // Anything but a regular file (a folder, a pipe) is not read: the
         // recent logs then live only as long as the window.
@@ -110,8 +123,44 @@ AnalyserFrame::AnalyserFrame(const wxString& configPath)
 }
 
 AnalyserFrame::~AnalyserFrame() {
+    m_loadTimer.Stop();
+    // The worker ends and is joined before anything it fills goes.
+    m_loadJob.reset();
     // The canvas must not paint from a log that is going away.
     if (m_canvas) m_canvas->SetLog(nullptr, nullptr, nullptr);
+}
+
+void AnalyserFrame::CancelLoad() {
+    if (m_loadJob) m_loadJob->Cancel();
+}
+
+void AnalyserFrame::OnClose(wxCloseEvent& event) {
+    if (m_loadJob) {
+        // OpenLog waits in a loop on the stack: the window goes once it has
+        // returned, which the cancel makes a matter of one read block.
+        m_loadJob->Cancel();
+        m_closeAfterLoad = true;
+        if (event.CanVeto()) event.Veto();
+        return;
+    }
+    event.Skip();
+}
+
+void AnalyserFrame::OnLoadTimer(wxTimerEvent&) {
+    // The dialog's update serves events: a tick may arrive inside the
+    // previous one.
+    if (m_loadPolling || !m_loadJob) return;
+    m_loadPolling = true;
+    if (m_loadJob->Finished()) {
+        if (m_loadLoop) m_loadLoop->Exit();
+    } else {
+        if (!m_loadDialog)
+            m_loadDialog = new wxProgressDialog(wxT("Quarvix"), _("Loading the log..."), kLoadProgressRange, this,
+                                                wxPD_CAN_ABORT | wxPD_APP_MODAL | wxPD_ELAPSED_TIME);
+        if (!m_loadDialog->Update(static_cast<int>(m_loadJob->Fraction() * (kLoadProgressRange - 1))))
+            m_loadJob->Cancel();  // a later tick finds it finished
+    }
+    m_loadPolling = false;
 }
 
 void AnalyserFrame::BuildMenus() {
@@ -196,15 +245,40 @@ void AnalyserFrame::ShowMessage(const wxString& text) {
 }
 
 bool AnalyserFrame::OpenLog(const wxString& path) {
-    auto log = std::make_unique<qv::AnalysedLog>();
-    qv::AnalysedLogResult result;
-    {
+    if (m_loadJob) return false;  // one load at a time (a drop during a load)
+    m_loadJob = std::make_unique<qv::AnalysedLogJob>(std::string(path.utf8_str()));
+    const auto shortWait = std::chrono::steady_clock::now() + kLoadDialogDelay;
+    while (!m_loadJob->Finished() && std::chrono::steady_clock::now() < shortWait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (!m_loadJob->Finished()) {
+        // Served as the main loop serves them (signals, repaints, the
+        // dialog's Cancel) until the worker is done; the timer's tick shows
+        // the dialog and ends the loop.
         wxBusyCursor busy;
-        result = log->Load(std::string(path.utf8_str()));
+        wxGUIEventLoop loop;
+        m_loadLoop = &loop;
+        m_loadTimer.Start(kLoadPollMs);
+        loop.Run();
+        m_loadTimer.Stop();
+        m_loadLoop = nullptr;
+        // Freed here, never from its own handlers.
+        delete m_loadDialog;
+        m_loadDialog = nullptr;
+    }
+    const qv::AnalysedLogResult result = m_loadJob->Result();  // joins the worker
+    std::unique_ptr<qv::AnalysedLog> log = m_loadJob->TakeLog();
+    m_loadJob.reset();
+    if (m_closeAfterLoad) {
+        // A close came during the load: the window goes now, without a
+        // message and without the log.
+        CallAfter([this] { Close(true); });
+        return false;
     }
     switch (result) {
         case qv::AnalysedLogResult::Ok:
             break;
+        case qv::AnalysedLogResult::Cancelled:
+            return false;
         case qv::AnalysedLogResult::CannotOpen:
             ShowMessage(wxString::Format(_("The file \"%s\" cannot be opened."), path));
             return false;
@@ -216,12 +290,9 @@ bool AnalyserFrame::OpenLog(const wxString& path) {
             ShowMessage(_("Invalid log data."));
             return false;
     }
-    std::array<std::unique_ptr<qv::MinMaxSummary>, 2> summaries;
-    for (int c = 0; c < 2; ++c) summaries[c] = std::make_unique<qv::MinMaxSummary>(log->Channel(c), log->Count());
     // The canvas lets go of the old log before it is released.
-    m_canvas->SetLog(log.get(), summaries[0].get(), summaries[1].get());
+    m_canvas->SetLog(log.get(), &log->Summary(0), &log->Summary(1));
     m_log = std::move(log);
-    m_summaries = std::move(summaries);
 
     const wxFileName name(path);
     m_lastFolder = name.GetPath();
@@ -269,7 +340,7 @@ void AnalyserFrame::UpdateMeasurements() {
     if (range) {
         wxBusyCursor busy;  // a range of an hour takes a moment
         for (int c = 0; c < 2; ++c)
-            measured[c] = qv::MeasureLogRange(*m_log, *m_summaries[c], c, *range, m_voltsBuffer);
+            measured[c] = qv::MeasureLogRange(*m_log, m_log->Summary(c), c, *range, m_voltsBuffer);
     }
     // Every row is always listed, "---" where nothing is measured.
     m_measurements->DeleteAllItems();

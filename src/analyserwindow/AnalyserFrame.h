@@ -5,6 +5,7 @@
 // dropped on the window are opened like File > Open.
 #include <wx/filehistory.h>
 #include <wx/frame.h>
+#include <wx/timer.h>
 
 #include <array>
 #include <memory>
@@ -12,11 +13,14 @@
 #include <vector>
 
 #include "analyser/AnalysedLog.h"
+#include "analyser/AnalysedLogJob.h"
 #include "analyser/MinMaxSummary.h"
 
 class AnalyserCanvas;
 class wxFileConfig;
+class wxGUIEventLoop;
 class wxListCtrl;
+class wxProgressDialog;
 class wxStaticText;
 
 class AnalyserFrame : public wxFrame {
@@ -27,8 +31,17 @@ public:
     ~AnalyserFrame() override;
 
     // Opens path in place of the current log; a failure says why in a message
-    // box and keeps the current log. Returns whether the log was opened.
+    // box and keeps the current log. Returns whether the log was opened. The
+    // log is read on a worker thread; one that takes a moment shows a
+    // progress dialog whose Cancel ends the load (and keeps the current
+    // log). Events are served meanwhile.
     bool OpenLog(const wxString& path);
+    bool Loading() const { return m_loadJob != nullptr; }
+    // Ends a load under way (the termination signals): the load ends within
+    // a read block and OpenLog returns false without a message.
+    void CancelLoad();
+    // The dialog shown while a load takes a moment, or null.
+    wxProgressDialog* LoadDialog() const { return m_loadDialog; }
     // Names of two formats of the export table (export/ExportFormats.h),
     // for callers that ask for one of them; the menus offer every format.
     struct ExportFormat {
@@ -61,6 +74,8 @@ private:
     void UpdateStatus();
     void UpdateMeasurements();
     void SaveHistory();
+    void OnLoadTimer(wxTimerEvent& event);
+    void OnClose(wxCloseEvent& event);
 
     void OnOpen(wxCommandEvent& event);
     void OnRecent(wxCommandEvent& event);
@@ -79,7 +94,14 @@ private:
     wxListCtrl* m_measurements = nullptr;
     wxStaticText* m_rangeText = nullptr;
     std::unique_ptr<qv::AnalysedLog> m_log;
-    std::array<std::unique_ptr<qv::MinMaxSummary>, 2> m_summaries;
+    // The load under way: its worker, the dialog, the loop OpenLog waits in
+    // and the timer that polls the worker from that loop.
+    std::unique_ptr<qv::AnalysedLogJob> m_loadJob;
+    wxProgressDialog* m_loadDialog = nullptr;
+    wxGUIEventLoop* m_loadLoop = nullptr;
+    wxTimer m_loadTimer;
+    bool m_loadPolling = false;
+    bool m_closeAfterLoad = false;
     wxFileHistory m_history;
     std::unique_ptr<wxFileConfig> m_config;
     wxString m_lastFolder;

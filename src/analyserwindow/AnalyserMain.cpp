@@ -31,11 +31,14 @@ public:
         m_closeTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { CloseEverything(); });
     }
 
-    // SIGTERM and SIGINT close the window as its close box does. A dialog (a
-    // message, a file dialog) is ended first, and the window closed only
-    // once the dialog is gone: closing the window would destroy a dialog
-    // that lives on its caller's stack.
+    // SIGTERM and SIGINT close the window as its close box does. A load
+    // under way is cancelled (its worker ends within a read block and is
+    // joined as OpenLog returns, which also removes the progress dialog). A
+    // dialog (a message, a file dialog) is ended first, and the window
+    // closed only once the dialog is gone: closing the window would destroy
+    // a dialog that lives on its caller's stack.
     void CloseEverything() {
+        if (auto* frame = dynamic_cast<AnalyserFrame*>(GetTopWindow())) frame->CancelLoad();
         bool dialogs = false;
         for (wxWindow* w : wxTopLevelWindows) {
             if (auto* dialog = dynamic_cast<wxDialog*>(w)) {

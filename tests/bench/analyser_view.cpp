@@ -32,8 +32,8 @@ qvbench::HourLog& Log() {
 std::size_t FirstView(const std::string& path) {
     qv::AnalysedLog log;
     if (log.Load(path) != qv::AnalysedLogResult::Ok || log.Count() != kPairs) std::abort();
-    const qv::MinMaxSummary ch1(log.Channel(0), log.Count());
-    const qv::MinMaxSummary ch2(log.Channel(1), log.Count());
+    const qv::MinMaxSummary& ch1 = log.Summary(0);
+    const qv::MinMaxSummary& ch2 = log.Summary(1);
     qv::AnalyserScene scene;
     scene.log = &log;
     scene.summary[0] = &ch1;
@@ -63,7 +63,7 @@ void BM_FirstView(benchmark::State& state) {
 void BM_RedrawWholeHour(benchmark::State& state) {
     qv::AnalysedLog log;
     if (log.Load(Log().Path()) != qv::AnalysedLogResult::Ok) std::abort();
-    const qv::MinMaxSummary ch1(log.Channel(0), log.Count()), ch2(log.Channel(1), log.Count());
+    const qv::MinMaxSummary &ch1 = log.Summary(0), &ch2 = log.Summary(1);
     qv::AnalyserScene scene;
     scene.log = &log;
     scene.summary[0] = &ch1;
@@ -82,7 +82,7 @@ void BM_RedrawWholeHour(benchmark::State& state) {
 void BM_MeasureWholeHour(benchmark::State& state) {
     qv::AnalysedLog log;
     if (log.Load(Log().Path()) != qv::AnalysedLogResult::Ok) std::abort();
-    const qv::MinMaxSummary ch1(log.Channel(0), log.Count()), ch2(log.Channel(1), log.Count());
+    const qv::MinMaxSummary &ch1 = log.Summary(0), &ch2 = log.Summary(1);
     std::vector<float> volts;
     const qv::SampleRange all{0, log.Count()};
     for (auto _ : state) {

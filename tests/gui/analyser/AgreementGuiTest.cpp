@@ -87,8 +87,8 @@ TEST_F(AgreementTest, SamplesCursorsAndMeasurementsAgreeWithThePlaybackView) {
     std::vector<int> playback1(a.Count()), playback2(a.Count());
     Probe(main).m_playback->Read(0, Probe(main).m_logSampleCount, playback1.data(), playback2.data());
     for (std::size_t i = 0; i < a.Count(); i += 997) {
-        ASSERT_EQ(a.Channel(0)[i], playback1[i]) << i;
-        ASSERT_EQ(a.Channel(1)[i], playback2[i]) << i;
+        ASSERT_EQ(a.Value(0, i), playback1[i]) << i;
+        ASSERT_EQ(a.Value(1, i), playback2[i]) << i;
     }
     ASSERT_EQ(qv::RecordTimeStep(Probe(main).m_timeBaseChoice->GetSelection()), 250);
 

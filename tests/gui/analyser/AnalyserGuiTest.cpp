@@ -2,10 +2,16 @@
 // hour-long log from the whole hour down to single samples and back, pans
 // by keys and drags to both ends, cursors from clicks, bad logs with the
 // program's message, recent logs, dropped files and the PNG picture.
+#include <wx/button.h>
 #include <wx/dnd.h>
 #include <wx/filename.h>
 #include <wx/listctrl.h>
+#include <wx/progdlg.h>
 #include <wx/stattext.h>
+#include <wx/timer.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -248,6 +254,54 @@ TEST_F(AnalyserTest, ConfigPathThatIsNotAFileIsLeftAloneAndTheWindowStillWorks) 
     struct stat st {};
     ASSERT_EQ(::stat(dir.File("cfgdir/fifo.conf").c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// A log that takes a while (a sparse body of 300 MB) is read behind a
+// progress dialog while the window is served; the dialog's Cancel ends the
+// load without a message, the log shown before stays, and a later open
+// works.
+TEST_F(AnalyserTest, LongLoadShowsProgressAndItsCancelKeepsTheLogShown) {
+    const std::string small = dir.File("small.log"), big = dir.File("big.log");
+    ASSERT_TRUE(qvtest::MakeSimLog(small, "--seconds=1"));
+    ASSERT_TRUE(qvtest::MakeSimLog(big, "--seconds=1 --time-base=12"));
+    ASSERT_EQ(::truncate(big.c_str(), 356 + 300LL * 1024 * 1024), 0);
+    ASSERT_TRUE(frame->OpenLog(small));
+
+    qvtest::DialogAnswers answers;
+    bool dialogSeen = false, cancelled = false;
+    int ticks = 0;
+    wxTimer press;
+    press.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        ++ticks;
+        wxProgressDialog* dialog = frame->LoadDialog();
+        if (!dialog || cancelled) return;
+        dialogSeen = true;
+        EXPECT_TRUE(frame->Loading());
+        // The dialog's own Cancel button, as a click sends it.
+        if (auto* button = wxDynamicCast(dialog->FindWindow(wxID_CANCEL), wxButton)) {
+            wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
+            click.SetEventObject(button);
+            button->GetEventHandler()->ProcessEvent(click);
+            cancelled = true;
+        }
+    });
+    press.Start(100);
+    EXPECT_FALSE(frame->OpenLog(big));
+    press.Stop();
+    EXPECT_TRUE(dialogSeen);
+    EXPECT_TRUE(cancelled);
+    EXPECT_GT(ticks, 0);
+    EXPECT_TRUE(answers.seen.empty());
+    EXPECT_FALSE(frame->Loading());
+    EXPECT_EQ(frame->LoadDialog(), nullptr);
+    ASSERT_TRUE(frame->Log());
+    EXPECT_EQ(frame->Log()->Path(), small);
+    EXPECT_TRUE(frame->IsEnabled());
+
+    // Uncancelled, the same log opens in full.
+    ASSERT_TRUE(frame->OpenLog(big));
+    EXPECT_EQ(frame->Log()->Count(), 300u * 1024 * 1024 / 2);
+    EXPECT_EQ(frame->History().GetHistoryFile(0), wxString(big));
 }
 
 TEST_F(AnalyserTest, DroppedLogOpens) {

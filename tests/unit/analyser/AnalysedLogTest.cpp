@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include <cmath>
 
 #include "analyser/AnalysedLog.h"
+#include "analyser/AnalysedLogJob.h"
 #include "analyser/CursorPair.h"
 #include "dsp/Decoding.h"
+#include "recording/LogBody.h"
 #include "recording/LogFormat.h"
+#include "recording/LogReader.h"
+#include "settings/SettingsRefresh.h"
 #include "unit/recording/TempFiles.h"
 
 namespace {
@@ -63,8 +68,8 @@ TEST(AnalysedLog, SamplesAreTheDecodersScreenValuesWithTheLogsOffsetsAndBecomeVo
     for (std::size_t i : {0u, 1u, 99u, 499u}) {
         const int v1 = qv::ConvertSample(c1, body[2 * i]);
         const int v2 = qv::ConvertSample(c2, body[2 * i + 1]);
-        EXPECT_EQ(log.Channel(0)[i], v1) << i;
-        EXPECT_EQ(log.Channel(1)[i], v2) << i;
+        EXPECT_EQ(log.Value(0, i), v1) << i;
+        EXPECT_EQ(log.Value(1, i), v2) << i;
         EXPECT_DOUBLE_EQ(log.Volts(0, i), v1 * 1.0 / 50);  // 1 V a division of 50
         EXPECT_DOUBLE_EQ(log.Volts(1, i), v2 * 0.2 / 50);
     }
@@ -129,6 +134,89 @@ TEST(AnalysedLog, TimeBaseThatCannotRecordStillHasAScale) {
     qv::AnalysedLog log;
     ASSERT_EQ(log.Load(dir.File("fast.log")), qv::AnalysedLogResult::Ok);
     EXPECT_NEAR(log.SampleInterval(), 5e-6, 1e-15);
+}
+
+// Every pair through the raw bytes held and their conversion, and every
+// range's extremes from the summaries, against the whole arrays of the
+// program's body loader (which converts all pairs at once).
+TEST(AnalysedLog, ValuesAndSummariesAgreeWithTheBodyLoader) {
+    qvtest::TempDir dir;
+    const Bytes body = Ramp(20011);
+    ASSERT_TRUE(qvtest::WriteFile(dir.File("r.log"), LogFile(Record(3, 2, 13), body, 5, -7)));
+    qv::AnalysedLog log;
+    ASSERT_EQ(log.Load(dir.File("r.log")), qv::AnalysedLogResult::Ok);
+    ASSERT_EQ(log.Count(), 20011u);
+
+    qv::LogReader reader;
+    ASSERT_TRUE(reader.Open(dir.File("r.log")));
+    qv::LogHeaderInfo info;
+    ASSERT_TRUE(qv::ReadLogHeader(reader, info));
+    const qv::SettingsRecord record = *qv::DecodeLogSettings(info.settings);
+    const qv::LogConversion conversion = qv::MakeLogConversion(record, -1, {info.ch1ZeroOffsets, info.ch2ZeroOffsets});
+    qv::LogSamples samples;
+    ASSERT_EQ(qv::LoadLogBody(reader, log.Count(), conversion, samples), qv::LogLoadResult::Ok);
+    for (int c = 0; c < 2; ++c) {
+        std::vector<int> values(log.Count());
+        log.Read(c, 0, log.Count(), values.data());
+        for (std::size_t i = 0; i < log.Count(); ++i) ASSERT_EQ(values[i], samples.channels[c][i]) << c << " " << i;
+        for (std::size_t a = 0; a < log.Count(); a += 997) {
+            for (std::size_t b : {a + 1, a + 63, a + 64, a + 300, a + 5000}) {
+                if (b > log.Count()) continue;
+                const qv::MinMax m = log.Summary(c).Range(a, b);
+                EXPECT_EQ(m.minimum, *std::min_element(values.begin() + a, values.begin() + b)) << a << ".." << b;
+                EXPECT_EQ(m.maximum, *std::max_element(values.begin() + a, values.begin() + b)) << a << ".." << b;
+            }
+        }
+    }
+}
+
+TEST(AnalysedLog, CancelledLoadIsCancelledAndLeavesTheLoadedLogAlone) {
+    qvtest::TempDir dir;
+    ASSERT_TRUE(qvtest::WriteFile(dir.File("good.log"), LogFile(Record(1, 1, 12), Ramp(40))));
+    ASSERT_TRUE(qvtest::WriteFile(dir.File("other.log"), LogFile(Record(1, 1, 12), Ramp(400))));
+    qv::AnalysedLog log;
+    ASSERT_EQ(log.Load(dir.File("good.log")), qv::AnalysedLogResult::Ok);
+    qv::AnalysedLogProgress progress;
+    progress.body.cancel = true;
+    EXPECT_EQ(log.Load(dir.File("other.log"), &progress), qv::AnalysedLogResult::Cancelled);
+    EXPECT_EQ(log.Count(), 40u);
+    EXPECT_EQ(log.Path(), dir.File("good.log"));
+}
+
+// The job on its thread: the same log as a load on the caller's, its
+// progress at the end, and a job given up at once (destroyed or cancelled
+// while the worker may be anywhere) ends and is joined.
+TEST(AnalysedLogJob, LoadsOnItsThreadAndCanBeGivenUpAtAnyMoment) {
+    qvtest::TempDir dir;
+    const Bytes body = Ramp(300000);
+    ASSERT_TRUE(qvtest::WriteFile(dir.File("j.log"), LogFile(Record(2, 2, 12), body)));
+    {
+        qv::AnalysedLogJob job(dir.File("j.log"));
+        EXPECT_EQ(job.Result(), qv::AnalysedLogResult::Ok);
+        EXPECT_TRUE(job.Finished());
+        EXPECT_DOUBLE_EQ(job.Fraction(), 1.0);
+        std::unique_ptr<qv::AnalysedLog> log = job.TakeLog();
+        ASSERT_TRUE(log);
+        EXPECT_EQ(log->Count(), 300000u);
+        EXPECT_EQ(job.TakeLog(), nullptr);  // once
+        qv::AnalysedLog direct;
+        ASSERT_EQ(direct.Load(dir.File("j.log")), qv::AnalysedLogResult::Ok);
+        for (std::size_t i = 0; i < direct.Count(); i += 4099) EXPECT_EQ(log->Value(1, i), direct.Value(1, i)) << i;
+        EXPECT_EQ(log->Summary(0).Range(0, log->Count()).maximum,
+                  direct.Summary(0).Range(0, direct.Count()).maximum);
+    }
+    for (int k = 0; k < 20; ++k) {
+        qv::AnalysedLogJob job(dir.File("j.log"));
+        if (k % 2 == 0) {
+            job.Cancel();
+            const qv::AnalysedLogResult r = job.Result();
+            EXPECT_TRUE(r == qv::AnalysedLogResult::Cancelled || r == qv::AnalysedLogResult::Ok);
+            if (r == qv::AnalysedLogResult::Cancelled) EXPECT_EQ(job.TakeLog(), nullptr);
+        }
+    }
+    qv::AnalysedLogJob missing(dir.File("none.log"));
+    EXPECT_EQ(missing.Result(), qv::AnalysedLogResult::CannotOpen);
+    EXPECT_EQ(missing.TakeLog(), nullptr);
 }
 
 TEST(CursorPair, RangeRunsFromTheEarlierCursorToTheLaterBothIncluded) {

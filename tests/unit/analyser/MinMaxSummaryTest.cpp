@@ -12,7 +12,7 @@ qv::MinMax BruteForce(const std::vector<int>& v, std::size_t begin, std::size_t 
     return {*lo, *hi};
 }
 
-// Lengths around the block sizes of the levels (16, 64, 256, 1024), where an
+// Lengths around the block sizes of the levels (64, 256, 1024, 4096), where an
 // end handled at the wrong level would show.
 class MinMaxSummaryAgainstBruteForce : public ::testing::TestWithParam<std::size_t> {};
 
@@ -43,7 +43,7 @@ TEST_P(MinMaxSummaryAgainstBruteForce, EveryRangeAgrees) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, MinMaxSummaryAgainstBruteForce,
-                         ::testing::Values(1, 15, 16, 17, 63, 64, 65, 255, 256, 1000, 1024, 4097, 100003));
+                         ::testing::Values(1, 15, 16, 17, 63, 64, 65, 127, 128, 255, 256, 1000, 1024, 4095, 4096, 4097, 100003));
 
 TEST(MinMaxSummary, EmptyOrBackwardRangeGivesNothingAndEndIsLimited) {
     const std::vector<int> data = {3, -1, 7, 2};
@@ -55,6 +55,41 @@ TEST(MinMaxSummary, EmptyOrBackwardRangeGivesNothingAndEndIsLimited) {
     EXPECT_EQ(tail.maximum, 7);
     const qv::MinMaxSummary none(nullptr, 0);
     EXPECT_EQ(none.Range(0, 5).maximum, 0);
+}
+
+// Built piece by piece from a reader, as the analyser builds it from a log's
+// raw bytes: the same answers as from the whole array, and the ends of a
+// query are read through the reader only (never more than two finest blocks
+// of samples).
+TEST(MinMaxSummary, BuiltInPiecesFromAReaderAgreesAndReadsLittle) {
+    const std::size_t n = 70001;
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> value(-1000, 1000);
+    std::vector<int> data(n);
+    for (int& x : data) x = value(rng);
+    data[12345] = 99999;
+    std::size_t samplesRead = 0;
+    qv::MinMaxSummary summary(n, [&](std::size_t begin, std::size_t count, int* out) {
+        ASSERT_LE(begin + count, n);
+        samplesRead += count;
+        std::copy(data.begin() + static_cast<std::ptrdiff_t>(begin),
+                  data.begin() + static_cast<std::ptrdiff_t>(begin + count), out);
+    });
+    const std::size_t piece = 4 * qv::MinMaxSummary::kFinestBlock;
+    for (std::size_t i = 0; i < n; i += piece) summary.Append(data.data() + i, std::min(piece, n - i));
+    summary.Finish();
+    std::uniform_int_distribution<std::size_t> at(0, n - 1);
+    for (int k = 0; k < 3000; ++k) {
+        std::size_t a = at(rng), b = at(rng);
+        if (a > b) std::swap(a, b);
+        samplesRead = 0;
+        const qv::MinMax got = summary.Range(a, b + 1);
+        const qv::MinMax want = BruteForce(data, a, b + 1);
+        ASSERT_EQ(got.minimum, want.minimum) << a << ".." << b;
+        ASSERT_EQ(got.maximum, want.maximum) << a << ".." << b;
+        ASSERT_LE(samplesRead, 2 * qv::MinMaxSummary::kFinestBlock + 1) << a << ".." << b;
+    }
+    EXPECT_EQ(summary.Range(0, n).maximum, 99999);
 }
 
 }  // namespace

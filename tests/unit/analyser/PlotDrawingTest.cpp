@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "analyser/AnalysedLog.h"
 #include "analyser/MinMaxSummary.h"
 #include "analyser/PlotDrawing.h"
 #include "recording/LogFormat.h"
 #include "screen/RecordingSurface.h"
+#include "settings/SettingsRefresh.h"
 #include "unit/recording/TempFiles.h"
 
 namespace {
@@ -35,10 +37,9 @@ protected:
         }
         ASSERT_TRUE(qvtest::WriteFile(dir.File("p.log"), file));
         ASSERT_EQ(log.Load(dir.File("p.log")), qv::AnalysedLogResult::Ok);
-        for (int c = 0; c < 2; ++c) summary[c] = qv::MinMaxSummary(log.Channel(c), log.Count());
         scene.log = &log;
-        scene.summary[0] = &summary[0];
-        scene.summary[1] = &summary[1];
+        scene.summary[0] = &log.Summary(0);
+        scene.summary[1] = &log.Summary(1);
         scene.width = 1096;
         scene.height = 600;
         layout.width = scene.width;
@@ -64,7 +65,6 @@ protected:
 
     qvtest::TempDir dir;
     qv::AnalysedLog log;
-    qv::MinMaxSummary summary[2];
     qv::AnalyserScene scene;
     qv::PlotLayout layout;
     qv::RecordingSurface surface;
@@ -127,6 +127,97 @@ TEST_F(PlotDrawingTest, WithoutALogOnlyTheHintIsDrawn) {
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all[0].kind, Kind::Clear);
     EXPECT_EQ(all[1].text, qv::kAnalyserOpenHint);
+}
+
+// A stream log of a 50 Hz sine (a few pairs a period at the log's rate, so
+// that neighbouring columns differ): at every zoom, each column's stroke
+// spans exactly the extremes of the pairs the column covers, found here by
+// looking at every pair. A band that reaches past them (stretched towards
+// its neighbours, or read from summary blocks that overlap the next column)
+// draws a slow pattern that is not in the signal.
+TEST(PlotDrawingSine, EveryColumnIsTheTrueEnvelopeOfItsPairsAtEveryZoom) {
+    qv::SettingsRecord record;
+    record.ch1Volts = 1;
+    record.ch2Volts = 1;
+    record.timeBase = 12;
+    const double step = qv::RecordTimeStep(record.timeBase) * 1e-6;
+    ASSERT_GT(step, 0.0);
+    qv::LogHeader header;
+    header.settings = qv::EncodeSettingsRecord(record);
+    const qv::LogHeaderImage image = qv::EncodeLogHeader(header);
+    std::vector<std::uint8_t> file(image.begin(), image.end());
+    constexpr std::size_t kPairs = 300007;
+    const double kPi = std::acos(-1.0);
+    for (std::size_t i = 0; i < kPairs; ++i) {
+        const double t = static_cast<double>(i) * step;
+        file.push_back(static_cast<std::uint8_t>(std::lround(128 + 100 * std::sin(2 * kPi * 50 * t))));
+        file.push_back(static_cast<std::uint8_t>(std::lround(128 + 60 * std::cos(2 * kPi * 50 * t))));
+    }
+    qvtest::TempDir dir;
+    ASSERT_TRUE(qvtest::WriteFile(dir.File("sine.log"), file));
+    qv::AnalysedLog log;
+    ASSERT_EQ(log.Load(dir.File("sine.log")), qv::AnalysedLogResult::Ok);
+    ASSERT_EQ(log.Count(), kPairs);
+    ASSERT_DOUBLE_EQ(log.SampleInterval(), step);
+    std::vector<int> values[2] = {std::vector<int>(kPairs), std::vector<int>(kPairs)};
+    for (int c = 0; c < 2; ++c) log.Read(c, 0, kPairs, values[c].data());
+
+    qv::AnalyserScene scene;
+    scene.log = &log;
+    scene.summary[0] = &log.Summary(0);
+    scene.summary[1] = &log.Summary(1);
+    scene.width = 1096;
+    scene.height = 600;
+    qv::PlotLayout layout;
+    layout.width = scene.width;
+    layout.height = scene.height;
+    scene.window.Reset(log.Count(), layout.PlotWidth());
+
+    qv::RecordingSurface surface;
+    // The whole log, then zooms of awkward factors at awkward places, down
+    // to about a pair a column, with pans between.
+    const double zooms[] = {1.0, 1.7, 3.3, 7.9, 13.1, 2.9, 5.3};
+    for (const double zoom : zooms) {
+        scene.window.ZoomAt(333.3, zoom);
+        scene.window.PanPixels(-41.7);
+        if (scene.window.SamplesPerPixel() < 1.0) break;
+        surface.Reset();
+        qv::DrawAnalyserPlot(surface, scene);
+        for (int c = 0; c < 2; ++c) {
+            const qv::Rgb colour = c == 0 ? log.Settings().ch1Colour : log.Settings().ch2Colour;
+            const int top = layout.StripTop(c), bottom = top + layout.StripHeight() + 1;
+            std::vector<const qv::Primitive*> strokes(static_cast<std::size_t>(layout.PlotWidth()), nullptr);
+            for (const qv::Primitive& p : surface.Primitives()) {
+                if (p.kind != Kind::Line || p.colour != colour || p.x1 != p.x2 || p.y1 < top || p.y2 > bottom) continue;
+                const int x = p.x1 - layout.PlotLeft();
+                if (x < 0 || x >= layout.PlotWidth()) continue;
+                ASSERT_EQ(strokes[static_cast<std::size_t>(x)], nullptr) << "two strokes in column " << x;
+                strokes[static_cast<std::size_t>(x)] = &p;
+            }
+            int columns = 0;
+            for (int x = 0; x < layout.PlotWidth(); ++x) {
+                // The pairs of column x: from the first at or after its
+                // left edge's pair (floored) up to the next column's first.
+                const auto begin = static_cast<std::size_t>(std::floor(scene.window.SampleAt(x)));
+                if (begin >= kPairs) break;
+                auto end = static_cast<std::size_t>(std::floor(scene.window.SampleAt(x + 1)));
+                end = std::clamp(end, begin + 1, kPairs);
+                const auto [lo, hi] = std::minmax_element(values[c].begin() + static_cast<std::ptrdiff_t>(begin),
+                                                          values[c].begin() + static_cast<std::ptrdiff_t>(end));
+                const qv::Primitive* stroke = strokes[static_cast<std::size_t>(x)];
+                ASSERT_NE(stroke, nullptr) << "zoom " << zoom << " channel " << c << " column " << x;
+                // The top of the stroke at the largest value, its bottom one
+                // row below the smallest: the band holds both extremes and
+                // nothing beyond them.
+                EXPECT_EQ(stroke->y1, qv::PlotRow(layout, log, c, *hi))
+                    << "zoom " << zoom << " channel " << c << " column " << x << " pairs " << begin << ".." << end;
+                EXPECT_EQ(stroke->y2, qv::PlotRow(layout, log, c, *lo) + 1)
+                    << "zoom " << zoom << " channel " << c << " column " << x << " pairs " << begin << ".." << end;
+                ++columns;
+            }
+            EXPECT_GT(columns, layout.PlotWidth() / 2);
+        }
+    }
 }
 
 }  // namespace
