@@ -14,11 +14,14 @@
 #include <wx/progdlg.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
+#include <wx/sstream.h>
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
 #include <wx/utils.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include "analyserwindow/AnalyserCanvas.h"
@@ -27,6 +30,8 @@
 #include "dsp/Measurements.h"
 #include "export/ExportFormats.h"
 #include "export/LogExport.h"
+#include "platform/RegularFile.h"
+#include "platform/ReplaceFile.h"
 
 namespace {
 
@@ -39,6 +44,28 @@ const wxString kPngWildcard = wxT("PNG picture|*.png");
 constexpr auto kLoadDialogDelay = std::chrono::milliseconds(150);
 constexpr int kLoadPollMs = 40;
 constexpr int kLoadProgressRange = 1000;
+// The recent logs take a few kilobytes; a larger file is not one of ours.
+constexpr long kConfigLimit = 1 << 20;
+
+enum class ConfigRead { Read, Missing, Refused };
+
+// The text of the recent-logs file, opened so that a named pipe or a device
+// in its place is refused at once instead of blocking the window.
+ConfigRead ReadConfigText(const std::string& path, wxString& text) {
+    std::FILE* file = qv::OpenRegularFileStream(path);
+    if (!file) return errno == ENOENT ? ConfigRead::Missing : ConfigRead::Refused;
+    std::string bytes;
+    char buffer[8192];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0 && bytes.size() <= kConfigLimit)
+        bytes.append(buffer, n);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) return ConfigRead::Refused;
+    // Too large or not UTF-8: read as empty, and replaced by the next save.
+    text = bytes.size() > kConfigLimit ? wxString() : wxString::FromUTF8(bytes.data(), bytes.size());
+    return ConfigRead::Read;
+}
 
 enum {
     ID_SAVE_PICTURE = wxID_HIGHEST + 1,
@@ -104,13 +131,16 @@ AnalyserFrame::AnalyserFrame(const wxString& configPath)
     m_loadTimer.Bind(wxEVT_TIMER, &AnalyserFrame::OnLoadTimer, this);
     Bind(wxEVT_CLOSE_WINDOW, &AnalyserFrame::OnClose, this);
     if (!configPath.empty()) {
-        // Anything but a regular file (a folder, a pipe) is not read: the
-        // recent logs then live only as long as the window.
-        const wxFileName name(configPath);
-        if (name.FileExists() || !name.Exists(wxFILE_EXISTS_ANY)) {
-            wxFileName::Mkdir(name.GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-            m_config = std::make_unique<wxFileConfig>(wxEmptyString, wxEmptyString, configPath, wxEmptyString,
-                                                      wxCONFIG_USE_LOCAL_FILE);
+        // Anything but a regular file or nothing (a folder, a pipe) is not
+        // read, and not replaced: the recent logs then live only as long as
+        // the window. The file is read whole and parsed from memory, so the
+        // toolkit never opens the path itself.
+        wxString text;
+        if (ReadConfigText(std::string(configPath.utf8_str()), text) != ConfigRead::Refused) {
+            wxLogNull quiet;  // a damaged line is dropped, not reported
+            wxStringInputStream stream(text);
+            m_config = std::make_unique<wxFileConfig>(stream);
+            m_configPath = configPath;
         }
     }
     BuildMenus();
@@ -307,7 +337,14 @@ bool AnalyserFrame::OpenLog(const wxString& path) {
 void AnalyserFrame::SaveHistory() {
     if (!m_config) return;
     m_history.Save(*m_config);
-    m_config->Flush();
+    // Whole or not at all: a crash or a second analyser saving at the same
+    // moment never leaves a file cut short.
+    wxStringOutputStream stream;
+    if (!m_config->Save(stream)) return;
+    const wxScopedCharBuffer bytes = stream.GetString().utf8_str();
+    const wxFileName name(m_configPath);
+    wxFileName::Mkdir(name.GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    qv::ReplaceFileContent(std::string(m_configPath.utf8_str()), bytes.data(), bytes.length());
 }
 
 void AnalyserFrame::UpdateTitle() {

@@ -103,7 +103,8 @@ private:
     bool m_loadPolling = false;
     bool m_closeAfterLoad = false;
     wxFileHistory m_history;
-    std::unique_ptr<wxFileConfig> m_config;
+    std::unique_ptr<wxFileConfig> m_config;  // parsed from the file's text
+    wxString m_configPath;                    // where it is saved
     wxString m_lastFolder;
     std::vector<float> m_voltsBuffer;
 };

@@ -10,6 +10,7 @@
 #include <wx/stattext.h>
 #include <wx/timer.h>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -254,6 +255,69 @@ TEST_F(AnalyserTest, ConfigPathThatIsNotAFileIsLeftAloneAndTheWindowStillWorks) 
     struct stat st {};
     ASSERT_EQ(::stat(dir.File("cfgdir/fifo.conf").c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// A pipe with a writer that keeps it open and has written a valid file's
+// text: reading it would wait for ever for the end that never comes. It is
+// refused at once, left a pipe, and the recent logs live with the window.
+TEST_F(AnalyserTest, ConfigThatIsAPipeWithAWriterIsNeitherReadNorReplaced) {
+    ASSERT_EQ(::mkdir(dir.File("cfgdir").c_str(), 0700), 0);
+    const std::string fifo = dir.File("cfgdir/analyser.conf");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int writer = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    const std::string text = "[RecentFiles]\nfile1=/nowhere/x.log\n";
+    ASSERT_EQ(::write(writer, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    frame->Destroy();
+    frame = new AnalyserFrame(wxString(fifo));
+    frame->Show();
+    EXPECT_EQ(frame->History().GetCount(), 0u);
+    const std::string a = dir.File("a.log");
+    ASSERT_TRUE(qvtest::MakeSimLog(a, "--seconds=1"));
+    ASSERT_TRUE(frame->OpenLog(a));
+    EXPECT_EQ(frame->History().GetCount(), 1u);
+    struct stat st {};
+    ASSERT_EQ(::stat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    ::close(writer);
+}
+
+// A damaged file (not UTF-8, NULs, lines of nothing) gives no recent logs
+// and no message; the next save replaces it whole with a good one, and no
+// temporary file of the replacement stays beside it.
+TEST_F(AnalyserTest, DamagedConfigIsReadAsEmptyAndReplacedWhole) {
+    const std::string config = ConfigPath();
+    ASSERT_EQ(::system(("mkdir -p '" + dir.File("config/quarvix") + "'").c_str()), 0);
+    {
+        std::ofstream out(config, std::ios::binary);
+        out << std::string("[Recent\xff\xfe\0Files\n=\n\n\x80file1\n", 22);
+    }
+    frame->Destroy();
+    qvtest::DialogAnswers answers;
+    frame = new AnalyserFrame(wxString(config));
+    frame->Show();
+    EXPECT_EQ(frame->History().GetCount(), 0u);
+    const std::string a = dir.File("a.log");
+    ASSERT_TRUE(qvtest::MakeSimLog(a, "--seconds=1"));
+    ASSERT_TRUE(frame->OpenLog(a));
+    EXPECT_TRUE(answers.seen.empty());
+    std::ifstream saved(config);
+    const std::string content((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+    EXPECT_NE(content.find("a.log"), std::string::npos) << content;
+    DIR* folder = ::opendir(dir.File("config/quarvix").c_str());
+    ASSERT_NE(folder, nullptr);
+    std::vector<std::string> names;
+    while (const dirent* e = ::readdir(folder))
+        if (e->d_name[0] != '.') names.push_back(e->d_name);
+    ::closedir(folder);
+    EXPECT_EQ(names, std::vector<std::string>{"analyser.conf"});
+
+    // Read back by a new window from the file's text.
+    frame->Destroy();
+    frame = new AnalyserFrame(wxString(config));
+    frame->Show();
+    ASSERT_EQ(frame->History().GetCount(), 1u);
+    EXPECT_EQ(frame->History().GetHistoryFile(0), wxString(a));
 }
 
 // A log that takes a while (a sparse body of 300 MB) is read behind a
