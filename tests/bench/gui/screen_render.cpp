@@ -24,6 +24,7 @@
 #include "screen/ScreenSnapshot.h"
 #include "mainwindow/OrvelWxSurface.h"
 #include "screen/RecordingSurface.h"
+#include "screen/ScaledSurface.h"
 #include "screen/ScreenRenderer.h"
 
 namespace {
@@ -100,6 +101,26 @@ void BM_PictureCopyIntoTheBackBuffer(benchmark::State& state) {
     for (auto _ : state) pixels.CopyTo(Probe(g_frame).m_screenDC);
 }
 
+// The same screen at a larger scale (tenths of a device pixel per unit), as
+// the window draws it then: through the scaled surface into a picture of
+// that size, and its copy into a back buffer of that size. 25 is a window
+// filling a 1920 x 1080 desktop, 27 that desktop in full screen, 20 the
+// first size at GTK scale 2.
+void BM_BusyScreenScaledIntoTheBackBuffer(benchmark::State& state) {
+    const double scale = static_cast<double>(state.range(0)) / 10;
+    const int w = static_cast<int>(std::lround(600 * scale)), h = static_cast<int>(std::lround(400 * scale));
+    qv::ScreenPixels pixels(w, h);
+    wxBitmap bitmap(w, h);
+    wxMemoryDC dc(bitmap);
+    for (auto _ : state) {
+        qv::ScaledSurface scaled(pixels.Surface(), scale);
+        qv::RenderResult r = qv::RenderScope(g_busy, scaled);
+        pixels.CopyTo(dc);
+        benchmark::DoNotOptimize(r);
+    }
+    state.counters["pixels"] = static_cast<double>(w) * h;
+}
+
 // The recorded lines and texts of the same screen, through the toolkit's
 // device context on its cairo context.
 void Replay(benchmark::State& state, wxAntialiasMode mode) {
@@ -140,6 +161,14 @@ void BM_SamePrimitivesCairoAntialiased(benchmark::State& state) { Replay(state, 
 BENCHMARK(BM_BusyScreenIntoTheBackBuffer)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_BusyScreenPictureOnly)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_PictureCopyIntoTheBackBuffer)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BusyScreenScaledIntoTheBackBuffer)
+    ->Arg(10)
+    ->Arg(20)
+    ->Arg(25)
+    ->Arg(27)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_SamePrimitivesCairoWithoutAntialiasing)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(9)
