@@ -5,6 +5,8 @@
 # the tree has them, a short README, and the empty Quarvix.com that makes
 # the unpacked folder a portable copy. The simulator is not in it: it needs a
 # pseudo-terminal, which Windows does not offer.
+# Then the installer beside it, Quarvix-<version>-windows-x64-setup.exe
+# (packaging/windows/quarvix.nsi, made with makensis).
 #   tools/windows/package.sh [build-dir]     prints the zip's path
 set -e
 here=$(cd "$(dirname "$0")/../.." && pwd)
@@ -31,4 +33,33 @@ done
 # Windows line ends, so that Notepad shows the README as written.
 sed "s/@VERSION@/$version/; s/\$/\r/" "$here/tools/windows/package-readme.txt" >"$stage/README.txt"
 (cd "$dir/package" && rm -f "$name.zip" && zip -q -r -X "$name.zip" "$name")
+
+# The installer: the same programs, manual and log format, without the
+# zip's README and its portable marker (an installed copy keeps its files in
+# the user's profile). The uninstaller removes exactly the files listed
+# here, so a user's own files in the folder stay.
+inst="$dir/package/installer"
+mkdir -p "$inst"
+(cd "$stage" && tar -cf - --exclude=./README.txt --exclude=./Quarvix.com .) | (cd "$inst" && tar -xf -)
+list="$dir/package/installer-files.nsh"
+# printf, not echo: the shell's echo would read the backslashes of Windows
+# paths as escapes.
+(
+    cd "$inst"
+    win() { printf '%s' "${1#./}" | tr '/' '\\'; }
+    printf '%s\n' '!macro InstallFiles'
+    find . -type d | sort | while read -r d; do
+        if [ "$d" = "." ]; then out='$INSTDIR'; else out="\$INSTDIR\\$(win "$d")"; fi
+        printf '  SetOutPath "%s"\n' "$out"
+        find "$d" -maxdepth 1 -type f | sort | while read -r f; do printf '  File "%s"\n' "$inst/${f#./}"; done
+    done
+    printf '%s\n' '!macroend' '!macro RemoveFiles'
+    find . -type f | sort | while read -r f; do printf '  Delete "$INSTDIR\\%s"\n' "$(win "$f")"; done
+    printf '%s\n' '!macroend' '!macro RemoveFolders'
+    find . -mindepth 1 -type d | sort -r | while read -r d; do printf '  RMDir "$INSTDIR\\%s"\n' "$(win "$d")"; done
+    printf '%s\n' '!macroend'
+) >"$list"
+setup="$dir/package/$name-setup.exe"
+makensis -V2 -DVERSION="$version" -DFILES="$list" -DICON="$dir/generated/sysicon.ico" -DOUTFILE="$setup" \
+    "$here/packaging/windows/quarvix.nsi" >&2
 echo "$dir/package/$name.zip"

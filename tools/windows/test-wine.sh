@@ -5,7 +5,9 @@
 #   2. the Windows serial layer against pseudo-terminal peers mapped as COM5
 #      and COM6 (tests/win32/pty-peer.py);
 #   3. Quarvix.exe end to end against the simulator on a private display;
-#   4. the package: built, unpacked, and its Quarvix.exe started.
+#   4. the zip: built, unpacked, and its programs started;
+#   5. the installer: installed silently for the user, Quarvix.exe started
+#      from its Start-menu entry, a log opened by its type, uninstalled.
 # QUARVIX_WINE_SCREENSHOT names a file to keep the live screenshot in.
 # QUARVIX_WIN_BUILD names the Windows build folder (default build-win) and
 # QUARVIX_LINUX_BUILD the Linux one that has the simulator (default build),
@@ -16,9 +18,10 @@ win="${QUARVIX_WIN_BUILD:-$here/build-win}"
 linux="${QUARVIX_LINUX_BUILD:-$here/build}"
 "$here/tools/windows/build.sh" "$win"
 # The simulator is a Linux program (it needs a pseudo-terminal).
-if [ ! -x "$linux/quarvix-sim" ]; then
+# The log maker gives the installer test a recording to open.
+if [ ! -x "$linux/quarvix-sim" ] || [ ! -x "$linux/quarvix-sim-log" ]; then
     cmake -S "$here" -B "$linux" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    cmake --build "$linux" --target quarvix-sim -j "$(nproc 2>/dev/null || echo 2)"
+    cmake --build "$linux" --target quarvix-sim quarvix-sim-log -j "$(nproc 2>/dev/null || echo 2)"
 fi
 
 scratch=$(mktemp -d /tmp/quarvix-wine-XXXXXX)
@@ -61,4 +64,9 @@ echo "=== Quarvix.exe under Wine against the simulator"
 echo "=== the Windows package"
 zip=$("$here/tools/windows/package.sh" "$win")
 "$here/tests/gui/with-display.sh" "$here/tests/win32/package-starts.sh" "$zip"
+echo "=== the Windows installer"
+version=$(sed -n 's/^project(Quarvix VERSION \([0-9.]*\).*/\1/p' "$here/CMakeLists.txt")
+"$linux/quarvix-sim-log" "$scratch/opened.log" --seconds=1 >/dev/null
+"$here/tests/gui/with-display.sh" "$here/tests/win32/installer-under-wine.sh" "${zip%.zip}-setup.exe" \
+    "$win/package/installer" "$version" "$scratch/opened.log"
 echo "=== Windows tests passed"
