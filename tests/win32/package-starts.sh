@@ -1,10 +1,11 @@
 #!/bin/sh
 # The package as a user gets it: unpacked into an empty folder, it holds the
-# programs, README and manual; quarvix-export.exe answers --version, and
-# Quarvix.exe starts there under Wine (no instrument attached: its window appears and the
-# indicator stays without a connection), keeps its settings beside itself (a
-# portable copy: nothing goes to the profile's %APPDATA%\Quarvix), and ends
-# with status 0 when closed.
+# programs, README and manual; the window programs carry the DPI-aware
+# manifest; quarvix-export.exe answers --version; and
+# Quarvix.exe starts there under Wine (no instrument attached: its window
+# appears and the indicator stays without a connection), keeps its settings
+# beside itself (a portable copy: nothing goes to the profile's
+# %APPDATA%\Quarvix), and ends with status 0 when closed.
 #   package-starts.sh <package.zip>
 # Needs WINEPREFIX and DISPLAY.
 set -u
@@ -20,6 +21,15 @@ cd "$(dirname "$exe")" || exit 1
 for entry in Quarvix.exe Quarvix_Data_Analizer.exe quarvix-export.exe README.txt manual/index.html log-format.md \
     Quarvix.com; do
     [ -f "$entry" ] || { echo "FAILED: the package lacks $entry"; exit 1; }
+done
+# The window programs carry the manifest that makes them per-monitor DPI
+# aware, so Windows does not stretch their windows into a blur.
+for program in Quarvix Quarvix_Data_Analizer; do
+    for declared in '<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">true/pm</dpiAware>' \
+        '>PerMonitorV2, PerMonitor</dpiAwareness>' 'Microsoft.Windows.Common-Controls'; do
+        strings "$program.exe" | grep -qF "$declared" ||
+            { echo "FAILED: $program.exe's manifest lacks $declared"; exit 1; }
+    done
 done
 # The converter runs from the unpacked copy too.
 version=$(wine ./quarvix-export.exe --version 2>/dev/null | tr -d '\r')

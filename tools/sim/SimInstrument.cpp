@@ -102,8 +102,13 @@ void Instrument::Receive(const std::uint8_t* data, std::size_t n, double now) {
                 Note("note", std::string("cut at ") + CommandName(c->kind), now);
                 return;
             }
+            if (!m_stalled && m_config.faults.stallAt && *m_config.faults.stallAt == c->kind &&
+                count == m_config.faults.stallAtCount) {
+                m_stalled = true;
+                Note("note", std::string("stalled at ") + CommandName(c->kind), now);
+            }
         }
-        if (m_config.faults.silent) continue;
+        if (m_config.faults.silent || m_stalled) continue;
         if (m_activity == Activity::Streaming) {
             if (c->kind == CommandKind::StreamStop) {
                 m_activity = Activity::Idle;

@@ -24,6 +24,10 @@ struct Faults {
     long cutAfterBytes = -1;  // close the terminal after this many bytes sent (line's job)
     std::optional<CommandKind> cutAt;  // close the terminal when this command arrives...
     int cutAtCount = 1;                // ...for this many-th time
+    // From this command's stallAtCount-th arrival on, answer nothing more,
+    // the line open: an instrument that has hung.
+    std::optional<CommandKind> stallAt;
+    int stallAtCount = 1;
     int truncateBlock = -1;   // send only this many bytes of a block (header included)
     int longLength = 0;       // announce and send this many sample bytes (above 2048)
     int longReply = 0;        // pad text replies to this many characters before CR LF
@@ -142,6 +146,7 @@ private:
     std::deque<Command> m_queue;
     std::vector<std::uint8_t> m_out;
     bool m_cut = false;
+    bool m_stalled = false;  // stallAt has come: nothing is answered any more
     int m_commandCounts[11] = {};
 
     Activity m_activity = Activity::Idle;

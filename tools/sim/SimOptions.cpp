@@ -14,7 +14,7 @@ namespace {
 
 enum OptionId {
     kFirmware = 1000, kSerial, kBtAddress, kSeed, kLink, kRecord, kLinger, kVerbose,
-    kSilent, kNoProduct, kCutAfter, kCutAt, kTruncateBlock, kLongLength, kLongReply,
+    kSilent, kNoProduct, kCutAfter, kCutAt, kStallAt, kTruncateBlock, kLongLength, kLongReply,
     kGarbage, kFaultLimit, kHelp, kVersion, kComeBack, kLateSingle, kStampBlocks,
     // Per channel: base + 10 * channel index.
     kChWave = 2000, kChFreq, kChAmp, kChOffset, kChNoise, kChProbeCal, kChZero,
@@ -55,7 +55,8 @@ bool ParseZeroList(const char* s, int (&out)[6]) {
     return true;
 }
 
-bool ParseCutAt(const char* s, Faults& f) {
+// "CMD" or "CMD:K": a command and its K-th arrival.
+bool ParseCommandArrival(const char* s, std::optional<CommandKind>& kind, int& nth) {
     std::string text(s ? s : "");
     long count = 1;
     const auto colon = text.find(':');
@@ -63,10 +64,10 @@ bool ParseCutAt(const char* s, Faults& f) {
         if (!ParseLong(text.c_str() + colon + 1, count, 1, 1000000)) return false;
         text.erase(colon);
     }
-    const auto kind = CommandFromName(text);
-    if (!kind) return false;
-    f.cutAt = *kind;
-    f.cutAtCount = static_cast<int>(count);
+    const auto found = CommandFromName(text);
+    if (!found) return false;
+    kind = *found;
+    nth = static_cast<int>(count);
     return true;
 }
 
@@ -105,6 +106,7 @@ OptionsOutcome ParseOptions(int argc, char** argv, SimOptions& out, std::string&
         {"no-product", no_argument, nullptr, kNoProduct},
         {"cut-after", required_argument, nullptr, kCutAfter},
         {"cut-at", required_argument, nullptr, kCutAt},
+        {"stall-at", required_argument, nullptr, kStallAt},
         {"truncate-block", required_argument, nullptr, kTruncateBlock},
         {"long-length", required_argument, nullptr, kLongLength},
         {"long-reply", required_argument, nullptr, kLongReply},
@@ -184,7 +186,10 @@ OptionsOutcome ParseOptions(int argc, char** argv, SimOptions& out, std::string&
             f.cutAfterBytes = n;
             break;
         case kCutAt:
-            if (!ParseCutAt(arg, f)) return bad("a command such as CAP or SET:2");
+            if (!ParseCommandArrival(arg, f.cutAt, f.cutAtCount)) return bad("a command such as CAP or SET:2");
+            break;
+        case kStallAt:
+            if (!ParseCommandArrival(arg, f.stallAt, f.stallAtCount)) return bad("a command such as CAP or SET:2");
             break;
         case kTruncateBlock:
             if (!ParseLong(arg, n, 0, 65537)) return bad("a byte count");
@@ -315,6 +320,9 @@ Faults, for tests:
       --cut-at=CMD[:K]     close the terminal when command CMD (WHO, SER, BTA,
                            SET, CAP, SIN, SCN, REC, #SP or @@@) arrives for
                            the K-th time (default 1), unanswered; then exit
+      --stall-at=CMD[:K]   from the K-th arrival of command CMD on (default
+                           1), answer nothing more, the terminal open: an
+                           instrument that has hung
       --come-back=SECONDS  after a cut, open the terminal again under the
                            same name SECONDS later, as a freshly powered
                            instrument (the cut faults armed again), instead

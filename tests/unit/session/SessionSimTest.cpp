@@ -492,6 +492,26 @@ TEST_P(SessionSimLinkLossTest, LostLineStopsAcquisitionAndIsHeardOnce) {
 INSTANTIATE_TEST_SUITE_P(Loss, SessionSimLinkLossTest, ::testing::ValuesIn(kLossCases),
                          [](const ::testing::TestParamInfo<LossCase>& info) { return info.param.name; });
 
+// An instrument that has hung, its line still open, is lost once its
+// block is kSilenceForLoss overdue: about three seconds, not three whole
+// block time-outs.
+TEST_F(SessionSimTest, AHungInstrumentIsLostThreeSecondsAfterItsBlockWasDue) {
+    ASSERT_NO_FATAL_FAILURE(Connect({"--stall-at=CAP:3"}));
+    StartWith(PanelState{});
+    ASSERT_TRUE(heard.WaitFor([&] { return heard.levels.size() >= 2; }, 15000));
+    const auto secondBlock = std::chrono::steady_clock::now();
+    ASSERT_TRUE(heard.WaitFor([&] { return !heard.losses.empty(); }, 15000)) << "the loss was not heard";
+    const auto took = std::chrono::steady_clock::now() - secondBlock;
+    const auto due = qv::ExpectedBlockTime(PanelState{}.front.timeBase) + qv::kSilenceForLoss;
+    // The third capture is asked for after the pause (100 ms) that follows
+    // the second block.
+    EXPECT_GE(took, due - milliseconds(100));
+    EXPECT_LE(took, due + milliseconds(900));
+    EXPECT_FALSE(session.Running());
+    EXPECT_EQ(session.BlocksPublished(), 2u);
+    EXPECT_FALSE(sim->Exited(0)) << "the simulator was to stay, its line open";
+}
+
 // A stream recording's body is every byte the simulator streamed, scaled,
 // in order: what the pump's slices read, and what was still on its way
 // when "#SP" went out (here the line is held for a while before the stop,
