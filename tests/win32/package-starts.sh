@@ -1,7 +1,7 @@
 #!/bin/sh
 # The package as a user gets it: unpacked into an empty folder, it holds the
 # programs, README and manual; the window programs carry the DPI-aware
-# manifest; quarvix-export.exe answers --version; and
+# manifest; quarvix-export.exe and quarvix-cli.exe answer --version; and
 # Quarvix.exe starts there under Wine (no instrument attached: its window
 # appears and the indicator stays without a connection), keeps its settings
 # beside itself (a portable copy: nothing goes to the profile's
@@ -18,8 +18,8 @@ unzip -q "$zip" -d "$work" || { echo "FAILED: cannot unpack $zip"; exit 1; }
 exe=$(find "$work" -name Quarvix.exe | head -n 1)
 [ -n "$exe" ] || { echo "FAILED: no Quarvix.exe in the package"; exit 1; }
 cd "$(dirname "$exe")" || exit 1
-for entry in Quarvix.exe Quarvix_Data_Analizer.exe quarvix-export.exe README.txt manual/index.html log-format.md \
-    Quarvix.com; do
+for entry in Quarvix.exe Quarvix_Data_Analizer.exe quarvix-export.exe quarvix-cli.exe README.txt manual/index.html \
+    log-format.md Quarvix.com; do
     [ -f "$entry" ] || { echo "FAILED: the package lacks $entry"; exit 1; }
 done
 # The window programs carry the manifest that makes them per-monitor DPI
@@ -31,12 +31,14 @@ for program in Quarvix Quarvix_Data_Analizer; do
             { echo "FAILED: $program.exe's manifest lacks $declared"; exit 1; }
     done
 done
-# The converter runs from the unpacked copy too.
-version=$(wine ./quarvix-export.exe --version 2>/dev/null | tr -d '\r')
-case "$version" in
-*[0-9].[0-9]*) ;;
-*) echo "FAILED: quarvix-export.exe --version said \"$version\""; exit 1 ;;
-esac
+# The command-line programs run from the unpacked copy too.
+for program in quarvix-export quarvix-cli; do
+    version=$(wine ./$program.exe --version 2>/dev/null | tr -d '\r')
+    case "$version" in
+    *[0-9].[0-9]*) ;;
+    *) echo "FAILED: $program.exe --version said \"$version\""; exit 1 ;;
+    esac
+done
 appdata=$(wine cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')
 profile=$(winepath -u "$appdata" 2>/dev/null)/Quarvix
 case "$profile" in /*/Quarvix) ;; *) echo "FAILED: no profile folder (APPDATA is \"$appdata\")"; exit 1 ;; esac

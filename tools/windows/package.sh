@@ -17,7 +17,7 @@ name="Quarvix-$version-windows-x64"
 stage="$dir/package/$name"
 rm -rf "$dir/package"
 mkdir -p "$stage"
-for program in Quarvix Quarvix_Data_Analizer quarvix-export; do
+for program in Quarvix Quarvix_Data_Analizer quarvix-export quarvix-cli; do
     if [ -f "$dir/$program.exe" ]; then
         x86_64-w64-mingw32-strip -o "$stage/$program.exe" "$dir/$program.exe"
     fi

@@ -5,8 +5,10 @@
 #   2. the Windows serial layer against pseudo-terminal peers mapped as COM5
 #      and COM6 (tests/win32/pty-peer.py);
 #   3. Quarvix.exe end to end against the simulator on a private display;
-#   4. the zip: built, unpacked, and its programs started;
-#   5. the installer: installed silently for the user, Quarvix.exe started
+#   4. quarvix-export.exe on logs made on Linux, quarvix-cli.exe against the
+#      simulator on a mapped COM port;
+#   5. the zip: built, unpacked, and its programs started;
+#   6. the installer: installed silently for the user, Quarvix.exe started
 #      from its Start-menu entry, a log opened by its type, uninstalled.
 # QUARVIX_WINE_SCREENSHOT names a file to keep the live screenshot in.
 # QUARVIX_WIN_BUILD names the Windows build folder (default build-win) and
@@ -18,10 +20,11 @@ win="${QUARVIX_WIN_BUILD:-$here/build-win}"
 linux="${QUARVIX_LINUX_BUILD:-$here/build}"
 "$here/tools/windows/build.sh" "$win"
 # The simulator is a Linux program (it needs a pseudo-terminal).
-# The log maker gives the installer test a recording to open.
-if [ ! -x "$linux/quarvix-sim" ] || [ ! -x "$linux/quarvix-sim-log" ]; then
+# The log maker and the converter give the logs made on Linux and the bytes
+# the Windows converter must match.
+if [ ! -x "$linux/quarvix-sim" ] || [ ! -x "$linux/quarvix-sim-log" ] || [ ! -x "$linux/quarvix-export" ]; then
     cmake -S "$here" -B "$linux" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    cmake --build "$linux" --target quarvix-sim quarvix-sim-log -j "$(nproc 2>/dev/null || echo 2)"
+    cmake --build "$linux" --target quarvix-sim quarvix-sim-log quarvix-export -j "$(nproc 2>/dev/null || echo 2)"
 fi
 
 scratch=$(mktemp -d /tmp/quarvix-wine-XXXXXX)
@@ -61,6 +64,8 @@ QV_PEER_PORT=COM5 QV_HANGUP_PORT=COM6 "$here/tools/windows/wine-run.sh" "$win/te
 echo "=== Quarvix.exe under Wine against the simulator"
 "$here/tests/gui/with-display.sh" "$here/tests/win32/quarvix-under-wine.sh" \
     "$win/Quarvix.exe" "$linux/quarvix-sim" ${QUARVIX_WINE_SCREENSHOT:-}
+echo "=== quarvix-export.exe and quarvix-cli.exe under Wine"
+"$here/tests/win32/cli-under-wine.sh" "$win" "$linux" "$here/tests/data/export"
 echo "=== the Windows package"
 zip=$("$here/tools/windows/package.sh" "$win")
 "$here/tests/gui/with-display.sh" "$here/tests/win32/package-starts.sh" "$zip"
