@@ -115,6 +115,18 @@ ViewOptions DecodeViewOptions(const std::string& text) {
         if (!line.empty() && !ApplyLine(line, o)) return ViewOptions{};
         at = end + 1;
     }
+    // A window place is remembered whole or not at all: the encoder writes
+    // none without both sides, so a file with only some of its lines (a
+    // height alone, a position without a size) reads as none, and what is
+    // read is what would be written back.
+    if (o.windowWidth == 0 || o.windowHeight == 0) {
+        const ViewOptions none;
+        o.windowX = none.windowX;
+        o.windowY = none.windowY;
+        o.windowWidth = none.windowWidth;
+        o.windowHeight = none.windowHeight;
+        o.windowMaximised = none.windowMaximised;
+    }
     return o;
 }
 
