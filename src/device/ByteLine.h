@@ -2,6 +2,7 @@
 // A byte line to the instrument: the serial port, or a fake line in tests.
 // Reads are one byte at a time with the port's time-out, or with a shorter
 // quiet gap where the caller knows the answer is already complete.
+#include <chrono>
 #include <cstddef>
 
 namespace qv {
@@ -24,6 +25,10 @@ public:
     // True once the far end has gone for good (device unplugged, link
     // dropped, terminal closed). A lost line keeps reading as silence.
     virtual bool Lost() const { return false; }
+    // The clock a reader's own time limits are measured on: the steady
+    // clock. A fake line keeps its own time, advanced by its reads, so that
+    // a limit of seconds is reached without waiting them out.
+    virtual std::chrono::steady_clock::time_point Now() const { return std::chrono::steady_clock::now(); }
 };
 
 }  // namespace qv

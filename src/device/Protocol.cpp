@@ -128,7 +128,7 @@ std::chrono::milliseconds BlockBackstop(int startTicks) {
 
 int ReadBlock(ByteLine& line, unsigned char* buffer, std::atomic<int>& ticks, int startTicks, int& length,
               std::chrono::milliseconds backstop, int* received) {
-    const auto giveUpAt = std::chrono::steady_clock::now() + backstop;
+    const auto giveUpAt = line.Now() + backstop;
     ticks.store(startTicks);
     buffer[0] = 0;
     int headerBytes = 0;
@@ -167,7 +167,7 @@ int ReadBlock(ByteLine& line, unsigned char* buffer, std::atomic<int>& ticks, in
             }
         }
         if (ticks.load() <= 0) break;
-        if (std::chrono::steady_clock::now() >= giveUpAt) break;
+        if (line.Now() >= giveUpAt) break;
     }
     return result;
 }

@@ -55,6 +55,17 @@ struct ScratchCleanup {
     ~ScratchCleanup() { std::remove(ScratchPath().c_str()); }
 };
 
+// For the small fakes a target drives the program with: their own branches
+// are no coverage worth steering by, and a fake line read a million times an
+// input spends most of the run in the tracing of its comparisons and the
+// checks of its own members (the type check of each member read most of
+// all). The program's code stays fully checked.
+#if defined(__clang__)
+#define QVFUZZ_UNTRACED __attribute__((no_sanitize("coverage", "address", "undefined")))
+#else
+#define QVFUZZ_UNTRACED
+#endif
+
 // A failed property: report it the way a sanitizer does, so libFuzzer keeps
 // the input as a crash.
 #define QVFUZZ_CHECK(cond)                                                          \
