@@ -2,7 +2,11 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <array>
+#include <deque>
+#include <memory>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -45,6 +49,137 @@ struct Spool {
     }
 };
 
+// The archive's bytes on their way into the sink, for libzip as a writable
+// source. libzip writes an entry's header and data, goes back to rewrite
+// the header with the sizes and checksum, then goes on at the end; it never
+// goes back before the start of the entry it is writing. So a seek back
+// makes every byte before it final, and so does the seek on to the end
+// that follows: the sink, which only appends, gets them then. What is held
+// is the entry being written, one channel's floats (4 bytes a pair), in
+// blocks that are used again; no second file is written and copied. A seek
+// before what was handed on fails the export rather than corrupting it.
+class ArchiveOut {
+public:
+    explicit ArchiveOut(ByteSink& sink) : m_sink(sink) { zip_error_init(&m_error); }
+    ~ArchiveOut() { zip_error_fini(&m_error); }
+    ArchiveOut(const ArchiveOut&) = delete;
+    ArchiveOut& operator=(const ArchiveOut&) = delete;
+
+    bool SinkOk() const { return m_sinkOk; }
+
+    static zip_int64_t Callback(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+        return static_cast<ArchiveOut*>(state)->Command(data, length, command);
+    }
+
+private:
+    static constexpr std::size_t kBlock = 1 << 20;
+
+    zip_uint64_t End() const { return m_base + m_size; }
+
+    zip_int64_t Fail(int zipError, int systemError = 0) {
+        zip_error_set(&m_error, zipError, systemError);
+        return -1;
+    }
+
+    // The held bytes from position on, in place.
+    void Put(zip_uint64_t position, const char* data, std::size_t length) {
+        std::size_t at = m_front + static_cast<std::size_t>(position - m_base);
+        const std::size_t end = at + length;
+        while (m_blocks.size() * kBlock < end) {
+            if (m_spare.empty()) {
+                m_blocks.emplace_back(new char[kBlock]);
+            } else {
+                m_blocks.push_back(std::move(m_spare.back()));
+                m_spare.pop_back();
+            }
+        }
+        while (length > 0) {
+            const std::size_t n = std::min(length, kBlock - at % kBlock);
+            std::memcpy(m_blocks[at / kBlock].get() + at % kBlock, data, n);
+            data += n;
+            at += n;
+            length -= n;
+        }
+        m_size = std::max(m_size, end - m_front);
+    }
+
+    // The held bytes before upTo into the sink.
+    bool HandOn(zip_uint64_t upTo) {
+        std::size_t n = static_cast<std::size_t>(upTo - m_base);
+        m_base = upTo;
+        m_size -= n;
+        while (n > 0) {
+            const std::size_t piece = std::min(n, kBlock - m_front);
+            if (m_sinkOk) m_sinkOk = m_sink.Write(m_blocks.front().get() + m_front, piece);
+            m_front += piece;
+            n -= piece;
+            if (m_front == kBlock || (m_size == 0 && n == 0)) {
+                m_spare.push_back(std::move(m_blocks.front()));
+                m_blocks.pop_front();
+                m_front = 0;
+            }
+        }
+        return m_sinkOk;
+    }
+
+    zip_int64_t Command(void* data, zip_uint64_t length, zip_source_cmd_t command) {
+        switch (command) {
+        case ZIP_SOURCE_SUPPORTS:
+            return ZIP_SOURCE_SUPPORTS_WRITABLE;
+        case ZIP_SOURCE_STAT:
+            // No archive there yet: libzip starts a new one.
+            return Fail(ZIP_ER_READ, ENOENT);
+        case ZIP_SOURCE_OPEN:
+        case ZIP_SOURCE_READ:
+        case ZIP_SOURCE_CLOSE:
+        case ZIP_SOURCE_SEEK:
+        case ZIP_SOURCE_TELL:
+        case ZIP_SOURCE_FREE:
+        case ZIP_SOURCE_REMOVE:
+            return 0;
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&m_error, data, length);
+        case ZIP_SOURCE_BEGIN_WRITE:
+            return m_base == 0 && m_size == 0 ? 0 : Fail(ZIP_ER_WRITE);
+        case ZIP_SOURCE_WRITE:
+            if (m_position < m_base) return Fail(ZIP_ER_WRITE);
+            Put(m_position, static_cast<const char*>(data), static_cast<std::size_t>(length));
+            m_position += length;
+            return static_cast<zip_int64_t>(length);
+        case ZIP_SOURCE_SEEK_WRITE: {
+            const zip_int64_t to = zip_source_seek_compute_offset(m_position, End(), data, length, &m_error);
+            if (to < 0) return -1;
+            const auto target = static_cast<zip_uint64_t>(to);
+            if (target < m_base || target > End()) return Fail(ZIP_ER_SEEK);
+            // Back to an entry's start, or on to the end after its header.
+            if ((target < m_position || target == End()) && !HandOn(target)) return Fail(ZIP_ER_WRITE, errno);
+            m_position = target;
+            return 0;
+        }
+        case ZIP_SOURCE_TELL_WRITE:
+            return static_cast<zip_int64_t>(m_position);
+        case ZIP_SOURCE_COMMIT_WRITE:
+            return HandOn(End()) ? 0 : Fail(ZIP_ER_WRITE, errno);
+        case ZIP_SOURCE_ROLLBACK_WRITE:
+            m_sinkOk = false;
+            return 0;
+        default:
+            return Fail(ZIP_ER_OPNOTSUPP);
+        }
+    }
+
+    ByteSink& m_sink;
+    // Bytes m_base .. End() - 1, from offset m_front of the first block.
+    std::deque<std::unique_ptr<char[]>> m_blocks;
+    std::vector<std::unique_ptr<char[]>> m_spare;
+    std::size_t m_front = 0;
+    std::size_t m_size = 0;
+    zip_uint64_t m_base = 0;
+    zip_uint64_t m_position = 0;
+    zip_error_t m_error;
+    bool m_sinkOk = true;
+};
+
 class SigrokSampleWriter : public SampleWriter {
 public:
     explicit SigrokSampleWriter(ByteSink& sink) : m_sink(sink) {}
@@ -62,7 +197,9 @@ public:
     }
 
     WriteResult Pairs(const SampleRun& run) override {
-        if (!m_begun) m_ok = false;
+        // The chunks are cut by the count given at Begin.
+        if (!m_begun || run.count > m_header.pairCount - m_written) m_ok = false;
+        m_written += run.count;
         for (int c = 0; c < kChannelCount && m_ok; ++c) {
             Spool& spool = m_spools[static_cast<std::size_t>(c)];
             const int* values = run.values[static_cast<std::size_t>(c)];
@@ -75,7 +212,7 @@ public:
     }
 
     WriteResult Finish() override {
-        if (!m_begun) m_ok = false;
+        if (!m_begun || m_written != m_header.pairCount) m_ok = false;
         for (Spool& spool : m_spools)
             if (!spool.Close()) m_ok = false;
         if (m_ok) m_ok = WriteArchive();
@@ -86,26 +223,28 @@ private:
     static WriteResult Result(bool ok) { return ok ? WriteResult::Done() : WriteResult::CannotWrite(); }
 
     bool WriteArchive() {
-        ExportTempFile archive;
-        int error = 0;
-        zip_t* zip = zip_open(archive.Path().c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-        if (!zip) return false;
+        ArchiveOut out(m_sink);
+        zip_source_t* target = zip_source_function_create(ArchiveOut::Callback, &out, nullptr);
+        if (!target) return false;
+        zip_t* zip = zip_open_from_source(target, ZIP_CREATE | ZIP_TRUNCATE, nullptr);
+        if (!zip) {
+            zip_source_free(target);
+            return false;
+        }
         bool ok = Add(zip, "version", zip_source_buffer(zip, "2", 1, 0)) &&
                   Add(zip, "metadata", zip_source_buffer(zip, m_metadata.data(), m_metadata.size(), 0));
+        // Each channel in one entry: sigrok-cli 0.7.2 fails on analog
+        // channels cut into several chunks.
         for (int c = 0; c < kChannelCount && ok; ++c) {
             const std::string name = "analog-1-" + std::to_string(c + 1) + "-1";
             ok = Add(zip, name, zip_source_file(zip, m_spools[static_cast<std::size_t>(c)].file.Path().c_str(), 0, -1));
         }
-        if (!ok) {
-            zip_discard(zip);
-            return false;
-        }
         // The archive is written only now, from the sources above.
-        if (zip_close(zip) != 0) {
+        if (!ok || zip_close(zip) != 0) {
             zip_discard(zip);
             return false;
         }
-        return archive.CopyTo(m_sink);
+        return out.SinkOk();
     }
 
     static bool Add(zip_t* zip, const std::string& name, zip_source_t* source) {
@@ -123,6 +262,7 @@ private:
     ExportHeader m_header;
     std::string m_metadata;
     std::array<Spool, kChannelCount> m_spools;
+    std::uint64_t m_written = 0;
     bool m_begun = false;
     bool m_ok = true;
 };

@@ -24,16 +24,24 @@ for tool in "$py" sigrok-cli; do
 done
 formats=$("$export_prog" --help)
 
-# The whole log and a range of it, every format at once.
-for range in "" "0.1:0.15"; do
-    dir="$work/r${range:+range}"
+# A log of 600000 pairs from the simulator: a sigrok session's entries of
+# megabytes, which the archive's writer holds and hands on in pieces.
+long="$work/long.log"
+"$build/quarvix-sim-log" "$long" --seconds=150 --time-base=12 --ch1=sine:3:1 --ch2=square:2:0.5 >/dev/null 2>&1 ||
+    { echo "FAIL quarvix-sim-log could not make the long log"; fail=1; }
+
+# The whole log and a range of it, every format at once; and the long log.
+for case in "$fixture|" "$fixture|0.1:0.15" "$long|"; do
+    log=${case%|*}
+    range=${case#*|}
+    dir="$work/$(basename "$log" .log)${range:+range}"
     mkdir -p "$dir"
-    set -- "$fixture" --csv "$dir/a.csv" --npy "$dir/a.npy"
+    set -- "$log" --csv "$dir/a.csv" --npy "$dir/a.npy"
     echo "$formats" | grep -q -- "--sr OUT.sr" && set -- "$@" --sr "$dir/a.sr"
     echo "$formats" | grep -q -- "--mat OUT.mat" && set -- "$@" --mat "$dir/a.mat"
     [ -n "$range" ] && set -- "$@" --range "$range"
     "$export_prog" "$@" || { echo "FAIL export ${range:-whole}"; fail=1; continue; }
-    "$export_prog" "$fixture" --npy "$dir/f32.npy" --float32 ${range:+--range "$range"} ||
+    "$export_prog" "$log" --npy "$dir/f32.npy" --float32 ${range:+--range "$range"} ||
         { echo "FAIL --float32"; fail=1; }
     if [ -f "$dir/a.sr" ]; then
         sigrok-cli -i "$dir/a.sr" --show >"$dir/show" 2>&1 || { echo "FAIL sigrok-cli --show"; cat "$dir/show"; fail=1; }
@@ -48,7 +56,7 @@ for c in "comma point , ." "semicolon point ; ." "tab point TAB ." "semicolon co
     set -- $c
     out="$work/$1-$2.csv"
     "$export_prog" "$fixture" --csv "$out" --separator "$1" --decimal "$2" || { echo "FAIL CSV $1 $2"; fail=1; continue; }
-    "$py" "$here/support/check_export_readers.py" --csv "$out" "$3" "$4" "$work/r/a.csv" || fail=1
+    "$py" "$here/support/check_export_readers.py" --csv "$out" "$3" "$4" "$work/fixture/a.csv" || fail=1
 done
 # Today's default stays the file of before, byte for byte.
 cmp -s "$work/comma-point.csv" "$here/../data/export/fixture.csv" || { echo "FAIL the default CSV changed"; fail=1; }

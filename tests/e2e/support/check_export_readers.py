@@ -95,8 +95,8 @@ def check_dir(d):
             units = table[:, c] / per_unit
             if per_unit <= 0 or not numpy.allclose(units, numpy.round(units), atol=1e-6):
                 fault(f"a.mat settings.ch{c}_V_per_unit {per_unit} does not divide the volts")
-        if "Quarvix log: fixture.log" not in str(s["comments"].ravel()[0]):
-            fault("a.mat settings.comments lacks the log's name")
+        if not str(s["comments"].ravel()[0]).startswith("Quarvix log: "):
+            fault("a.mat settings.comments does not start with the log's name")
 
     sr_path = os.path.join(d, "a.sr")
     if os.path.exists(sr_path):
@@ -118,6 +118,21 @@ def check_dir(d):
                              dtype=numpy.float64)
         # sigrok prints a float32 with a few significant digits.
         close("a.sr through sigrok-cli", values, table[:, 1:], 1e-4, 1e-6)
+        # The entries themselves, chunk after chunk, through Python's zip
+        # reader: the floats exactly, at every chunk's edge.
+        import re
+        import zipfile
+
+        with zipfile.ZipFile(sr_path) as z:
+            if z.read("version") != b"2":
+                fault("a.sr version is not 2")
+            for c in (1, 2):
+                chunks = sorted((int(m.group(1)), n) for n in z.namelist()
+                                for m in [re.fullmatch(f"analog-1-{c}-([0-9]+)", n)] if m)
+                if [k for k, _ in chunks] != list(range(1, len(chunks) + 1)):
+                    fault(f"a.sr chunks of CH{c} are not numbered 1, 2, ...: {[n for _, n in chunks]}")
+                data = numpy.concatenate([numpy.frombuffer(z.read(n), dtype="<f4") for _, n in chunks])
+                close(f"a.sr CH{c} entries", data, table[:, c].astype(numpy.float32), 0, 0)
 
 
 def check_csv(path, sep, decimal, reference):
