@@ -3,11 +3,13 @@
 # and runs each for the given number of seconds (default 60), starting from
 # the seed corpus that its own "seeds" mode writes.
 #   tests/fuzz/run.sh [seconds] [target...]
+# QV_FUZZ_BUILD names the build folder (default build-fuzz in the tree), so
+# that several people can fuzz the same tree without sharing objects.
 set -e
 here=$(cd "$(dirname "$0")/../.." && pwd)
 secs="${1:-60}"
 [ $# -gt 0 ] && shift
-dir="$here/build-fuzz"
+dir="${QV_FUZZ_BUILD:-$here/build-fuzz}"
 CC=clang CXX=clang++ cmake -S "$here" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DQUARVIX_FUZZ=ON -DQUARVIX_SANITIZE=address -DQUARVIX_BENCH=OFF >/dev/null
 targets="$*"
