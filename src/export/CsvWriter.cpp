@@ -203,8 +203,11 @@ public:
     CsvSampleWriter(ByteSink& sink, const CsvOptions& options) : m_sink(sink), m_options(options) {}
 
     WriteResult Begin(const ExportHeader& header) override {
+        static const char kOptionsError[] =
+            "this separator and decimal mark would give numbers that cannot be read back "
+            "(a decimal comma needs a semicolon or a tab between the columns)";
         if (!CsvOptionsReadable(m_options))
-            return WriteResult::NotInFormat("a decimal comma needs a separator other than the comma");
+            return WriteResult::NotInFormat(kOptionsError);
         CsvScale scale;
         scale.microsecondsPerPair = header.microsecondsPerPair;
         std::array<std::string, kChannelCount> names;

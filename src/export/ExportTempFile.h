@@ -1,8 +1,8 @@
 #pragma once
 // A file of the system's temporary folder for the writers whose library
-// builds its container in a file of its own (libzip's archive, matio's MAT
-// file, and the samples they take from a file): the container is made
-// there and then copied into the writer's sink, which only appends. Its
+// reads or writes files of its own: the samples libzip takes at the end of
+// a sigrok session's export, the MAT-file matio writes, which is then
+// copied into the writer's sink (CopyTo). Its
 // name is unique to the process and the file; it is removed when the object
 // goes, whatever happened.
 //
