@@ -17,10 +17,11 @@ protected:
     OrvelFrame* frame = nullptr;
 };
 
-TEST_F(ShellTest, StartsWithoutInstrumentAsAFixedSizeWindow) {
+// The first size is the smallest, and the window grows from it.
+TEST_F(ShellTest, StartsWithoutInstrumentAtItsFirstSize) {
     EXPECT_EQ(frame->GetTitle(), "Quarvix - Digital Storage Oscilloscope");
     EXPECT_EQ(frame->GetMinSize(), wxSize(770, 485));
-    EXPECT_EQ(frame->GetMaxSize(), wxSize(770, 485));
+    EXPECT_EQ(frame->GetMaxSize(), wxDefaultSize) << "the window may be made larger";
     EXPECT_EQ(Probe(frame).m_portHandle, nullptr);
     EXPECT_EQ(Probe(frame).m_firmwareVersion, -1);
     EXPECT_FALSE(Probe(frame).m_isConnected);
