@@ -11,6 +11,7 @@
 
 #include "cli/CliOptions.h"
 #include "cli/CliRun.h"
+#include "device/PortNames.h"
 #include "device/Protocol.h"
 #include "device/SerialPorts.h"
 #include "model/SampleGeometry.h"
@@ -36,8 +37,19 @@ Outcome RunProgram(const Args& args) {
     return {status, out.str(), err.str()};
 }
 
+// Port names as the program reads them on either system ("/dev/ttyUSB0",
+// "COM3"), with no port of the machine's own involved.
+class NamedPorts : public qv::SerialPorts {
+public:
+    std::vector<int> ScanPortNumbers() const override { return {}; }
+    bool PortExists(int) const override { return false; }
+    std::string PortText(int n) const override { return qv::DevicePathOfPort(n); }
+    int PortNumberFromText(const std::string& text) const override { return qv::PortNumberFromText(text); }
+    std::unique_ptr<qv::ByteLine> OpenPort(int, qv::OpenError&) const override { return nullptr; }
+};
+
 qv::CliCommand Read(const Args& args) {
-    const qv::LinuxSerialPorts ports;
+    const NamedPorts ports;
     return qv::ReadCliCommand(args, &ports);
 }
 
