@@ -94,17 +94,20 @@ bool DecimalRange(const std::string& text) {
 }
 
 // The --range values the command takes, read as it reads its words: a
+// long option is its name up to any "=" (which gives its value), and a
 // format option's file name is the word after it unless given with "=".
 std::vector<std::string> RangeValues(const std::vector<std::string>& words) {
     std::vector<std::string> ranges;
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::string& w = words[i];
-        if (w == "--help" || w == "-h" || w == "--version") break;
-        if (w.rfind("--range=", 0) == 0) {
-            ranges.push_back(w.substr(8));
-        } else if (w == "--range") {
-            if (i + 1 < words.size()) ranges.push_back(words[++i]);
-        } else if (w.rfind("--", 0) == 0 && w.find('=') == std::string::npos && qv::FindFormatByName(w.substr(2))) {
+        const bool isLong = w.rfind("--", 0) == 0;
+        const std::size_t eq = isLong ? w.find('=') : std::string::npos;
+        const std::string name = w.substr(0, eq);
+        if (name == "--help" || w == "-h" || name == "--version") break;
+        if (name == "--range") {
+            if (eq != std::string::npos) ranges.push_back(w.substr(eq + 1));
+            else if (i + 1 < words.size()) ranges.push_back(words[++i]);
+        } else if (isLong && eq == std::string::npos && qv::FindFormatByName(w.substr(2))) {
             ++i;
         }
     }
