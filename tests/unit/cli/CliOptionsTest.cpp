@@ -220,7 +220,7 @@ TEST(CliOptions, MistakesAreNamedWithStatusTwoAndNothingElseHappens) {
         {{"--port"}, "--port needs a port"},
         {{"--port", "COMx", "--identify"}, "\"COMx\" is not a serial port name"},
         {{"--port", "/dev/nowhere", "--identify"}, "\"/dev/nowhere\" is not a serial port name"},
-        {{"--demo", "--port", "/dev/ttyUSB0", "--identify"}, "cannot be combined with --port"},
+        {{"--demo", "--port", "COM3", "--identify"}, "cannot be combined with --port"},
         {{"--list-ports", "--demo"}, "--list-ports takes no --port nor --demo"},
         {{"--demo", "--identify", "--capture", "2", "--csv", "-"}, "--identify and --capture cannot be combined"},
         {{"--demo", "--capture", "2", "--capture", "3", "--measure"}, "--capture given twice"},
