@@ -304,6 +304,10 @@ public:
     const qv::ScreenScaling& ScreenScale() const { return m_screenScaling; }
     int ScreenUnitsX(int panelX) const;
     int ScreenUnitsY(int panelY) const;
+    // The zoom of live blocks (OrvelScreenZoom.cpp): the wheel over the time
+    // axis, and a key of the zoom (true when it was one, and taken).
+    void ZoomWithWheel(wxMouseEvent& event);
+    bool ZoomKey(int key, int modifiers);
 private:
     bool m_screenPaintConnected = false;  // the panel paints from the back buffer
 public:

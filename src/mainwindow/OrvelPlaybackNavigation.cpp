@@ -1,7 +1,8 @@
 // Paging a played-back log from the keyboard and the mouse wheel: the arrow
 // keys and the wheel move by a page-arrow step, Page Up and Page Down by a
 // screen, Home and End to the log's ends. Outside playback the keys go on to
-// whatever else wants them.
+// whatever else wants them, and the wheel over the time axis zooms a live
+// block (OrvelScreenZoom.cpp).
 #include "mainwindow/OrvelFrame.h"
 
 #include "screen/PlaybackNavigation.h"
@@ -41,6 +42,10 @@ void OrvelFrame::OnPlaybackKey(wxKeyEvent& event) {
 }
 
 void OrvelFrame::OnScreenWheel(wxMouseEvent& event) {
+    if (!m_isPlayingBack && !m_mouse.isDragging) {
+        ZoomWithWheel(event);
+        return;
+    }
     if (!m_isPlayingBack || m_mouse.isDragging) {
         event.Skip();
         return;

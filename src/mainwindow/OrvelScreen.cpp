@@ -108,6 +108,14 @@ void OrvelFrame::RenderScreen() {
     m_screenPixels->CopyTo(m_screenDC, ContentScale(m_screenScaling));
 
     m_mouse.screenPairs = result.screenPairs;
+    // The zoom's next step starts from what this render showed, where the
+    // zoomed window was kept within the block.
+    m_mouse.pixelsPerSample = result.pixelsPerSample;
+    m_mouse.zoomable = result.zoomable;
+    m_mouse.zoomed = result.zoomed;
+    m_mouse.shownElements = result.shownElements;
+    m_mouse.shownOffset = result.shownOffset;
+    if (result.zoomed && !m_mouse.hOffsetGrabbed && !m_mouse.panGrabbed) m_mouse.zoomOffset = result.shownOffset;
     // Paging past either end of a log leaves the window at that end, so the
     // opposite arrow moves it again at once; the POS marker moves to where
     // the window is, unless the user is dragging it.

@@ -18,6 +18,9 @@ namespace {
 enum : int {
     kMenuMeasurements = wxID_HIGHEST + 1400,
     kMenuFullScreen = wxID_HIGHEST + 1401,
+    kMenuZoomIn = wxID_HIGHEST + 1402,
+    kMenuZoomOut = wxID_HIGHEST + 1403,
+    kMenuZoomOwn = wxID_HIGHEST + 1404,
     kMenuBandFirst = wxID_HIGHEST + 1410,
     kMenuDecibels = wxID_HIGHEST + 1420,
     kMenuWindowFirst = wxID_HIGHEST + 1430,
@@ -85,6 +88,14 @@ wxMenu* OrvelFrame::BuildScreenMenu() const {
     menu->AppendCheckItem(kMenuMeasurements, "Measurements\tM")->Check(m_viewOptions.measurements);
     menu->AppendSubMenu(BuildSpectrumMenu(m_viewOptions), "Spectrum");
     menu->AppendSeparator();
+    auto* zoom = new wxMenu;
+    zoom->Append(kMenuZoomIn, "Zoom in\t+", "Fewer samples across the screen, down to one per 10 pixels")
+        ->Enable(m_mouse.zoomable);
+    zoom->Append(kMenuZoomOut, "Zoom out\t-", "More samples across the screen, up to the whole block")
+        ->Enable(m_mouse.zoomable);
+    zoom->Append(kMenuZoomOwn, "Time base's own scale\t0", "The screen as the time base shows it")
+        ->Enable(m_mouse.zoomable && m_mouse.zoom != 0);
+    menu->AppendSubMenu(zoom, "Horizontal zoom", "The wheel over the time axis zooms too; Shift+arrows move");
     menu->AppendCheckItem(kMenuFullScreen, "Full screen\tF11", "The screen alone on the whole display; Escape leaves")
         ->Check(m_screenFullScreen);
     return menu;
@@ -98,6 +109,10 @@ void OrvelFrame::OnScreenContextMenu(wxContextMenuEvent&) {
 void OrvelFrame::OnScreenMenu(wxCommandEvent& event) {
     qv::ViewOptions o = m_viewOptions;
     const int id = event.GetId();
+    if (id == kMenuZoomIn || id == kMenuZoomOut || id == kMenuZoomOwn) {
+        ZoomKey(id == kMenuZoomIn ? '+' : id == kMenuZoomOut ? '-' : '0', wxMOD_NONE);
+        return;
+    }
     if (id == kMenuFullScreen) {
         SetScreenFullScreen(!m_screenFullScreen);
         return;
@@ -126,6 +141,7 @@ void OrvelFrame::OnScreenKey(wxKeyEvent& event) {
         SetScreenFullScreen(false);
         return;
     }
+    if (!typing && ZoomKey(key, event.GetModifiers())) return;
     if (!typing && event.GetModifiers() == wxMOD_NONE && (key == 'M' || key == 'm')) {
         qv::ViewOptions o = m_viewOptions;
         o.measurements = !o.measurements;

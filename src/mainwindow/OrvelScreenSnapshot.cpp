@@ -129,6 +129,8 @@ qv::ScreenSnapshot OrvelFrame::TakeScreenSnapshot() {
     s.courierFace = wxGetTranslation("Courier New").utf8_string();
 
     s.hOffset = m_mouse.hOffset;
+    s.zoom = m_mouse.zoom;
+    s.zoomOffset = m_mouse.zoomOffset;
     s.hOffsetFine = m_mouse.hOffsetFine;
     s.isRecording = m_session.Recording();
     s.isPlayingBack = m_isPlayingBack;

@@ -1,6 +1,7 @@
 #include "screen/ScreenMouse.h"
 
 #include "screen/ScreenTables.h"
+#include "screen/TimeZoom.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -37,7 +38,13 @@ void ApplyPosition(ScreenMouseState& st, const MouseTrigger& t, int px, int py) 
     if (st.cursorY2Grabbed) st.cursorY2 = row;
     if (st.cursorX1Grabbed) st.cursorX1 = column;
     if (st.cursorX2Grabbed) st.cursorX2 = column;
-    if (st.hOffsetGrabbed) st.hOffset = column;
+    // Zoomed, the POS marker stands on the bar's scale of the whole block.
+    if (st.hOffsetGrabbed && !st.zoomed) st.hOffset = column;
+    if (st.hOffsetGrabbed && st.zoomed)
+        st.zoomOffset = ZoomedWindow(st.shownElements, static_cast<int>(static_cast<std::int64_t>(column) *
+                                                                         kZoomBlockElements / 500))
+                            .offset;
+    if (st.panGrabbed) st.zoomOffset = PannedOffset(st.panAnchorOffset, column, st.shownElements);
 }
 
 }  // namespace
@@ -95,7 +102,16 @@ void ScreenLeftDown(ScreenMouseState& st, MouseTrigger trigger, int px, int py) 
         st.pageRightPressed = true;
         return;
     }
-    if (st.pageLeftRect.Contains(px, py)) st.pageLeftPressed = true;
+    if (st.pageLeftRect.Contains(px, py)) {
+        st.pageLeftPressed = true;
+        return;
+    }
+    // A zoomed trace is taken by the graticule itself.
+    if (st.zoomed && OverTimeAxis(px, py) && py >= 30) {
+        st.panGrabbed = true;
+        st.panAnchorOffset = st.shownOffset;
+        st.dragAnchorX = px;
+    }
 }
 
 void ScreenMotion(ScreenMouseState& st, MouseTrigger trigger, int px, int py) {
@@ -121,6 +137,7 @@ bool ScreenLeftUp(ScreenMouseState& st, MouseTrigger trigger, int px, int py) {
     st.cursorY1Grabbed = st.cursorY2Grabbed = false;
     st.cursorX1Grabbed = st.cursorX2Grabbed = false;
     st.hOffsetGrabbed = false;
+    st.panGrabbed = false;
 
     const int page = PageStep(st.screenPairs);
     if (st.pageRightPressed) {
@@ -132,6 +149,45 @@ bool ScreenLeftUp(ScreenMouseState& st, MouseTrigger trigger, int px, int py) {
         st.pageLeftPressed = false;
     }
     return triggerReleased;
+}
+
+bool ZoomScreen(ScreenMouseState& st, bool in, int x) {
+    if (!st.zoomable) return false;
+    const int step = st.pixelsPerSample;
+    const int from = ZoomedElements(st.zoom, step);
+    const int zoom = in ? ZoomIn(st.zoom, step) : ZoomOut(st.zoom, step);
+    const int to = ZoomedElements(zoom, step);
+    if (to == from) return false;
+    const int offset = ZoomAnchoredOffset(st.shownOffset, from, to, x);
+    // Back at the own scale the POS marker takes the place zoomed to.
+    if (zoom == 0)
+        st.hOffset = offset;
+    else
+        st.zoomOffset = offset;
+    st.zoom = zoom;
+    // Until the next render shows it, the next step starts from here.
+    st.shownElements = to;
+    st.shownOffset = offset;
+    st.zoomed = zoom != 0;
+    return true;
+}
+
+bool UnzoomScreen(ScreenMouseState& st) {
+    if (!st.zoomable || st.zoom == 0) return false;
+    st.zoom = 0;
+    st.hOffset = st.shownOffset;
+    st.shownElements = NativeElements(st.pixelsPerSample);
+    st.zoomed = false;
+    return true;
+}
+
+bool PanScreen(ScreenMouseState& st, int direction) {
+    if (!st.zoomable || !st.zoomed) return false;
+    const int by = std::max(st.shownElements / 10, 1) * (direction < 0 ? -1 : 1);
+    const ZoomWindow w = ZoomedWindow(st.shownElements, st.shownOffset + by);
+    if (w.offset == st.shownOffset) return false;
+    st.zoomOffset = st.shownOffset = w.offset;
+    return true;
 }
 
 }  // namespace qv

@@ -43,7 +43,31 @@ struct ScreenMouseState {
     // The pairs across the last render's screen, which a page arrow steps
     // half of.
     int screenPairs = 100;
+    // The horizontal zoom of live blocks (screen/TimeZoom.h): elements
+    // across the screen, 0 the time base's own scale, and the first element
+    // shown while zoomed (hOffset keeps the own scale's position). The last
+    // render's window, its pixels per sample and whether the zoom applied
+    // to what it showed.
+    int zoom = 0;
+    int zoomOffset = 0;
+    int shownOffset = 0;
+    int shownElements = 100;
+    int pixelsPerSample = 5;
+    bool zoomable = false;
+    bool zoomed = false;
+    // A drag across a zoomed trace moves the window: where it started.
+    bool panGrabbed = false;
+    int panAnchorOffset = 0;
 };
+
+// One step of the zoom in or out, keeping the element under screen column x
+// where it is; false when there is no step that way (or the zoom does not
+// apply to what is shown).
+bool ZoomScreen(ScreenMouseState& st, bool in, int x);
+// Back to the time base's own scale, keeping the window's start.
+bool UnzoomScreen(ScreenMouseState& st);
+// Moves a zoomed window by a tenth of what is shown, left (-1) or right (1).
+bool PanScreen(ScreenMouseState& st, int direction);
 
 // The front panel's part of a drag, which the drag state does not keep:
 // the trigger marker hangs on the source channel's zero line (upside down

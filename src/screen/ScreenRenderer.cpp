@@ -13,6 +13,7 @@
 #include "screen/ScreenTables.h"
 #include "screen/ScreenWindow.h"
 #include "screen/SpectrumPlot.h"
+#include "screen/TimeZoom.h"
 #include "screen/TraceDrawing.h"
 
 namespace qv {
@@ -70,6 +71,9 @@ struct View {
     int step = 5;          // the render's pixels per sample of live data
     int screenPairs = 100; // pairs across the screen: roll display and log
     ScreenWindow window;
+    // Live blocks away from the time base's own scale.
+    bool zoomed = false;
+    ZoomWindow zoom;
     // Playback: each channel's log samples from window.start on, as
     // converted for this render; logCount of them.
     std::array<const int*, kChannelCount> log{};
@@ -111,7 +115,11 @@ bool DrawChannel(DrawSurface& s, const ScreenSnapshot& snap, const View& view, i
         rows.low = *lo;
         rows.high = *hi;
     }
-    DrawLiveTrace(s, ch.data.data() + view.window.start, view.step, snap.drawStyle, rows);
+    if (view.zoomed)
+        DrawStraightTrace(s, ch.data.data() + view.zoom.first, view.zoom.available, view.zoom.count, snap.drawStyle,
+                          DotShape::TwoByTwo, rows);
+    else
+        DrawLiveTrace(s, ch.data.data() + view.window.start, view.step, snap.drawStyle, rows);
     if (ch.fft) {
         SpectrumPlotInput in;
         in.magnitudes = &ch.spectrum;
@@ -126,6 +134,7 @@ bool DrawChannel(DrawSurface& s, const ScreenSnapshot& snap, const View& view, i
         in.voltsPerUnit = snap.spectrumAmplitudeScale * in.voltsPerDivision / kScreenUnitsPerDivision;
         DrawSpectrum(s, in, snap.colours[look.spectrumColour], look.spectrumHalf);
     }
+    if (view.zoomed) return LeavesGraticule(ch.data.data() + view.zoom.first, view.zoom.available, rows);
     return LeavesGraticule(ch.data.data() + view.window.start, IntervalCount(view.step) + 3, rows);
 }
 
@@ -184,6 +193,15 @@ RenderResult RenderScope(const ScreenSnapshot& snap, DrawSurface& s) {
         snap.playback->Read(view.window.start, view.logCount, logs[0].data(), logs[1].data());
         for (int c = 0; c < kChannelCount; ++c) view.log[c] = logs[c].data();
     }
+    if (!view.playback && !view.roll && snap.zoom > 0) {
+        const int elements = ZoomedElements(snap.zoom, view.step);
+        view.zoomed = elements != NativeElements(view.step);
+        if (view.zoomed) view.zoom = ZoomedWindow(elements, snap.zoomOffset);
+    }
+    result.zoomable = !view.playback && !view.roll;
+    result.zoomed = view.zoomed;
+    result.shownOffset = view.zoomed ? view.zoom.offset : view.window.base;
+    result.shownElements = view.zoomed ? view.zoom.count : NativeElements(view.step);
     result.hOffsetFine = view.playback ? view.window.hOffsetFine : snap.hOffsetFine;
     result.hOffset = view.playback ? view.window.base : snap.hOffset;
 
@@ -213,6 +231,10 @@ RenderResult RenderScope(const ScreenSnapshot& snap, DrawSurface& s) {
         else if (view.roll)
             DrawRollTrace(s, result.mathData.data(), view.screenPairs, snap.drawStyle, snap.rollPos,
                           DotShape::TwoByTwo, true, rows);
+        else if (view.zoomed)
+            DrawStraightTrace(s, result.mathData.data() + view.zoom.first,
+                              std::min(view.zoom.available, mathCount - view.zoom.first), view.zoom.count,
+                              snap.drawStyle, DotShape::TwoByTwo, rows);
         else
             DrawStraightTrace(s, result.mathData.data() + view.window.start, mathCount - view.window.start,
                               500 / view.step, snap.drawStyle, DotShape::TwoByTwo, rows);
@@ -232,15 +254,28 @@ RenderResult RenderScope(const ScreenSnapshot& snap, DrawSurface& s) {
         const Rgb trigger = colours[DisplayColour::Trigger];
         // In playback the marker stands where the window is (it follows the
         // page arrows, keys and wheel), except while it is being dragged.
-        const int pos = view.playback && !snap.hOffsetGrabbed ? view.window.base : snap.hOffset;
+        // Zoomed, it stands at the window's part of the bar.
+        int pos = view.playback && !snap.hOffsetGrabbed ? view.window.base : snap.hOffset;
+        if (view.zoomed) pos = view.zoom.barBase;
         rects.hOffset = DrawPosMarker(s, pos, trigger, snap.hOffsetGrabbed);
-        DrawOverviewBar(s, view.window.base, view.window.count, trigger);
+        if (view.zoomed)
+            DrawOverviewBar(s, view.zoom.barBase, view.zoom.barCount, trigger);
+        else
+            DrawOverviewBar(s, view.window.base, view.window.count, trigger);
         if (view.playback) {
             rects.pageRight = DrawPageRightArrow(s, trigger, snap.pageRightPressed);
             rects.pageLeft = DrawPageLeftArrow(s, trigger, snap.pageLeftPressed);
             const std::int64_t micros = static_cast<std::int64_t>(view.window.start) * snap.recordTimeStep;
             DrawTimeText(s, PlaybackPositionText(micros), snap.courierFace, trigger);
         }
+    }
+
+    // Zoomed, the line under the graticule tells the rate, the block and
+    // the part of it shown.
+    if (view.zoomed) {
+        s.SetFont(LinkHealthFont(snap.courierFace));
+        s.SetTextColour(colours[DisplayColour::Trigger]);
+        s.DrawText(ZoomRecordText(timeBase.pairSeconds, timeBase.stretch, view.zoom), kZoomRecordX, kZoomRecordY);
     }
 
     if (snap.measurementsShown)

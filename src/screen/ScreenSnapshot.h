@@ -73,6 +73,11 @@ struct ScreenSnapshot {
     int drawStyle = 1;                // 0 dots, 1 curves, 2 stairs
     int hOffset = 0;
     int hOffsetFine = 0;
+    // Live blocks: elements across the ten divisions (screen/TimeZoom.h),
+    // 0 the time base's own scale, and the first element shown while zoomed
+    // (hOffset stays the own scale's position).
+    int zoom = 0;
+    int zoomOffset = 0;
     bool isRecording = false;
     bool isPlayingBack = false;
     int recordTimeStep = 0;           // microseconds per log sample
@@ -136,6 +141,14 @@ struct RenderResult {
     // Playback: the POS position of the window actually shown (the page
     // offset above is counted from it), so the marker follows paging.
     int hOffset = 0;
+    // The live window shown: its first element after element 2 and how many
+    // elements the ten divisions show (the own scale's too); zoomed when
+    // that is not the time base's own scale.
+    int shownOffset = 0;
+    int shownElements = 100;
+    bool zoomed = false;
+    // A live block, not the roll display nor a log: the zoom applies.
+    bool zoomable = false;
     std::array<int, 1024> mathData{};
     ScreenHitRects rects;
 };

@@ -35,6 +35,10 @@ inline FontSpec TimeTextFont(const std::string& face) { return FontSpec{face, 20
 inline FontSpec LinkHealthFont(const std::string& face) { return FontSpec{face, 7, false}; }
 // The link's health readout: left of the name box, clear of the banner.
 constexpr int kLinkHealthX = 414;
+// The zoomed screen's record line: in the gap between the graticule and the
+// status strip, in the link health's face.
+constexpr int kZoomRecordX = 12;
+constexpr int kZoomRecordY = 331;
 
 inline int MarkerPenWidth(bool grabbed) { return grabbed ? 2 : 1; }
 
