@@ -21,6 +21,14 @@ bool FileSize(int fd, std::uint64_t& size);
 int CreateFileForWriting(const std::string& path);
 // Created only when no file of that name exists.
 int CreateNewFile(const std::string& path);
+// A file that is there and is neither a regular file nor a folder (a device
+// such as /dev/null, a named pipe): opened for writing as it stands, with
+// special true. A regular file, a folder or no file at all gives -1 with
+// special false (the caller makes or replaces a file there); a special file
+// that cannot be opened gives -1 with special true and errno (a pipe that
+// nobody reads: ENXIO, at once). Windows has none of these names: always
+// -1, special false.
+int OpenSpecialFileForWriting(const std::string& path, bool& special);
 // Moves at most n bytes; the count, or -1. Interrupted calls are retried.
 long ReadFromFile(int fd, void* data, std::size_t n);
 long WriteToFile(int fd, const void* data, std::size_t n);

@@ -56,6 +56,18 @@ int CreateNewFile(const std::string& path) {
     return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
 }
 
+int OpenSpecialFileForWriting(const std::string& path, bool& special) {
+    struct stat st;
+    special = ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+    if (!special) return -1;
+    // Without a reader a pipe's open would wait for one for ever.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
 long ReadFromFile(int fd, void* data, std::size_t n) {
     for (;;) {
         const ssize_t got = ::read(fd, data, n);

@@ -105,6 +105,11 @@ int CreateNewFile(const std::string& path) {
     return OpenWide(path, _O_WRONLY | _O_CREAT | _O_EXCL);
 }
 
+int OpenSpecialFileForWriting(const std::string&, bool& special) {
+    special = false;
+    return -1;
+}
+
 long ReadFromFile(int fd, void* data, std::size_t n) {
     return ::_read(fd, data, static_cast<unsigned>(n < kLargestTransfer ? n : kLargestTransfer));
 }

@@ -35,6 +35,18 @@ FileReplacement::~FileReplacement() { Discard(); }
 bool FileReplacement::Open(const std::string& path) {
     Discard();
     if (path.empty()) return false;
+    // A device or a pipe takes the bytes as they come: renaming a file over
+    // it would put a regular file in its place (as root, over /dev/null).
+    bool special = false;
+    const int direct = OpenSpecialFileForWriting(path, special);
+    if (special) {
+        if (direct < 0) return false;
+        m_fd = direct;
+        m_path = path;
+        m_direct = true;
+        m_ok = true;
+        return true;
+    }
     m_temporary = TemporaryNameBeside(path);
     m_fd = CreateNewFile(m_temporary);
     if (m_fd < 0) return false;
@@ -51,6 +63,14 @@ bool FileReplacement::Write(const void* data, std::size_t size) {
 
 bool FileReplacement::Finish(bool flushToDisk) {
     if (m_fd < 0) return false;
+    if (m_direct) {
+        // Nothing to rename: what was written is already where it goes.
+        const bool ok = CloseFile(m_fd) && m_ok;
+        m_fd = -1;
+        m_ok = ok;
+        m_finished = ok;
+        return ok;
+    }
     // The data must be on disk before the rename makes it the file's content.
     bool ok = m_ok && (!flushToDisk || SyncFile(m_fd));
     const int error = errno;
@@ -73,7 +93,8 @@ bool FileReplacement::Commit(bool flushToDisk) {
 
 void FileReplacement::Discard() {
     if (m_fd >= 0) CloseFile(m_fd);
-    if (m_fd >= 0 || m_finished) RemoveFile(m_temporary);
+    if ((m_fd >= 0 || m_finished) && !m_direct) RemoveFile(m_temporary);
+    m_direct = false;
     m_fd = -1;
     m_temporary.clear();
     m_ok = false;
@@ -110,6 +131,11 @@ bool CommitReplacements(const std::vector<FileReplacement*>& files, std::size_t*
         if (!file.m_finished) {
             error = EINVAL;
             break;
+        }
+        if (file.m_direct) {
+            file.m_finished = false;  // written where it goes already
+            file.m_direct = false;
+            continue;
         }
         // A failed rename leaves its target as it was, so the last file
         // never needs its old one back.

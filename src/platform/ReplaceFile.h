@@ -2,7 +2,9 @@
 // Replaces a whole file so that a reader, or the next start after a crash,
 // finds either the old content or the new one and never a part of either:
 // the bytes go to a temporary file beside the target, which is then renamed
-// over it.
+// over it. A target that is a device or a pipe (/dev/null, /dev/stdout, a
+// FIFO) is written as it stands instead, never replaced; a pipe that nobody
+// reads fails at once.
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -49,6 +51,7 @@ private:
     std::string m_temporary;
     bool m_ok = false;
     bool m_finished = false;
+    bool m_direct = false;  // path is a device or a pipe, written as it stands
 };
 
 // Several finished replacements put in place together, in order, or none of
