@@ -41,7 +41,10 @@ void OrvelFrame::OnCh2OnToggle(wxCommandEvent&) {
     MarkSettingsChanged();
 }
 
-void OrvelFrame::OnVoltsSelect(wxCommandEvent&) { MarkSettingsChanged(); }
+void OrvelFrame::OnVoltsSelect(wxCommandEvent&) {
+    KeepCursorsInPlace();
+    MarkSettingsChanged();
+}
 
 void OrvelFrame::OnCh1CouplingToggle(wxCommandEvent&) {
     LabelToggle(m_ch1CouplingToggle, qv::CouplingLabel);
@@ -73,6 +76,7 @@ void OrvelFrame::OnTimeBaseSelect(wxCommandEvent&) {
     // It ends before the change is marked, so no cycle can log a block taken
     // at the new time base into the old recording.
     if (m_session.Recording()) StopRecording();
+    KeepCursorsInPlace();
     MarkSettingsChanged();
     m_recordToggle->Enable(qv::RecordingAllowed(m_timeBaseChoice->GetSelection()));
     PublishPanelState();

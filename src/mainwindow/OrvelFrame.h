@@ -71,6 +71,7 @@
 #include "settings/SettingsRecord.h"
 #include "settings/ViewOptions.h"
 #include "screen/ScreenScale.h"
+#include "screen/CursorReadings.h"
 
 namespace qv {
 class ByteLine;
@@ -708,6 +709,12 @@ private:
     bool m_screenFullScreen = false;
     // A snapshot at the picture's own 600 x 400 while the screen is scaled.
     std::unique_ptr<qv::ScreenPixels> m_snapshotPixels;
+    // The scales the cursors were last drawn at (OrvelScreenCursors.cpp):
+    // a change of V/div or time base moves them to the same volts and
+    // seconds at the new scales.
+    qv::CursorScales m_cursorScales;
+    bool m_cursorScalesKnown = false;
+    void KeepCursorsInPlace();
 
     // Settings, colours, snapshot (OrvelSettings, OrvelColours, OrvelSnapshot)
     // Sets the front panel's controls from a record (colours aside): both

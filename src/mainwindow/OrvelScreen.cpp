@@ -9,6 +9,7 @@
 #include "mainwindow/OrvelFrame.h"
 #include "recording/LogPlayback.h"
 #include "mainwindow/OrvelScreenPixels.h"
+#include "screen/CursorReadings.h"
 #include "screen/Graticule.h"
 #include "screen/ScaledSurface.h"
 #include "screen/ScreenRenderer.h"
@@ -116,6 +117,12 @@ void OrvelFrame::RenderScreen() {
     m_mouse.shownElements = result.shownElements;
     m_mouse.shownOffset = result.shownOffset;
     if (result.zoomed && !m_mouse.hOffsetGrabbed && !m_mouse.panGrabbed) m_mouse.zoomOffset = result.shownOffset;
+    // Tracking Y cursors are where the trace took them; the scales the
+    // cursors were read at are kept for the next change of V/div or time base.
+    if (result.trackedY1 && !m_mouse.cursorY1Grabbed) m_mouse.cursorY1 = *result.trackedY1;
+    if (result.trackedY2 && !m_mouse.cursorY2Grabbed) m_mouse.cursorY2 = *result.trackedY2;
+    m_cursorScales = qv::CursorScalesOf(snapshot);
+    m_cursorScalesKnown = true;
     // Paging past either end of a log leaves the window at that end, so the
     // opposite arrow moves it again at once; the POS marker moves to where
     // the window is, unless the user is dragging it.

@@ -21,6 +21,7 @@ enum : int {
     kMenuZoomIn = wxID_HIGHEST + 1402,
     kMenuZoomOut = wxID_HIGHEST + 1403,
     kMenuZoomOwn = wxID_HIGHEST + 1404,
+    kMenuCursorTrack = wxID_HIGHEST + 1405,
     kMenuBandFirst = wxID_HIGHEST + 1410,
     kMenuDecibels = wxID_HIGHEST + 1420,
     kMenuWindowFirst = wxID_HIGHEST + 1430,
@@ -95,6 +96,9 @@ wxMenu* OrvelFrame::BuildScreenMenu() const {
         ->Enable(m_mouse.zoomable);
     zoom->Append(kMenuZoomOwn, "Time base's own scale\t0", "The screen as the time base shows it")
         ->Enable(m_mouse.zoomable && m_mouse.zoom != 0);
+    menu->AppendCheckItem(kMenuCursorTrack, "Y cursors track the trace\tT",
+                          "Y1 and Y2 stand on the cursor channel's trace at X1 and X2")
+        ->Check(m_viewOptions.cursorTrack);
     menu->AppendSubMenu(zoom, "Horizontal zoom", "The wheel over the time axis zooms too; Shift+arrows move");
     menu->AppendCheckItem(kMenuFullScreen, "Full screen\tF11", "The screen alone on the whole display; Escape leaves")
         ->Check(m_screenFullScreen);
@@ -119,6 +123,8 @@ void OrvelFrame::OnScreenMenu(wxCommandEvent& event) {
     }
     if (id == kMenuMeasurements) {
         o.measurements = !o.measurements;
+    } else if (id == kMenuCursorTrack) {
+        o.cursorTrack = !o.cursorTrack;
     } else if (!ApplySpectrumChoice(id, o)) {
         event.Skip();
         return;
@@ -142,6 +148,12 @@ void OrvelFrame::OnScreenKey(wxKeyEvent& event) {
         return;
     }
     if (!typing && ZoomKey(key, event.GetModifiers())) return;
+    if (!typing && event.GetModifiers() == wxMOD_NONE && (key == 'T' || key == 't')) {
+        qv::ViewOptions o = m_viewOptions;
+        o.cursorTrack = !o.cursorTrack;
+        ChangeViewOptions(o);
+        return;
+    }
     if (!typing && event.GetModifiers() == wxMOD_NONE && (key == 'M' || key == 'm')) {
         qv::ViewOptions o = m_viewOptions;
         o.measurements = !o.measurements;

@@ -130,6 +130,7 @@ qv::ScreenSnapshot OrvelFrame::TakeScreenSnapshot() {
 
     s.hOffset = m_mouse.hOffset;
     s.zoom = m_mouse.zoom;
+    s.cursorTrack = m_viewOptions.cursorTrack;
     s.zoomOffset = m_mouse.zoomOffset;
     s.hOffsetFine = m_mouse.hOffsetFine;
     s.isRecording = m_session.Recording();

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "screen/ChannelLooks.h"
+#include "screen/CursorReadings.h"
 #include "screen/Cursors.h"
 #include "screen/Graticule.h"
 #include "screen/MeasurementPanel.h"
@@ -79,6 +80,56 @@ struct View {
     std::array<const int*, kChannelCount> log{};
     int logCount = 0;
 };
+
+// The cursor channel's trace value at a screen column, as this render draws
+// it; none where the column shows no sample.
+std::optional<int> TraceValueAt(const ScreenSnapshot& snap, const View& view, int column) {
+    const int channel = snap.cursorChannel == 1 ? 1 : 0;
+    const ScreenChannel& ch = snap.channels[channel];
+    const double across = std::clamp(column, 10, 510) - 10;
+    if (view.playback) {
+        const int k = static_cast<int>(std::lround(across * view.screenPairs / 500.0));
+        if (!view.log[channel] || k < 0 || k >= view.logCount) return std::nullopt;
+        return view.log[channel][k];
+    }
+    std::int64_t element;
+    if (view.roll)
+        element = std::lround(across * view.screenPairs / 500.0);
+    else if (view.zoomed)
+        element = view.zoom.first + std::lround(across * view.zoom.count / 500.0);
+    else
+        element = view.window.start + std::lround(across / std::max(view.step, 1));
+    if (element < 0 || element >= static_cast<std::int64_t>(ch.data.size())) return std::nullopt;
+    return ch.data[static_cast<std::size_t>(element)];
+}
+
+std::optional<int> TrackedRow(const ScreenSnapshot& snap, const View& view, int column) {
+    const ScreenChannel& ch = snap.channels[snap.cursorChannel == 1 ? 1 : 0];
+    if (!ch.on) return std::nullopt;
+    const std::optional<int> value = TraceValueAt(snap, view, column);
+    if (!value) return std::nullopt;
+    return TraceRows{ch.zeroY, ch.invert}.Row(*value);
+}
+
+// The time of an X cursor at the bottom of the graticule beside its line,
+// the level of a Y cursor above its line at the left (below it at the top).
+// X2's time stands a line above X1's, so cursors close together keep both
+// readable.
+void DrawCursorTime(DrawSurface& s, int column, const TimeAxis& axis, Rgb colour, int row) {
+    if (!(axis.secondsPerUnit > 0)) return;
+    s.SetFont(MarkerFont());
+    s.SetTextColour(colour);
+    s.DrawText(CursorTimeLabel(CursorSeconds(column, axis), axis.fromTrigger), column + 3, row);
+}
+
+void DrawCursorLevel(DrawSurface& s, int row, const CursorScales& scales, Rgb colour) {
+    const std::string text = CursorVoltsLabel(CursorVolts(row, scales.zeroY, scales.inverted, scales.voltsPerDiv),
+                                              scales.voltsPerDiv);
+    if (text.empty()) return;
+    s.SetFont(MarkerFont());
+    s.SetTextColour(colour);
+    s.DrawText(text, 14, row - 14 < 31 ? row + 2 : row - 14);
+}
 
 bool LeavesGraticule(const int* v, int n, const TraceRows& rows) {
     for (int i = 0; i < n; ++i)
@@ -206,14 +257,30 @@ RenderResult RenderScope(const ScreenSnapshot& snap, DrawSurface& s) {
     result.hOffset = view.playback ? view.window.base : snap.hOffset;
 
     ScreenHitRects& rects = result.rects;
-    if (snap.cursorYOn)
-        rects.cursorY1 = DrawYCursor(s, "Y1", snap.cursorY1, colours[DisplayColour::Y1], snap.cursorY1Grabbed);
-    if (snap.cursorY2On)
-        rects.cursorY2 = DrawYCursor(s, "Y2", snap.cursorY2, colours[DisplayColour::Y2], snap.cursorY2Grabbed);
-    if (snap.cursorXOn)
+    // A tracking Y cursor stands on the trace at its X cursor.
+    int cursorY1 = snap.cursorY1, cursorY2 = snap.cursorY2;
+    if (snap.cursorTrack && snap.cursorYOn && snap.cursorXOn) result.trackedY1 = TrackedRow(snap, view, snap.cursorX1);
+    if (snap.cursorTrack && snap.cursorY2On && snap.cursorX2On)
+        result.trackedY2 = TrackedRow(snap, view, snap.cursorX2);
+    if (result.trackedY1) cursorY1 = *result.trackedY1;
+    if (result.trackedY2) cursorY2 = *result.trackedY2;
+    const CursorScales cursorScales = CursorScalesOf(snap);
+    if (snap.cursorYOn) {
+        rects.cursorY1 = DrawYCursor(s, "Y1", cursorY1, colours[DisplayColour::Y1], snap.cursorY1Grabbed);
+        DrawCursorLevel(s, cursorY1, cursorScales, colours[DisplayColour::Y1]);
+    }
+    if (snap.cursorY2On) {
+        rects.cursorY2 = DrawYCursor(s, "Y2", cursorY2, colours[DisplayColour::Y2], snap.cursorY2Grabbed);
+        DrawCursorLevel(s, cursorY2, cursorScales, colours[DisplayColour::Y2]);
+    }
+    if (snap.cursorXOn) {
         rects.cursorX1 = DrawXCursor(s, "X1", snap.cursorX1, colours[DisplayColour::X1], snap.cursorX1Grabbed);
-    if (snap.cursorX2On)
+        DrawCursorTime(s, snap.cursorX1, cursorScales.axis, colours[DisplayColour::X1], 316);
+    }
+    if (snap.cursorX2On) {
         rects.cursorX2 = DrawXCursor(s, "X2", snap.cursorX2, colours[DisplayColour::X2], snap.cursorX2Grabbed);
+        DrawCursorTime(s, snap.cursorX2, cursorScales.axis, colours[DisplayColour::X2], 304);
+    }
 
     std::array<bool, kChannelCount> offGraticule{};
     for (int c = 0; c < kChannelCount; ++c)
@@ -287,7 +354,18 @@ RenderResult RenderScope(const ScreenSnapshot& snap, DrawSurface& s) {
     DrawStatusBanner(s, snap);
     std::array<bool, kChannelCount> overRange{};
     for (int c = 0; c < kChannelCount; ++c) overRange[c] = snap.channels[c].overRange || offGraticule[c];
-    DrawStatusStrip(s, snap, timeBaseValue, overRange, MathScaleOf(snap).voltsPerDiv);
+    // The cursor box's time between X1 and X2 at the zoom's scale.
+    const double cursorTimeBase =
+        view.zoomed ? timeBaseValue * view.zoom.count / NativeElements(view.step) : timeBaseValue;
+    if (!snap.cursorTrack || (!result.trackedY1 && !result.trackedY2)) {
+        DrawStatusStrip(s, snap, cursorTimeBase, overRange, MathScaleOf(snap).voltsPerDiv);
+    } else {
+        // The box's voltage between the rows the tracking cursors stand on.
+        ScreenSnapshot tracked = snap;
+        tracked.cursorY1 = cursorY1;
+        tracked.cursorY2 = cursorY2;
+        DrawStatusStrip(s, tracked, cursorTimeBase, overRange, MathScaleOf(snap).voltsPerDiv);
+    }
     DrawNameBox(s, snap.courierFace);
     DrawLinkHealth(s, snap);
     return result;

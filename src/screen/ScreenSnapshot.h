@@ -87,6 +87,8 @@ struct ScreenSnapshot {
     int hintCountdown = 0;
     int mathZeroY = 180;
     int cursorX1 = 10, cursorX2 = 60, cursorY1 = 315, cursorY2 = 330;
+    // Y1 and Y2 stand on the cursor channel's trace at X1 and X2.
+    bool cursorTrack = false;
     bool mathZeroGrabbed = false;
     bool triggerLevelGrabbed = false, hOffsetGrabbed = false;
     bool cursorX1Grabbed = false, cursorX2Grabbed = false;
@@ -151,6 +153,8 @@ struct RenderResult {
     bool zoomable = false;
     std::array<int, 1024> mathData{};
     ScreenHitRects rects;
+    // The rows Y1 and Y2 tracked the trace to, when they did.
+    std::optional<int> trackedY1, trackedY2;
 };
 
 }  // namespace qv

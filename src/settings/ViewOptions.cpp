@@ -68,6 +68,10 @@ bool ApplyLine(const std::string& line, ViewOptions& o) {
         const auto v = ParseInt(value, 1, 16);
         if (!v || !IsAveragingChoice(*v)) return false;
         o.spectrumAveraging = *v;
+    } else if (key == "cursor.track") {
+        const auto v = ParseInt(value, 0, 1);
+        if (!v) return false;
+        o.cursorTrack = *v == 1;
     } else if (key == "window.x" || key == "window.y") {
         const auto v = ParseSigned(value, -kMaxWindowCoordinate, kMaxWindowCoordinate);
         if (!v) return false;
@@ -93,6 +97,8 @@ std::string EncodeViewOptions(const ViewOptions& o) {
                   o.measurements ? 1 : 0, static_cast<int>(o.spectrumBand), o.spectrumDecibels ? 1 : 0,
                   o.spectrumWindow, o.spectrumAveraging);
     std::string encoded = text;
+    // Written only when chosen, as the window's place.
+    if (o.cursorTrack) encoded += "cursor.track=1\n";
     // Only a remembered place is written: a file without one reads as the
     // first size, as files from before did.
     if (o.windowWidth > 0 && o.windowHeight > 0) {
