@@ -104,8 +104,6 @@ public:
     bool PumpRunning() const { return m_pump.joinable(); }
     // Sleeps up to ms; false at once when the session stops.
     bool SleepUnlessStopping(int ms);
-    // Any thread: wakes every wait of the session (a stop, a tick run out).
-    void WakeWaits();
 
     // ------------------------------------------------------------------
     // The front panel (controller)
@@ -151,8 +149,6 @@ public:
     // Port owner: the settings blocks are taken at, as last sent (the
     // published panel before any frame went out).
     SettingsFrameInput CaptureSettings() const;
-    // The frame last built, and what it was built from.
-    SettingsFrame BuiltFrame() const { return m_settingsFrame; }
 
     // ------------------------------------------------------------------
     // Identification (session/SessionIdentity.cpp)
@@ -221,7 +217,6 @@ public:
     bool ExpectLateCapture();
     // Any thread: the late capture is no longer awaited.
     void EndLateCapture();
-    std::atomic<std::int64_t>& LateCaptureUntil() { return m_lateCaptureUntil; }
 
     // ------------------------------------------------------------------
     // Link loss (session/SessionLinkLoss.cpp)

@@ -48,11 +48,6 @@ bool Session::SleepUnlessStopping(int ms) {
     return !m_wake.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_stopping.load(); });
 }
 
-void Session::WakeWaits() {
-    { std::lock_guard<std::mutex> lock(m_waitMutex); }
-    m_wake.notify_all();
-}
-
 void Session::PumpLoop() {
     while (!Stopping()) {
         PumpPass();

@@ -38,9 +38,10 @@ LogHeader Session::MakeLogHeader(const SettingsImage& settings) const {
     LogHeader header;
     header.settings = settings;
     const InstrumentIdentity identity = Identity();
+    const ZeroOffsets ch1 = ZeroOffsetsOf(0), ch2 = ZeroOffsetsOf(1);
     for (std::size_t i = 0; i < kLogZeroOffsetCount; ++i) {
-        header.ch1ZeroOffsets[i] = ZeroOffsetsOf(0)[i];
-        header.ch2ZeroOffsets[i] = ZeroOffsetsOf(1)[i];
+        header.ch1ZeroOffsets[i] = ch1[i];
+        header.ch2ZeroOffsets[i] = ch2[i];
     }
     // Texts longer than their field are cut; the field always ends in a NUL.
     std::memcpy(header.calFileName, identity.calFileName.data(),
