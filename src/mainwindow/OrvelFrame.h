@@ -66,6 +66,7 @@
 #include "device/PortLease.h"
 #include "device/Protocol.h"
 #include "device/SerialPorts.h"
+#include "recording/LiveView.h"
 #include "recording/LogBody.h"
 #include "recording/LogWriter.h"
 #include "settings/SettingsRecord.h"
@@ -588,6 +589,9 @@ private:
     // playback has ended.
     std::unique_ptr<qv::LogPlayback> m_playback;
     int m_logSampleCount = 0;
+    // The live view a shown log set aside (GUI thread): given back when
+    // Open Log is released.
+    qv::LiveViewKeeper m_liveView;
     // A large log being loaded (GUI thread; the job's worker touches only
     // its own state), its progress dialog and the timer that polls it.
     std::unique_ptr<qv::LogLoadJob> m_logLoad;
@@ -736,6 +740,10 @@ private:
     void StartRecording();
     void ReportLogWriteFailure(int error);
     void ApplyLogSettings(const qv::SettingsRecord& record);
+    // Leaving playback: the front panel, the saved settings, the pair time
+    // and the screen's position as they were before the first log showed.
+    void KeepLiveView();
+    void RestoreLiveView();
     void ShowRecordingMessage(const wxString& text);
     void EnableRecordingControls(bool enable);
 

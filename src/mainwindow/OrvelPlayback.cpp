@@ -41,8 +41,9 @@ void OrvelFrame::OnOpenLogToggle(wxCommandEvent&) {
         return;
     }
     if (!m_openLogToggle->GetValue()) {
-        // Back to the live view; the next render releases the log.
+        // Back to the live view as it was; the next render releases the log.
         m_isPlayingBack = false;
+        RestoreLiveView();
         ReleaseOpenLog();
         RenderScreen();
         return;
@@ -196,6 +197,7 @@ void OrvelFrame::FinishLogLoad(qv::LogLoadResult result, std::unique_ptr<qv::Log
     // Replaces an earlier playback that no render has released yet.
     m_logSampleCount = playback->Count();
     m_playback = std::move(playback);
+    KeepLiveView();
     ReplaceSavedSettings(record);
     ApplyLogSettings(record);
     // Playback starts at the log's first sample, wherever the live POS stood.
@@ -210,4 +212,28 @@ void OrvelFrame::FinishLogLoad(qv::LogLoadResult result, std::unique_ptr<qv::Log
 void OrvelFrame::ApplyLogSettings(const qv::SettingsRecord& r) {
     ApplyRecordToPanel(r);
     m_session.RecordTimeStep() = qv::RecordTimeStep(r.timeBase);
+}
+
+void OrvelFrame::KeepLiveView() {
+    qv::LiveView live;
+    live.panel = ReadFrontPanel();
+    live.cursorX2On = m_cursorX2Toggle->GetValue();
+    live.cursorY2On = m_cursorY2Toggle->GetValue();
+    live.savedSettings = SavedSettings();
+    live.recordTimeStep = m_session.RecordTimeStep();
+    qv::KeepScreenPosition(m_mouse, live);
+    m_liveView.Enter(live);
+}
+
+void OrvelFrame::RestoreLiveView() {
+    const std::optional<qv::LiveView> live = m_liveView.Leave();
+    if (!live) return;
+    ShowFrontPanel(live->panel);
+    m_cursorX2Toggle->SetValue(live->cursorX2On);
+    m_cursorY2Toggle->SetValue(live->cursorY2On);
+    ReplaceSavedSettings(live->savedSettings);
+    m_session.RecordTimeStep() = live->recordTimeStep;
+    qv::RestoreScreenPosition(*live, m_mouse);
+    // The instrument is sent the live settings again at the next start.
+    m_session.SettingsChanged() = true;
 }

@@ -172,11 +172,16 @@ TEST_F(PlaybackGui, LogLoadsWithItsSettingsAppliedAndConverted) {
     EXPECT_FALSE(Probe(frame).m_timeBaseChoice->IsEnabled());
     EXPECT_FALSE(Probe(frame).m_ch1VoltsChoice->IsEnabled());
 
-    // Released: back to live; the next render lets the arrays go.
+    // Released: back to live with the live controls ("250 us/div", which
+    // cannot record); the next render lets the arrays go.
     qvtest::ToggleClick(Probe(frame).m_openLogToggle, false);
     EXPECT_FALSE(Probe(frame).m_isPlayingBack);
     EXPECT_TRUE(Probe(frame).m_startButton->IsEnabled());
-    EXPECT_TRUE(Probe(frame).m_recordToggle->IsEnabled()) << "index 18 can record";
+    EXPECT_EQ(Probe(frame).m_timeBaseChoice->GetSelection(), qv::kDefaultTimeBase);
+    EXPECT_FALSE(Probe(frame).m_recordToggle->IsEnabled());
+    EXPECT_TRUE(Probe(frame).m_ch1OnToggle->GetValue());
+    EXPECT_EQ(Probe(frame).m_ch1OnToggle->GetLabel(), "ON");
+    EXPECT_FALSE(Probe(frame).m_cursorX2Toggle->GetValue());
     EXPECT_TRUE(Probe(frame).m_timeBaseChoice->IsEnabled());
     frame->RenderScreen();
     EXPECT_EQ(Probe(frame).m_playback, nullptr);
