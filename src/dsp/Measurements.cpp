@@ -374,8 +374,13 @@ std::optional<double> MeasurementValue(const ChannelMeasurements& m, Measurement
 bool MeasurementClipSensitive(Measurement which) { return RowOf(which).clipSensitive; }
 
 std::string FormatMeasurement(const ChannelMeasurements& m, Measurement which) {
+    std::string text = FormatMeasurementValue(which, MeasurementValue(m, which));
+    if (text != "---" && m.overRange && MeasurementClipSensitive(which)) text += "?";
+    return text;
+}
+
+std::string FormatMeasurementValue(Measurement which, std::optional<double> value) {
     const MeasurementRow& row = RowOf(which);
-    const std::optional<double> value = m.*(row.value);
     if (!value || !std::isfinite(*value)) return "---";
     std::string text;
     if (row.unit == Unit::Ratio) {
@@ -385,7 +390,6 @@ std::string FormatMeasurement(const ChannelMeasurements& m, Measurement which) {
     } else {
         text = Engineering(*value, row.digits, UnitText(row.unit));
     }
-    if (m.overRange && row.clipSensitive) text += "?";
     return text;
 }
 

@@ -59,5 +59,8 @@ bool MeasurementClipSensitive(Measurement which);
 // clip-sensitive value of an over-range block ends with "?", since the true
 // value lies beyond what the converter saw.
 std::string FormatMeasurement(const ChannelMeasurements& m, Measurement which);
+// The same for one value of a measurement, without the over-range mark (a
+// mean or an extreme of several blocks).
+std::string FormatMeasurementValue(Measurement which, std::optional<double> value);
 
 }  // namespace qv

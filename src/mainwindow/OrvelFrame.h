@@ -316,6 +316,14 @@ public:
     wxMenu* BuildScreenMenu() const;
     void OnScreenMenu(wxCommandEvent& event);
     void OnScreenKey(wxKeyEvent& event);
+    // The analysis tools (OrvelAnalysis.cpp): their entries of the screen's
+    // menu and their keys (true when the key was one, and taken).
+    void ConnectAnalysisMenu();
+    void AppendAnalysisItems(wxMenu* menu) const;
+    void OnAnalysisMenu(wxCommandEvent& event);
+    bool AnalysisKey(int key, int modifiers);
+    void ToggleStatistics();
+    void ClearStatistics();
     // Takes new options: published for the pump (the spectrum's), saved, and
     // shown at once.
     void ChangeViewOptions(const qv::ViewOptions& options);

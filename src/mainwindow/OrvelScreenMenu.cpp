@@ -82,11 +82,13 @@ void OrvelFrame::ConnectScreenMenu() {
     m_screenPanel->Connect(kMenuMeasurements, kMenuLast, wxEVT_MENU,
                            wxCommandEventHandler(OrvelFrame::OnScreenMenu), nullptr, this);
     Connect(wxEVT_CHAR_HOOK, wxKeyEventHandler(OrvelFrame::OnScreenKey));
+    ConnectAnalysisMenu();
 }
 
 wxMenu* OrvelFrame::BuildScreenMenu() const {
     auto* menu = new wxMenu;
     menu->AppendCheckItem(kMenuMeasurements, "Measurements\tM")->Check(m_viewOptions.measurements);
+    AppendAnalysisItems(menu);
     menu->AppendSubMenu(BuildSpectrumMenu(m_viewOptions), "Spectrum");
     menu->AppendSeparator();
     auto* zoom = new wxMenu;
@@ -148,6 +150,7 @@ void OrvelFrame::OnScreenKey(wxKeyEvent& event) {
         return;
     }
     if (!typing && ZoomKey(key, event.GetModifiers())) return;
+    if (!typing && AnalysisKey(key, event.GetModifiers())) return;
     if (!typing && event.GetModifiers() == wxMOD_NONE && (key == 'T' || key == 't')) {
         qv::ViewOptions o = m_viewOptions;
         o.cursorTrack = !o.cursorTrack;

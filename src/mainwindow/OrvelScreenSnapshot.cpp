@@ -11,6 +11,7 @@
 
 #include "dsp/BlockMeasurements.h"
 #include "dsp/Decoding.h"
+#include "dsp/MeasurementStatistics.h"
 #include "dsp/SpectrumWindow.h"
 #include "panel/PanelSteps.h"
 #include "recording/LogPlayback.h"
@@ -83,6 +84,31 @@ void FillSpectrumView(ScreenSnapshot& s, const ViewOptions& options, SpectrumWin
     s.spectrumAmplitudeScale = WindowAmplitudeScale(window, 512);
     s.spectrumBins = SpectrumBandBins(options.spectrumBand);
     s.spectrumDecibels = options.spectrumDecibels;
+}
+
+// Each value's current text as the plain panel shows it, then its mean,
+// extremes and count.
+std::vector<StatisticsRowText> StatisticsColumn(const ChannelMeasurements& m, const MeasurementStatistics& stats) {
+    std::vector<StatisticsRowText> rows;
+    for (int i = 0; i < kMeasurementCount; ++i) {
+        const Measurement which = static_cast<Measurement>(i);
+        const MeasurementTally& t = stats.Of(which);
+        rows.push_back({FormatMeasurement(m, which), FormatMeasurementValue(which, t.Mean()),
+                        FormatMeasurementValue(which, t.Minimum()), FormatMeasurementValue(which, t.Maximum()),
+                        std::to_string(t.count)});
+    }
+    return rows;
+}
+
+// Live blocks only: a played-back log's window is measured afresh with each
+// move and has no run of blocks to gather over.
+void FillStatisticsPanel(ScreenSnapshot& s, const std::array<ChannelMeasurements, kChannelCount>& measured,
+                         const std::array<MeasurementStatistics, kChannelCount>& statistics) {
+    if (!s.measurementsShown || s.isPlayingBack) return;
+    s.statisticsShown = true;
+    s.statistics.labels = s.measurements.labels;
+    for (int c = 0; c < kChannelCount; ++c)
+        if (s.channels[c].on) s.statistics.channels[c] = StatisticsColumn(measured[c], statistics[c]);
 }
 
 // A log's window is converted with the instrument's firmware and each
@@ -170,6 +196,7 @@ qv::ScreenSnapshot OrvelFrame::TakeScreenSnapshot() {
     s.pageRightPressed = mouse.pageRightPressed;
 
     std::array<qv::ChannelMeasurements, qv::kChannelCount> measured;
+    std::array<qv::MeasurementStatistics, qv::kChannelCount> statistics;
     qv::SpectrumWindow window = qv::SpectrumWindow::Rectangular;
     {
         std::lock_guard<std::mutex> lock(m_session.StoreMutex());
@@ -178,7 +205,10 @@ qv::ScreenSnapshot OrvelFrame::TakeScreenSnapshot() {
         if (store.settingsValid && !s.isPlayingBack)
             qv::LabelWithBlockSettings(s, {controls[0].voltsChoice, controls[1].voltsChoice}, m_timeBaseChoice,
                                        store.settings);
-        for (int c = 0; c < qv::kChannelCount; ++c) measured[c] = store.channels[c].measurements;
+        for (int c = 0; c < qv::kChannelCount; ++c) {
+            measured[c] = store.channels[c].measurements;
+            statistics[c] = store.channels[c].statistics;
+        }
         // Only live data of a fast time base is reconstructed.
         if (!s.isPlayingBack && qv::StretchFactor(s.timeBaseSelection) > 1) {
             auto made = [&](qv::FastTrace t) {
@@ -208,6 +238,7 @@ qv::ScreenSnapshot OrvelFrame::TakeScreenSnapshot() {
         zeroOffsets[c] = offsets[c].data();
     }
     qv::FillMeasurementPanel(s, m_viewOptions.measurements, m_session.FirmwareVersion(), zeroOffsets, measured);
+    if (m_viewOptions.statistics) qv::FillStatisticsPanel(s, measured, statistics);
 
     s.colours = ReadDisplayColours();
     const qv::NamedColours defaults;

@@ -9,6 +9,7 @@
 #include "screen/Cursors.h"
 #include "screen/Graticule.h"
 #include "screen/MeasurementPanel.h"
+#include "screen/StatisticsPanel.h"
 #include "screen/ReadoutText.h"
 #include "screen/Readouts.h"
 #include "screen/ScreenTables.h"
@@ -345,7 +346,9 @@ RenderResult RenderScope(const ScreenSnapshot& snap, DrawSurface& s) {
         s.DrawText(ZoomRecordText(timeBase.pairSeconds, timeBase.stretch, view.zoom), kZoomRecordX, kZoomRecordY);
     }
 
-    if (snap.measurementsShown)
+    if (snap.statisticsShown)
+        DrawStatisticsPanel(s, snap.statistics, colours, snap.named.grey);
+    else if (snap.measurementsShown)
         DrawMeasurementPanel(s, snap.measurements, colours, snap.named.grey);
 
     if (snap.isRecording)

@@ -13,6 +13,7 @@
 #include "screen/MeasurementPanel.h"
 #include "screen/PlaybackSamples.h"
 #include "screen/ScreenStyle.h"
+#include "screen/StatisticsPanel.h"
 
 namespace qv {
 
@@ -116,6 +117,9 @@ struct ScreenSnapshot {
 
     bool measurementsShown = false;
     MeasurementPanelText measurements;
+    // Shown instead of the plain panel when the user asked for statistics.
+    bool statisticsShown = false;
+    StatisticsPanelText statistics;
 
     // What the link waits for (the instrument being identified, a single
     // capture cut short); shown over the other banners. Empty: nothing.

@@ -17,4 +17,14 @@ DecodeSettings DecodeSettingsOf(const PanelState& published, const SettingsFrame
     return s;
 }
 
+MeasuredSettings MeasuredSettingsOf(const PanelState& published, const SettingsFrameInput& taken) {
+    MeasuredSettings m;
+    m.frame = ComputeSettingsFrame(taken);
+    for (int c = 0; c < kChannelCount; ++c) {
+        m.on[c] = published.front.channels[c].on;
+        m.invert[c] = published.front.channels[c].invert;
+    }
+    return m;
+}
+
 }  // namespace qv

@@ -29,6 +29,17 @@ struct PanelState {
 // calibration measures.
 DecodeSettings DecodeSettingsOf(const PanelState& published, const SettingsFrameInput& taken, bool applyZeroOffsets);
 
+// The settings the measurements of a block depend on: the settings frame it
+// was taken at (V/div, coupling, time base, trigger, calibrator) and each
+// channel's on and invert. The statistics start over when they change.
+struct MeasuredSettings {
+    SettingsFrame frame{};
+    std::array<bool, kChannelCount> on{}, invert{};
+    bool operator==(const MeasuredSettings& o) const { return frame == o.frame && on == o.on && invert == o.invert; }
+    bool operator!=(const MeasuredSettings& o) const { return !(*this == o); }
+};
+MeasuredSettings MeasuredSettingsOf(const PanelState& published, const SettingsFrameInput& taken);
+
 }  // namespace qv
 
 using qv::PanelState;

@@ -27,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -37,6 +38,7 @@
 #include "device/Protocol.h"
 #include "device/SerialPorts.h"
 #include "dsp/Decoding.h"
+#include "dsp/MeasurementStatistics.h"
 #include "dsp/Measurements.h"
 #include "dsp/Reconstruction.h"
 #include "dsp/SpectrumAverage.h"
@@ -53,6 +55,9 @@ struct ChannelData {
     float spectrum[256] = {0};
     int peak = 0;  // the spectrum's peak bin
     ChannelMeasurements measurements;
+    // The measurements' statistics since the settings they depend on last
+    // changed, or since ClearStatistics.
+    MeasurementStatistics statistics;
     // How the block's trace was made at a fast time base.
     FastTrace trace = FastTrace::Captured;
 };
@@ -68,6 +73,8 @@ struct BlockStore {
     // with the panel, until a block taken at new ones arrives.
     SettingsFrameInput settings;
     bool settingsValid = false;
+    // The settings the statistics run at; none before the first block.
+    std::optional<MeasuredSettings> statisticsSettings;
 };
 
 // What the instrument said it is, and its zero-level calibration.
@@ -203,6 +210,8 @@ public:
     BlockStore& Store() { return m_store; }  // under StoreMutex
     // A copy of the store, taken under its lock.
     BlockStore CopyStore() const;
+    // The measurements' statistics start over (any thread).
+    void ClearStatistics();
     // Zero-level calibration decodes uncorrected values while this is set.
     std::atomic<bool>& ZeroCalRunning() { return m_zeroCalRunning; }
 
@@ -276,6 +285,8 @@ private:
     void SqueezeFlatSignal(unsigned length);
     void DecodeBlock();
     void DecodeRollBlock(int length);
+    // Under the store's lock: the block's measurements into the statistics.
+    void AddToStatistics(const MeasuredSettings& now);
     void BlockPublished();
     void DrainStreamTailIntoLog(const PortLease::Pump& pump);
 

@@ -20,7 +20,9 @@ void Session::SqueezeFlatSignal(unsigned length) {
 void Session::DecodeBlock() {
     const SettingsFrameInput taken = CaptureSettings();
     // Zero-level calibration measures the uncorrected values.
-    const DecodeSettings settings = DecodeSettingsOf(Panel(), taken, !m_zeroCalRunning);
+    const PanelState published = Panel();
+    const DecodeSettings settings = DecodeSettingsOf(published, taken, !m_zeroCalRunning);
+    const MeasuredSettings measured = MeasuredSettingsOf(published, taken);
     ReconstructionArrays arrays{{}, m_interpScratch};
     for (int c = 0; c < kChannelCount; ++c) arrays.work[c] = m_reconstructionWork[c].data();
     DecodedBlock block;
@@ -41,6 +43,7 @@ void Session::DecodeBlock() {
         m_store.spectrumWindow = block.spectrumWindow;
         m_store.settings = taken;
         m_store.settingsValid = true;
+        AddToStatistics(measured);
     }
     BlockPublished();
 }
@@ -48,7 +51,9 @@ void Session::DecodeBlock() {
 void Session::DecodeRollBlock(int length) {
     const SettingsFrameInput taken = CaptureSettings();
     // The roll display always shows corrected values.
-    const DecodeSettings settings = DecodeSettingsOf(Panel(), taken, true);
+    const PanelState published = Panel();
+    const DecodeSettings settings = DecodeSettingsOf(published, taken, true);
+    const MeasuredSettings measured = MeasuredSettingsOf(published, taken);
     std::array<ChannelConversion, kChannelCount> conversions;
     for (int c = 0; c < kChannelCount; ++c)
         conversions[c] = MakeChannelConversion(settings.channels[c].voltsIndex, settings.firmwareVersion,
@@ -74,6 +79,7 @@ void Session::DecodeRollBlock(int length) {
                                                            conversions[c], settings.channels[c].voltsIndex);
         m_store.settings = taken;
         m_store.settingsValid = true;
+        AddToStatistics(measured);
     }
     BlockPublished();
     // A scan recording logs the block's pairs as the instrument sent them.
@@ -81,6 +87,22 @@ void Session::DecodeRollBlock(int length) {
         WriteLogBytes(m_rxBuffer + 2, 2 * static_cast<std::size_t>(pairs));
         m_recordedTime += pairs * m_recordTimeStep;
     }
+}
+
+// Under the store's lock. Zero-level calibration's uncorrected blocks are
+// not the user's signal and do not count.
+void Session::AddToStatistics(const MeasuredSettings& now) {
+    if (m_zeroCalRunning) return;
+    if (m_store.statisticsSettings != now) {
+        for (ChannelData& c : m_store.channels) c.statistics.Clear();
+        m_store.statisticsSettings = now;
+    }
+    for (ChannelData& c : m_store.channels) c.statistics.Add(c.measurements);
+}
+
+void Session::ClearStatistics() {
+    std::lock_guard<std::mutex> lock(m_storeMutex);
+    for (ChannelData& c : m_store.channels) c.statistics.Clear();
 }
 
 void Session::BlockPublished() {

@@ -72,6 +72,10 @@ bool ApplyLine(const std::string& line, ViewOptions& o) {
         const auto v = ParseInt(value, 0, 1);
         if (!v) return false;
         o.cursorTrack = *v == 1;
+    } else if (key == "measurements.statistics") {
+        const auto v = ParseInt(value, 0, 1);
+        if (!v) return false;
+        o.statistics = *v == 1;
     } else if (key == "window.x" || key == "window.y") {
         const auto v = ParseSigned(value, -kMaxWindowCoordinate, kMaxWindowCoordinate);
         if (!v) return false;
@@ -99,6 +103,7 @@ std::string EncodeViewOptions(const ViewOptions& o) {
     std::string encoded = text;
     // Written only when chosen, as the window's place.
     if (o.cursorTrack) encoded += "cursor.track=1\n";
+    if (o.statistics) encoded += "measurements.statistics=1\n";
     // Only a remembered place is written: a file without one reads as the
     // first size, as files from before did.
     if (o.windowWidth > 0 && o.windowHeight > 0) {

@@ -29,6 +29,7 @@ struct ViewOptions {
     int spectrumWindow = 0;         // index of dsp's SpectrumWindow: 0 rectangular
     int spectrumAveraging = 1;      // one of kSpectrumAveragingChoices
     bool cursorTrack = false;       // Y1 and Y2 stand on the trace at X1 and X2
+    bool statistics = false;        // the measurement panel shows statistics
     // The main window's place and size on the desktop when it was last
     // closed; a width of 0 remembers none (the first size, placed by the
     // window system). Maximised keeps the size it had before.
@@ -41,7 +42,7 @@ struct ViewOptions {
     bool operator==(const ViewOptions& o) const {
         return measurements == o.measurements && spectrumBand == o.spectrumBand &&
                spectrumDecibels == o.spectrumDecibels && spectrumWindow == o.spectrumWindow &&
-               spectrumAveraging == o.spectrumAveraging && cursorTrack == o.cursorTrack && windowX == o.windowX && windowY == o.windowY &&
+               spectrumAveraging == o.spectrumAveraging && cursorTrack == o.cursorTrack && statistics == o.statistics && windowX == o.windowX && windowY == o.windowY &&
                windowWidth == o.windowWidth && windowHeight == o.windowHeight &&
                windowMaximised == o.windowMaximised;
     }

@@ -678,6 +678,51 @@ TEST_F(SessionSimTest, ZeroCalibrationCaptureDecodesUncorrectedValues) {
     EXPECT_FALSE(session.Running());
 }
 
+// The statistics gather every block of one set of settings; a new V/div
+// starts them over with the first block taken at it, and so does Clear.
+TEST_F(SessionSimTest, StatisticsGatherBlocksUntilTheSettingsChange) {
+    ASSERT_NO_FATAL_FAILURE(Connect({"--ch1=sine", "--ch1-freq=1000", "--ch1-amp=1"}));
+    PanelState p;
+    p.front.timeBase = 9;  // "250 us/div": 5 periods on screen
+    p.front.channels[0].volts = 2;  // "1 V/div"
+    StartWith(p);
+    ASSERT_TRUE(heard.WaitFor([&] { return heard.levels.size() >= 3; }, 15000)) << "no blocks";
+    {
+        const qv::PortLease lease = HoldPort();
+        const qv::BlockStore store = session.CopyStore();
+        const qv::MeasurementStatistics& stats = store.channels[0].statistics;
+        // Every block so far was taken at these settings and measured.
+        EXPECT_EQ(stats.Of(qv::Measurement::Frequency).count, session.BlocksPublished());
+        ASSERT_TRUE(stats.Of(qv::Measurement::Frequency).Mean());
+        EXPECT_NEAR(*stats.Of(qv::Measurement::Frequency).Mean(), 1000.0, 10.0);
+        EXPECT_NEAR(*stats.Of(qv::Measurement::Maximum).Mean(), 1.0, 0.1);
+        EXPECT_LE(*stats.Of(qv::Measurement::Maximum).Minimum(), *stats.Of(qv::Measurement::Maximum).Maximum());
+        // CH2 is flat: no frequency, none counted.
+        EXPECT_EQ(store.channels[1].statistics.Of(qv::Measurement::Frequency).count, 0u);
+        p.front.channels[0].volts = 3;  // "500 mV/div"
+        panel = p;
+        session.Publish(panel);
+        session.MarkSettingsChanged();
+    }
+    const std::uint64_t before = session.BlocksPublished();
+    ASSERT_TRUE(PollUntil([&] { return session.BlocksPublished() >= before + 2; }, 15000)) << "no blocks after";
+    {
+        const qv::PortLease lease = HoldPort();
+        const qv::BlockStore store = session.CopyStore();
+        ASSERT_EQ(store.settings.channels[0].voltsIndex, 3);
+        const std::uint64_t counted = store.channels[0].statistics.Of(qv::Measurement::Frequency).count;
+        EXPECT_GE(counted, 1u);
+        EXPECT_LE(counted, session.BlocksPublished() - before) << "blocks of the old V/div still counted";
+        session.ClearStatistics();
+        EXPECT_EQ(session.CopyStore().channels[0].statistics.Of(qv::Measurement::Frequency).count, 0u);
+    }
+    const std::uint64_t cleared = session.BlocksPublished();
+    ASSERT_TRUE(PollUntil([&] { return session.BlocksPublished() >= cleared + 1; }, 15000));
+    const qv::PortLease lease = HoldPort();
+    EXPECT_EQ(session.CopyStore().channels[0].statistics.Of(qv::Measurement::Frequency).count,
+              session.BlocksPublished() - cleared);
+}
+
 }  // namespace
 
 #endif  // QV_SIM_PATH

@@ -26,6 +26,7 @@ ViewOptions Changed() {
     o.spectrumDecibels = true;
     o.spectrumWindow = 3;
     o.spectrumAveraging = 8;
+    o.statistics = true;
     return o;
 }
 
@@ -49,6 +50,7 @@ TEST(ViewOptions, AnyBadContentGivesTheDefaultsWhole) {
         "measurements=1\ngarbage line\n",
         "measurements=1\nspectrum.window=99999999999\n",
         "measurements=1\nspectrum.window=\n",
+        "measurements=1\nmeasurements.statistics=2\n",
     };
     for (const char* text : bad) EXPECT_EQ(DecodeViewOptions(text), ViewOptions{}) << text;
     std::string huge(5000, 'x');
