@@ -5,19 +5,24 @@
 
 #include <algorithm>
 
+#include "mainwindow/OrvelPanelUnits.h"
 #include "mainwindow/OrvelResources.h"
 
 void OrvelFrame::PaintTabCaption(wxBitmapButton* button, const wxColour& colour,
                                  const wxString& caption) {
-    const int n = static_cast<int>(caption.length());
-    const wxSize size = button->GetSize();
+    // The picture has a pixel for each of the display's pixels (twice the
+    // layout's units each way at 200 %, under GTK and Windows alike), and
+    // is drawn in the device context's own units.
+    const wxSize units = WindowToPanel(button, button->GetSize());
     // A bitmap needs at least one pixel each way.
-    const int w = std::max(size.GetWidth(), 1);
-    const int h = std::max(size.GetHeight(), 1);
+    const wxSize dip(std::max(units.GetWidth(), 1), std::max(units.GetHeight(), 1));
 
     // A fresh bitmap every time: pictures already handed to other buttons
     // must not change.
-    m_tabBitmap = wxBitmap(w, h);
+    m_tabBitmap = wxBitmap();
+    m_tabBitmap.CreateWithDIPSize(dip, button->GetDPIScaleFactor());
+    const wxSize canvas = m_tabBitmap.GetLogicalSize();
+    const int h = canvas.GetHeight();
     m_tabDC.SelectObject(m_tabBitmap);
     m_tabDC.SetBackground(wxBrush(colour, wxBRUSHSTYLE_SOLID));
     m_tabDC.Clear();
@@ -26,8 +31,10 @@ void OrvelFrame::PaintTabCaption(wxBitmapButton* button, const wxColour& colour,
     // White as a rule; black where white would not read (a light tab).
     const qv::Rgb text = qv::CaptionColourOn(qv::Rgb{colour.Red(), colour.Green(), colour.Blue()});
     m_tabDC.SetTextForeground(wxColour(text.r, text.g, text.b));
-    // Reads bottom to top, centred by its length: about 8 pixels a character.
-    m_tabDC.DrawRotatedText(caption, 0, h / 2 + 4 * n, 90);
+    // Reads bottom to top, centred by its length (at the display's DPI, as
+    // the font is).
+    const int length = caption.empty() ? 0 : m_tabDC.GetTextExtent(caption).x;
+    m_tabDC.DrawRotatedText(caption, 0, (h + length) / 2, 90);
     m_tabDC.SelectObject(wxNullBitmap);
 
     button->SetBitmapLabel(m_tabBitmap);
@@ -65,9 +72,9 @@ void OrvelFrame::LoadToolPictures() {
         {m_analyserButton, "btn_lupe2"},
     };
     for (const ToolPicture& p : pictures) {
-        const wxBitmap bitmap = LoadResourceBitmap(p.resource);
-        if (!p.button || !bitmap.IsOk()) continue;
-        p.button->SetBitmapLabel(bitmap);
+        const wxBitmapBundle pictures = LoadResourceBundle(p.resource);
+        if (!p.button || !pictures.IsOk()) continue;
+        p.button->SetBitmapLabel(pictures);
         p.button->Refresh();
     }
     const wxIcon icon = LoadResourceIcon("sysicon");

@@ -1,17 +1,23 @@
 // The control inventory of the main window: every child window, created once
-// with absolute positions (the front panel has no sizers and cannot be
-// resized). Each control is named after its identifier.
+// with absolute positions in the layout's units (the front panel has no
+// sizers; OrvelPanelUnits.h turns the numbers into the window's pixels).
+// Each control is named after its identifier.
 #include "mainwindow/OrvelFrame.h"
 
 #include <wx/artprov.h>
+#include <wx/image.h>
 
 #include "mainwindow/OrvelIds.h"
 #include "mainwindow/OrvelLook.h"
+#include "mainwindow/OrvelPanelUnits.h"
 #include "screen/ScreenTables.h"
 
 namespace {
 
 const long kPanelStyle = wxSTATIC_BORDER | wxTAB_TRAVERSAL;
+// The input warning's picture fits between the panel's edge and its text;
+// Windows' own warning icon is larger.
+const wxSize kWarningSize(24, 24);
 
 const wxColour kChannel1Colour(255, 0, 0);
 const wxColour kChannel2Colour(0, 128, 255);
@@ -44,16 +50,36 @@ wxFont ArialBold8() {
                   wxT("Arial"), wxFONTENCODING_DEFAULT);
 }
 
+// The system's warning picture at the layout's size (Windows' own is
+// larger), with a pixel for each of the display's pixels.
+wxBitmap WarningPicture(const wxWindow* parent) {
+    const wxBitmap native = wxArtProvider::GetBitmap(wxART_WARNING, wxART_OTHER);
+    const double scale = parent->GetDPIScaleFactor();
+    const wxSize want(static_cast<int>(kWarningSize.x * scale), static_cast<int>(kWarningSize.y * scale));
+    if (!native.IsOk() || native.GetSize() == want) return native;
+    wxImage image = native.ConvertToImage();
+    image.Rescale(want.x, want.y, wxIMAGE_QUALITY_HIGH);
+    wxBitmap picture(image);
+    picture.SetScaleFactor(scale);
+    return picture;
+}
+
+// A place of the layout in parent's pixels.
+wxRect At(const wxWindow* parent, int x, int y, int w, int h) {
+    return PanelToWindow(parent, qv::PixelRect{x, y, w, h});
+}
+
 wxPanel* NewPanel(wxWindow* parent, long id, int x, int y, int w, int h, const char* name) {
-    return new wxPanel(parent, id, wxPoint(x, y), wxSize(w, h), kPanelStyle, name);
+    const wxRect r = At(parent, x, y, w, h);
+    return new wxPanel(parent, id, r.GetPosition(), r.GetSize(), kPanelStyle, name);
 }
 
 // Bitmap buttons start without a picture: tool buttons get theirs from the
 // resources, tabs and strips a painted caption, once every control exists.
 wxBitmapButton* NewBitmapButton(wxWindow* parent, long id, int x, int y, int w, int h,
                                 const char* name) {
-    auto* button = new wxBitmapButton(parent, id, wxNullBitmap, wxPoint(x, y), wxSize(w, h),
-                                      wxBU_AUTODRAW, wxDefaultValidator, name);
+    const wxRect r = At(parent, x, y, w, h);
+    auto* button = new wxBitmapButton(parent, id, wxNullBitmap, r.GetPosition(), r.GetSize(), wxBU_AUTODRAW, wxDefaultValidator, name);
     button->SetDefault();
     return button;
 }
@@ -75,22 +101,24 @@ wxBitmapButton* NewToolButton(wxWindow* parent, long id, int x, const char* tool
 
 wxButton* NewButton(wxWindow* parent, long id, const char* label, int x, int y, int w, int h,
                     const char* name, long style = 0) {
-    return new wxButton(parent, id, wxGetTranslation(label), wxPoint(x, y), wxSize(w, h), style,
+    const wxRect r = At(parent, x, y, w, h);
+    return new wxButton(parent, id, wxGetTranslation(label), r.GetPosition(), r.GetSize(), style,
                         wxDefaultValidator, name);
 }
 
 wxToggleButton* NewToggle(wxWindow* parent, long id, const char* label, int x, int y, int w,
                           int h, const char* name) {
-    return new wxToggleButton(parent, id, wxGetTranslation(label), wxPoint(x, y), wxSize(w, h),
-                              0, wxDefaultValidator, name);
+    const wxRect r = At(parent, x, y, w, h);
+    return new wxToggleButton(parent, id, wxGetTranslation(label), r.GetPosition(), r.GetSize(), 0,
+                              wxDefaultValidator, name);
 }
 
 // Items are appended one by one and the default is selected as soon as it is
 // in the list.
 wxChoice* NewChoice(wxWindow* parent, long id, int x, int y, int w, int h,
                     const std::vector<const char*>& items, int defaultIndex, const char* name) {
-    auto* choice = new wxChoice(parent, id, wxPoint(x, y), wxSize(w, h), 0, nullptr, 0,
-                                wxDefaultValidator, name);
+    const wxRect r = At(parent, x, y, w, h);
+    auto* choice = new wxChoice(parent, id, r.GetPosition(), r.GetSize(), 0, nullptr, 0, wxDefaultValidator, name);
     for (std::size_t i = 0; i < items.size(); ++i) {
         choice->Append(wxGetTranslation(items[i]));
         if (static_cast<int>(i) == defaultIndex) choice->SetSelection(defaultIndex);
@@ -100,7 +128,7 @@ wxChoice* NewChoice(wxWindow* parent, long id, int x, int y, int w, int h,
 
 wxStaticText* NewBoldText(wxWindow* parent, long id, const char* label, int x, int y,
                           const char* name) {
-    auto* text = new wxStaticText(parent, id, wxGetTranslation(label), wxPoint(x, y),
+    auto* text = new wxStaticText(parent, id, wxGetTranslation(label), At(parent, x, y, 0, 0).GetPosition(),
                                   wxDefaultSize, 0, name);
     text->SetFont(ArialBold8());
     return text;
@@ -215,28 +243,29 @@ void OrvelFrame::CreateControls() {
     m_portTab->Disable();
     m_connectButton = NewButton(m_portPanel, ID_BUTTON1, wxTRANSLATE("Connect"), 25, 3, 74, 17,
                                 "ID_BUTTON1");
-    m_portCombo = new wxComboBox(m_portPanel, ID_COMBOBOX1, wxEmptyString, wxPoint(25, 22),
-                                 wxSize(75, 18), 0, nullptr, 0, wxDefaultValidator,
-                                 "ID_COMBOBOX1");
-    m_searchGauge = new wxGauge(m_portPanel, ID_GAUGE1, 100, wxPoint(25, 22), wxSize(75, 18), 0,
+    const wxRect portList = At(m_portPanel, 25, 22, 75, 18);
+    m_portCombo = new wxComboBox(m_portPanel, ID_COMBOBOX1, wxEmptyString, portList.GetPosition(),
+                                 portList.GetSize(), 0, nullptr, 0, wxDefaultValidator, "ID_COMBOBOX1");
+    m_searchGauge = new wxGauge(m_portPanel, ID_GAUGE1, 100, portList.GetPosition(), portList.GetSize(), 0,
                                 wxDefaultValidator, "ID_GAUGE1");
     m_searchGauge->Hide();
-    m_connectionBitmap = new wxStaticBitmap(m_portPanel, ID_STATICBITMAP2, wxNullBitmap,
-                                            wxPoint(105, 8), wxSize(28, 28), 0,
-                                            "ID_STATICBITMAP2");
+    const wxRect indicator = At(m_portPanel, 105, 8, 28, 28);
+    m_connectionBitmap = new wxStaticBitmap(m_portPanel, ID_STATICBITMAP2, wxNullBitmap, indicator.GetPosition(),
+                                            indicator.GetSize(), 0, "ID_STATICBITMAP2");
     // Not connected until the start-up attempt: picture, name and hint set
     // together before the window is first painted (the Windows toolkit
     // stops at a debugging check on a picture that has none).
     SetConnectionPicture("conn_gray");
     m_deviceStatusText = new wxStaticText(m_portPanel, ID_STATICTEXT5, _("_____"),
-                                          wxPoint(88, 24), wxDefaultSize, 0, "ID_STATICTEXT5");
+                                          At(m_portPanel, 88, 24, 0, 0).GetPosition(), wxDefaultSize, 0,
+                                          "ID_STATICTEXT5");
     m_deviceStatusText->Hide();
 
     // Input warning and Start.
     m_startPanel = NewPanel(front, ID_PANEL8, 608, 405, 145, 47, "ID_PANEL8");
     m_warningBitmap = new wxStaticBitmap(m_startPanel, ID_STATICBITMAP1,
-                                         wxArtProvider::GetBitmap(wxART_WARNING, wxART_OTHER),
-                                         wxPoint(5, 5), wxDefaultSize, wxNO_BORDER,
+                                         WarningPicture(m_startPanel),
+                                         At(m_startPanel, 5, 5, 0, 0).GetPosition(), wxDefaultSize, wxNO_BORDER,
                                          "ID_STATICBITMAP1");
     m_maxInputText = NewBoldText(m_startPanel, ID_STATICTEXT1, wxTRANSLATE("MAX 20Vpp"), 32, 5,
                                  "ID_STATICTEXT1");

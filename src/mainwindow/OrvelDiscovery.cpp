@@ -49,7 +49,7 @@ void SelectPortEntry(wxComboBox* combo, int index) {
 
 void OrvelFrame::SetConnectionPicture(const char* resourceName) {
     m_connectionPicture = resourceName;
-    m_connectionBitmap->SetBitmap(LoadResourceBitmap(resourceName));
+    m_connectionBitmap->SetBitmap(LoadResourceBundle(resourceName));
     wxString hint;
     for (const IndicatorHint& row : kIndicatorHints)
         if (std::strcmp(row.picture, resourceName) == 0) hint = wxGetTranslation(row.hint);

@@ -9,6 +9,7 @@
 #include "device/ByteLine.h"
 #include "mainwindow/HelpViewer.h"
 #include "mainwindow/OrvelIds.h"
+#include "mainwindow/OrvelPanelUnits.h"
 #include "panel/ManualLocation.h"
 #include "panel/PanelSteps.h"
 #include "recording/LogFormat.h"
@@ -30,8 +31,9 @@ OrvelFrame::OrvelFrame(wxWindow* parent, wxWindowID /*id: always wxID_ANY*/, con
 
     // 3. The first size is also the smallest: the front panel's layout
     //    needs it whole; a larger window gives the screen the room.
-    SetClientSize(890, 470);
-    SetMinSize(wxSize(qv::kBaseClientWidth, qv::kBaseClientHeight));
+    //    Both in the layout's units: the client area, not the frame round it.
+    SetClientSize(PanelToWindow(this, wxSize(890, 470)));
+    SetMinClientSize(PanelToWindow(this, wxSize(qv::kBaseClientWidth, qv::kBaseClientHeight)));
 
     // 4. Every control.
     CreateControls();
@@ -73,8 +75,7 @@ OrvelFrame::OrvelFrame(wxWindow* parent, wxWindowID /*id: always wxID_ANY*/, con
     Bind(wxEVT_CHAR_HOOK, &OrvelFrame::OnShortcutKey, this);
 
     // 8. The countdown button takes the place of the time-out choice.
-    m_countdownButton->Move(25, 30);
-    m_countdownButton->SetSize(50, 20);
+    m_countdownButton->SetSize(PanelToWindow(m_countdownButton, qv::PixelRect{25, 30, 50, 20}));
 
     // 9. Tool pictures and the window icon.
     LoadToolPictures();
@@ -86,7 +87,7 @@ OrvelFrame::OrvelFrame(wxWindow* parent, wxWindowID /*id: always wxID_ANY*/, con
     ConnectPortList();
 
     // 11. The client area of the front panel and screen.
-    SetClientSize(755, 445);
+    SetClientSize(PanelToWindow(this, wxSize(755, 445)));
 
     // 12. Tab captions.
     PaintAllTabCaptions();
@@ -96,6 +97,7 @@ OrvelFrame::OrvelFrame(wxWindow* parent, wxWindowID /*id: always wxID_ANY*/, con
     m_screenPixels = std::make_unique<qv::ScreenPixels>(600, 400);
     // The screen follows the window's size from here on.
     m_scrolledWindow->Bind(wxEVT_SIZE, &OrvelFrame::OnFrontSize, this);
+    Bind(wxEVT_DPI_CHANGED, &OrvelFrame::OnDpiChanged, this);
     LayoutFront();
 
     // 14. The redraw thread, not yet started.

@@ -712,6 +712,9 @@ private:
     // or of the device's scale makes the picture anew at its new size.
     void OnFrontSize(wxSizeEvent& event);
     void LayoutFront();
+    // A window moved to a display of another DPI: the front panel laid out
+    // and its tabs painted again at the new scale.
+    void OnDpiChanged(wxDPIChangedEvent& event);
     // The window's size and place into the view options, and back.
     void RememberWindowPlace();
     void RestoreWindowPlace();

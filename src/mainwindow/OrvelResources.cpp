@@ -27,6 +27,14 @@ wxBitmap LoadResourceBitmap(const wxString& name) {
     return wxBitmap(image);
 }
 
+wxBitmapBundle LoadResourceBundle(const wxString& name) {
+    const wxBitmap base = LoadResourceBitmap(name);
+    if (!base.IsOk()) return wxBitmapBundle();
+    const wxBitmap twice = LoadResourceBitmap(name + "@2x");
+    if (!twice.IsOk()) return wxBitmapBundle::FromBitmap(base);
+    return wxBitmapBundle::FromBitmaps(base, twice);
+}
+
 wxIcon LoadResourceIcon(const wxString& name) {
     const wxBitmap bitmap = LoadResourceBitmap(name);
     if (!bitmap.IsOk()) return wxNullIcon;

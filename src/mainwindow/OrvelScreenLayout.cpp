@@ -5,6 +5,7 @@
 #include <wx/display.h>
 
 #include "mainwindow/OrvelFrame.h"
+#include "mainwindow/OrvelPanelUnits.h"
 #include "mainwindow/OrvelScreenPixels.h"
 
 void OrvelFrame::OnFrontSize(wxSizeEvent& event) {
@@ -14,25 +15,29 @@ void OrvelFrame::OnFrontSize(wxSizeEvent& event) {
 
 void OrvelFrame::LayoutFront() {
     if (!m_scrolledWindow || !m_screenPanel) return;
-    // The controls' places of the first layout are the ones every later
-    // layout starts from, so a window made larger and smaller again ends
-    // exactly where it began.
+    // The controls' places of the first layout, in the layout's units, are
+    // the ones every later layout starts from, so a window made larger and
+    // smaller again ends exactly where it began, and a window moved to a
+    // display of another DPI is laid out again from the same numbers.
     if (m_frontPlaces.empty()) {
         for (wxWindow* child : m_scrolledWindow->GetChildren()) {
             if (child == m_screenPanel) continue;
-            const wxRect r = child->GetRect();
-            m_frontPlaces.push_back({child, qv::PixelRect{r.x, r.y, r.width, r.height}});
+            m_frontPlaces.push_back({child, WindowToPanel(child, child->GetRect())});
         }
     }
     const wxSize client = m_scrolledWindow->GetClientSize();
-    const qv::FrameLayout layout =
-        m_screenFullScreen ? qv::LayoutFullScreen(client.x, client.y) : qv::LayoutFrame(client.x, client.y);
+    const wxSize clientUnits = WindowToPanel(m_scrolledWindow, client);
+    // Full screen gives the screen panel every pixel of the client area.
+    const qv::FrameLayout layout = m_screenFullScreen ? qv::LayoutFullScreen(client.x, client.y)
+                                                      : qv::LayoutFrame(clientUnits.x, clientUnits.y);
     for (const auto& [child, original] : m_frontPlaces) {
-        const qv::PixelRect r = qv::PlaceControl(original, layout);
-        if (child->GetPosition() != wxPoint(r.x, r.y)) child->Move(r.x, r.y);
+        const wxRect r = PanelToWindow(child, qv::PlaceControl(original, layout));
+        if (child->GetRect() != r) child->SetSize(r);
     }
-    const qv::PixelRect& p = layout.screenPanel;
-    if (m_screenPanel->GetRect() != wxRect(p.x, p.y, p.width, p.height)) m_screenPanel->SetSize(p.x, p.y, p.width, p.height);
+    const qv::PixelRect& panel = layout.screenPanel;
+    const wxRect p = m_screenFullScreen ? wxRect(panel.x, panel.y, panel.width, panel.height)
+                                        : PanelToWindow(m_screenPanel, panel);
+    if (m_screenPanel->GetRect() != p) m_screenPanel->SetSize(p);
 
     const qv::ScreenScaling scaling =
         qv::ScaleScreen(p.width, p.height, m_screenPanel->GetContentScaleFactor(), m_screenFullScreen);
@@ -45,6 +50,16 @@ void OrvelFrame::LayoutFront() {
     // The panel around a smaller or centred picture is black, as the screen.
     m_screenPanel->Refresh(false);
     RenderScreen();
+}
+
+void OrvelFrame::OnDpiChanged(wxDPIChangedEvent& event) {
+    // The toolkit has the fonts and pictures; the frame's new size follows.
+    event.Skip();
+    SetMinClientSize(PanelToWindow(this, wxSize(qv::kBaseClientWidth, qv::kBaseClientHeight)));
+    LayoutFront();
+    PaintAllTabCaptions();
+    for (wxBitmapButton* strip : {m_cursorXStrip, m_cursorX2Strip, m_cursorYStrip, m_cursorY2Strip})
+        PaintTabCaption(strip, strip->GetBackgroundColour(), wxEmptyString);
 }
 
 void OrvelFrame::SetScreenFullScreen(bool on) {
@@ -74,7 +89,9 @@ void OrvelFrame::RememberWindowPlace() {
     o.windowMaximised = IsMaximized();
     if (!o.windowMaximised) {
         const wxRect r = GetScreenRect();
-        const wxSize client = GetClientSize();
+        // The size in the layout's units: a window moved to a display of
+        // another DPI comes back as large beside its front panel.
+        const wxSize client = WindowToPanel(this, GetClientSize());
         o.windowX = r.x;
         o.windowY = r.y;
         o.windowWidth = client.x;
@@ -93,7 +110,8 @@ void OrvelFrame::RememberWindowPlace() {
 void OrvelFrame::RestoreWindowPlace() {
     const qv::ViewOptions& o = m_viewOptions;
     if (o.windowWidth <= 0 || o.windowHeight <= 0) return;
-    SetClientSize(std::max(o.windowWidth, qv::kBaseClientWidth), std::max(o.windowHeight, qv::kBaseClientHeight));
+    SetClientSize(PanelToWindow(
+        this, wxSize(std::max(o.windowWidth, qv::kBaseClientWidth), std::max(o.windowHeight, qv::kBaseClientHeight))));
     // A place on a display that is no longer there is left to the window
     // system.
     if (wxDisplay::GetFromPoint(wxPoint(o.windowX + 20, o.windowY + 20)) != wxNOT_FOUND) Move(o.windowX, o.windowY);

@@ -10,7 +10,8 @@ for arg in "$@"; do
 done
 fifo=$(mktemp -u /tmp/quarvix-xvfb-XXXXXX)
 mkfifo "$fifo"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" 2>/dev/null &
+# QUARVIX_XVFB_SCREEN gives a larger screen (a window at 200 %).
+Xvfb -displayfd 3 -screen 0 "${QUARVIX_XVFB_SCREEN:-1024x768x24}" -nolisten tcp 3>"$fifo" 2>/dev/null &
 xvfb=$!
 display=$(head -n 1 "$fifo")
 rm -f "$fifo"

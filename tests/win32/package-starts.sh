@@ -22,10 +22,13 @@ for entry in Quarvix.exe Quarvix_Data_Analizer.exe quarvix-export.exe quarvix-cl
     log-format.md Quarvix.com; do
     [ -f "$entry" ] || { echo "FAILED: the package lacks $entry"; exit 1; }
 done
-# The window programs carry their own manifest: the themed controls, and
+# The window programs carry their own manifest: per-monitor DPI aware, so
+# Windows does not stretch their windows into a blur; the themed controls;
 # no elevation.
 for program in Quarvix Quarvix_Data_Analizer; do
-    for declared in 'Microsoft.Windows.Common-Controls' 'requestedExecutionLevel level="asInvoker"'; do
+    for declared in '<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">true/pm</dpiAware>' \
+        '>PerMonitorV2, PerMonitor</dpiAwareness>' 'Microsoft.Windows.Common-Controls' \
+        'requestedExecutionLevel level="asInvoker"'; do
         strings "$program.exe" | grep -qF "$declared" ||
             { echo "FAILED: $program.exe's manifest lacks $declared"; exit 1; }
     done

@@ -6,7 +6,9 @@
 
 Standard library only. The small pictures are pixel art built from exact
 pixel masks (a shape, then a one-pixel outline around it), so they stay crisp
-at 21 x 21; the About picture is drawn at four times its size and averaged
+at 21 x 21; the tool and connection pictures are written at twice the size
+too ("@2x", each pixel made two by two) for displays at 200 %, where a
+picture the toolkit stretches would be blurred. The About picture is drawn at four times its size and averaged
 down. Running it again gives byte-identical files.
 """
 import math
@@ -730,6 +732,18 @@ def about_pict():
     return c
 
 
+def doubled(canvas):
+    """The picture at twice its size, each pixel two by two: pixel art stays
+    as sharp on a display at 200 % as at 100 %."""
+    c = Canvas(canvas.w * 2, canvas.h * 2)
+    for y, row in enumerate(canvas.p):
+        for x, colour in enumerate(row):
+            for dy in (0, 1):
+                for dx in (0, 1):
+                    c.p[2 * y + dy][2 * x + dx] = colour
+    return c
+
+
 # ---------------------------------------------------------------------------
 
 def main():
@@ -746,8 +760,12 @@ def main():
     for name, (face, edge) in CONNECTION.items():
         pictures[name] = (lambda f=face, e=edge: connection(f, e))
     for name in sorted(pictures):
-        pictures[name]().save(os.path.join(out, name + ".png"))
+        picture = pictures[name]()
+        picture.save(os.path.join(out, name + ".png"))
         print("wrote", name + ".png")
+        if name.startswith(("btn_", "conn_")):
+            doubled(picture).save(os.path.join(out, name + "@2x.png"))
+            print("wrote", name + "@2x.png")
     os.makedirs(icons, exist_ok=True)
     for size in ICON_SIZES:
         app_icon(size).save(os.path.join(icons, "quarvix-%d.png" % size))
