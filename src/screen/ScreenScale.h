@@ -23,7 +23,8 @@ constexpr int kScreenUnitsHeight = 400;
 // One division of the graticule in screen units.
 constexpr int kDivisionUnits = 50;
 
-// The window's first (and smallest) client area, and the screen panel in it.
+// The window's first (and smallest) client area, and the screen panel in it,
+// in the front panel's layout units (pixels at 96 DPI; the window converts).
 constexpr int kBaseClientWidth = 770;
 constexpr int kBaseClientHeight = 485;
 constexpr int kBasePanelX = 5;
