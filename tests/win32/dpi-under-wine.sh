@@ -1,9 +1,9 @@
 #!/bin/sh
-# The front panel at 100 % and 200 % under Wine: for each DPI, Wine's
-# LogPixels is set, the panel-fit program (win32_panel_fit.exe) makes the
-# main window and reads it back (the window at that DPI, the controls at
-# that scale, none cut or overlapping), and a screenshot of the window is
-# taken while it is up.
+# The front panel at 100 %, 150 % and 200 % under Wine (QUARVIX_DPIS names
+# other DPIs than 96 144 192): for each DPI, Wine's LogPixels is set, the
+# panel-fit program (win32_panel_fit.exe) makes the main window and reads it
+# back (the window at that DPI, the controls at that scale, none cut or
+# overlapping), and a screenshot of the window is taken while it is up.
 #   dpi-under-wine.sh <win32_panel_fit.exe> <screenshot folder>
 # Needs WINEPREFIX and DISPLAY; the prefix is left at 96 DPI.
 set -u
@@ -21,7 +21,7 @@ set_dpi() {
 }
 trap '[ -n "$pid" ] && kill -KILL $pid 2>/dev/null; set_dpi 96; rm -rf "$work"' EXIT
 status=0
-for dpi in 96 192; do
+for dpi in ${QUARVIX_DPIS:-96 144 192}; do
     set_dpi $dpi
     rm -f "$work/ready" "$work/done"
     wine "$exe" $dpi "$(winepath -w "$work/report" 2>/dev/null)" "$(winepath -w "$work/ready" 2>/dev/null)" \

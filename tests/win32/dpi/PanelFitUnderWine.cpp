@@ -1,11 +1,10 @@
 // The front panel at the display's DPI under Wine: the main window is made
 // as a user starting the program for the first time gets it, and every
 // control is read back. At the DPI asked for (96 for 100 %, 192 for 200 %,
-// Wine's LogPixels) the window must know that DPI (the manifest made it
-// per-monitor aware), the controls must be laid out at that scale, no shown
-// control may overlap another or leave its panel, and every text a control
-// can show must fit it at its font. Then the window stays up until the
-// calling script has taken its screenshot.
+// Wine's LogPixels) the window must know that DPI, the controls must be
+// laid out at that scale, no shown control may overlap another or leave its
+// panel, and every text a control can show must fit it at its font. Then
+// the window stays up until the calling script has taken its screenshot.
 //   win32_panel_fit.exe <dpi> <report file> <ready file> <done file>
 // Exit status 0 when everything fits, 1 otherwise, 2 on a usage error.
 #include <wx/app.h>
