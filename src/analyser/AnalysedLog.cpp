@@ -1,13 +1,16 @@
 #include "analyser/AnalysedLog.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <new>
 #include <optional>
 #include <vector>
 
 #include "device/Protocol.h"
+#include "analyser/TraceScale.h"
 #include "dsp/BlockMeasurements.h"
+#include "export/TraceFileReader.h"
 #include "model/SampleGeometry.h"
 #include "recording/LogReader.h"
 #include "settings/SettingsRefresh.h"
@@ -52,6 +55,11 @@ void ReadChannel(const LogPlayback& playback, int channel, std::size_t begin, st
 
 }  // namespace
 
+struct AnalysedLog::TraceValues {
+    std::array<std::vector<int>, kChannelCount> values;
+    std::vector<std::string> comments;
+};
+
 double AnalysedLogProgress::Fraction() const {
     const std::uint64_t n = pairs.load(std::memory_order_relaxed);
     if (n == 0) return 0.0;
@@ -64,7 +72,7 @@ AnalysedLogResult AnalysedLog::Load(const std::string& path, AnalysedLogProgress
     LogReader log;
     if (!log.Open(path)) return AnalysedLogResult::CannotOpen;
     LogHeaderInfo info;
-    if (!ReadLogHeader(log, info)) return AnalysedLogResult::Invalid;
+    if (!ReadLogHeader(log, info)) return LoadTrace(path, progress);
     const std::optional<SettingsRecord> record = DecodeLogSettings(info.settings);
     if (!record) return AnalysedLogResult::Invalid;
     // The limit of the playback view, which counts pairs in an int: a log
@@ -118,6 +126,7 @@ AnalysedLogResult AnalysedLog::Load(const std::string& path, AnalysedLogProgress
     m_path = path;
     m_settings = *record;
     m_playback = std::move(playback);
+    m_trace.reset();
     m_count = count;
     for (int c = 0; c < 2; ++c) m_summaries[c] = std::move(summaries[c]);
     m_sampleInterval = LogSampleInterval(record->timeBase);
@@ -133,12 +142,95 @@ AnalysedLogResult AnalysedLog::Load(const std::string& path, AnalysedLogProgress
     return AnalysedLogResult::Ok;
 }
 
+AnalysedLogResult AnalysedLog::LoadTrace(const std::string& path, AnalysedLogProgress* progress) {
+    TraceFile file;
+    switch (ReadTraceFile(path, file).status) {
+        case TraceReadStatus::Ok:
+            break;
+        case TraceReadStatus::CannotOpen:
+            return AnalysedLogResult::CannotOpen;
+        case TraceReadStatus::TooLarge:
+            return AnalysedLogResult::TooLarge;
+        case TraceReadStatus::Invalid:
+        default:
+            return AnalysedLogResult::Invalid;
+    }
+    if (progress && progress->Cancelled()) return AnalysedLogResult::Cancelled;
+    const std::size_t count = file.Count();
+    if (progress) {
+        progress->pairs.store(count, std::memory_order_relaxed);
+        progress->body.pairsRead.store(count, std::memory_order_relaxed);
+    }
+
+    SettingsRecord record;
+    record.ch1On = record.ch2On = true;
+    int voltsIndex[kChannelCount] = {};
+    MinMaxSummary summaries[2];
+    std::shared_ptr<TraceValues> trace;
+    try {
+        trace = std::make_shared<TraceValues>();
+        for (int c = 0; c < kChannelCount; ++c) {
+            std::vector<double>& volts = file.volts[static_cast<std::size_t>(c)];
+            voltsIndex[c] = TraceVoltsIndex(volts);
+            if (!TraceScreenValues(volts, voltsIndex[c], trace->values[static_cast<std::size_t>(c)]))
+                return AnalysedLogResult::Invalid;
+            std::vector<double>().swap(volts);  // the volts go as their screen values come
+            // On the heap with the log, where the summary reads its ends.
+            summaries[c] = MinMaxSummary(trace->values[static_cast<std::size_t>(c)].data(), count);
+        }
+    } catch (const std::bad_alloc&) {
+        return AnalysedLogResult::TooLarge;
+    }
+    if (progress) progress->summarised.store(count, std::memory_order_relaxed);
+    record.ch1Volts = voltsIndex[0];
+    record.ch2Volts = voltsIndex[1];
+    const int timeBase = TraceTimeBaseIndex(file.secondsPerPair);
+    if (timeBase >= 0) record.timeBase = timeBase;
+    trace->comments = std::move(file.comments);
+
+    m_path = path;
+    m_settings = record;
+    m_playback.reset();
+    m_trace = std::move(trace);
+    m_count = count;
+    for (int c = 0; c < 2; ++c) m_summaries[c] = std::move(summaries[c]);
+    // The step of a time base that records is taken exactly (a float32
+    // time column holds it to some 24 bits), as a log's; a file without a
+    // step (one pair) is given the default time base's.
+    m_sampleInterval = timeBase >= 0 || !(file.secondsPerPair > 0) ? LogSampleInterval(record.timeBase)
+                                                                    : file.secondsPerPair;
+    for (int c = 0; c < kChannelCount; ++c) {
+        // The plot's strip spans the values with a margin, and no value
+        // counts as beyond the range: a file says nothing of where the
+        // instrument's converter ended.
+        const MinMax m = count > 0 ? m_summaries[c].Range(0, count) : MinMax{};
+        const auto margin = static_cast<int>(
+            std::max<std::int64_t>(kScreenUnitsPerDivision, (std::int64_t{m.maximum} - m.minimum) / 20));
+        m_rangeLow[c] = m.minimum - margin;
+        m_rangeHigh[c] = m.maximum + margin;
+    }
+    for (auto& offsets : m_zeroOffsets) std::fill(offsets, offsets + kLogZeroOffsetCount, 0);
+    return AnalysedLogResult::Ok;
+}
+
+const std::vector<std::string>& AnalysedLog::TraceComments() const {
+    static const std::vector<std::string> none;
+    return m_trace ? m_trace->comments : none;
+}
+
 double AnalysedLog::ValueVolts(int channel, double value) const {
     return value * VoltsPerPixel(VoltsIndex(channel));
 }
 
 void AnalysedLog::Read(int channel, std::size_t begin, std::size_t n, int* out) const {
-    if (!m_playback || begin >= m_count || n == 0) return;
+    if (begin >= m_count || n == 0) return;
+    if (m_trace) {
+        const std::vector<int>& values = m_trace->values[channel == 0 ? 0 : 1];
+        std::copy(values.begin() + static_cast<std::ptrdiff_t>(begin),
+                  values.begin() + static_cast<std::ptrdiff_t>(begin + std::min(n, m_count - begin)), out);
+        return;
+    }
+    if (!m_playback) return;
     ReadChannel(*m_playback, channel == 0 ? 0 : 1, begin, std::min(n, m_count - begin), out);
 }
 

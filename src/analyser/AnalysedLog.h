@@ -3,12 +3,19 @@
 // playback loader (the checks, the squeeze and the conversion of the
 // playback view), held as the body's raw bytes (two a pair) with each
 // channel's min/max summary, and converted to screen values only where they
-// are read. Scales make the values volts and seconds. Toolkit-free.
+// are read. Scales make the values volts and seconds.
+//
+// A file of ours that is not a log (a CSV, NumPy or sigrok export, read
+// through export/TraceFileReader.h) loads as one too: its volts held as
+// screen values of the V/div that gives them back (analyser/TraceScale.h),
+// its step as the sample interval, with default settings but for the
+// channels' V/div and the time base of that step. Toolkit-free.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "analyser/MinMaxSummary.h"
 #include "recording/LogBody.h"
@@ -44,6 +51,10 @@ public:
     // Reads path whole; progress (may be null) is followed and may cancel.
     // Anything but Ok leaves the object as it was.
     AnalysedLogResult Load(const std::string& path, AnalysedLogProgress* progress = nullptr);
+    // Whether it was loaded from an export file rather than a log; its
+    // comment lines (a CSV's, a session's metadata), for its exports.
+    bool FromTrace() const { return m_trace != nullptr; }
+    const std::vector<std::string>& TraceComments() const;
 
     bool Empty() const { return m_count == 0; }
     std::size_t Count() const { return m_count; }
@@ -67,11 +78,16 @@ public:
     const int* ZeroOffsets(int channel) const { return m_zeroOffsets[channel == 0 ? 0 : 1]; }
 
 private:
+    struct TraceValues;
+    AnalysedLogResult LoadTrace(const std::string& path, AnalysedLogProgress* progress);
+
     std::string m_path;
     SettingsRecord m_settings;
     // On the heap, so that the summaries' readers stay valid when the log is
     // moved.
     std::unique_ptr<LogPlayback> m_playback;
+    // Instead of the playback, for a file that is not a log.
+    std::shared_ptr<const TraceValues> m_trace;
     std::size_t m_count = 0;
     MinMaxSummary m_summaries[2];
     double m_sampleInterval = 1.0;

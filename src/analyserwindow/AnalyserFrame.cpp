@@ -27,16 +27,17 @@
 #include "analyserwindow/AnalyserCanvas.h"
 #include "analyser/PlotText.h"
 #include "analyser/RangeMeasurements.h"
+#include "analyser/TraceExport.h"
 #include "dsp/Measurements.h"
 #include "export/ExportFormats.h"
 #include "export/LogExport.h"
+#include "export/TraceFileReader.h"
 #include "platform/RegularFile.h"
 #include "platform/ReplaceFile.h"
 
 namespace {
 
 const wxString kTitle = wxT("Quarvix Data Analizer");
-const wxString kLogWildcard = wxT("Quarvix log data|*.log|All files|*.*");
 const wxString kPngWildcard = wxT("PNG picture|*.png");
 
 // A load that has not finished by then shows its progress dialog; a small
@@ -105,6 +106,15 @@ wxString Wildcard(const qv::ExportFormat& format) {
     for (const std::string& e : format.extensions)
         patterns += (patterns.empty() ? wxT("*.") : wxT(";*.")) + wxString::FromUTF8(e.c_str());
     return wxString::FromUTF8(format.kind.c_str()) + wxT("|") + patterns;
+}
+
+// The open dialog's types: logs, then each export format the analyser
+// reads back, then everything.
+wxString OpenWildcard() {
+    wxString wildcard = wxT("Quarvix log data|*.log");
+    for (const qv::ExportFormat& format : qv::ExportFormats())
+        if (qv::TraceFormatReadable(format.name)) wildcard += wxT("|") + Wildcard(format);
+    return wildcard + wxT("|All files|*.*");
 }
 
 class LogDropTarget : public wxFileDropTarget {
@@ -397,7 +407,7 @@ void AnalyserFrame::UpdateMeasurements() {
 }
 
 void AnalyserFrame::OnOpen(wxCommandEvent&) {
-    wxFileDialog dialog(this, _("Open a Quarvix log"), m_lastFolder, wxEmptyString, kLogWildcard,
+    wxFileDialog dialog(this, _("Open a Quarvix log"), m_lastFolder, wxEmptyString, OpenWildcard(),
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return;
     OpenLog(dialog.GetPath());
@@ -421,8 +431,9 @@ wxString AnalyserFrame::Export(const wxString& path, const std::string& formatNa
     request.logPath = m_log->Path();
     const wxString target = WithExtension(path, *format);
     request.outputs.push_back({format, std::string(target.utf8_str())});
+    std::optional<qv::SampleRange> range;
     if (selectedRange) {
-        const std::optional<qv::SampleRange> range = qv::SelectedRange(m_canvas->Cursors(), m_log->Count());
+        range = qv::SelectedRange(m_canvas->Cursors(), m_log->Count());
         if (!range) return wxEmptyString;
         // Half a pair before each end, so that rounding picks exactly the
         // pairs from X1 to X2.
@@ -433,7 +444,12 @@ wxString AnalyserFrame::Export(const wxString& path, const std::string& formatNa
     qv::ExportOutcome outcome;
     {
         wxBusyCursor busy;
-        outcome = qv::ExportLog(request);
+        // A file opened that is not a log is written from what was loaded.
+        if (m_log->FromTrace())
+            outcome = qv::ExportAnalysedValues(*m_log, request.outputs.front(), range ? range->begin : 0,
+                                               range ? range->end : m_log->Count());
+        else
+            outcome = qv::ExportLog(request);
     }
     if (outcome.status != qv::ExportStatus::Ok) {
         ShowMessage(wxString::FromUTF8(outcome.message.c_str()));

@@ -21,7 +21,9 @@ const char kUsage[] =
     "Usage: Quarvix_Data_Analizer [FILE.log]\n"
     "Shows a Quarvix log: zoom and pan, two cursors, the measurements between\n"
     "them, CSV and WAV exports and a PNG picture of the view.\n"
-    "Recent logs are kept in $XDG_CONFIG_HOME/quarvix/analyser.conf.\n";
+    "Recent logs are kept in $XDG_CONFIG_HOME/quarvix/analyser.conf.\n"
+    "FILE may also be a CSV, NumPy (.npy) or sigrok (.sr) file that Quarvix\n"
+    "exported.\n";
 
 void OnTerminationSignal(int);
 

@@ -1,7 +1,8 @@
 #!/bin/sh
 # The analyser started as a shell or a file manager starts it: --help and
 # --version, refused arguments, a log named on the command line (its name in
-# the window's title, remembered among the recent logs), a bad log's message, SIGTERM with and without that
+# the window's title, remembered among the recent logs), a CSV and a NumPy
+# export of it opened the same way, a bad log's message, SIGTERM with and without that
 # message open (status 0 within two seconds), and what `cmake --install`
 # puts beside the main program.
 set -u
@@ -32,6 +33,17 @@ terminate $pid "log shown"
 # The log opened is remembered in the analyser's own file under the XDG
 # config folder.
 grep -q "five seconds.log" "$XDG_CONFIG_HOME/quarvix/analyser.conf" 2>/dev/null || fail "recent logs not kept in \$XDG_CONFIG_HOME/quarvix/analyser.conf"
+
+# An export of the log, named on the command line, opens as the log does.
+"$build/quarvix-export" "$work/five seconds.log" --csv "$work/five.csv" --separator semicolon --decimal comma \
+    || fail "no CSV made"
+"$build/quarvix-export" "$work/five seconds.log" --npy "$work/five.npy" || fail "no NumPy array made"
+for f in five.csv five.npy; do
+    "$prog" "$work/$f" &
+    pid=$!
+    wait_for_window "$f - Quarvix Data Analizer" 100 || { kill -KILL $pid; fail "the export $f is not shown"; }
+    terminate $pid "$f shown"
+done
 
 printf 'Quarvix lag' > "$work/bad.log"
 "$prog" "$work/bad.log" &

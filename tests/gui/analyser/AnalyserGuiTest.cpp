@@ -18,6 +18,8 @@
 #include <cstdio>
 #include <fstream>
 
+#include "export/ExportFormats.h"
+#include "export/TraceFileReader.h"
 #include "gui/analyser/AnalyserGuiSupport.h"
 #include "gui/panel/PanelGuiSupport.h"
 
@@ -468,6 +470,46 @@ TEST_F(AnalyserTest, ExportsTheWholeLogOrTheRangeBetweenTheCursorsAsCsvAndWav) {
     EXPECT_EQ(frame->Export(dir.File("no/such/out.csv"), AnalyserFrame::ExportFormat::Csv, false), wxString());
     ASSERT_EQ(answers.seen.size(), 1u);
     EXPECT_NE(answers.seen[0].message.Find(wxT("cannot be written")), wxNOT_FOUND);
+}
+
+// Its own exports open as the log did: the same pairs and values, the
+// title names the file, and the window's export of what it opened (here
+// X1 to X2) reads back as the values shown.
+TEST_F(AnalyserTest, ExportsOpenAsTheLogAndExportAgain) {
+    const std::string path = dir.File("r.log");
+    ASSERT_TRUE(qvtest::MakeSimLog(path, "--seconds=1 --time-base=12"));
+    ASSERT_TRUE(frame->OpenLog(path));
+    const std::size_t count = frame->Log()->Count();
+    std::vector<int> logValues[2];
+    for (int c = 0; c < 2; ++c) {
+        logValues[c].resize(count);
+        frame->Log()->Read(c, 0, count, logValues[c].data());
+    }
+    for (const char* format : {"csv", "npy", "sr"}) {
+        if (!qv::TraceFormatReadable(format) || !qv::FindFormatByName(format)) continue;
+        SCOPED_TRACE(format);
+        ASSERT_TRUE(frame->OpenLog(path));
+        const wxString written = frame->Export(dir.File(std::string("r.") + format), format, false);
+        ASSERT_FALSE(written.empty());
+        ASSERT_TRUE(frame->OpenLog(written));
+        const qv::AnalysedLog& trace = *frame->Log();
+        EXPECT_TRUE(trace.FromTrace());
+        EXPECT_NE(frame->GetTitle().Find(wxString(wxT("r.")) + format), wxNOT_FOUND);
+        ASSERT_EQ(trace.Count(), count);
+        for (int c = 0; c < 2; ++c) {
+            std::vector<int> values(count);
+            trace.Read(c, 0, count, values.data());
+            EXPECT_EQ(values, logValues[c]) << c;
+        }
+        Canvas()->SetCursors({100, 199});
+        const wxString again = frame->Export(dir.File(std::string("again-") + format), "csv", true);
+        ASSERT_FALSE(again.empty());
+        qv::TraceFile back;
+        ASSERT_TRUE(qv::ReadTraceFile(std::string(again.utf8_str()), back).Ok());
+        ASSERT_EQ(back.Count(), 100u);
+        EXPECT_NEAR(back.volts[0][0], trace.Volts(0, 100), 1e-9);
+        EXPECT_NEAR(back.volts[1][99], trace.Volts(1, 199), 1e-9);
+    }
 }
 
 }  // namespace
