@@ -93,8 +93,8 @@ ExportHeader BlockExportHeader(const SettingsFrameInput& taken, const FrontPanel
     return header;
 }
 
-BlockCsv::BlockCsv(const std::string& path, std::ostream& out) {
-    const CsvOptions options{true};
+BlockCsv::BlockCsv(const std::string& path, std::ostream& out, const ExportOptions& choices) {
+    const CsvOptions options{true, choices.separator, choices.decimal};
     const auto make = [options](ByteSink& sink) { return MakeCsvSampleWriter(sink, options); };
     if (path == "-") {
         m_stream = std::make_unique<StreamSink>(out);

@@ -52,7 +52,7 @@ private:
 class BlockCsv {
 public:
     // path "-" writes to out.
-    BlockCsv(const std::string& path, std::ostream& out);
+    BlockCsv(const std::string& path, std::ostream& out, const ExportOptions& options = {});
     // Each returns false, with Error() saying why, when the bytes could not
     // be written; nothing is written after a failure.
     bool Block(std::uint64_t number, const BlockStore& block, const FrontPanel& panel,

@@ -8,6 +8,7 @@
 #include "device/PortNames.h"
 #include "device/SerialPorts.h"
 #include "dsp/Reconstruction.h"
+#include "export/ExportFormats.h"
 #include "model/SampleGeometry.h"
 #include "model/TimeBases.h"
 #include "model/VoltsScales.h"
@@ -142,6 +143,22 @@ bool ParseDecimal(const std::string& text, double& value) {
     return std::isfinite(value);
 }
 
+// The export table's formats beside the CSV, as --capture's other files:
+// the blocks one after another.
+std::string FormatOptionsHelp() {
+    std::string text;
+    for (const ExportFormat& format : ExportFormats()) {
+        if (format.name == "csv") continue;
+        std::string line = "  --" + format.name + " FILE." + format.extensions.front();
+        line.append(line.size() < 25 ? 25 - line.size() : 1, ' ');
+        text += line + format.label + ", the blocks one after another\n";
+    }
+    return text +
+           "  --separator SEP        the CSV's separator: comma (the default), semicolon or tab\n"
+           "  --decimal MARK         the CSV's decimal mark: point (the default) or comma\n"
+           "  --float32              the NumPy array in 32-bit floats\n";
+}
+
 constexpr std::uint64_t kMaxBlocks = 1000000;
 constexpr double kMaxRecordMs = 7.0 * 24 * 3600 * 1000;
 
@@ -193,6 +210,7 @@ private:
     bool m_channelGiven[kChannelCount] = {false, false};
     bool m_timeBaseGiven = false, m_triggerGiven = false, m_singleGiven = false, m_captureGiven = false;
     bool m_csvGiven = false;
+    bool m_separatorGiven = false, m_decimalGiven = false, m_float32Given = false;
     std::optional<double> m_triggerVolts;
 };
 
@@ -357,6 +375,34 @@ bool Parser::Option() {
         o.logPath = LogPathFor(path);
         return true;
     }
+    if (n == "--separator") {
+        if (m_separatorGiven) return Fail("--separator given twice");
+        m_separatorGiven = true;
+        return (needs("comma, semicolon or tab") && ParseSeparatorName(value, o.exportOptions.separator)) ||
+               Fail("--separator needs comma, semicolon or tab");
+    }
+    if (n == "--decimal") {
+        if (m_decimalGiven) return Fail("--decimal given twice");
+        m_decimalGiven = true;
+        return (needs("point or comma") && ParseDecimalName(value, o.exportOptions.decimal)) ||
+               Fail("--decimal needs point or comma");
+    }
+    if (n == "--float32" && !r.inlineValue) {
+        if (m_float32Given) return Fail("--float32 given twice");
+        m_float32Given = o.exportOptions.float32 = true;
+        return true;
+    }
+    // The export table's other formats, by their names.
+    const ExportFormat* format = n.compare(0, 2, "--") == 0 ? FindFormatByName(n.substr(2)) : nullptr;
+    if (format) {
+        for (const ExportOutput& given : o.outputs)
+            if (given.format == format) return Fail(n + " given twice");
+        std::string path;
+        if (!r.Take(path) || path.empty() || path == "-")
+            return Fail(n + " needs a file (only --csv writes to standard output)");
+        o.outputs.push_back({format, path});
+        return true;
+    }
     return Fail("unknown option " + Quoted(n));
 }
 
@@ -371,16 +417,30 @@ bool Parser::Finish() {
     }
     if ((o.job == CliJob::ListPorts || o.job == CliJob::Identify) && !m_settingOption.empty())
         return Fail(m_settingOption + " has no use with " + m_jobOption);
-    if (o.job != CliJob::Capture && (m_csvGiven || o.measure))
-        return Fail(std::string(m_csvGiven ? "--csv" : "--measure") + " needs --capture N");
+    const std::string firstFile = m_csvGiven ? "--csv" : o.outputs.empty() ? "" : "--" + o.outputs.front().format->name;
+    if (o.job != CliJob::Capture && (!firstFile.empty() || o.measure))
+        return Fail((firstFile.empty() ? std::string("--measure") : firstFile) + " needs --capture N");
     if (o.job == CliJob::Capture) {
-        if (!m_csvGiven && !o.measure) return Fail("--capture needs --csv FILE, --csv - or --measure");
+        if (firstFile.empty() && !o.measure)
+            return Fail("--capture needs --csv FILE, --csv - or --measure, or another format's file (--npy FILE, ...)");
         if (o.csvPath == "-" && o.measure)
             return Fail("--csv - and --measure both write to standard output; give --csv a file");
-        if (m_csvGiven && !CsvTimeBase(o.panel.timeBase))
-            return Fail("--csv needs a time base whose blocks hold whole microseconds per sample pair (" +
+        if (!firstFile.empty() && !CsvTimeBase(o.panel.timeBase))
+            return Fail(firstFile + " needs a time base whose blocks hold whole microseconds per sample pair (" +
                         TimeBaseLabels(CsvTimeBase) + "); " + Quoted(TimeBaseAt(o.panel.timeBase).label) +
                         " is not one");
+    }
+    if (o.exportOptions.decimal == ',' && o.exportOptions.separator == ',')
+        return Fail("--decimal comma needs --separator semicolon or tab (a comma would be ambiguous)");
+    for (ExportOutput& output : o.outputs) output.options = o.exportOptions;
+    // One file named twice would lose one of the exports under the other.
+    for (std::size_t a = 0; a < o.outputs.size(); ++a) {
+        if (m_csvGiven && o.csvPath == o.outputs[a].path)
+            return Fail("--csv and --" + o.outputs[a].format->name + " name the same file");
+        for (std::size_t b = a + 1; b < o.outputs.size(); ++b)
+            if (o.outputs[a].path == o.outputs[b].path)
+                return Fail("--" + o.outputs[a].format->name + " and --" + o.outputs[b].format->name +
+                            " name the same file");
     }
     if (o.job == CliJob::Record) {
         if (!RecordingAllowed(o.panel.timeBase))
@@ -457,6 +517,7 @@ std::string CliHelpText() {
         "Usage: quarvix-cli --list-ports\n"
         "       quarvix-cli (--port PORT | --demo) --identify\n"
         "       quarvix-cli (--port PORT | --demo) [SETTINGS] --capture N (--csv FILE|- | --measure)\n"
+        "                   [--FORMAT FILE]... [--separator SEP] [--decimal MARK] [--float32]\n"
         "       quarvix-cli (--port PORT | --demo) [SETTINGS] --record DURATION FILE.log\n"
         "The Quarvix oscilloscope from a shell or a script, without a window.\n"
         "\n"
@@ -489,7 +550,8 @@ std::string CliHelpText() {
         "  --capture N            N blocks, each as the instrument sends it, written by:\n"
         "  --csv FILE|-           CSV with the columns and numbers of quarvix-export\n"
         "                         after a block column: block,time_s,ch1_V,ch2_V\n"
-        "                         (- is standard output)\n"
+        "                         (- is standard output)\n" +
+        FormatOptionsHelp() +
         "  --measure              one JSON object per block on standard output: the\n"
         "                         measurement panel's values in V, Hz and s (Duty+ from\n"
         "                         0 to 1), null where the window shows \"---\"\n"

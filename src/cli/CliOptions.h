@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "export/LogExport.h"
 #include "model/FrontPanel.h"
 
 namespace qv {
@@ -36,6 +37,11 @@ struct CliOptions {
     std::uint64_t blocks = 0;
     std::string csvPath;
     bool measure = false;
+    // The export table's other formats (--npy FILE, --sr FILE, ...), and the
+    // choices of --separator, --decimal and --float32 (which the CSV takes
+    // too).
+    std::vector<ExportOutput> outputs;
+    ExportOptions exportOptions;
     // Record: how long, and the log (ending in ".log").
     std::chrono::milliseconds recordFor{0};
     std::string logPath;

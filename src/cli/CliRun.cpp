@@ -10,6 +10,7 @@
 #include <optional>
 #include <thread>
 
+#include "cli/CliBlockFiles.h"
 #include "cli/CliBlocks.h"
 #include "device/PortNames.h"
 #include "device/SerialPorts.h"
@@ -196,7 +197,9 @@ int ListPorts(std::ostream& out) {
 int Capture(Session& session, Listener& listener, const CliOptions& o, const CliEnvironment& env,
             const std::string& port, std::ostream& out, std::ostream& err) {
     std::unique_ptr<BlockCsv> csv;
-    if (!o.csvPath.empty()) csv = std::make_unique<BlockCsv>(o.csvPath, out);
+    if (!o.csvPath.empty()) csv = std::make_unique<BlockCsv>(o.csvPath, out, o.exportOptions);
+    std::unique_ptr<BlockFiles> files;
+    if (!o.outputs.empty()) files = std::make_unique<BlockFiles>(o.outputs);
     const InstrumentIdentity identity = session.Identity();
     Progress progress(err, env.progress);
     std::uint64_t taken = 0;
@@ -211,6 +214,11 @@ int Capture(Session& session, Listener& listener, const CliOptions& o, const Cli
             ++taken;
             if (csv && !csv->Block(taken, *block, o.panel, identity)) {
                 problem = csv->Error();
+                status = kCliExitFailed;
+                break;
+            }
+            if (files && !files->Block(*block, o.panel, identity)) {
+                problem = files->Error();
                 status = kCliExitFailed;
                 break;
             }
@@ -247,6 +255,10 @@ int Capture(Session& session, Listener& listener, const CliOptions& o, const Cli
     // Every block taken is kept, whatever ended the capture.
     if (csv && status != kCliExitFailed && !csv->Finish()) {
         problem = csv->Error();
+        status = kCliExitFailed;
+    }
+    if (files && status != kCliExitFailed && !files->Finish()) {
+        problem = files->Error();
         status = kCliExitFailed;
     }
     if (status == kCliExitLinkLost)

@@ -118,25 +118,6 @@ bool ParseRange(const std::string& text, ExportRange& range) {
     return end.empty() || range.endSeconds >= range.startSeconds;
 }
 
-// A choice among named characters: "semicolon" for ';'.
-struct NamedChar {
-    const char* name;
-    char c;
-};
-constexpr NamedChar kSeparators[] = {{"comma", ','}, {"semicolon", ';'}, {"tab", '\t'}};
-constexpr NamedChar kDecimals[] = {{"point", '.'}, {"comma", ','}};
-
-template <std::size_t N>
-bool ParseNamed(const std::string& text, const NamedChar (&names)[N], char& c) {
-    for (const NamedChar& n : names) {
-        if (text == n.name || (text.size() == 1 && text[0] == n.c)) {
-            c = n.c;
-            return true;
-        }
-    }
-    return false;
-}
-
 int Usage(std::ostream& err, const std::string& problem) {
     err << kProgram << ": " << problem << "\n"
         << "Try 'quarvix-export --help'.\n";
@@ -195,13 +176,13 @@ int RunExportCommand(int argc, const char* const* argv, const char* version, std
         } else if (arg == "--separator") {
             std::string text;
             if (haveSeparator) return Usage(err, "--separator given twice");
-            if (!takeValue(text) || !ParseNamed(text, kSeparators, options.separator))
+            if (!takeValue(text) || !ParseSeparatorName(text, options.separator))
                 return Usage(err, "--separator needs comma, semicolon or tab");
             haveSeparator = true;
         } else if (arg == "--decimal") {
             std::string text;
             if (haveDecimal) return Usage(err, "--decimal given twice");
-            if (!takeValue(text) || !ParseNamed(text, kDecimals, options.decimal))
+            if (!takeValue(text) || !ParseDecimalName(text, options.decimal))
                 return Usage(err, "--decimal needs point or comma");
             haveDecimal = true;
         } else if (arg == "--float32" && !inlineValue) {

@@ -29,7 +29,29 @@ std::string Lower(std::string text) {
     return text;
 }
 
+// A choice among named characters: "semicolon" for ';'.
+struct NamedChar {
+    const char* name;
+    char c;
+};
+constexpr NamedChar kSeparators[] = {{"comma", ','}, {"semicolon", ';'}, {"tab", '\t'}};
+constexpr NamedChar kDecimals[] = {{"point", '.'}, {"comma", ','}};
+
+template <std::size_t N>
+bool ParseNamed(const std::string& text, const NamedChar (&names)[N], char& c) {
+    for (const NamedChar& n : names) {
+        if (text == n.name || (text.size() == 1 && text[0] == n.c)) {
+            c = n.c;
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
+
+bool ParseSeparatorName(const std::string& text, char& c) { return ParseNamed(text, kSeparators, c); }
+bool ParseDecimalName(const std::string& text, char& c) { return ParseNamed(text, kDecimals, c); }
 
 const std::vector<ExportFormat>& ExportFormats() {
     static const std::vector<ExportFormat> formats = {

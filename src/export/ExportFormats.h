@@ -28,6 +28,13 @@ struct ExportFormat {
     std::unique_ptr<SampleWriter> (*makeWith)(ByteSink& sink, const ExportOptions& options) = nullptr;
 };
 
+// The command lines' names of the CSV's choices (quarvix-export's and
+// quarvix-cli's --separator and --decimal): "comma", "semicolon" or "tab",
+// "point" or "comma", or the character itself. False, leaving c alone, for
+// anything else.
+bool ParseSeparatorName(const std::string& text, char& c);
+bool ParseDecimalName(const std::string& text, char& c);
+
 // The format's writer with those options.
 WriterFactory FactoryOf(const ExportFormat& format, const ExportOptions& options);
 

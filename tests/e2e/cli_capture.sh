@@ -3,7 +3,8 @@
 # value for value, the blocks the simulator sent converted by the log
 # format's rule with the calibration file's zero offsets; the trigger level
 # reaches the instrument as its nearest step; the JSON lines are the
-# measurement panel's values.
+# measurement panel's values; one capture in every format of the export
+# table, read back by numpy, scipy and Python's zip and wave modules.
 #   cli_capture.sh <quarvix> <build dir>
 set -u
 build="$2"
@@ -59,6 +60,38 @@ for k, line in enumerate(lines, 1):
     for key in ("Max", "Min", "RMS", "AC RMS", "Duty+", "Rise", "Fall"):
         assert isinstance(ch1[key], float), (key, line)
 PY
+
+# 4. One capture in every format of the export table at once: the CSV with
+#    a German spreadsheet's separator and mark, the others the same blocks
+#    one after another, read by readers no one here wrote.
+cli --port "$dev" --dir "$work/files" --ch1 "1 V/div",dc --ch2 "2 V/div" --time-base "1 ms/div" \
+    --capture 3 --csv "$work/de.csv" --separator semicolon --decimal comma --npy "$work/b.npy" \
+    --sr "$work/b.sr" --mat "$work/b.mat" --wav "$work/b.wav" >"$work/out" 2>"$work/err"
+check $? 0 "capture in every format ($(cat "$work/err"))"
+/usr/bin/python3 - "$work" <<'PY' || fail=1
+import csv, io, struct, sys, wave, zipfile
+import numpy, scipy.io
+w = sys.argv[1]
+rows = [r for r in csv.reader((l for l in open(w + "/de.csv") if not l.startswith("#")), delimiter=";")][1:]
+table = numpy.array([[float(x.replace(",", ".")) for x in r] for r in rows])
+assert table.shape == (3 * 511, 4), table.shape
+a = numpy.load(w + "/b.npy")
+assert a.shape == (3 * 511, 3) and a.dtype == numpy.float64, (a.shape, a.dtype)
+assert numpy.allclose(a[:, 1:], table[:, 2:], atol=1e-9), "npy volts"
+assert numpy.allclose(a[:, 0], numpy.arange(3 * 511) * 40e-6), "npy time runs on"
+z = zipfile.ZipFile(w + "/b.sr")
+assert z.read("version") == b"2" and b"analog1=CH1" in z.read("metadata")
+ch2 = numpy.frombuffer(z.read("analog-1-2-1"), dtype="<f4")
+assert numpy.allclose(ch2, table[:, 3], atol=1e-5), "sr volts"
+m = scipy.io.loadmat(w + "/b.mat")
+assert numpy.allclose(m["ch1"].ravel(), table[:, 2], atol=1e-9), "mat volts"
+with wave.open(w + "/b.wav") as s:
+    assert s.getnframes() == 3 * 511 and s.getnchannels() == 2 and s.getframerate() == 25000
+PY
+# The files come from one table: a format's name is its option.
+for f in $("$build/quarvix-export" --help | sed -n 's/^  --\([a-z0-9]*\) OUT\..*/\1/p'); do
+    "$build/quarvix-cli" --help | grep -q -- "^  --$f " || { echo "FAIL quarvix-cli lacks --$f"; fail=1; }
+done
 
 [ $fail -eq 0 ] && echo "ok"
 exit $fail

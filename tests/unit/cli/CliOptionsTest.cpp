@@ -14,6 +14,7 @@
 #include "device/PortNames.h"
 #include "device/Protocol.h"
 #include "device/SerialPorts.h"
+#include "export/ExportFormats.h"
 #include "model/SampleGeometry.h"
 #include "model/TimeBases.h"
 #include "model/VoltsScales.h"
@@ -88,6 +89,15 @@ void ExpectSameOptions(const qv::CliOptions& got, const qv::CliOptions& want, co
     EXPECT_EQ(got.recordFor.count(), want.recordFor.count());
     EXPECT_EQ(got.logPath, want.logPath);
     EXPECT_EQ(got.notes, want.notes);
+    ASSERT_EQ(got.outputs.size(), want.outputs.size());
+    for (std::size_t i = 0; i < got.outputs.size(); ++i) {
+        EXPECT_EQ(got.outputs[i].format, want.outputs[i].format);
+        EXPECT_EQ(got.outputs[i].path, want.outputs[i].path);
+        EXPECT_EQ(got.outputs[i].options.float32, want.outputs[i].options.float32);
+    }
+    EXPECT_EQ(got.exportOptions.separator, want.exportOptions.separator);
+    EXPECT_EQ(got.exportOptions.decimal, want.exportOptions.decimal);
+    EXPECT_EQ(got.exportOptions.float32, want.exportOptions.float32);
 }
 
 TEST(CliOptions, GoodLinesSetThePanelByTheWindowsLabelsAndTheJob) {
@@ -117,6 +127,20 @@ TEST(CliOptions, GoodLinesSetThePanelByTheWindowsLabelsAndTheJob) {
              o.panel.channels[1].invert = true;
              o.blocks = 20;
              o.csvPath = "-";
+         }},
+        {"the table's other formats with the CSV's choices",
+         {"--demo", "--capture", "3", "--npy", "a.npy", "--csv", "a.csv", "--wav=b.wav", "--separator", "tab",
+          "--decimal", "comma", "--float32"},
+         [](qv::CliOptions& o) {
+             o.job = CliJob::Capture;
+             o.demo = true;
+             o.blocks = 3;
+             o.csvPath = "a.csv";
+             o.exportOptions.separator = '\t';
+             o.exportOptions.decimal = ',';
+             o.exportOptions.float32 = true;
+             o.outputs = {{qv::FindFormatByName("npy"), "a.npy", o.exportOptions},
+                          {qv::FindFormatByName("wav"), "b.wav", o.exportOptions}};
          }},
         {"a channel off, labels without spaces or case", {"--demo", "--ch2", "off", "--ch1=100MV/DIV", "--capture=1",
                                                          "--measure"},
@@ -257,6 +281,19 @@ TEST(CliOptions, MistakesAreNamedWithStatusTwoAndNothingElseHappens) {
         {{"--demo", "--time-base", "5 ms/div", "--record", "0s", "a.log"}, "--record needs DURATION FILE.log"},
         {{"--demo", "--time-base", "5 ms/div", "--record", "8d", "a.log"}, "--record needs DURATION FILE.log"},
         {{"--demo", "--time-base", "5 ms/div", "--single", "--record", "5s", "a.log"}, "--single has no use with --record"},
+        // The export table's other formats and the CSV's choices.
+        {{"--demo", "--capture", "2", "--npy", "-"}, "--npy needs a file (only --csv writes to standard output)"},
+        {{"--demo", "--capture", "2", "--npy"}, "--npy needs a file"},
+        {{"--demo", "--capture", "2", "--npy", "a.npy", "--npy", "b.npy"}, "--npy given twice"},
+        {{"--demo", "--capture", "2", "--npy", "a", "--wav", "a"}, "--npy and --wav name the same file"},
+        {{"--demo", "--capture", "2", "--csv", "a", "--wav", "a"}, "--csv and --wav name the same file"},
+        {{"--demo", "--time-base", "5 ms/div", "--record", "5s", "a.log", "--npy", "a.npy"}, "--npy needs --capture N"},
+        {{"--demo", "--time-base", "1 us/div", "--capture", "2", "--wav", "a.wav"}, "--wav needs a time base"},
+        {{"--demo", "--capture", "2", "--csv", "a.csv", "--separator", "pipe"}, "--separator needs comma, semicolon or tab"},
+        {{"--demo", "--capture", "2", "--csv", "a.csv", "--decimal"}, "--decimal needs point or comma"},
+        {{"--demo", "--capture", "2", "--csv", "a.csv", "--decimal", "comma"}, "--decimal comma needs --separator"},
+        {{"--demo", "--capture", "2", "--csv", "a.csv", "--float32", "--float32"}, "--float32 given twice"},
+        {{"--demo", "--capture", "2", "--xyz", "a.xyz"}, "unknown option \"--xyz\""},
     };
     for (const BadCase& c : cases) {
         std::string line;
