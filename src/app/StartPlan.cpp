@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "device/BuiltInPorts.h"
 #include "device/Identification.h"
 #include "device/PortNames.h"
 #include "device/SerialPorts.h"
@@ -41,8 +42,7 @@ void ProvideDemoCalibration(const std::string& dataFolder) {
 
 }  // namespace
 
-bool PlanStart(const CommandLine& line, FrameStart& start, std::unique_ptr<DemoInstrument>& demo,
-               std::string& problem) {
+bool PlanStart(const CommandLine& line, FrameStart& start, DemoLink& demo, std::string& problem) {
     if (line.port) {
         if (line.demo) {
             problem = "--demo connects to the simulator; it cannot be combined with --port";
@@ -90,20 +90,17 @@ bool PlanStart(const CommandLine& line, FrameStart& start, std::unique_ptr<DemoI
     MakeFolder(start.folders.data);
     if (line.demo) {
         // Last, so nothing above can fail after the simulator has started.
-        std::string why;
-        demo = StartDemoInstrument(why);
-        if (!demo) {
-            // The program still starts: the window says what went wrong, and
-            // an instrument can be connected as usual.
-            start.demoNotice = "The demo could not start: " + why +
-                                ".\n\nInstall the instrument simulator with the program (the Debian package "
-                                "has it), or connect an instrument and press Connect.";
-            return true;
-        }
+        demo = StartDemoLink();
         ProvideDemoCalibration(start.folders.data);
-        // The simulator's terminal is for this run only: it is not
-        // remembered, and capturing starts as soon as it has answered.
-        start.port = demo->DevicePath();
+        // The demo's port is for this run only: it is not remembered, and
+        // capturing starts as soon as its instrument has answered.
+        start.port = demo.port;
+        if (demo.builtIn) {
+            const std::shared_ptr<BuiltInInstrument> builtIn = demo.builtIn;
+            start.makePorts = [builtIn] {
+                return std::unique_ptr<SerialPorts>(std::make_unique<BuiltInPorts>(MakeSystemSerialPorts(), builtIn));
+            };
+        }
         start.rememberPort = false;
         start.startCapture = true;
     }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "device/DemoLink.h"
 #include "mainwindow/FrameStart.h"
 #include "platform/Platform.h"
 
@@ -11,10 +12,9 @@ namespace qv {
 
 // False, with a sentence for the user, when the command line cannot be
 // followed (a port text that names no port, a folder that cannot be made).
-// With --demo, demo is the running simulator; the caller keeps it for as
-// long as the program runs. A demo whose simulator cannot be started leaves
-// demo empty and start.demoNotice saying so: the program runs without it.
-bool PlanStart(const CommandLine& line, FrameStart& start, std::unique_ptr<DemoInstrument>& demo,
-               std::string& problem);
+// With --demo, demo is the demo's instrument (the simulator program, or
+// the built-in one the window's ports then offer); the caller keeps it for
+// as long as the program runs.
+bool PlanStart(const CommandLine& line, FrameStart& start, DemoLink& demo, std::string& problem);
 
 }  // namespace qv

@@ -25,17 +25,19 @@ int main(int argc, char** argv) {
             break;
     }
     FrameStart start;
-    std::unique_ptr<qv::DemoInstrument> demo;
+    qv::DemoLink demo;
     std::string problem;
     if (!qv::PlanStart(line, start, demo, problem)) {
         std::fprintf(stderr, "quarvix: %s\n", problem.c_str());
         return 2;
     }
-    if (!start.demoNotice.empty()) std::fprintf(stderr, "quarvix: %s\n", start.demoNotice.c_str());
+    if (!demo.note.empty())
+        std::fprintf(stderr, "quarvix: %s; the demo runs on the instrument built into the program\n",
+                     demo.note.c_str());
     OrvelApp* app = new OrvelApp;
     app->SetStart(start);
     wxApp::SetInstance(app);
     const int status = wxEntry(argc, argv);
-    demo.reset();  // the simulator ends with the program
+    demo = qv::DemoLink();  // the simulator ends with the program
     return status;
 }

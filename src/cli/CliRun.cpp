@@ -12,6 +12,7 @@
 
 #include "cli/CliBlockFiles.h"
 #include "cli/CliBlocks.h"
+#include "device/DemoLink.h"
 #include "device/PortNames.h"
 #include "device/SerialPorts.h"
 #include "model/Firmware.h"
@@ -338,18 +339,18 @@ int RunCliJob(const CliOptions& o, const CliEnvironment& env, std::ostream& out,
     for (const std::string& note : o.notes) err << kProgram << ": " << note << "\n";
     if (o.job == CliJob::ListPorts) return ListPorts(out);
 
-    // The instrument: the demo's simulator or the port given.
-    std::unique_ptr<DemoInstrument> demo;
+    // The instrument: the demo's (the simulator, or the built-in one) or
+    // the port given.
+    DemoLink demo;
     std::string portText;
     if (o.demo) {
-        std::string why;
-        demo = StartDemoInstrument(why);
-        if (!demo) return Failed(err, "the demo could not start: " + why);
-        portText = demo->DevicePath();
+        demo = StartDemoLink();
+        if (!demo.note.empty()) err << kProgram << ": " << demo.note << "; the demo runs on the instrument built into the program\n";
+        portText = demo.port;
     } else {
         portText = o.port.value_or(std::string());
     }
-    const std::unique_ptr<SerialPorts> ports = MakeSystemSerialPorts();
+    const std::unique_ptr<SerialPorts> ports = demo.Ports();
     const int number = ports->PortNumberFromText(portText);
     OpenError openError;
     std::unique_ptr<ByteLine> line;

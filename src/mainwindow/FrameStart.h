@@ -3,8 +3,11 @@
 // which port it tries first, and whether it remembers that port and starts
 // capturing on its own. The defaults are the program's plain behaviour in
 // the working folder.
+#include <functional>
+#include <memory>
 #include <string>
 
+#include "device/SerialPorts.h"
 #include "platform/FileFolders.h"
 
 struct FrameStart {
@@ -13,7 +16,7 @@ struct FrameStart {
     bool rememberPort = true;   // write the last-port file when an instrument answers
     bool startCapture = false;  // press Start once an instrument has identified itself
     std::string openLog;        // a log to open in playback once the window shows; empty: none
-    // Why --demo could not start its simulator, told in the window once it
-    // is up; empty: nothing to tell.
-    std::string demoNotice;
+    // The serial ports the window offers (--demo's built-in instrument
+    // beside the system's); empty: the system's.
+    std::function<std::unique_ptr<qv::SerialPorts>()> makePorts;
 };

@@ -20,6 +20,7 @@
 
 OrvelFrame::OrvelFrame(wxWindow* parent, wxWindowID /*id: always wxID_ANY*/, const FrameStart& start)
     : m_start(start), m_startCapturePending(start.startCapture) {
+    if (m_start.makePorts) m_serialPorts = m_start.makePorts();
     // 1. Members are constructed above with their defaults (OrvelFrame.h):
     //    timers, DCs, markers, cursors, buffers, the settings record.
     AllocateControlIds();
@@ -169,16 +170,8 @@ OrvelFrame::OrvelFrame(wxWindow* parent, wxWindowID /*id: always wxID_ANY*/, con
                                           [this](const std::string& text) { TellAboutManual(text); });
 
     // 24. A log named on the command line opens in playback once the window
-    //     shows, and what the start could not do is said there.
+    //     shows.
     if (!m_start.openLog.empty()) CallAfter([this] { OpenLogAtStart(); });
-    if (!m_start.demoNotice.empty()) {
-        CallAfter([this] {
-            if (CloseRequested()) return;
-            wxMessageDialog box(this, wxString::FromUTF8(m_start.demoNotice), _("Demo not started"),
-                                wxOK | wxICON_WARNING | wxCENTRE);
-            ShowModalDialog(box);
-        });
-    }
 }
 
 OrvelFrame::~OrvelFrame() {

@@ -70,7 +70,8 @@ constexpr DemoCalibration kDemoCalibration{
 
 // Starts kSimulatorProgram, found beside the executable first, then on the
 // search path. Null, with a sentence for the user, when it cannot be found
-// or does not come up.
+// or does not come up; on Windows, which has no simulator program, null and
+// no sentence (the demo then runs on the built-in instrument, device/DemoLink.h).
 std::unique_ptr<DemoInstrument> StartDemoInstrument(std::string& problem);
 
 // A program of the given name in exeFolder, else in the folders of

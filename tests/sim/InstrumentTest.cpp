@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "SimInstrument.h"
+#include "instrument/SimInstrument.h"
 
 using namespace qv::sim;
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "LinePacer.h"
+#include "instrument/LinePacer.h"
 
 using namespace qv::sim;
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "SimProtocol.h"
+#include "instrument/SimProtocol.h"
 
 using namespace qv::sim;
 

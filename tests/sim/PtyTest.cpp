@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "SimProtocol.h"
+#include "instrument/SimProtocol.h"
 #include "TrafficRecord.h"
 
 #ifdef QV_SIM_PATH

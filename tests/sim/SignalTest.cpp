@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "SimSignal.h"
+#include "instrument/SimSignal.h"
 
 using namespace qv::sim;
 

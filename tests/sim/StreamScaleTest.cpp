@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "SimInstrument.h"
-#include "SimProtocol.h"
-#include "SimSignal.h"
+#include "instrument/SimInstrument.h"
+#include "instrument/SimProtocol.h"
+#include "instrument/SimSignal.h"
 #include "recording/LogFormat.h"
 
 using namespace qv::sim;

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "SimInstrument.h"
-#include "SimProtocol.h"
-#include "SimSignal.h"
+#include "instrument/SimInstrument.h"
+#include "instrument/SimProtocol.h"
+#include "instrument/SimSignal.h"
 #include "device/Protocol.h"
 #include "model/FrontPanel.h"
 #include "screen/ReadoutText.h"

@@ -75,20 +75,7 @@ bool ParseCommandArrival(const char* s, std::optional<CommandKind>& kind, int& n
 
 SimOptions DefaultOptions() {
     SimOptions o;
-    SourceConfig& c1 = o.instrument.source[0];
-    c1.wave = Waveform::Sine;
-    c1.frequency = 1000.0;
-    c1.amplitude = 1.0;
-    const int z1[6] = {1, 1, 2, 2, 3, 4};
-    SourceConfig& c2 = o.instrument.source[1];
-    c2.wave = Waveform::Triangle;
-    c2.frequency = 250.0;
-    c2.amplitude = 1.5;
-    const int z2[6] = {-1, -1, -1, -2, -2, -3};
-    for (int i = 0; i < 6; ++i) {
-        c1.zeroOffset[i] = z1[i];
-        c2.zeroOffset[i] = z2[i];
-    }
+    o.instrument = DefaultInstrumentConfig();
     return o;
 }
 

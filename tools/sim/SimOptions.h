@@ -2,7 +2,7 @@
 // Command-line options of quarvix-sim (GNU style) and its --help text.
 #include <string>
 
-#include "SimInstrument.h"
+#include "instrument/SimInstrument.h"
 
 namespace qv::sim {
 

@@ -11,7 +11,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "LinePacer.h"
+#include "instrument/LinePacer.h"
 #include "PtyLine.h"
 #include "TrafficRecord.h"
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "SimInstrument.h"
+#include "instrument/SimInstrument.h"
 #include "device/Protocol.h"
 #include "recording/LogFormat.h"
 #include "recording/LogWriter.h"

@@ -97,8 +97,10 @@ std::string AbsolutePath(const std::string& path) {
 }
 
 std::unique_ptr<DemoInstrument> StartDemoInstrument(std::string& problem) {
-    // The simulator serves a pseudo-terminal, which Windows does not have.
-    problem = "--demo needs the instrument simulator, which runs on Linux only";
+    // The simulator program serves a pseudo-terminal, which Windows does not
+    // have: the demo runs on the instrument built into the program, and
+    // there is nothing to tell.
+    problem.clear();
     return nullptr;
 }
 

@@ -1,4 +1,4 @@
-#include "SimInstrument.h"
+#include "instrument/SimInstrument.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,6 +35,25 @@ std::string Hex(std::uint8_t b) {
 }
 
 }  // namespace
+
+InstrumentConfig DefaultInstrumentConfig() {
+    InstrumentConfig config;
+    SourceConfig& c1 = config.source[0];
+    c1.wave = Waveform::Sine;
+    c1.frequency = 1000.0;
+    c1.amplitude = 1.0;
+    const int z1[6] = {1, 1, 2, 2, 3, 4};
+    SourceConfig& c2 = config.source[1];
+    c2.wave = Waveform::Triangle;
+    c2.frequency = 250.0;
+    c2.amplitude = 1.5;
+    const int z2[6] = {-1, -1, -1, -2, -2, -3};
+    for (int i = 0; i < 6; ++i) {
+        c1.zeroOffset[i] = z1[i];
+        c2.zeroOffset[i] = z2[i];
+    }
+    return config;
+}
 
 bool FirmwareCode(const std::string& version, int& code) {
     for (const auto& v : kVersions)

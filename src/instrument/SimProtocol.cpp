@@ -1,4 +1,4 @@
-#include "SimProtocol.h"
+#include "instrument/SimProtocol.h"
 
 #include <cstdio>
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "SimProtocol.h"
+#include "instrument/SimProtocol.h"
 
 namespace qv::sim {
 

@@ -1,4 +1,4 @@
-#include "LinePacer.h"
+#include "instrument/LinePacer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "SimProtocol.h"
-#include "SimSignal.h"
+#include "instrument/SimProtocol.h"
+#include "instrument/SimSignal.h"
 
 namespace qv::sim {
 
@@ -51,6 +51,11 @@ struct InstrumentConfig {
     // so that one block's picture can be told from the next.
     bool stampBlocks = false;
 };
+
+// The instrument as it comes when nothing else is asked for: CH1 a 1 kHz
+// sine of 1 V, CH2 a 250 Hz triangle of 1.5 V, small zero offsets on every
+// range (so that a zero-level calibration has something to measure).
+InstrumentConfig DefaultInstrumentConfig();
 
 // The stamp of capture block `number` (counted from 0): CH2 is a flat line
 // this many screen pixels below its zero, one of eight levels 10 pixels

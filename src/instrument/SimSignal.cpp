@@ -1,4 +1,4 @@
-#include "SimSignal.h"
+#include "instrument/SimSignal.h"
 
 #include <cmath>
 
