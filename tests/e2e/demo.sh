@@ -1,7 +1,9 @@
 #!/bin/sh
 # --demo: the program starts the instrument simulator found beside it (or on
 # PATH), connects and captures, remembers no port, and the simulator ends
-# with the program, even when the program is killed.
+# with the program, even when the program is killed. Without a simulator
+# program the demo runs on the instrument built into the program, with live
+# traces all the same.
 #   demo.sh <quarvix> <build dir>
 set -u
 prog="$1"
@@ -18,13 +20,18 @@ limit=20000
 demo_err="$work/err"
 
 # Starts "$@" with --demo (start_demo, support/program.sh); fails the test
-# unless it connects and captures within the limit.
+# unless it connects and captures within the limit and draws both traces.
 start_checked() {
+    red=0
+    blue=0
     start_demo "$limit" "$@"
     [ -n "$sim" ] || { echo "FAIL no simulator child ($*): $(cat "$demo_err")"; fail=1; }
     [ -n "$connected" ] || { echo "FAIL not connected within $limit ms ($*)"; fail=1; }
     [ -n "$capturing" ] || { echo "FAIL not capturing within $limit ms ($*)"; fail=1; }
     echo "connected and capturing after $ms ms ($*)"
+    wid=$(xdotool search --onlyvisible --name "^$main_title" | head -n 1)
+    [ -n "$wid" ] && wait_for_traces "$wid" "$limit" ||
+        { echo "FAIL no traces within $limit ms (CH1 $red, CH2 $blue rows; $*)"; fail=1; }
 }
 
 # 1. The simulator beside the program; SIGTERM ends both.
@@ -65,29 +72,33 @@ i=0
 while [ -n "$sim" ] && kill -0 "$sim" 2>/dev/null && [ $i -lt 20 ]; do sleep 0.1; i=$((i + 1)); done
 [ -n "$sim" ] && kill -0 "$sim" 2>/dev/null && { echo "FAIL simulator outlived a killed program"; kill -KILL "$sim"; fail=1; }
 
-# 3. A program alone in its folder finds the simulator on PATH, and says so
-#    plainly when it is not there either: in its window (a message), and on
-#    stderr; the program runs on without it.
+# 3. A program alone in its folder finds the simulator on PATH; when it is
+#    not there either, the demo runs on the instrument built into the
+#    program: no simulator child, the demo's instrument identified, both
+#    traces drawn, no port remembered, and stderr says why.
 mkdir "$work/alone"
 cp "$prog" "$work/alone/quarvix"
 PATH="$(dirname "$prog"):$PATH" start_checked "$work/alone/quarvix"
 end_program $pid
 PATH=/usr/bin:/bin "$work/alone/quarvix" --demo >/dev/null 2>"$work/err" &
 pid=$!
-wait_for_window || { echo "FAIL no simulator: no window"; fail=1; }
-i=0
-box=""
-while [ -z "$box" ] && [ $i -lt 50 ]; do
-    box=$(xdotool search --onlyvisible --name "^Demo not started$" 2>/dev/null | head -n 1 || true)
-    sleep 0.1
-    i=$((i + 1))
-done
-[ -n "$box" ] || { echo "FAIL no simulator: the window did not say so"; fail=1; }
-[ -n "$box" ] && [ -n "${QV_SHOTS:-}" ] && import -window "$box" "$QV_SHOTS/demo-not-started.png"
+t0=$(date +%s%N)
+wait_for_window "$main_title \\(QV20417-98D3-31-F5A2B4\\)" $((limit / 100)) ||
+    { echo "FAIL built-in: the demo's instrument was not identified"; fail=1; }
+wid=$(xdotool search --onlyvisible --name "^$main_title" | head -n 1)
+if [ -n "$wid" ] && wait_for_traces "$wid" "$limit"; then
+    echo "built-in: traces after $(( ($(date +%s%N) - t0) / 1000000 )) ms (CH1 $red, CH2 $blue rows)"
+    [ -n "${QV_SHOTS:-}" ] && cp "$work/traces.png" "$QV_SHOTS/demo-built-in.png"
+else
+    echo "FAIL built-in: no traces within $limit ms (CH1 $red, CH2 $blue rows)"
+    fail=1
+fi
+[ -n "$(pgrep -P $pid)" ] && { echo "FAIL built-in: the program has a child: $(pgrep -l -P $pid)"; fail=1; }
 end_program $pid
 status=$?
-[ $status -eq 0 ] || { echo "FAIL no simulator: status $status"; fail=1; }
-grep -q "quarvix-sim" "$work/err" || { echo "FAIL no simulator: $(cat "$work/err")"; fail=1; }
+[ $status -eq 0 ] || { echo "FAIL built-in: status $status"; fail=1; }
+grep -q "quarvix-sim.*built into the program" "$work/err" || { echo "FAIL built-in: $(cat "$work/err")"; fail=1; }
+[ -e "$XDG_CONFIG_HOME/quarvix/Quarvix.com" ] && { echo "FAIL built-in: the demo's port was remembered"; fail=1; }
 
 [ $fail -eq 0 ] && echo "ok"
 exit $fail

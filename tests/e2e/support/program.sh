@@ -91,6 +91,34 @@ start_demo() {
     ms=$(( ($(date +%s%N) - t0) / 1000000 ))
 }
 
+# Rows of the graticule (500 x 300 at (15, 35) of the main window) that
+# hold colour $2 in the window's screenshot $1. A flat trace, a marker or
+# a readout's text takes a few rows; a trace of a signal many.
+graticule_rows() {
+    convert "$1" -crop 500x300+15+35 +repage -fill black +opaque "$2" -fill white -opaque "$2" \
+        -scale '1x300!' -threshold 0 -format "%[fx:round(mean*h)]" info: 2>/dev/null || echo 0
+}
+
+# Waits up to $2 ms for both traces on the screen of window $1: CH1 in red
+# and CH2 in blue, each over 30 rows, which only a drawn block of the
+# demo's signals gives (a sine and a triangle of a division or more). The
+# last screenshot is $work/traces.png. Sets red and blue (their rows); 0
+# when both came.
+wait_for_traces() {
+    t0=$(date +%s%N)
+    red=0
+    blue=0
+    while [ $(( ($(date +%s%N) - t0) / 1000000 )) -lt "$2" ]; do
+        if import -window "$1" "$work/traces.png" 2>/dev/null; then
+            red=$(graticule_rows "$work/traces.png" "#FF0000")
+            blue=$(graticule_rows "$work/traces.png" "#0080FF")
+            [ "$red" -gt 30 ] && [ "$blue" -gt 30 ] && return 0
+        fi
+        sleep 0.2
+    done
+    return 1
+}
+
 # Writes $1 into file $2 as one 32-bit little-endian number (the last-port
 # file's format).
 write_le32() {
