@@ -117,6 +117,8 @@ Section "Quarvix and the log analyser" SecPrograms
   SetOutPath "$INSTDIR"
   CreateDirectory "$SMPROGRAMS\Quarvix"
   CreateShortcut "$SMPROGRAMS\Quarvix\Quarvix.lnk" "$INSTDIR\Quarvix.exe" "" "$INSTDIR\Quarvix.exe" 0
+  ; The program on its built-in instrument, to try it without one.
+  CreateShortcut "$SMPROGRAMS\Quarvix\Quarvix Demo.lnk" "$INSTDIR\Quarvix.exe" "--demo" "$INSTDIR\Quarvix.exe" 0
   CreateShortcut "$SMPROGRAMS\Quarvix\Quarvix Data Analyser.lnk" "$INSTDIR\${ANALYSER}" "" "$INSTDIR\${ANALYSER}" 0
   CreateShortcut "$SMPROGRAMS\Quarvix\Quarvix manual.lnk" "$INSTDIR\manual\index.html"
 
@@ -184,6 +186,7 @@ FunctionEnd
 
 Section "Uninstall"
   Delete "$SMPROGRAMS\Quarvix\Quarvix.lnk"
+  Delete "$SMPROGRAMS\Quarvix\Quarvix Demo.lnk"
   Delete "$SMPROGRAMS\Quarvix\Quarvix Data Analyser.lnk"
   Delete "$SMPROGRAMS\Quarvix\Quarvix manual.lnk"
   RMDir "$SMPROGRAMS\Quarvix"

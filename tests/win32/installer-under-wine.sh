@@ -2,10 +2,11 @@
 # The installer as a user meets it, under Wine: installed silently for the
 # user (no administrator rights asked), it puts every file of the package's
 # installer folder into %LOCALAPPDATA%\Programs\Quarvix, Start-menu entries
-# for Quarvix and the analyser, the version in Add/Remove Programs and the
-# .log type for the analyser. Quarvix.exe started from its Start-menu entry
-# keeps its settings in the profile (%APPDATA%\Quarvix), none in the install
-# folder; a .log file opened through its type opens in the analyser. The
+# for Quarvix, its demo and the analyser, the version in Add/Remove Programs
+# and the .log type for the analyser. Quarvix.exe started from its Start-menu
+# entry keeps its settings in the profile (%APPDATA%\Quarvix), none in the
+# install folder; the Demo entry connects to the demo's instrument with no
+# COM port mapped; a .log file opened through its type opens in the analyser. The
 # uninstaller, run silently, removes every installed file, the entries and
 # the type, and keeps the user's settings; run with /PURGE, it takes them too.
 #   installer-under-wine.sh <setup.exe> <installer-folder> <version> <log>
@@ -83,7 +84,7 @@ done <"$work/expected"
 for f in README.txt Quarvix.com Quarvix.cfg; do
     [ -e "$instdir/$f" ] && fail "the install folder holds $f"
 done
-for entry in Quarvix.lnk "Quarvix Data Analyser.lnk"; do
+for entry in Quarvix.lnk "Quarvix Demo.lnk" "Quarvix Data Analyser.lnk"; do
     [ -f "$menu/$entry" ] || fail "no Start-menu entry $entry"
 done
 shown=$(reg_value "$key" DisplayVersion)
@@ -109,6 +110,19 @@ for f in Quarvix.cfg Quarvix.com; do
     [ -e "$instdir/$f" ] && fail "$f was written in the install folder"
 done
 echo "started from the Start menu; settings in the profile: $(ls "$profile" | tr '\n' ' ')"
+
+# The Demo entry: with no COM port mapped to any terminal, only the
+# built-in instrument can answer, and the title names it once it has.
+wine reg delete 'HKLM\Software\Wine\Ports' /f >/dev/null 2>&1
+wineserver -k 2>/dev/null
+wineserver -w 2>/dev/null
+lnk=$(winepath -w "$menu/Quarvix Demo.lnk")
+wine start "$lnk" >/dev/null 2>&1
+wait_window "^Quarvix - Digital Storage Oscilloscope \(QV20417-98D3-31-F5A2B4\)" 60 >/dev/null ||
+    fail "the Demo entry did not connect to the demo's instrument"
+wine taskkill /IM Quarvix.exe >/dev/null 2>&1
+wait_gone "^Quarvix - Digital Storage Oscilloscope" 10 || fail "the demo still runs 10 s after its window was closed"
+echo "the Demo entry connected to the demo's instrument"
 
 # A recording opened through its type opens in the analyser. Wine's view of
 # the classes (HKCR) leaves out the user's own, which Windows merges in, so

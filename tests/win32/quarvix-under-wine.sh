@@ -7,11 +7,20 @@
 # profile (%APPDATA%\Quarvix) and none in the folder it was started in, and
 # exit with status 0 when its window is closed.
 #   quarvix-under-wine.sh <Quarvix.exe> <quarvix-sim> [screenshot.png]
+# With --demo in place of the simulator, Quarvix.exe --demo runs alone: no
+# simulator program and no COM port mapped to any terminal, so only the
+# instrument built into the program can answer. It must identify the
+# demo's instrument, capture on its own (both traces drawn across many rows
+# of the graticule, on screenshots taken until they are), keep the demo's
+# port out of Quarvix.com, write the demo instrument's calibration file in
+# the profile, and exit with status 0.
+#   quarvix-under-wine.sh <Quarvix.exe> --demo [screenshot.png]
 # Needs WINEPREFIX (tools/windows/wine-prefix.sh) and DISPLAY.
 set -u
 abspath() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
 exe=$(abspath "$1")
-sim=$(abspath "$2")
+demo=""
+if [ "$2" = "--demo" ]; then demo=yes; sim=""; else sim=$(abspath "$2"); fi
 keep="${3:+$(abspath "$3")}"
 export WINEDEBUG=-all
 work=$(mktemp -d /tmp/quarvix-wine-e2e-XXXXXX)
@@ -34,6 +43,15 @@ fail() {
     exit 1
 }
 
+if [ -n "$demo" ]; then
+    # No COM port of the prefix leads anywhere: nothing but the built-in
+    # instrument can answer.
+    wine reg delete 'HKLM\Software\Wine\Ports' /f >/dev/null 2>&1
+    wineserver -k 2>/dev/null
+    wineserver -w 2>/dev/null
+    wine reg query 'HKLM\Software\Wine\Ports' 2>/dev/null | grep -q '/dev/' &&
+        fail "a COM port is still mapped: $(wine reg query 'HKLM\Software\Wine\Ports' 2>/dev/null)"
+else
 "$sim" --link="$work/tty" --linger=forever >"$work/sim.log" 2>&1 &
 sim_pid=$!
 i=0
@@ -53,6 +71,7 @@ wine reg add "$device" /v ClassGUID /t REG_SZ /d '{4D36E978-E325-11CE-BFC1-08002
     fail "could not add COM1's device entry"
 wineserver -k 2>/dev/null
 wineserver -w 2>/dev/null
+fi
 
 # The profile's folder for the program's files, as this prefix names it.
 appdata=$(wine cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')
@@ -63,7 +82,7 @@ rm -rf "$profile"
 cd "$work" || exit 1
 cp "$exe" "$work/Quarvix.exe"
 started=$(date +%s)
-wine "$work/Quarvix.exe" >"$work/wine.log" 2>&1 &
+wine "$work/Quarvix.exe" ${demo:+--demo} >"$work/wine.log" 2>&1 &
 pid=$!
 
 # Identified: the title names the instrument's serial and address.
@@ -120,6 +139,39 @@ convert "$work/idle.png" -crop "$screen" +repage "$work/idle-screen.png"
 red0=$(colour_count "$work/idle-screen.png" "#FF0000")
 blue0=$(colour_count "$work/idle-screen.png" "#0080FF")
 
+if [ -n "$demo" ]; then
+    # The demo captures by itself. Rows of the graticule (500 x 300 at
+    # (10, 30) of the screen) that hold each trace's colour: a flat line, a
+    # marker or a readout takes a few, a drawn sine or triangle many.
+    graticule="500x300+$((ox + 15))+$((oy + 35))"
+    rows() {
+        convert "$work/live.png" -crop "$graticule" +repage -fill black +opaque "$1" -fill white -opaque "$1" \
+            -scale '1x300!' -threshold 0 -format "%[fx:round(mean*h)]" info: 2>/dev/null || echo 0
+    }
+    red=0
+    blue=0
+    i=0
+    while [ $i -lt 100 ]; do
+        kill -0 $pid 2>/dev/null || fail "Quarvix.exe --demo ended while it should capture"
+        shot "$work/live.png"
+        red=$(rows "#FF0000")
+        blue=$(rows "#0080FF")
+        [ "$red" -gt 30 ] && [ "$blue" -gt 30 ] && break
+        sleep 0.2
+        i=$((i + 1))
+    done
+    echo "trace rows on the graticule after $(( $(date +%s) - started )) s: CH1 $red, CH2 $blue"
+    [ "$red" -gt 30 ] || fail "no CH1 trace in the demo"
+    [ "$blue" -gt 30 ] || fail "no CH2 trace in the demo"
+    [ -n "$keep" ] && cp "$work/live.png" "$keep"
+    [ -n "$(pgrep -x quarvix-sim -P "$pid")" ] && fail "a simulator program runs under the demo"
+    [ -e "$profile/Quarvix.com" ] && fail "the demo's port was remembered in Quarvix.com"
+    [ -s "$profile/QV20417-98D3-31-F5A2B4.cal" ] || fail "no calibration file for the demo's instrument in $profile"
+    for f in Quarvix.cfg Quarvix.com QV20417-98D3-31-F5A2B4.cal; do
+        [ -e "$work/$f" ] && fail "$f was written in the working folder, not in the profile"
+    done
+    echo "the demo's files in the profile: $(ls "$profile" | tr '\n' ' ')"
+else
 xdotool mousemove $((ox + 726)) $((oy + 427)) click 1
 red=0
 blue=0
@@ -144,6 +196,7 @@ for f in Quarvix.cfg Quarvix.com; do
     [ -e "$work/$f" ] && fail "$f was written in the working folder, not in the profile"
 done
 echo "settings in the profile: $(ls "$profile" | tr '\n' ' ')"
+fi
 
 # Closed as a user closes it: the window is asked to close.
 wine taskkill /IM Quarvix.exe >/dev/null 2>&1

@@ -4,7 +4,9 @@
 #   1. the toolkit-free unit tests (ctest in build-win, through wine-run.sh);
 #   2. the Windows serial layer against pseudo-terminal peers mapped as COM5
 #      and COM6 (tests/win32/pty-peer.py);
-#   3. Quarvix.exe end to end against the simulator on a private display;
+#   3. Quarvix.exe end to end against the simulator on a private display,
+#      and Quarvix.exe --demo alone (its built-in instrument, no simulator
+#      program, no COM port mapped);
 #   3b. the front panel read back at 96, 144 and 192 DPI (tests/win32/dpi-under-wine.sh);
 #   4. quarvix-export.exe on logs made on Linux, quarvix-cli.exe against the
 #      simulator on a mapped COM port;
@@ -12,7 +14,8 @@
 #   6. the installer: installed silently for the user, Quarvix.exe started
 #      from its Start-menu entry, a log opened by its type, uninstalled.
 # QUARVIX_WINE_SCREENSHOT names a file to keep the live screenshot in,
-# QUARVIX_WINE_DPI_SHOTS a folder for the front panel's at 100, 150 and 200 %.
+# QUARVIX_WINE_DEMO_SCREENSHOT one for the demo's, QUARVIX_WINE_DPI_SHOTS a
+# folder for the front panel's at 100, 150 and 200 %.
 # QUARVIX_WIN_BUILD names the Windows build folder (default build-win) and
 # QUARVIX_LINUX_BUILD the Linux one that has the simulator (default build),
 # so that a second work in the same tree can keep builds of its own.
@@ -66,6 +69,9 @@ QV_PEER_PORT=COM5 QV_HANGUP_PORT=COM6 "$here/tools/windows/wine-run.sh" "$win/te
 echo "=== Quarvix.exe under Wine against the simulator"
 "$here/tests/gui/with-display.sh" "$here/tests/win32/quarvix-under-wine.sh" \
     "$win/Quarvix.exe" "$linux/quarvix-sim" ${QUARVIX_WINE_SCREENSHOT:-}
+echo "=== Quarvix.exe --demo under Wine, no simulator program"
+"$here/tests/gui/with-display.sh" "$here/tests/win32/quarvix-under-wine.sh" \
+    "$win/Quarvix.exe" --demo ${QUARVIX_WINE_DEMO_SCREENSHOT:-}
 echo "=== the front panel at 100 %, 150 % and 200 % under Wine"
 QUARVIX_XVFB_SCREEN=1800x1200x24 "$here/tests/gui/with-display.sh" "$here/tests/win32/dpi-under-wine.sh" \
     "$win/tests/win32_panel_fit.exe" "${QUARVIX_WINE_DPI_SHOTS:-$scratch/dpi-shots}"
