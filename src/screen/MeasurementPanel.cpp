@@ -14,8 +14,9 @@ int MeasurementPanelHeight(const MeasurementPanelText& text) {
     return static_cast<int>(text.labels.size() + 1) * kMeasurementRowHeight + 4;
 }
 
-void DrawMeasurementPanel(DrawSurface& s, const MeasurementPanelText& text, const DisplayColours& colours, Rgb frame) {
-    const int x = kMeasurementPanelX, y = kMeasurementPanelY;
+void DrawMeasurementPanel(DrawSurface& s, const MeasurementPanelText& text, const DisplayColours& colours, Rgb frame,
+                          int top) {
+    const int x = kMeasurementPanelX, y = top;
     const int height = MeasurementPanelHeight(text);
     s.FillRectangle(x, y, kMeasurementPanelWidth, height, Rgb{0, 0, 0});
     s.SetPen(frame, 1, PenStyle::Solid);

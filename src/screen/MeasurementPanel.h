@@ -25,6 +25,8 @@ constexpr int kMeasurementRowHeight = 11;
 int MeasurementPanelHeight(const MeasurementPanelText& text);
 
 // Each channel's column in its own colour, the labels and frame in frame.
-void DrawMeasurementPanel(DrawSurface& s, const MeasurementPanelText& text, const DisplayColours& colours, Rgb frame);
+// top: the panel's top row, kMeasurementPanelY or lower (below a banner).
+void DrawMeasurementPanel(DrawSurface& s, const MeasurementPanelText& text, const DisplayColours& colours, Rgb frame,
+                          int top = kMeasurementPanelY);
 
 }  // namespace qv

@@ -16,20 +16,31 @@ namespace {
 // arithmetic on them from overflowing, far outside the picture.
 int Coord(std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, -100000, 100000)); }
 
+// A text of a framed box drawn from x, shortened to end before the frame's
+// inner edge at right.
+void DrawBoxText(DrawSurface& s, const std::string& text, int x, int y, int right) {
+    s.DrawText(FitText(s, text, right - x), x, y);
+}
+
+// Strip boxes: 45 high at y 345, framed with the 2-pixel pen.
+constexpr int kStripY = 345, kStripHeight = 45;
+int InnerRight(int left, int width) { return left + width - kFramePenWidth; }
+
 void DrawChannelBox(DrawSurface& s, const ScreenSnapshot& snap, int channel, bool overRange) {
     const ScreenChannel& ch = snap.channels[channel];
     const ChannelLook& look = kChannelLooks[channel];
     const int left = look.stripBoxLeft;
+    const int right = InnerRight(left, 80);
     const Rgb colour = snap.colours[look.colour];
     s.SetPen(colour, kFramePenWidth, PenStyle::Solid);
-    s.DrawRectangle(left, 345, 80, 45);
+    s.DrawRectangle(left, kStripY, 80, kStripHeight);
     s.SetFont(StripFont(snap.courierFace));
     s.SetTextColour(colour);
-    s.DrawText(look.name, left + 5, 345);
-    s.DrawText(!ch.on ? "OFF" : overRange ? "OVR" : "ON", left + 45, 345);
-    s.DrawText(ch.acCoupling ? "AC" : "DC", left + 5, 357);
-    if (ch.invert) s.DrawText("Inv", left + 45, 357);
-    s.DrawText(WithoutDiv(ch.voltsText), left + 5, 369);
+    DrawBoxText(s, look.name, left + 5, 345, left + 45);
+    DrawBoxText(s, !ch.on ? "OFF" : overRange ? "OVR" : "ON", left + 45, 345, right);
+    DrawBoxText(s, ch.acCoupling ? "AC" : "DC", left + 5, 357, left + 45);
+    if (ch.invert) DrawBoxText(s, "Inv", left + 45, 357, right);
+    DrawBoxText(s, WithoutDiv(ch.voltsText), left + 5, 369, right);
 }
 
 }  // namespace
@@ -107,28 +118,53 @@ void DrawOverviewBar(DrawSurface& s, int base, int count, Rgb colour) {
     s.DrawLine(base + 10, 3, base + 10 + count, 3);
 }
 
-HitRect DrawPageRightArrow(DrawSurface& s, Rgb colour, bool pressed) {
-    s.SetPen(colour, MarkerPenWidth(pressed), PenStyle::Solid);
-    s.DrawRectangle(495, 30, 15, 15);
-    s.SetFont(MarkerFont());
-    s.SetTextColour(colour);
-    s.DrawText(">", 500, 30);
-    return HitRect{495, 30, 15, 15, true};
+std::string FitText(DrawSurface& s, const std::string& text, int room) {
+    const int width = s.TextWidth(text);
+    if (width <= 0 || width <= room) return text;
+    std::string cut = text;
+    while (!cut.empty()) {
+        // A whole character off the end (a UTF-8 sequence: its continuation
+        // bytes, then its first), then the spaces and full stop before the
+        // one put there.
+        while (!cut.empty() && (static_cast<unsigned char>(cut.back()) & 0xC0) == 0x80) cut.pop_back();
+        if (!cut.empty()) cut.pop_back();
+        while (!cut.empty() && (cut.back() == ' ' || cut.back() == '.')) cut.pop_back();
+        if (cut.empty()) break;
+        if (s.TextWidth(cut + ".") <= room) return cut + ".";
+    }
+    return std::string();
 }
 
-HitRect DrawPageLeftArrow(DrawSurface& s, Rgb colour, bool pressed) {
-    s.SetPen(colour, MarkerPenWidth(pressed), PenStyle::Solid);
-    s.DrawRectangle(10, 30, 15, 15);
-    s.SetFont(MarkerFont());
-    s.SetTextColour(colour);
-    s.DrawText("<", 15, 30);
-    return HitRect{10, 30, 15, 15, true};
+bool BannerShown(const ScreenSnapshot& snap) {
+    return snap.hintCountdown > 0 || !snap.zeroCalValid || !snap.linkNotice.empty();
 }
 
-void DrawTimeText(DrawSurface& s, const std::string& text, const std::string& courierFace, Rgb colour) {
+int TopReadoutRow(const ScreenSnapshot& snap, int row) {
+    return BannerShown(snap) ? std::max(row, kBelowBanner) : row;
+}
+
+HitRect DrawPageRightArrow(DrawSurface& s, Rgb colour, bool pressed, int y) {
+    s.SetPen(colour, MarkerPenWidth(pressed), PenStyle::Solid);
+    s.DrawRectangle(495, y, 15, 15);
+    s.SetFont(MarkerFont());
+    s.SetTextColour(colour);
+    s.DrawText(">", 500, y);
+    return HitRect{495, y, 15, 15, true};
+}
+
+HitRect DrawPageLeftArrow(DrawSurface& s, Rgb colour, bool pressed, int y) {
+    s.SetPen(colour, MarkerPenWidth(pressed), PenStyle::Solid);
+    s.DrawRectangle(10, y, 15, 15);
+    s.SetFont(MarkerFont());
+    s.SetTextColour(colour);
+    s.DrawText("<", 15, y);
+    return HitRect{10, y, 15, 15, true};
+}
+
+void DrawTimeText(DrawSurface& s, const std::string& text, const std::string& courierFace, Rgb colour, int y) {
     s.SetFont(TimeTextFont(courierFace));
     s.SetTextColour(colour);
-    s.DrawText(text, 30, 30);
+    s.DrawText(text, 30, y);
 }
 
 void DrawStatusStrip(DrawSurface& s, const ScreenSnapshot& snap, double timeBaseValue,
@@ -137,21 +173,23 @@ void DrawStatusStrip(DrawSurface& s, const ScreenSnapshot& snap, double timeBase
     for (int channel = 0; channel < kChannelCount; ++channel) DrawChannelBox(s, snap, channel, overRange[channel]);
 
     const Rgb time = c[DisplayColour::Time];
+    const int timeRight = InnerRight(178, 80);
     s.SetPen(time, kFramePenWidth, PenStyle::Solid);
-    s.DrawRectangle(178, 345, 80, 45);
+    s.DrawRectangle(178, kStripY, 80, kStripHeight);
     s.SetFont(StripFont(snap.courierFace));
     s.SetTextColour(time);
-    s.DrawText("Time", 183, 345);
-    if (!snap.fastTraceText.empty()) s.DrawText(snap.fastTraceText, 183, 357);
-    s.DrawText(WithoutDiv(snap.timeBaseText), 183, 369);
+    DrawBoxText(s, "Time", 183, 345, timeRight);
+    if (!snap.fastTraceText.empty()) DrawBoxText(s, snap.fastTraceText, 183, 357, timeRight);
+    DrawBoxText(s, WithoutDiv(snap.timeBaseText), 183, 369, timeRight);
 
     const Rgb trigger = c[DisplayColour::Trigger];
+    const int triggerRight = InnerRight(263, 80);
     s.SetPen(trigger, kFramePenWidth, PenStyle::Solid);
-    s.DrawRectangle(263, 345, 80, 45);
+    s.DrawRectangle(263, kStripY, 80, kStripHeight);
     s.SetFont(StripFont(snap.courierFace));
     s.SetTextColour(trigger);
-    s.DrawText("Trigger", 268, 345);
-    s.DrawText(snap.triggerSourceLabel, 268, 357);
+    DrawBoxText(s, "Trigger", 268, 345, triggerRight);
+    DrawBoxText(s, snap.triggerSourceLabel, 268, 357, 313);  // the edge mark stands from 313
     if (snap.triggerRising) {
         s.DrawLine(313, 380, 318, 380);
         s.DrawLine(323, 365, 328, 365);
@@ -168,13 +206,14 @@ void DrawStatusStrip(DrawSurface& s, const ScreenSnapshot& snap, double timeBase
     if (snap.mathOn) {
         const Rgb math = c[DisplayColour::Math];
         const int x = cursorBox ? 514 : 346;
+        const int right = InnerRight(x, 80);
         s.SetPen(math, kFramePenWidth, PenStyle::Solid);
-        s.DrawRectangle(x, 345, 80, 45);
+        s.DrawRectangle(x, kStripY, 80, kStripHeight);
         s.SetFont(StripFont(snap.courierFace));
         s.SetTextColour(math);
-        s.DrawText("Math", x + 5, 345);
-        s.DrawText(snap.mathFunctionLabel, x + 5, 357);
-        if (mathVoltsPerDiv > 0) s.DrawText(ScaleText(mathVoltsPerDiv), x + 5, 369);
+        DrawBoxText(s, "Math", x + 5, 345, right);
+        DrawBoxText(s, snap.mathFunctionLabel, x + 5, 357, right);
+        if (mathVoltsPerDiv > 0) DrawBoxText(s, ScaleText(mathVoltsPerDiv), x + 5, 369, right);
     }
 }
 
@@ -195,30 +234,25 @@ void DrawLinkHealth(DrawSurface& s, const ScreenSnapshot& snap) {
     s.DrawText(snap.linkAgeText, kLinkHealthX, 19);
 }
 
+namespace {
+
+// One banner: its bar and its text, shortened to stay on the bar.
+void DrawBanner(DrawSurface& s, const ScreenSnapshot& snap, Rgb bar, const std::string& text) {
+    s.SetPen(bar, kBannerPenWidth, PenStyle::Solid);
+    s.DrawLine(kBannerLeft, kBannerRow, kBannerRight, kBannerRow);
+    s.SetFont(StripFont(snap.courierFace));
+    s.SetTextColour(snap.named.white);
+    DrawBoxText(s, text, kBannerTextX, kBannerTextY, kBannerRight);
+}
+
+}  // namespace
+
 void DrawStatusBanner(DrawSurface& s, const ScreenSnapshot& snap) {
-    if (snap.hintCountdown > 0) {
-        s.SetPen(snap.named.gray, kBannerPenWidth, PenStyle::Solid);
-        s.DrawLine(110, 30, 410, 30);
-        s.SetFont(StripFont(snap.courierFace));
-        s.SetTextColour(snap.named.white);
-        s.DrawText(DrawStyleBannerText(snap.drawStyle), 140, 21);
-    }
+    if (snap.hintCountdown > 0) DrawBanner(s, snap, snap.named.gray, DrawStyleBannerText(snap.drawStyle));
     // The missing calibration outranks the hint and covers it; what the link
     // waits for is passing news and covers both while it lasts.
-    if (!snap.zeroCalValid && snap.linkNotice.empty()) {
-        s.SetPen(snap.named.red, kBannerPenWidth, PenStyle::Solid);
-        s.DrawLine(110, 30, 410, 30);
-        s.SetFont(StripFont(snap.courierFace));
-        s.SetTextColour(snap.named.white);
-        s.DrawText(kZeroCalMissingText, 140, 21);
-    }
-    if (!snap.linkNotice.empty()) {
-        s.SetPen(snap.named.gray, kBannerPenWidth, PenStyle::Solid);
-        s.DrawLine(110, 30, 410, 30);
-        s.SetFont(StripFont(snap.courierFace));
-        s.SetTextColour(snap.named.white);
-        s.DrawText(snap.linkNotice, 140, 21);
-    }
+    if (!snap.zeroCalValid && snap.linkNotice.empty()) DrawBanner(s, snap, snap.named.red, kZeroCalMissingText);
+    if (!snap.linkNotice.empty()) DrawBanner(s, snap, snap.named.gray, snap.linkNotice);
 }
 
 }  // namespace qv

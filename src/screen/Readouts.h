@@ -4,6 +4,7 @@
 // status strip, name box and status banner. Draggable objects hand back the
 // rectangle they were drawn in.
 #include <array>
+#include <string>
 
 #include "screen/DrawSurface.h"
 #include "screen/ScreenSnapshot.h"
@@ -24,10 +25,20 @@ HitRect DrawTriggerMarker(DrawSurface& s, int row, Rgb sourceColour, Rgb trigger
 
 HitRect DrawPosMarker(DrawSurface& s, int hOffset, Rgb colour, bool grabbed);
 void DrawOverviewBar(DrawSurface& s, int base, int count, Rgb colour);
-HitRect DrawPageRightArrow(DrawSurface& s, Rgb colour, bool pressed);
-HitRect DrawPageLeftArrow(DrawSurface& s, Rgb colour, bool pressed);
+// text as it fits in room pixels of the surface's current font: whole, or
+// cut short with a full stop ("interp." becomes "int."), or nothing when not
+// even one letter fits. A surface that cannot measure keeps it whole.
+std::string FitText(DrawSurface& s, const std::string& text, int room);
+
+// Whether a status banner shows, and the row a readout at the graticule's
+// top stands on: its own row, or below the banner's band while one shows.
+bool BannerShown(const ScreenSnapshot& snap);
+int TopReadoutRow(const ScreenSnapshot& snap, int row);
+// The page arrows and the time text share their row (30, or below a banner).
+HitRect DrawPageRightArrow(DrawSurface& s, Rgb colour, bool pressed, int y = 30);
+HitRect DrawPageLeftArrow(DrawSurface& s, Rgb colour, bool pressed, int y = 30);
 // The playback position and recording time share one place and face.
-void DrawTimeText(DrawSurface& s, const std::string& text, const std::string& courierFace, Rgb colour);
+void DrawTimeText(DrawSurface& s, const std::string& text, const std::string& courierFace, Rgb colour, int y = 30);
 
 // The five boxes under the graticule (the Cursor box included) and the name
 // box beside the overview bar.

@@ -22,7 +22,7 @@ struct ScreenMouseState {
     std::array<MouseChannel, kChannelCount> channels{};
     // Positions.
     int mathZeroY = 180;
-    int cursorX1 = 10, cursorX2 = 60, cursorY1 = 315, cursorY2 = 330;
+    int cursorX1 = kStartCursorX1, cursorX2 = kStartCursorX2, cursorY1 = kStartCursorY1, cursorY2 = kStartCursorY2;
     int hOffset = 0;
     int hOffsetFine = 0;
     // Grabbed and pressed flags.

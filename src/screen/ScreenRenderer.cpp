@@ -132,6 +132,14 @@ void DrawCursorLevel(DrawSurface& s, int row, const CursorScales& scales, Rgb co
     s.DrawText(text, 14, row - 14 < 31 ? row + 2 : row - 14);
 }
 
+// The first row the graticule's own labels may use: below a banner and
+// below the recording or playback clock while they show.
+int TopLabelRow(const ScreenSnapshot& snap) {
+    int row = TopReadoutRow(snap, 0);
+    if (snap.isRecording || snap.isPlayingBack) row = TopReadoutRow(snap, kTimeTextRow) + kTimeTextHeight;
+    return row;
+}
+
 bool LeavesGraticule(const int* v, int n, const TraceRows& rows) {
     for (int i = 0; i < n; ++i)
         if (rows.OffGraticule(v[i])) return true;
@@ -184,6 +192,7 @@ bool DrawChannel(DrawSurface& s, const ScreenSnapshot& snap, const View& view, i
         in.decibels = snap.spectrumDecibels;
         in.voltsPerDivision = VoltsPerDiv(ch.voltsIndex);
         in.voltsPerUnit = snap.spectrumAmplitudeScale * in.voltsPerDivision / kScreenUnitsPerDivision;
+        in.labelTop = TopLabelRow(snap);
         DrawSpectrum(s, in, snap.colours[look.spectrumColour], look.spectrumHalf);
     }
     if (view.zoomed) return LeavesGraticule(ch.data.data() + view.zoom.first, view.zoom.available, rows);
@@ -309,7 +318,9 @@ RenderResult RenderScope(const ScreenSnapshot& snap, DrawSurface& s) {
     }
 
     const bool slowIndex = timeBase.roll;
-    if (!slowIndex && snap.triggerSource >= 0 && snap.triggerSource < kChannelCount) {
+    // A log has no trigger to show: its blocks are not those the instrument
+    // triggered on.
+    if (!slowIndex && !view.playback && snap.triggerSource >= 0 && snap.triggerSource < kChannelCount) {
         const ScreenChannel& source = snap.channels[snap.triggerSource];
         const int row = TriggerRow(source.zeroY, snap.triggerLevel, source.invert);
         const double voltsPerDiv = VoltsPerDiv(source.voltsIndex);
@@ -331,10 +342,11 @@ RenderResult RenderScope(const ScreenSnapshot& snap, DrawSurface& s) {
         else
             DrawOverviewBar(s, view.window.base, view.window.count, trigger);
         if (view.playback) {
-            rects.pageRight = DrawPageRightArrow(s, trigger, snap.pageRightPressed);
-            rects.pageLeft = DrawPageLeftArrow(s, trigger, snap.pageLeftPressed);
+            const int row = TopReadoutRow(snap, kTimeTextRow);
+            rects.pageRight = DrawPageRightArrow(s, trigger, snap.pageRightPressed, row);
+            rects.pageLeft = DrawPageLeftArrow(s, trigger, snap.pageLeftPressed, row);
             const std::int64_t micros = static_cast<std::int64_t>(view.window.start) * snap.recordTimeStep;
-            DrawTimeText(s, PlaybackPositionText(micros), snap.courierFace, trigger);
+            DrawTimeText(s, PlaybackPositionText(micros), snap.courierFace, trigger, row);
         }
     }
 
@@ -346,13 +358,16 @@ RenderResult RenderScope(const ScreenSnapshot& snap, DrawSurface& s) {
         s.DrawText(ZoomRecordText(timeBase.pairSeconds, timeBase.stretch, view.zoom), kZoomRecordX, kZoomRecordY);
     }
 
+    // Either panel stands below a banner while one shows.
+    const int panelTop = TopReadoutRow(snap, kMeasurementPanelY);
     if (snap.statisticsShown)
-        DrawStatisticsPanel(s, snap.statistics, colours, snap.named.grey);
+        DrawStatisticsPanel(s, snap.statistics, colours, snap.named.grey, panelTop);
     else if (snap.measurementsShown)
-        DrawMeasurementPanel(s, snap.measurements, colours, snap.named.grey);
+        DrawMeasurementPanel(s, snap.measurements, colours, snap.named.grey, panelTop);
 
     if (snap.isRecording)
-        DrawTimeText(s, RecordingTimeText(snap.recordedTime), snap.courierFace, colours[DisplayColour::Trigger]);
+        DrawTimeText(s, RecordingTimeText(snap.recordedTime), snap.courierFace, colours[DisplayColour::Trigger],
+                     TopReadoutRow(snap, kTimeTextRow));
 
     DrawStatusBanner(s, snap);
     std::array<bool, kChannelCount> overRange{};

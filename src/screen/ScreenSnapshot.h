@@ -31,6 +31,11 @@ struct HitRect {
     }
 };
 
+// Where the cursors start: the X handles right of the POS marker's start
+// place (columns 10 to 40) and a division apart, the Y cursors near the
+// graticule's foot.
+constexpr int kStartCursorX1 = 60, kStartCursorX2 = 110, kStartCursorY1 = 315, kStartCursorY2 = 330;
+
 // One input channel as a render reads it: its controls, its zero line and
 // its buffers.
 struct ScreenChannel {
@@ -87,7 +92,7 @@ struct ScreenSnapshot {
     bool zeroCalValid = true;
     int hintCountdown = 0;
     int mathZeroY = 180;
-    int cursorX1 = 10, cursorX2 = 60, cursorY1 = 315, cursorY2 = 330;
+    int cursorX1 = kStartCursorX1, cursorX2 = kStartCursorX2, cursorY1 = kStartCursorY1, cursorY2 = kStartCursorY2;
     // Y1 and Y2 stand on the cursor channel's trace at X1 and X2.
     bool cursorTrack = false;
     bool mathZeroGrabbed = false;

@@ -23,6 +23,21 @@ constexpr int kTracePenWidth = 2;
 constexpr int kSpectrumPenWidth = 1;
 constexpr int kZeroDotPenWidth = 3;
 constexpr int kBannerPenWidth = 14;
+// The status banner: a bar across the graticule's top edge with its text.
+// Its band (rows 25 to 38) starts below the row of handles above the
+// graticule (POS and the X cursors, rows 10 to 24), so none of them is ever
+// under it; the bar's round ends reach half its width past its ends.
+constexpr int kBannerRow = 32;
+constexpr int kBannerLeft = 110, kBannerRight = 404;
+constexpr int kBannerTextX = 140, kBannerTextY = 23;
+// While a banner shows, the readouts at the graticule's top (the recording
+// and playback clock with the page arrows, the measurement panel, the top
+// dBV label) stand on this row or below, clear of its band.
+constexpr int kBelowBanner = kBannerRow + kBannerPenWidth / 2 + 2;
+// The recording and playback clock: its row without a banner, and the rows
+// its 20-point figures take.
+constexpr int kTimeTextRow = 30;
+constexpr int kTimeTextHeight = 26;
 constexpr int kFramePenWidth = 2;
 
 // Marker, handle, arrow and spectrum labels.

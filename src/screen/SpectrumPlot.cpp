@@ -134,7 +134,7 @@ void DrawSpectrum(DrawSurface& s, const SpectrumPlotInput& in, Rgb colour, const
         s.SetPen(colour, 1, PenStyle::Dotted);
         for (int row = kTop, level = top; row < kBottom; row += kScreenUnitsPerDivision, level -= kDbPerDivision) {
             s.DrawLine(x0, row, x0 + kSpectrumPlotWidth, row);
-            s.DrawText(SpectrumLevelText(level, row == kTop), x0 + 2, row + 2);
+            s.DrawText(SpectrumLevelText(level, row == kTop), x0 + 2, std::max(row + 2, in.labelTop));
         }
         for (int x : axisX)
             if (x <= x0 + kSpectrumPlotWidth) s.DrawLine(x, kTop, x, kBottom);
@@ -144,7 +144,7 @@ void DrawSpectrum(DrawSurface& s, const SpectrumPlotInput& in, Rgb colour, const
         const double level = SpectrumDbv(in.peakMagnitude, in.voltsPerUnit);
         if (in.voltsPerUnit > 0) peakText += level > -200.0 ? Format1("%+.1fdBV", level) : std::string();
         const int row = DecibelRow(level, top);
-        s.DrawText(peakText, peakX, std::clamp(row - 14, kTop + 14, kBottom - 14));
+        s.DrawText(peakText, peakX, std::clamp(row - 14, std::max(kTop + 14, in.labelTop + 12), kBottom - 14));
     }
     s.SetPen(colour, kSpectrumPenWidth, PenStyle::Solid);
     for (int b = 1; b <= bins; ++b) {

@@ -36,6 +36,8 @@ struct SpectrumPlotInput {
     // channel's volts per division; 0 when it has none to name ("GND").
     double voltsPerUnit = 0;
     double voltsPerDivision = 0;
+    // The first row a label may stand on (below a banner or the clock).
+    int labelTop = 0;
 };
 
 // Samples per second of the screen's trace, and the spacing of the

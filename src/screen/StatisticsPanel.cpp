@@ -28,14 +28,15 @@ int StatisticsPanelHeight(const StatisticsPanelText& text) {
     return rows * kMeasurementRowHeight + 4;
 }
 
-void DrawStatisticsPanel(DrawSurface& s, const StatisticsPanelText& text, const DisplayColours& colours, Rgb frame) {
+void DrawStatisticsPanel(DrawSurface& s, const StatisticsPanelText& text, const DisplayColours& colours, Rgb frame,
+                         int top) {
     const int x = kStatisticsPanelX;
     const int height = StatisticsPanelHeight(text);
-    s.FillRectangle(x, kStatisticsPanelY, kStatisticsPanelWidth, height, Rgb{0, 0, 0});
+    s.FillRectangle(x, top, kStatisticsPanelWidth, height, Rgb{0, 0, 0});
     s.SetPen(frame, 1, PenStyle::Solid);
-    s.DrawRectangle(x, kStatisticsPanelY, kStatisticsPanelWidth, height);
+    s.DrawRectangle(x, top, kStatisticsPanelWidth, height);
     s.SetFont(MarkerFont());
-    int y = kStatisticsPanelY + 1;
+    int y = top + 1;
     for (int c = 0; c < kChannelCount; ++c) {
         const std::vector<StatisticsRowText>& rows = text.channels[c];
         if (rows.empty()) continue;

@@ -33,6 +33,8 @@ int StatisticsPanelHeight(const StatisticsPanelText& text);
 
 // The names and figures in each channel's colour, the labels, the column
 // titles and the frame in frame.
-void DrawStatisticsPanel(DrawSurface& s, const StatisticsPanelText& text, const DisplayColours& colours, Rgb frame);
+// top: the panel's top row, kStatisticsPanelY or lower (below a banner).
+void DrawStatisticsPanel(DrawSurface& s, const StatisticsPanelText& text, const DisplayColours& colours, Rgb frame,
+                         int top = kStatisticsPanelY);
 
 }  // namespace qv

@@ -89,8 +89,8 @@ crop running 602x398+4+4 screen
 click $CURSOR_X 0.2
 click $CURSOR_Y 0.2
 drag() { xdotool mousemove "$1" "$2" mousedown 1 mousemove "$3" "$4" sleep 0.3 mouseup 1; sleep 0.3; }
-drag 20 20 160 20       # X1, from the left edge
-drag 75 20 360 20       # X2
+drag 65 20 160 20       # X1, from its start a division in
+drag 115 20 360 20      # X2, a division right of it
 drag 552 321 552 110    # Y1, from the bottom
 drag 552 336 552 250    # Y2
 xdotool mousemove 900 700

@@ -89,7 +89,7 @@ TEST_F(ScreenMouseTest, Ch1MarkerWinsAtStartUp) {
 
 TEST_F(ScreenMouseTest, PressAndReleaseWithoutMotionMovesNothing) {
     ShowCursors(true, true);
-    const int points[][2] = {{530, 180}, {560, 180}, {540, 315}, {540, 330}, {20, 15}, {65, 15}, {300, 200}};
+    const int points[][2] = {{530, 180}, {560, 180}, {540, 315}, {540, 330}, {20, 15}, {65, 15}, {115, 15}, {300, 200}};
     for (const auto& p : points) {
         Send(wxEVT_LEFT_DOWN, p[0], p[1]);
         Send(wxEVT_LEFT_UP, p[0], p[1]);
@@ -98,8 +98,8 @@ TEST_F(ScreenMouseTest, PressAndReleaseWithoutMotionMovesNothing) {
         EXPECT_EQ(Probe(frame).m_triggerLevel, 0);
         EXPECT_EQ(Probe(frame).m_cursorY1, 315);
         EXPECT_EQ(Probe(frame).m_cursorY2, 330);
-        EXPECT_EQ(Probe(frame).m_cursorX1, 10);
-        EXPECT_EQ(Probe(frame).m_cursorX2, 60);
+        EXPECT_EQ(Probe(frame).m_cursorX1, qv::kStartCursorX1);
+        EXPECT_EQ(Probe(frame).m_cursorX2, qv::kStartCursorX2);
         EXPECT_EQ(Probe(frame).m_hOffset, 0);
     }
 }
@@ -121,8 +121,8 @@ TEST_F(ScreenMouseTest, TimeReadoutFollowsTheXCursors) {
     EXPECT_EQ(TextAt(351, 357), "250.00 us/4.00 kHz");
     Probe(frame).m_timeBaseChoice->SetSelection(0);  // 250 ns/div
     EXPECT_EQ(TextAt(351, 357), "250.0 ns/4.00 MHz");
-    Drag(70, 15, 20, 15);  // X2 onto X1
-    EXPECT_EQ(Probe(frame).m_cursorX2, 10);
+    Drag(120, 15, 70, 15);  // X2 onto X1
+    EXPECT_EQ(Probe(frame).m_cursorX2, qv::kStartCursorX1);
     EXPECT_EQ(TextAt(351, 357), "0.0 ns");
 }
 

@@ -31,7 +31,7 @@ TEST_F(ShellTest, StartsWithoutInstrumentAtItsFirstSize) {
     EXPECT_TRUE(Probe(frame).m_session.PumpRunning());
     EXPECT_NE(Probe(frame).m_redrawPacer, nullptr);
     EXPECT_EQ(Probe(frame).m_ch1ZeroY, 180);
-    EXPECT_EQ(Probe(frame).m_cursorX2, 60);
+    EXPECT_EQ(Probe(frame).m_cursorX2, qv::kStartCursorX2);
     EXPECT_EQ(Probe(frame).m_cursorY1, 315);
     EXPECT_EQ(Probe(frame).m_drawStyle, 1);
     EXPECT_TRUE(Probe(frame).m_zeroCalValid);

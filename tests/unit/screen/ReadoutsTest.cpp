@@ -286,7 +286,7 @@ TEST(Cursors, LinesHandlesAndRects) {
     const Recorded r = Render(s);
     EXPECT_EQ(*r.result.rects.cursorY1, Rect(535, 308, 25, 15));
     EXPECT_EQ(*r.result.rects.cursorY2, Rect(535, 323, 25, 15));
-    EXPECT_EQ(*r.result.rects.cursorX1, Rect(10, 10, 25, 15));
+    EXPECT_EQ(*r.result.rects.cursorX1, Rect(kStartCursorX1, 10, 25, 15));
     EXPECT_EQ(*r.result.rects.cursorX2, Rect(200, 10, 25, 15));
     const auto handle = OfColour(r.all(), Kind::Rectangle, y1, 2);
     ASSERT_EQ(handle.size(), 1u);
@@ -297,6 +297,41 @@ TEST(Cursors, LinesHandlesAndRects) {
     ASSERT_NE(x2, nullptr);
     EXPECT_EQ(x2->x1, 205);
     EXPECT_EQ(x2->y1, 10);
+}
+
+// A surface whose font is 8 pixels a character (UTF-8 sequences count one).
+class EightPixelSurface : public RecordingSurface {
+public:
+    explicit EightPixelSurface(bool measures = true) : m_measures(measures) {}
+    int TextWidth(const std::string& text) override {
+        if (!m_measures) return 0;
+        int n = 0;
+        for (unsigned char c : text) n += (c & 0xC0) != 0x80;
+        return 8 * n;
+    }
+
+private:
+    bool m_measures;
+};
+
+TEST(FitText, WholeWhenItFitsElseCutShortWithAFullStop) {
+    struct Case { const char* text; int room; const char* fitted; };
+    const Case cases[] = {
+        {"Time", 32, "Time"},
+        {"ETS/interp.", 88, "ETS/interp."},
+        {"ETS/interp.", 72, "ETS/inte."},  // the Time box's room at the strip's font
+        {"ETS/interp.", 71, "ETS/int."},
+        {"Trigger on", 48, "Trigg."},     // the space before the stop goes
+        {"Déclencheur", 40, "Décl."},      // whole characters of UTF-8
+        {"Line", 15, ""},                   // not even one letter and its stop
+        {"", 0, ""},
+    };
+    for (const Case& c : cases) {
+        EightPixelSurface s;
+        EXPECT_EQ(FitText(s, c.text, c.room), c.fitted) << c.text << " in " << c.room;
+    }
+    EightPixelSurface blind(false);
+    EXPECT_EQ(FitText(blind, "ETS/interp.", 10), "ETS/interp.") << "no measure: the fixed places stand";
 }
 
 TEST(StatusBanner, HintAndWarning) {
@@ -315,7 +350,7 @@ TEST(StatusBanner, HintAndWarning) {
         s.zeroCalValid = c.calValid;
         s.drawStyle = c.style;
         const Recorded r = Render(s);
-        const auto texts = TextsAt(r.all(), 140, 21);
+        const auto texts = TextsAt(r.all(), kBannerTextX, kBannerTextY);
         ASSERT_EQ(texts.size(), c.texts.size());
         for (std::size_t i = 0; i < texts.size(); ++i) {
             EXPECT_EQ(texts[i].text, c.texts[i]);

@@ -48,12 +48,12 @@ TEST(ScreenMouse, PressAndReleaseWithoutMotionMovesNothing) {
     base.triggerMarkerRect = Rect(555, 198, 30, 15);
     base.cursorY1Rect = Rect(535, 308, 25, 15);
     base.cursorY2Rect = Rect(535, 323, 25, 15);
-    base.cursorX1Rect = Rect(10, 10, 25, 15);  // under the POS marker: X1 wins
-    base.cursorX2Rect = Rect(60, 10, 25, 15);
+    base.cursorX1Rect = Rect(kStartCursorX1, 10, 25, 15);
+    base.cursorX2Rect = Rect(kStartCursorX2, 10, 25, 15);
     base.hOffset = 200;
     base.hOffsetRect = Rect(210, 10, 30, 15);
     for (const Case c : {Case{520, 173}, Case{550, 188}, Case{570, 200}, Case{559, 310}, Case{540, 335},
-                         Case{33, 20}, Case{70, 24}, Case{239, 25}, Case{300, 300}}) {
+                         Case{33, 20}, Case{70, 24}, Case{120, 24}, Case{239, 25}, Case{300, 300}}) {
         ScreenMouseState st = base;
         Trigger triggerOf = baseTrigger;
         const MouseTrigger t{triggerOf};
@@ -63,7 +63,7 @@ TEST(ScreenMouse, PressAndReleaseWithoutMotionMovesNothing) {
         EXPECT_EQ(st.channels[0].zeroY, 180); EXPECT_EQ(st.channels[1].zeroY, 180); EXPECT_EQ(st.mathZeroY, 180);
         EXPECT_EQ(triggerOf.level, 24);
         EXPECT_EQ(st.cursorY1, 315); EXPECT_EQ(st.cursorY2, 330);
-        EXPECT_EQ(st.cursorX1, 10); EXPECT_EQ(st.cursorX2, 60);
+        EXPECT_EQ(st.cursorX1, kStartCursorX1); EXPECT_EQ(st.cursorX2, kStartCursorX2);
         EXPECT_EQ(st.hOffset, 200);
         EXPECT_EQ(st.hOffsetFine, 0);
     }
