@@ -358,8 +358,10 @@ RenderResult RenderScope(const ScreenSnapshot& snap, DrawSurface& s) {
         s.DrawText(ZoomRecordText(timeBase.pairSeconds, timeBase.stretch, view.zoom), kZoomRecordX, kZoomRecordY);
     }
 
-    // Either panel stands below a banner while one shows.
-    const int panelTop = TopReadoutRow(snap, kMeasurementPanelY);
+    // Either panel stands below a banner while one shows, and below the
+    // clock's row (the page arrows' too) while it shows.
+    const int panelTop = snap.isRecording || snap.isPlayingBack ? TopLabelRow(snap)
+                                                                : TopReadoutRow(snap, kMeasurementPanelY);
     if (snap.statisticsShown)
         DrawStatisticsPanel(s, snap.statistics, colours, snap.named.grey, panelTop);
     else if (snap.measurementsShown)

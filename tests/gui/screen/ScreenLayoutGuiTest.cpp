@@ -36,6 +36,7 @@
 #include "screen/ScreenRenderer.h"
 #include "screen/ScreenSnapshot.h"
 #include "screen/ScreenStyle.h"
+#include "screen/StatisticsPanel.h"
 
 namespace {
 
@@ -130,7 +131,10 @@ std::vector<std::string> Collisions(const qv::ScreenSnapshot& snap, const Measur
             const int w = p.penWidth;
             frames.push_back({Box{p.x1 - w / 2, p.y1 - w / 2, p.x1 + p.x2 + w / 2, p.y1 + p.y2 + w / 2},
                               Box{p.x1 + w, p.y1 + w, p.x1 + p.x2 - w, p.y1 + p.y2 - w}, i});
-            if (p.x1 == qv::kMeasurementPanelX && p.y1 >= qv::kMeasurementPanelY && p.x2 == qv::kMeasurementPanelWidth) {
+            // Either measurement panel: drawn over a black ground.
+            if (p.y1 >= qv::kMeasurementPanelY &&
+                ((p.x1 == qv::kMeasurementPanelX && p.x2 == qv::kMeasurementPanelWidth) ||
+                 (p.x1 == qv::kStatisticsPanelX && p.x2 == qv::kStatisticsPanelWidth))) {
                 panel = frames.back().outer;
                 panelOrder = i;
             }
@@ -188,6 +192,10 @@ std::vector<std::string> Collisions(const qv::ScreenSnapshot& snap, const Measur
             if (band.Meets(t.ink))
                     faults.push_back("\"" + t.text + "\" " + Describe(t.ink) + " under the banner " + Describe(band));
     }
+    // A handle, marker or arrow the panel covers in part.
+    for (const Frame& f : frames)
+        if (f.order < panelOrder && f.outer.Meets(panel) && !f.outer.Inside(panel) && f.outer.x1 - f.outer.x0 <= 30)
+            faults.push_back("a frame " + Describe(f.outer) + " partly under the panel " + Describe(panel));
     for (const Frame& f : frames)
         for (const auto& [band, order] : banners)
             if (band.Meets(f.outer) && !hidden(f.outer, f.order) && !(f.outer.x1 - f.outer.x0 > 400))  // the graticule
