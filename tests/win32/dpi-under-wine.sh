@@ -3,7 +3,8 @@
 # other DPIs than 96 144 192): for each DPI, Wine's LogPixels is set, the
 # panel-fit program (win32_panel_fit.exe) makes the main window and reads it
 # back (the window at that DPI, the controls at that scale, none cut or
-# overlapping), and a screenshot of the window is taken while it is up.
+# overlapping; the About box's texts inside it), and a screenshot of each is
+# taken while they are up.
 #   dpi-under-wine.sh <win32_panel_fit.exe> <screenshot folder>
 # Needs WINEPREFIX and DISPLAY; the prefix is left at 96 DPI.
 set -u
@@ -31,9 +32,11 @@ for dpi in ${QUARVIX_DPIS:-96 144 192}; do
     while [ ! -f "$work/ready" ] && kill -0 $pid 2>/dev/null && [ $i -lt 600 ]; do sleep 0.1; i=$((i + 1)); done
     if [ -f "$work/ready" ]; then
         sleep 0.5
-        win=$(xdotool search --name "^Quarvix - Digital Storage Oscilloscope" 2>/dev/null | head -n 1)
-        shot="$shots/front-panel-$((dpi * 100 / 96))pc.png"
-        if [ -n "$win" ]; then import -window "$win" "$shot" 2>/dev/null; else import -window root "$shot" 2>/dev/null; fi
+        for title in "Quarvix - Digital Storage Oscilloscope:front-panel" "About Quarvix:about"; do
+            win=$(xdotool search --name "^${title%:*}" 2>/dev/null | head -n 1)
+            shot="$shots/${title#*:}-$((dpi * 100 / 96))pc.png"
+            if [ -n "$win" ]; then import -window "$win" "$shot" 2>/dev/null; else import -window root "$shot" 2>/dev/null; fi
+        done
         touch "$work/done"
     fi
     wait $pid

@@ -8,8 +8,9 @@ Standard library only. The small pictures are pixel art built from exact
 pixel masks (a shape, then a one-pixel outline around it), so they stay crisp
 at 21 x 21; the tool and connection pictures are written at twice the size
 too ("@2x", each pixel made two by two) for displays at 200 %, where a
-picture the toolkit stretches would be blurred. The About picture is drawn at four times its size and averaged
-down. Running it again gives byte-identical files.
+picture the toolkit stretches would be blurred. The About picture is drawn
+at four times its size and averaged down, to 222 x 222 and to 444 x 444.
+Running it again gives byte-identical files.
 """
 import math
 import os
@@ -603,7 +604,9 @@ def app_icon_svg():
 S = 4
 
 
-def about_pict():
+def about_pict(size=222):
+    """size: 222, or 444 for displays at 200 % (the same drawing averaged
+    over two by two of its samples instead of four by four)."""
     W = 222 * S
     big = [[(0, 0, 0)] * W for _ in range(W)]
 
@@ -716,18 +719,19 @@ def about_pict():
     lettering("QUARVIX", 180, 3, (255, 255, 255))
     lettering("DIGITAL STORAGE OSCILLOSCOPE", 206, 1, (170, 200, 240))
 
-    c = Canvas(222, 222)
-    for y in range(222):
-        for x in range(222):
+    k = W // size                         # samples per pixel along each axis
+    c = Canvas(size, size)
+    for y in range(size):
+        for x in range(size):
             acc = [0.0, 0.0, 0.0]
-            for dy in range(S):
-                row = big[y * S + dy]
-                for dx in range(S):
-                    p = row[x * S + dx]
+            for dy in range(k):
+                row = big[y * k + dy]
+                for dx in range(k):
+                    p = row[x * k + dx]
                     acc[0] += p[0]
                     acc[1] += p[1]
                     acc[2] += p[2]
-            n = S * S
+            n = k * k
             c.put(x, y, tuple(int(round(v / n)) for v in acc))
     return c
 
@@ -763,8 +767,13 @@ def main():
         picture = pictures[name]()
         picture.save(os.path.join(out, name + ".png"))
         print("wrote", name + ".png")
+        twice = None
         if name.startswith(("btn_", "conn_")):
-            doubled(picture).save(os.path.join(out, name + "@2x.png"))
+            twice = doubled(picture)
+        elif name == "about_pict":
+            twice = about_pict(444)
+        if twice is not None:
+            twice.save(os.path.join(out, name + "@2x.png"))
             print("wrote", name + "@2x.png")
     os.makedirs(icons, exist_ok=True)
     for size in ICON_SIZES:

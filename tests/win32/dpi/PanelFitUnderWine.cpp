@@ -3,8 +3,9 @@
 // control is read back. At the DPI asked for (96 for 100 %, 192 for 200 %,
 // Wine's LogPixels) the window must know that DPI, the controls must be
 // laid out at that scale, no shown control may overlap another or leave its
-// panel, and every text a control can show must fit it at its font. Then
-// the window stays up until the calling script has taken its screenshot.
+// panel, and every text a control can show must fit it at its font; the
+// About box's texts must fit it too. Then both stay up until the calling
+// script has taken its screenshots.
 //   win32_panel_fit.exe <dpi> <report file> <ready file> <done file>
 // Exit status 0 when everything fits, 1 otherwise, 2 on a usage error.
 #include <wx/app.h>
@@ -24,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "mainwindow/AboutDialog.h"
 #include "mainwindow/OrvelFrame.h"
 #include "panel/PanelSteps.h"
 
@@ -101,6 +103,51 @@ std::vector<std::pair<const char*, std::string>> OtherLabels() {
     return labels;
 }
 
+// Every shown window inside its parent (the top window's own child fills
+// it), and no shown sibling over it.
+void CheckPlaces(Check& c, wxWindow* top, const std::vector<wxWindow*>& all) {
+    for (wxWindow* w : all) {
+        if (!w->IsShown()) continue;
+        wxWindow* parent = w->GetParent();
+        if (parent != top || top->GetChildren().size() > 1) {
+            const wxRect r = w->GetRect();
+            if (!wxRect(parent->GetClientSize()).Contains(r)) {
+                std::ostringstream o;
+                o << Name(w) << " at " << r.x << "," << r.y << " " << r.width << "x" << r.height << " leaves its parent's "
+                  << parent->GetClientSize().x << "x" << parent->GetClientSize().y;
+                c.faults.push_back(o.str());
+            }
+        }
+        for (wxWindow* other : parent->GetChildren()) {
+            if (other <= w || !other->IsShown()) continue;
+            if (w->GetRect().Intersects(other->GetRect())) c.faults.push_back(Name(w) + " overlaps " + Name(other));
+        }
+    }
+}
+
+// The About box: its fields inside it, and its texts inside their fields
+// (the description wraps a line wider than its field onto the next).
+void CheckAbout(Check& c, AboutDialog* about) {
+    std::vector<wxWindow*> all;
+    Collect(about, all);
+    CheckPlaces(c, about, all);
+    for (wxTextCtrl* field : {about->m_aboutText, about->m_versionText}) {
+        const wxSize room = field->GetClientSize();
+        int height = 0;
+        for (const wxString& line : wxSplit(field->GetValue(), '\n', '\0')) {
+            ++c.measured;
+            const wxSize extent = field->GetTextExtent(line.empty() ? wxString("X") : line);
+            const int rows = room.x > 0 ? std::max(1, (extent.x + room.x - 1) / room.x) : 1;
+            height += rows * extent.y;
+        }
+        if (height > room.y) {
+            std::ostringstream o;
+            o << field->GetName() << "'s text needs " << height << " pixels, it has " << room.y;
+            c.faults.push_back(o.str());
+        }
+    }
+}
+
 void CheckPanel(Check& c, OrvelFrame* frame) {
     const wxSize dpi = frame->GetDPI();
     if (dpi.y != c.dpi) {
@@ -120,23 +167,10 @@ void CheckPanel(Check& c, OrvelFrame* frame) {
 
     std::vector<wxWindow*> all;
     Collect(frame, all);
+    CheckPlaces(c, frame, all);
     for (wxWindow* w : all) {
         if (!w->IsShown()) continue;
-        // Inside its parent (the frame's own child fills the frame).
         wxWindow* parent = w->GetParent();
-        if (parent != frame && !wxRect(parent->GetClientSize()).Contains(w->GetRect())) {
-            std::ostringstream o;
-            o << Name(w) << " at " << w->GetRect().x << "," << w->GetRect().y << " " << w->GetRect().width << "x"
-              << w->GetRect().height << " leaves its parent's " << parent->GetClientSize().x << "x"
-              << parent->GetClientSize().y;
-            c.faults.push_back(o.str());
-        }
-        // No shown sibling overlaps it.
-        for (wxWindow* other : parent->GetChildren()) {
-            if (other <= w || !other->IsShown()) continue;
-            if (w->GetRect().Intersects(other->GetRect()))
-                c.faults.push_back(Name(w) + " overlaps " + Name(other));
-        }
         if (ShowsText(w)) MeasureLabel(c, w, w->GetLabel());
         if (auto* choice = dynamic_cast<wxChoice*>(w)) MeasureChoice(c, choice);
         if (auto* text = dynamic_cast<wxStaticText*>(w)) {
@@ -185,6 +219,16 @@ private:
         if (!m_measuredYet) {
             m_measuredYet = true;
             CheckPanel(m_check, m_frame);
+            // The About box beside it, as its button opens it (not modal,
+            // so the check goes on).
+            m_about = new AboutDialog(m_frame);
+            m_about->Show();
+            m_timer.Start(500, wxTIMER_ONE_SHOT);
+            return;
+        }
+        if (!m_aboutChecked) {
+            m_aboutChecked = true;
+            CheckAbout(m_check, m_about);
             std::ofstream report(m_check.report);
             report << "at " << m_check.dpi << " DPI: " << m_check.measured << " texts measured, "
                    << m_check.faults.size() << " faults\n";
@@ -197,6 +241,7 @@ private:
             m_timer.Start(100, wxTIMER_ONE_SHOT);
             return;
         }
+        m_about->Destroy();
         m_frame->Close(true);
     }
 
@@ -204,7 +249,9 @@ private:
     OrvelFrame* m_frame = nullptr;
     wxTimer m_timer;
     wxString m_folder;
+    AboutDialog* m_about = nullptr;
     bool m_measuredYet = false;
+    bool m_aboutChecked = false;
     wxLongLong m_started;
 };
 
