@@ -4,8 +4,10 @@
 #     Linux converter writes: the export fixtures, and a fresh log of the
 #     Linux log maker when the Linux build has it and its converter;
 #   - quarvix-cli.exe lists the COM ports with their device names, captures
-#     3 blocks from the simulator on a mapped COM port into a CSV, and tells
-#     a missing port in Windows' terms.
+#     3 blocks from the simulator on a mapped COM port into a CSV, tells a
+#     missing port in Windows' terms, and with --demo, the simulator stopped
+#     and its COM port taken away, identifies the instrument built into the
+#     program on its port "Demo" and captures 2 blocks from it into a CSV.
 #   cli-under-wine.sh <windows build> <linux build> <fixture folder>
 # The Windows build has quarvix-cli.exe and quarvix-export.exe; the Linux one
 # quarvix-sim (and perhaps quarvix-sim-log and quarvix-export). Needs
@@ -93,4 +95,21 @@ status=$?
 [ $status -ne 0 ] || fail "a capture on a missing COM9 succeeded"
 grep -q "There is no COM9" missing.err || fail "a missing port is told as: $(cat missing.err)"
 [ -e none.csv ] && fail "a failed capture left a CSV"
+
+# --demo with no simulator program anywhere and no COM port leading to one.
+kill -TERM "$sim_pid" 2>/dev/null
+wait "$sim_pid" 2>/dev/null
+sim_pid=""
+wine reg delete 'HKLM\Software\Wine\Ports' /v COM3 /f >/dev/null 2>&1
+wineserver -k 2>/dev/null
+wineserver -w 2>/dev/null
+wine "$win/quarvix-cli.exe" --demo --identify >demo-id.txt 2>demo.err || fail "quarvix-cli.exe --demo --identify: $(cat demo.err)"
+tr -d '\r' <demo-id.txt >demo-id
+grep -qx "port: Demo" demo-id || fail "--demo identified on another port: $(cat demo-id)"
+grep -qx "serial: QV20417" demo-id || fail "--demo is not the demo's instrument: $(cat demo-id)"
+wine "$win/quarvix-cli.exe" --demo --capture 2 --csv demo.csv >/dev/null 2>demo.err ||
+    fail "quarvix-cli.exe --demo --capture 2: $(cat demo.err)"
+rows=$(tr -d '\r' <demo.csv | grep -v '^#' | tail -n +2 | wc -l)
+[ "$rows" -eq $((2 * 511)) ] || fail "$rows rows for 2 blocks of the demo's instrument"
+echo "quarvix-cli.exe --demo --capture 2 --csv: $rows rows from the built-in instrument"
 echo "ok"

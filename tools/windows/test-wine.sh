@@ -9,7 +9,7 @@
 #      program, no COM port mapped);
 #   3b. the front panel read back at 96, 144 and 192 DPI (tests/win32/dpi-under-wine.sh);
 #   4. quarvix-export.exe on logs made on Linux, quarvix-cli.exe against the
-#      simulator on a mapped COM port;
+#      simulator on a mapped COM port and on its built-in demo instrument;
 #   5. the zip: built, unpacked, and its programs started;
 #   6. the installer: installed silently for the user, Quarvix.exe started
 #      from its Start-menu entry, a log opened by its type, uninstalled.
