@@ -65,6 +65,8 @@ double InputVolts(const SourceConfig& src, bool calibratorOn, bool calibrator10k
         if (calibratorOn)
             v = Phase(calibrator10k ? 10000.0 : 1000.0, t) < 0.5 ? kCalibratorVolts : 0.0;
     } else {
+        // A lead of the wave is an earlier moment of it.
+        if (src.phase != 0.0 && src.frequency > 0.0) t += src.phase / 360.0 / src.frequency;
         switch (src.wave) {
         case Waveform::Sine: v = src.amplitude * std::sin(2.0 * kPi * src.frequency * t); break;
         case Waveform::Square:

@@ -22,6 +22,7 @@ struct SourceConfig {
     double amplitude = 1.0;     // V: peak for sine, square, triangle; deviation for noise
     double offset = 0.0;        // V, added to the wave (the whole signal for "dc")
     double noise = 0.0;         // V, deviation of Gaussian noise added on top
+    double phase = 0.0;         // degrees the periodic wave leads by (90: a sine becomes a cosine)
     bool probeOnCalibrator = false;
     // Raw counts the amplifier sits off the centre with no input, per range
     // 5 V, 2 V, 1 V, 500 mV, 200 mV, 100 mV ("GND" shows the last one).

@@ -365,5 +365,7 @@ qv::DisplayColours OrvelFrame::ReadDisplayColours() const {
     take(qv::DisplayColour::X2, m_cursorX2Strip);
     take(qv::DisplayColour::Y1, m_cursorYStrip);
     take(qv::DisplayColour::Y2, m_cursorY2Strip);
+    colours[qv::DisplayColour::RefA] = m_viewOptions.refAColour;
+    colours[qv::DisplayColour::RefB] = m_viewOptions.refBColour;
     return colours;
 }

@@ -73,6 +73,8 @@
 #include "settings/ViewOptions.h"
 #include "screen/ScreenScale.h"
 #include "screen/CursorReadings.h"
+#include "screen/Persistence.h"
+#include "screen/ReferenceTrace.h"
 
 namespace qv {
 class ByteLine;
@@ -329,6 +331,32 @@ public:
     void ChangeViewOptions(const qv::ViewOptions& options);
 private:
     qv::ViewOptions m_viewOptions;  // GUI thread
+
+public:
+    // XY, persistence and the reference traces (OrvelScreenModes.cpp), all
+    // on the GUI thread.
+    void ConnectScreenModes();
+    void AppendScreenModes(wxMenu* menu) const;
+    void OnScreenModesMenu(wxCommandEvent& event);
+    bool ScreenModesKey(int key, int modifiers);
+    void ToggleXyMode();
+    void SetPersistence(int blocks);
+    void ClearPersistence();
+    // Keeps the shown trace of a channel (0 CH1, 1 CH2) as REF A (0) or
+    // REF B (1); false when the channel shows none.
+    bool SaveReference(int which, int channel);
+    // Loads one from a channel of a log; false with the reason in error.
+    bool LoadReference(int which, int channel, const std::string& path, wxString* error);
+    void ClearReference(int which);
+    const qv::ReferenceSet& References() const { return m_references; }
+    const qv::TracePersistence& Persistence() const { return m_persistence; }
+private:
+    void ShowScreenModesMessage(const wxString& text);
+    qv::ReferenceSet m_references;
+    // Every render draws it and the first render of each block adds that
+    // block; m_persistedBlock is the block serial it last added.
+    qv::TracePersistence m_persistence;
+    std::uint64_t m_persistedBlock = 0;
 
 public:
     // ------------------------------------------------------------------

@@ -104,7 +104,12 @@ double OrvelFrame::GetVoltsPerDiv(int channel) {
 void OrvelFrame::RenderScreen() {
     if (!wxIsMainThread() || !PrepareBackBuffer()) return;
 
-    const qv::ScreenSnapshot snapshot = TakeScreenSnapshot();
+    qv::ScreenSnapshot snapshot = TakeScreenSnapshot();
+    // Each block is added to persistence once, by the first render that
+    // shows it; a log shown adds none.
+    snapshot.persistence = &m_persistence;
+    snapshot.newBlock = !m_isPlayingBack && snapshot.blockSerial != m_persistedBlock;
+    m_persistedBlock = snapshot.blockSerial;
     const qv::RenderResult result = RenderAt(snapshot, m_screenPixels->Surface(), m_screenScaling.deviceScale);
     m_screenPixels->CopyTo(m_screenDC, ContentScale(m_screenScaling));
 
@@ -139,6 +144,8 @@ void OrvelFrame::RenderScreen() {
     // scale: drawn once more at scale 1 for it.
     if (m_snapshotPending && m_screenScaling.deviceScale != 1.0) {
         if (!m_snapshotPixels) m_snapshotPixels = std::make_unique<qv::ScreenPixels>(qv::kScreenUnitsWidth, qv::kScreenUnitsHeight);
+        // The block was added to persistence by the render above.
+        snapshot.newBlock = false;
         qv::RenderScope(snapshot, m_snapshotPixels->Surface());
     }
     SavePendingSnapshot();

@@ -83,6 +83,7 @@ void OrvelFrame::ConnectScreenMenu() {
                            wxCommandEventHandler(OrvelFrame::OnScreenMenu), nullptr, this);
     Connect(wxEVT_CHAR_HOOK, wxKeyEventHandler(OrvelFrame::OnScreenKey));
     ConnectAnalysisMenu();
+    ConnectScreenModes();
 }
 
 wxMenu* OrvelFrame::BuildScreenMenu() const {
@@ -102,6 +103,9 @@ wxMenu* OrvelFrame::BuildScreenMenu() const {
                           "Y1 and Y2 stand on the cursor channel's trace at X1 and X2")
         ->Check(m_viewOptions.cursorTrack);
     menu->AppendSubMenu(zoom, "Horizontal zoom", "The wheel over the time axis zooms too; Shift+arrows move");
+    menu->AppendSeparator();
+    AppendScreenModes(menu);
+    menu->AppendSeparator();
     menu->AppendCheckItem(kMenuFullScreen, "Full screen\tF11", "The screen alone on the whole display; Escape leaves")
         ->Check(m_screenFullScreen);
     return menu;
@@ -151,6 +155,7 @@ void OrvelFrame::OnScreenKey(wxKeyEvent& event) {
     }
     if (!typing && ZoomKey(key, event.GetModifiers())) return;
     if (!typing && AnalysisKey(key, event.GetModifiers())) return;
+    if (!typing && ScreenModesKey(key, event.GetModifiers())) return;
     if (!typing && event.GetModifiers() == wxMOD_NONE && (key == 'T' || key == 't')) {
         qv::ViewOptions o = m_viewOptions;
         o.cursorTrack = !o.cursorTrack;
@@ -168,10 +173,13 @@ void OrvelFrame::OnScreenKey(wxKeyEvent& event) {
 
 void OrvelFrame::LoadViewOptions() {
     m_viewOptions = qv::ReadViewOptionsFile(ViewOptionsFilePath());
+    m_persistence.SetBlocks(m_viewOptions.persistence);
     PublishPanelState();
 }
 
 void OrvelFrame::ChangeViewOptions(const qv::ViewOptions& options) {
+    // Another number of blocks starts persistence again.
+    if (options.persistence != m_viewOptions.persistence) m_persistence.SetBlocks(options.persistence);
     m_viewOptions = options;
     // Remembered at once; a file that cannot be written only loses the choice
     // for the next start.

@@ -134,6 +134,10 @@ void FillMeasurementPanel(ScreenSnapshot& s, bool measurementsShown, int firmwar
     for (int i = 0; i < kMeasurementCount; ++i) s.measurements.labels.push_back(MeasurementLabel(static_cast<Measurement>(i)));
     for (int c = 0; c < kChannelCount; ++c)
         if (s.channels[c].on) s.measurements.columns[c] = MeasurementColumn(measured[c]);
+    // The references are measured as they are drawn: not in XY.
+    if (s.xyMode) return;
+    for (int r = 0; r < kReferenceCount; ++r)
+        if (s.references[r]) s.measurements.referenceColumns[r] = MeasurementColumn(MeasureReference(*s.references[r]));
 }
 
 }  // namespace
@@ -158,6 +162,8 @@ qv::ScreenSnapshot OrvelFrame::TakeScreenSnapshot() {
     s.zoom = m_mouse.zoom;
     s.cursorTrack = m_viewOptions.cursorTrack;
     s.zoomOffset = m_mouse.zoomOffset;
+    s.xyMode = m_viewOptions.xyMode;
+    s.references = m_references;
     s.hOffsetFine = m_mouse.hOffsetFine;
     s.isRecording = m_session.Recording();
     s.isPlayingBack = m_isPlayingBack;
@@ -227,6 +233,7 @@ qv::ScreenSnapshot OrvelFrame::TakeScreenSnapshot() {
         }
         window = static_cast<qv::SpectrumWindow>(store.spectrumWindow);
         s.rollPos = store.rollPos;
+        s.blockSerial = store.blockSerial;
     }
     qv::FillSpectrumView(s, m_viewOptions, window);
     // The playback arrays belong to the GUI thread, like this render.

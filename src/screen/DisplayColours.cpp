@@ -16,6 +16,10 @@ DisplayColours DefaultDisplayColours() {
     c[DisplayColour::X2] = {100, 180, 180};
     c[DisplayColour::Y1] = {100, 180, 180};
     c[DisplayColour::Y2] = {100, 180, 180};
+    // Apart from every channel's and cursor's colour, and from the faded
+    // blocks of persistence.
+    c[DisplayColour::RefA] = {255, 200, 0};
+    c[DisplayColour::RefB] = {230, 110, 255};
     return c;
 }
 

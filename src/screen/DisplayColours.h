@@ -1,7 +1,9 @@
 #pragma once
-// The twelve display colours of the scope screen. Each is the background
-// colour of a front-panel button, read at the moment of drawing; this is the
-// plain copy a render works from.
+// The display colours of the scope screen. The first twelve are each the
+// background colour of a front-panel button, read at the moment of drawing;
+// the reference traces' two have no button and are kept in the view options
+// (the settings record has no room for them). This is the plain copy a
+// render works from.
 #include <cstdint>
 
 namespace qv {
@@ -25,6 +27,8 @@ enum class DisplayColour {
     X2,           // m_cursorX2Strip
     Y1,           // m_cursorYStrip
     Y2,           // m_cursorY2Strip
+    RefA,         // the view options' refAColour
+    RefB,         // the view options' refBColour
     Count
 };
 

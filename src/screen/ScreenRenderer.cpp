@@ -4,19 +4,22 @@
 #include <cmath>
 #include <cstdint>
 
+#include "dsp/BlockMeasurements.h"
 #include "screen/ChannelLooks.h"
 #include "screen/CursorReadings.h"
 #include "screen/Cursors.h"
 #include "screen/Graticule.h"
 #include "screen/MeasurementPanel.h"
-#include "screen/StatisticsPanel.h"
+#include "screen/Persistence.h"
 #include "screen/ReadoutText.h"
 #include "screen/Readouts.h"
 #include "screen/ScreenTables.h"
 #include "screen/ScreenWindow.h"
 #include "screen/SpectrumPlot.h"
+#include "screen/StatisticsPanel.h"
 #include "screen/TimeZoom.h"
 #include "screen/TraceDrawing.h"
+#include "screen/XyPlot.h"
 
 namespace qv {
 
@@ -175,11 +178,20 @@ bool DrawChannel(DrawSurface& s, const ScreenSnapshot& snap, const View& view, i
         rows.low = *lo;
         rows.high = *hi;
     }
-    if (view.zoomed)
-        DrawStraightTrace(s, ch.data.data() + view.zoom.first, view.zoom.available, view.zoom.count, snap.drawStyle,
-                          DotShape::TwoByTwo, rows);
-    else
-        DrawLiveTrace(s, ch.data.data() + view.window.start, view.step, snap.drawStyle, rows);
+    auto drawLive = [&](DrawSurface& into) {
+        if (view.zoomed)
+            DrawStraightTrace(into, ch.data.data() + view.zoom.first, view.zoom.available, view.zoom.count,
+                              snap.drawStyle, DotShape::TwoByTwo, rows);
+        else
+            DrawLiveTrace(into, ch.data.data() + view.window.start, view.step, snap.drawStyle, rows);
+    };
+    drawLive(s);
+    // The live block is kept for the renders of the blocks after it.
+    if (snap.persistence && snap.persistence->Stamping()) {
+        DrawSurface& stamp = snap.persistence->Stamp(channel);
+        stamp.SetPen(colour, kTracePenWidth, PenStyle::Solid);
+        drawLive(stamp);
+    }
     if (ch.fft) {
         SpectrumPlotInput in;
         in.magnitudes = &ch.spectrum;
@@ -217,37 +229,23 @@ int ComputeMath(const ScreenSnapshot& snap, const View& view, std::array<int, 10
     return std::max(n, 0);
 }
 
-}  // namespace
 
-RenderResult RenderScope(const ScreenSnapshot& snap, DrawSurface& s) {
-    RenderResult result;
-    const DisplayColours& colours = snap.colours;
+using LogWindow = std::array<std::array<int, 1024>, kChannelCount>;
 
-    const int index = snap.timeBaseSelection;
-    result.timeBaseIndex = index;
-    result.timeBaseValue = TimeBaseValue(index);
-    const double timeBaseValue = result.timeBaseValue;
-
+// What the render draws from, the log's window converted into logs.
+View MakeView(const ScreenSnapshot& snap, LogWindow& logs) {
     View view;
+    const int index = snap.timeBaseSelection;
     view.playback = snap.isPlayingBack;
-    const TimeBase& timeBase = TimeBaseAt(index);
-    view.roll = !view.playback && timeBase.roll;
+    view.roll = !view.playback && TimeBaseAt(index).roll;
     view.step = PixelsPerSample(index, snap.isRecording || snap.isPlayingBack);
     view.screenPairs = ScreenPairs(index, snap.isRecording || snap.isPlayingBack);
-    result.pixelsPerSample = view.step;
-    result.screenPairs = view.screenPairs;
-
-    PaintGraticule(s, snap.named.grey);
-    s.SetPen(Rgb{}, 1, PenStyle::Solid);
-    s.SetFont(MarkerFont());
-
     const bool logShown = view.playback && snap.playback;
     view.window = view.playback
                       ? PlaybackWindow(logShown ? snap.playback->Count() : 0, view.screenPairs, snap.hOffset,
                                        snap.hOffsetFine)
                       : NormalWindow(view.step, snap.hOffset);
     // Only the window is converted: a screen reads screenPairs + 1 pairs.
-    std::array<std::array<int, 1024>, kChannelCount> logs{};
     if (logShown) {
         const int onScreen = std::min(view.screenPairs + 1, static_cast<int>(logs[0].size()));
         view.logCount = std::clamp(view.window.available, 0, onScreen);
@@ -258,6 +256,162 @@ RenderResult RenderScope(const ScreenSnapshot& snap, DrawSurface& s) {
         const int elements = ZoomedElements(snap.zoom, view.step);
         view.zoomed = elements != NativeElements(view.step);
         if (view.zoomed) view.zoom = ZoomedWindow(elements, snap.zoomOffset);
+    }
+    return view;
+}
+
+// A channel's values as the screen shows them: where they start, how many
+// there are and how many span the ten divisions.
+struct ShownValues {
+    const int* values = nullptr;
+    int count = 0;
+    int across = 0;
+};
+
+ShownValues ShownValuesOf(const ScreenSnapshot& snap, const View& view, int channel) {
+    const std::array<int, 1024>& data = snap.channels[channel].data;
+    if (view.playback) return ShownValues{view.log[channel], view.log[channel] ? view.logCount : 0, view.screenPairs};
+    if (view.roll) return ShownValues{data.data(), view.screenPairs + 1, view.screenPairs};
+    if (view.zoomed) return ShownValues{data.data() + view.zoom.first, view.zoom.available, view.zoom.count};
+    const int across = NativeElements(view.step);
+    const int count = std::min(across + 1, static_cast<int>(data.size()) - view.window.start);
+    return ShownValues{data.data() + view.window.start, std::max(count, 0), across};
+}
+
+// Everything the settings of a screen change, for persistence to start
+// again when any of it does.
+std::uint64_t PersistenceKey(const ScreenSnapshot& snap) {
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](std::int64_t v) {
+        h ^= static_cast<std::uint64_t>(v);
+        h *= 1099511628211ull;
+    };
+    for (const ScreenChannel& ch : snap.channels) {
+        mix(ch.on);
+        mix(ch.invert);
+        mix(ch.voltsIndex);
+        mix(ch.zeroY);
+    }
+    mix(snap.timeBaseSelection);
+    mix(snap.drawStyle);
+    mix(snap.hOffset);
+    mix(snap.zoom);
+    mix(snap.zoomOffset);
+    mix(snap.xyMode);
+    mix(snap.isPlayingBack);
+    mix(snap.isRecording);
+    return h;
+}
+
+// Persistence follows live blocks only: the roll display already keeps
+// its history on screen and a log has no new blocks.
+TracePersistence* PersistenceOf(const ScreenSnapshot& snap, const View& view) {
+    if (!snap.persistence || view.playback || view.roll) return nullptr;
+    return snap.persistence;
+}
+
+// XY: the graticule in each channel's volts, CH2 against CH1 over the
+// samples the time view would show, and nothing that stands for a time or
+// a trace's place (cursors, zero, trigger and POS markers, the spectra,
+// math and the references).
+void DrawXyScreen(DrawSurface& s, const ScreenSnapshot& snap, const View& view) {
+    const DisplayColours& colours = snap.colours;
+    const ScreenChannel& ch1 = snap.channels[0];
+    const ScreenChannel& ch2 = snap.channels[1];
+    DrawXyLabels(s, VoltsPerDiv(ch1.voltsIndex), VoltsPerDiv(ch2.voltsIndex), colours[DisplayColour::Ch1],
+                 colours[DisplayColour::Ch2]);
+    TracePersistence* persistence = PersistenceOf(snap, view);
+    if (persistence) persistence->Draw(s, {colours[DisplayColour::Ch1], colours[DisplayColour::Ch2]});
+    if (!ch1.on || !ch2.on) return;
+    const ShownValues x = ShownValuesOf(snap, view, 0), y = ShownValuesOf(snap, view, 1);
+    const int n = std::min(x.count, y.count);
+    auto draw = [&](DrawSurface& into) {
+        into.SetPen(colours[DisplayColour::Ch1], kTracePenWidth, PenStyle::Solid);
+        DrawXyTrace(into, x.values, y.values, n, ch1.invert, ch2.invert, snap.drawStyle);
+    };
+    draw(s);
+    if (persistence && persistence->Stamping()) draw(persistence->Stamp(0));
+}
+
+// What every screen ends with, over the traces: the statistics or the
+// measurement panel, the
+// recording time, the status banner, the status strip (from strip, which
+// holds where the cursors stand), the name box and the link's health.
+void DrawScreenFoot(DrawSurface& s, const ScreenSnapshot& strip, double cursorTimeBase,
+                    const std::array<bool, kChannelCount>& overRange) {
+    const DisplayColours& colours = strip.colours;
+    // Either panel stands below a banner while one shows, and below the
+    // clock's row (the page arrows' too) while it shows.
+    const int panelTop = strip.isRecording || strip.isPlayingBack ? TopLabelRow(strip)
+                                                                  : TopReadoutRow(strip, kMeasurementPanelY);
+    if (strip.statisticsShown)
+        DrawStatisticsPanel(s, strip.statistics, colours, strip.named.grey, panelTop);
+    else if (strip.measurementsShown)
+        DrawMeasurementPanel(s, strip.measurements, colours, strip.named.grey, panelTop);
+    if (strip.isRecording)
+        DrawTimeText(s, RecordingTimeText(strip.recordedTime), strip.courierFace, colours[DisplayColour::Trigger],
+                     TopReadoutRow(strip, kTimeTextRow));
+    DrawStatusBanner(s, strip);
+    DrawStatusStrip(s, strip, cursorTimeBase, overRange, MathScaleOf(strip).voltsPerDiv);
+    DrawNameBox(s, strip.courierFace);
+    DrawLinkHealth(s, strip);
+}
+
+}  // namespace
+
+std::optional<ReferenceTrace> ShownTraceAsReference(const ScreenSnapshot& snap, int channel) {
+    if (channel < 0 || channel >= kChannelCount || snap.xyMode) return std::nullopt;
+    const ScreenChannel& ch = snap.channels[channel];
+    if (!ch.on) return std::nullopt;
+    LogWindow logs{};
+    const View view = MakeView(snap, logs);
+    const ShownValues shown = ShownValuesOf(snap, view, channel);
+    if (shown.count < 2 || shown.across <= 0) return std::nullopt;
+    // Ten divisions of the time base over the values across them.
+    const double secondsPerDiv = TimeBaseValue(snap.timeBaseSelection) * 1e-8;
+    ReferenceTrace r = ReferenceFromScreenValues(shown.values, static_cast<std::size_t>(shown.count),
+                                                 VoltsPerPixel(ch.voltsIndex), secondsPerDiv * 10 / shown.across,
+                                                 shown.across, ch.zeroY, kChannelLooks[channel].name);
+    if (!IsDrawable(r)) return std::nullopt;
+    // An inverted channel's reference is drawn as it was shown.
+    if (ch.invert) {
+        for (float& v : r.volts) v = -v;
+    }
+    return r;
+}
+
+RenderResult RenderScope(const ScreenSnapshot& snap, DrawSurface& s) {
+    RenderResult result;
+    const DisplayColours& colours = snap.colours;
+
+    const int index = snap.timeBaseSelection;
+    result.timeBaseIndex = index;
+    result.timeBaseValue = TimeBaseValue(index);
+    const double timeBaseValue = result.timeBaseValue;
+
+    const TimeBase& timeBase = TimeBaseAt(index);
+    LogWindow logs{};
+    const View view = MakeView(snap, logs);
+    result.pixelsPerSample = view.step;
+    result.screenPairs = view.screenPairs;
+
+    PaintGraticule(s, snap.named.grey);
+    s.SetPen(Rgb{}, 1, PenStyle::Solid);
+    s.SetFont(MarkerFont());
+    TracePersistence* persistence = PersistenceOf(snap, view);
+    if (persistence) persistence->Begin(PersistenceKey(snap), snap.newBlock);
+    if (snap.xyMode) {
+        DrawXyScreen(s, snap, view);
+        ComputeMath(snap, view, result.mathData);
+        // The cursors and the math trace mean nothing here: their boxes are
+        // not shown either.
+        ScreenSnapshot strip = snap;
+        strip.cursorXOn = strip.cursorX2On = strip.cursorYOn = strip.cursorY2On = false;
+        strip.mathOn = false;
+        std::array<bool, kChannelCount> overRange{};
+        for (int c = 0; c < kChannelCount; ++c) overRange[c] = snap.channels[c].overRange;
+        DrawScreenFoot(s, strip, timeBaseValue, overRange);
+        return result;
     }
     result.zoomable = !view.playback && !view.roll;
     result.zoomed = view.zoomed;
@@ -291,6 +445,11 @@ RenderResult RenderScope(const ScreenSnapshot& snap, DrawSurface& s) {
         rects.cursorX2 = DrawXCursor(s, "X2", snap.cursorX2, colours[DisplayColour::X2], snap.cursorX2Grabbed);
         DrawCursorTime(s, snap.cursorX2, cursorScales.axis, colours[DisplayColour::X2], 304);
     }
+
+    // Earlier blocks and the references lie beneath the live traces.
+    if (persistence) persistence->Draw(s, {colours[DisplayColour::Ch1], colours[DisplayColour::Ch2]});
+    for (int r = 0; r < kReferenceCount; ++r)
+        if (snap.references[r]) DrawReferenceTrace(s, *snap.references[r], colours[ReferenceColour(r)]);
 
     std::array<bool, kChannelCount> offGraticule{};
     for (int c = 0; c < kChannelCount; ++c)
@@ -358,36 +517,24 @@ RenderResult RenderScope(const ScreenSnapshot& snap, DrawSurface& s) {
         s.DrawText(ZoomRecordText(timeBase.pairSeconds, timeBase.stretch, view.zoom), kZoomRecordX, kZoomRecordY);
     }
 
-    // Either panel stands below a banner while one shows, and below the
-    // clock's row (the page arrows' too) while it shows.
-    const int panelTop = snap.isRecording || snap.isPlayingBack ? TopLabelRow(snap)
-                                                                : TopReadoutRow(snap, kMeasurementPanelY);
-    if (snap.statisticsShown)
-        DrawStatisticsPanel(s, snap.statistics, colours, snap.named.grey, panelTop);
-    else if (snap.measurementsShown)
-        DrawMeasurementPanel(s, snap.measurements, colours, snap.named.grey, panelTop);
+    for (int r = 0; r < kReferenceCount; ++r)
+        if (snap.references[r] && IsDrawable(*snap.references[r]))
+            DrawReferenceLabel(s, r, *snap.references[r], colours[ReferenceColour(r)]);
 
-    if (snap.isRecording)
-        DrawTimeText(s, RecordingTimeText(snap.recordedTime), snap.courierFace, colours[DisplayColour::Trigger],
-                     TopReadoutRow(snap, kTimeTextRow));
-
-    DrawStatusBanner(s, snap);
     std::array<bool, kChannelCount> overRange{};
     for (int c = 0; c < kChannelCount; ++c) overRange[c] = snap.channels[c].overRange || offGraticule[c];
     // The cursor box's time between X1 and X2 at the zoom's scale.
     const double cursorTimeBase =
         view.zoomed ? timeBaseValue * view.zoom.count / NativeElements(view.step) : timeBaseValue;
     if (!snap.cursorTrack || (!result.trackedY1 && !result.trackedY2)) {
-        DrawStatusStrip(s, snap, cursorTimeBase, overRange, MathScaleOf(snap).voltsPerDiv);
+        DrawScreenFoot(s, snap, cursorTimeBase, overRange);
     } else {
         // The box's voltage between the rows the tracking cursors stand on.
         ScreenSnapshot tracked = snap;
         tracked.cursorY1 = cursorY1;
         tracked.cursorY2 = cursorY2;
-        DrawStatusStrip(s, tracked, cursorTimeBase, overRange, MathScaleOf(snap).voltsPerDiv);
+        DrawScreenFoot(s, tracked, cursorTimeBase, overRange);
     }
-    DrawNameBox(s, snap.courierFace);
-    DrawLinkHealth(s, snap);
     return result;
 }
 

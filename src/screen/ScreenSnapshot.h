@@ -12,10 +12,13 @@
 #include "screen/DisplayColours.h"
 #include "screen/MeasurementPanel.h"
 #include "screen/PlaybackSamples.h"
+#include "screen/ReferenceTrace.h"
 #include "screen/ScreenStyle.h"
 #include "screen/StatisticsPanel.h"
 
 namespace qv {
+
+class TracePersistence;
 
 // A rectangle recorded where an object was drawn, hit-tested by the mouse.
 // A rectangle whose object was never drawn matches no point.
@@ -111,6 +114,18 @@ struct ScreenSnapshot {
     // The loaded log; not owned, valid for the duration of the render. Only
     // the window on screen is read from it.
     const PlaybackSamples* playback = nullptr;
+
+    // CH2 against CH1 instead of both against time.
+    bool xyMode = false;
+    // REF A and REF B, where they are held.
+    ReferenceSet references;
+    // The earlier blocks kept beneath the live traces; not owned, and the
+    // render adds the live block to it. None: no persistence. newBlock: the
+    // block shown was not shown by an earlier render (blockSerial counts
+    // the blocks published).
+    TracePersistence* persistence = nullptr;
+    bool newBlock = false;
+    std::uint64_t blockSerial = 0;
 
     DisplayColours colours = DefaultDisplayColours();
     NamedColours named;

@@ -1,5 +1,5 @@
 #pragma once
-// Fixed strokes, faces and colours of the scope screen, beside the twelve
+// Fixed strokes, faces and colours of the scope screen, beside the
 // user colours of DisplayColours.h.
 #include <string>
 

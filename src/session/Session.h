@@ -75,6 +75,9 @@ struct BlockStore {
     bool settingsValid = false;
     // The settings the statistics run at; none before the first block.
     std::optional<MeasuredSettings> statisticsSettings;
+    // Counts the blocks published, so a view tells a new block from one it
+    // has shown (persistence keeps each block once).
+    std::uint64_t blockSerial = 0;
 };
 
 // What the instrument said it is, and its zero-level calibration.

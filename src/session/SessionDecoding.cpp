@@ -44,6 +44,7 @@ void Session::DecodeBlock() {
         m_store.settings = taken;
         m_store.settingsValid = true;
         AddToStatistics(measured);
+        ++m_store.blockSerial;
     }
     BlockPublished();
 }
@@ -80,6 +81,7 @@ void Session::DecodeRollBlock(int length) {
         m_store.settings = taken;
         m_store.settingsValid = true;
         AddToStatistics(measured);
+        ++m_store.blockSerial;
     }
     BlockPublished();
     // A scan recording logs the block's pairs as the instrument sent them.

@@ -6,6 +6,7 @@
 
 #include "platform/RegularFile.h"
 #include "platform/ReplaceFile.h"
+#include "screen/Persistence.h"
 
 namespace qv {
 namespace {
@@ -21,6 +22,25 @@ std::optional<int> ParseInt(const std::string& text, int low, int high) {
     const int v = std::atoi(text.c_str());
     if (v < low || v > high) return std::nullopt;
     return v;
+}
+
+// Six hexadecimal digits "RRGGBB", or nothing.
+std::optional<Rgb> ParseColour(const std::string& text) {
+    if (text.size() != 6) return std::nullopt;
+    unsigned digits[6];
+    for (int i = 0; i < 6; ++i) {
+        const char c = text[static_cast<std::size_t>(i)];
+        if (c >= '0' && c <= '9')
+            digits[i] = static_cast<unsigned>(c - '0');
+        else if (c >= 'a' && c <= 'f')
+            digits[i] = static_cast<unsigned>(c - 'a' + 10);
+        else if (c >= 'A' && c <= 'F')
+            digits[i] = static_cast<unsigned>(c - 'A' + 10);
+        else
+            return std::nullopt;
+    }
+    auto byte = [&](int i) { return static_cast<std::uint8_t>(digits[i] * 16 + digits[i + 1]); };
+    return Rgb{byte(0), byte(2), byte(4)};
 }
 
 // A whole decimal number, perhaps negative, in [low, high], or nothing.
@@ -88,6 +108,18 @@ bool ApplyLine(const std::string& line, ViewOptions& o) {
         const auto v = ParseInt(value, 0, 1);
         if (!v) return false;
         o.windowMaximised = *v == 1;
+    } else if (key == "screen.xy") {
+        const auto v = ParseInt(value, 0, 1);
+        if (!v) return false;
+        o.xyMode = *v == 1;
+    } else if (key == "screen.persistence") {
+        const auto v = ParseSigned(value, -1, 16);
+        if (!v || !IsPersistenceChoice(*v)) return false;
+        o.persistence = *v;
+    } else if (key == "ref.a.colour" || key == "ref.b.colour") {
+        const auto v = ParseColour(value);
+        if (!v) return false;
+        (key == "ref.a.colour" ? o.refAColour : o.refBColour) = *v;
     }
     return true;
 }
@@ -111,6 +143,18 @@ std::string EncodeViewOptions(const ViewOptions& o) {
                       o.windowX, o.windowY, o.windowWidth, o.windowHeight, o.windowMaximised ? 1 : 0);
         encoded += text;
     }
+    // The screen's modes, written only when chosen, as the cursors'
+    // tracking; the references' colours only when changed.
+    if (o.xyMode) encoded += "screen.xy=1\n";
+    if (o.persistence != 0) encoded += "screen.persistence=" + std::to_string(o.persistence) + "\n";
+    const ViewOptions defaults;
+    auto colour = [&](const char* key, Rgb c, Rgb standard) {
+        if (c == standard) return;
+        std::snprintf(text, sizeof text, "%s=%02X%02X%02X\n", key, c.r, c.g, c.b);
+        encoded += text;
+    };
+    colour("ref.a.colour", o.refAColour, defaults.refAColour);
+    colour("ref.b.colour", o.refBColour, defaults.refBColour);
     return encoded;
 }
 

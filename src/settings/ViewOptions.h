@@ -1,10 +1,12 @@
 #pragma once
 // The screen's view options that the settings record has no field for (the
 // measurement panel, the spectrum's band, scale, window and averaging, the
-// window's place and size), kept
+// window's place and size, XY, persistence, the references' colours), kept
 // in a small text file of their own beside "Quarvix.cfg" so that the
 // record's 224 bytes stay exactly as users' files have them.
 #include <string>
+
+#include "screen/DisplayColours.h"
 
 namespace qv {
 
@@ -38,13 +40,19 @@ struct ViewOptions {
     int windowWidth = 0;
     int windowHeight = 0;
     bool windowMaximised = false;
+    bool xyMode = false;       // CH2 against CH1
+    int persistence = 0;       // blocks kept: one of kPersistenceChoices (screen/Persistence.h)
+    // The reference traces' colours (no button holds them).
+    Rgb refAColour = DefaultDisplayColours()[DisplayColour::RefA];
+    Rgb refBColour = DefaultDisplayColours()[DisplayColour::RefB];
 
     bool operator==(const ViewOptions& o) const {
         return measurements == o.measurements && spectrumBand == o.spectrumBand &&
                spectrumDecibels == o.spectrumDecibels && spectrumWindow == o.spectrumWindow &&
                spectrumAveraging == o.spectrumAveraging && cursorTrack == o.cursorTrack && statistics == o.statistics && windowX == o.windowX && windowY == o.windowY &&
                windowWidth == o.windowWidth && windowHeight == o.windowHeight &&
-               windowMaximised == o.windowMaximised;
+               windowMaximised == o.windowMaximised && xyMode == o.xyMode && persistence == o.persistence &&
+               refAColour == o.refAColour && refBColour == o.refBColour;
     }
     bool operator!=(const ViewOptions& o) const { return !(*this == o); }
 };

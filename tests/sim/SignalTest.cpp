@@ -148,3 +148,17 @@ TEST(Timing, StreamRatesOfTheRecordingTimeCodes) {
     const int expected[19] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 250, 500, 400, 1000, 2000, 0, 0};
     for (int code = 0; code <= 18; ++code) EXPECT_EQ(StreamMicrosPerPair(code), expected[code]);
 }
+
+TEST(Signals, APhaseLeadShiftsTheWaveByItsShareOfAPeriod) {
+    SourceConfig s;
+    s.amplitude = 1.5;
+    s.frequency = 1000;
+    s.phase = 90;  // a cosine
+    EXPECT_NEAR(InputVolts(s, false, false, 0.0, 1), 1.5, 1e-12);
+    EXPECT_NEAR(InputVolts(s, false, false, 0.00025, 1), 0.0, 1e-12);
+    s.phase = -90;
+    EXPECT_NEAR(InputVolts(s, false, false, 0.0, 1), -1.5, 1e-12);
+    s.wave = Waveform::Square;
+    s.phase = 180;  // the low half first
+    EXPECT_DOUBLE_EQ(InputVolts(s, false, false, 0.0001, 1), -1.5);
+}

@@ -105,12 +105,12 @@ OptionsOutcome ParseOptions(int argc, char** argv, SimOptions& out, std::string&
         {"help", no_argument, nullptr, kHelp},
         {"version", no_argument, nullptr, kVersion},
     };
-    static const char* const kChannelNames[2][7] = {
-        {"ch1", "ch1-freq", "ch1-amp", "ch1-offset", "ch1-noise", "ch1-probe-cal", "ch1-zero"},
-        {"ch2", "ch2-freq", "ch2-amp", "ch2-offset", "ch2-noise", "ch2-probe-cal", "ch2-zero"},
+    static const char* const kChannelNames[2][8] = {
+        {"ch1", "ch1-freq", "ch1-amp", "ch1-offset", "ch1-noise", "ch1-probe-cal", "ch1-zero", "ch1-phase"},
+        {"ch2", "ch2-freq", "ch2-amp", "ch2-offset", "ch2-noise", "ch2-probe-cal", "ch2-zero", "ch2-phase"},
     };
     for (int ch = 0; ch < 2; ++ch)
-        for (int k = 0; k < 7; ++k)
+        for (int k = 0; k < 8; ++k)
             opts.push_back({kChannelNames[ch][k], k == 5 ? no_argument : required_argument,
                             nullptr, kChWave + k + 10 * ch});
     opts.push_back({nullptr, 0, nullptr, 0});
@@ -234,6 +234,10 @@ OptionsOutcome ParseOptions(int argc, char** argv, SimOptions& out, std::string&
                 if (!ParseZeroList(arg, s.zeroOffset))
                     return bad("six counts -100..100, comma-separated");
                 break;
+            case 7:
+                if (!ParseDouble(arg, d) || std::fabs(d) > 360.0) return bad("degrees, -360..360");
+                s.phase = d;
+                break;
             }
         }
         }
@@ -285,6 +289,8 @@ Signals (N is 1 or 2):
       --chN-amp=VOLTS      peak amplitude; for noise its deviation
                            (defaults 1 and 1.5)
       --chN-offset=VOLTS   DC offset added to the wave; the level of "dc"
+      --chN-phase=DEGREES  the periodic wave leads by this much (default 0;
+                           90 makes a sine a cosine)
                            (default 0)
       --chN-noise=VOLTS    deviation of Gaussian noise added on top (default 0)
       --chN-probe-cal      the probe is on the calibrator output: a 0..2 V

@@ -17,6 +17,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "gui/screen/BackBufferImage.h"
 #include "gui/frame/FrameFixture.h"
 #include "gui/harness/FrameProbe.h"
 #include "recording/LogPlayback.h"
@@ -28,13 +29,6 @@
 namespace {
 
 using qvtest::FrameTest;
-
-wxImage BackBufferImage(OrvelFrame* f) {
-    Probe(f).m_screenDC.SelectObject(wxNullBitmap);
-    wxImage image = Probe(f).m_screenBitmap->ConvertToImage();
-    Probe(f).m_screenDC.SelectObject(*Probe(f).m_screenBitmap);
-    return image;
-}
 
 // Pixels near a colour inside the panel's area (text is smoothed, so its
 // pixels only approach the colour).

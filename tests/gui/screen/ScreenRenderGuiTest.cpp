@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "gui/screen/BackBufferImage.h"
 #include "gui/frame/FrameFixture.h"
 #include "gui/harness/FrameProbe.h"
 #include "gui/screen/ImageCompare.h"
@@ -30,13 +31,6 @@ namespace {
 using qvtest::FrameTest;
 
 constexpr double kPi = 3.14159265358979323846;
-
-wxImage BackBufferImage(OrvelFrame* f) {
-    Probe(f).m_screenDC.SelectObject(wxNullBitmap);
-    wxImage image = Probe(f).m_screenBitmap->ConvertToImage();
-    Probe(f).m_screenDC.SelectObject(*Probe(f).m_screenBitmap);
-    return image;
-}
 
 // What the panel shows, read back from the window.
 wxImage PanelImage(OrvelFrame* f) {

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "gui/screen/BackBufferImage.h"
 #include "gui/harness/FrameProbe.h"
 #include "gui/harness/GuiHarness.h"
 #include "mainwindow/OrvelFrame.h"
@@ -23,13 +24,6 @@
 #include "settings/ViewOptions.h"
 
 namespace {
-
-wxImage BackBufferImage(OrvelFrame* f) {
-    Probe(f).m_screenDC.SelectObject(wxNullBitmap);
-    wxImage image = Probe(f).m_screenBitmap->ConvertToImage();
-    Probe(f).m_screenDC.SelectObject(*Probe(f).m_screenBitmap);
-    return image;
-}
 
 wxImage PanelImage(OrvelFrame* f) {
     wxClientDC panel(Probe(f).m_screenPanel);

@@ -1,6 +1,7 @@
 // The view options file: round trip, defaults for any bad content, and a
 // file written whole beside the settings file.
 #include "settings/ViewOptions.h"
+#include "screen/Persistence.h"
 #include "unit/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +74,40 @@ TEST(ViewOptions, FileRoundTripMissingFileAndBinaryGarbage) {
         for (int i = 0; i < 300; ++i) out.put(static_cast<char>(i * 37));
     }
     EXPECT_EQ(qv::ReadViewOptionsFile(path), ViewOptions{});
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ViewOptionsScreenModes, XyPersistenceAndReferenceColoursRoundTrip) {
+    for (int blocks : qv::kPersistenceChoices) {
+        ViewOptions o;
+        o.xyMode = blocks == 4;
+        o.persistence = blocks;
+        o.refAColour = qv::Rgb{1, 0xAB, 0xFF};
+        EXPECT_EQ(DecodeViewOptions(EncodeViewOptions(o)), o) << blocks;
+    }
+    // Defaults write nothing of these, so older files and programs read alike.
+    const std::string plain = EncodeViewOptions(ViewOptions{});
+    for (const char* key : {"screen.xy", "screen.persistence", "ref.a.colour", "ref.b.colour"})
+        EXPECT_EQ(plain.find(key), std::string::npos) << key;
+    EXPECT_EQ(DecodeViewOptions("ref.b.colour=00ff80\n").refBColour, (qv::Rgb{0, 255, 128}));
+    EXPECT_EQ(DecodeViewOptions("screen.persistence=-1\n").persistence, qv::kPersistenceInfinite);
+}
+
+TEST(ViewOptionsScreenModes, BadValuesGiveTheDefaultsWhole) {
+    const char* const bad[] = {
+        "measurements=1\nscreen.persistence=3\n",  // not a choice
+        "measurements=1\nscreen.persistence=-2\n",
+        "measurements=1\nscreen.persistence=17\n",
+        "measurements=1\nscreen.xy=2\n",
+        "measurements=1\nref.a.colour=GG0000\n",
+        "measurements=1\nref.a.colour=12345\n",
+        "measurements=1\nref.b.colour=1234567\n",
+        "measurements=1\nref.b.colour=-12345\n",
+    };
+    for (const char* text : bad) EXPECT_EQ(DecodeViewOptions(text), ViewOptions{}) << text;
 }
 
 }  // namespace
