@@ -19,7 +19,10 @@ constexpr double kKeyPanShare = 0.1;  // of the plot width
 }  // namespace
 
 AnalyserCanvas::AnalyserCanvas(wxWindow* parent)
-    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxSize(700, 480), wxWANTS_CHARS | wxFULL_REPAINT_ON_RESIZE) {
+    // Sizes in device-independent pixels: twice the numbers on a Windows
+    // display at 200 % (the program is DPI aware), the same under GTK.
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, parent->FromDIP(wxSize(700, 480)),
+              wxWANTS_CHARS | wxFULL_REPAINT_ON_RESIZE) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetName("analyserCanvas");
     Bind(wxEVT_PAINT, &AnalyserCanvas::OnPaint, this);

@@ -136,7 +136,9 @@ private:
 }  // namespace
 
 AnalyserFrame::AnalyserFrame(const wxString& configPath)
-    : wxFrame(nullptr, wxID_ANY, kTitle, wxDefaultPosition, wxSize(1000, 620)) {
+    // Sizes in device-independent pixels (the primary display's DPI before
+    // the window has one of its own).
+    : wxFrame(nullptr, wxID_ANY, kTitle, wxDefaultPosition, wxWindow::FromDIP(wxSize(1000, 620), nullptr)) {
     SetName("analyserFrame");
     m_loadTimer.Bind(wxEVT_TIMER, &AnalyserFrame::OnLoadTimer, this);
     Bind(wxEVT_CLOSE_WINDOW, &AnalyserFrame::OnClose, this);
@@ -262,14 +264,17 @@ void AnalyserFrame::BuildPanels() {
     sizer->Add(m_canvas, 1, wxEXPAND);
 
     auto* side = new wxBoxSizer(wxVERTICAL);
-    m_rangeText = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(250, 48));
-    side->Add(m_rangeText, 0, wxEXPAND | wxALL, 6);
-    m_measurements = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(250, -1), wxLC_REPORT | wxLC_HRULES);
+    // The side column's sizes in device-independent pixels, as the window's.
+    const int border = FromDIP(6);
+    m_rangeText = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, FromDIP(wxSize(250, 48)));
+    side->Add(m_rangeText, 0, wxEXPAND | wxALL, border);
+    m_measurements =
+        new wxListCtrl(this, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(250, -1)), wxLC_REPORT | wxLC_HRULES);
     m_measurements->SetName("measurements");
-    m_measurements->AppendColumn(_("Measurement"), wxLIST_FORMAT_LEFT, 96);
-    m_measurements->AppendColumn(wxT("CH1"), wxLIST_FORMAT_RIGHT, 72);
-    m_measurements->AppendColumn(wxT("CH2"), wxLIST_FORMAT_RIGHT, 72);
-    side->Add(m_measurements, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 6);
+    m_measurements->AppendColumn(_("Measurement"), wxLIST_FORMAT_LEFT, FromDIP(96));
+    m_measurements->AppendColumn(wxT("CH1"), wxLIST_FORMAT_RIGHT, FromDIP(72));
+    m_measurements->AppendColumn(wxT("CH2"), wxLIST_FORMAT_RIGHT, FromDIP(72));
+    side->Add(m_measurements, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, border);
     sizer->Add(side, 0, wxEXPAND);
     SetSizer(sizer);
 
