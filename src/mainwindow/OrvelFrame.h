@@ -50,6 +50,7 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <mutex>
 #include <vector>
 
@@ -57,6 +58,7 @@
 #include "dsp/Reconstruction.h"
 #include "dsp/SpectrumAverage.h"
 #include "mainwindow/FrameStart.h"
+#include "session/AutoSetRun.h"
 #include "session/PanelState.h"
 #include "session/Session.h"
 #include "screen/DisplayColours.h"
@@ -326,6 +328,26 @@ public:
     bool AnalysisKey(int key, int modifiers);
     void ToggleStatistics();
     void ClearStatistics();
+    // Auto-set (OrvelAutoSet.cpp), run over the session's blocks: pressed
+    // again while it runs, it stops where it stands. Undo gives back the
+    // settings before the last run.
+    void StartAutoSet();
+    void UndoAutoSet();
+    bool AutoSetRunning() const { return m_autoSetRun != nullptr; }
+    bool AutoSetUndoable() const { return m_autoSetUndo.has_value(); }
+    // GUI thread, for each block the session published while it runs.
+    void AutoSetBlock();
+private:
+    // The view auto-set reads and sets: the model and the zero lines.
+    qv::AutoSetView CurrentAutoSetView() const;
+    void ApplyAutoSetView(const qv::AutoSetView& view);
+    void EndAutoSet(const wxString& status);
+    // GUI thread; the session's listener reads m_autoSetActive to hand the
+    // blocks over only while a run needs them.
+    std::unique_ptr<qv::AutoSetRun> m_autoSetRun;
+    std::optional<qv::AutoSetView> m_autoSetUndo;
+    std::atomic<bool> m_autoSetActive{false};
+public:
     // Takes new options: published for the pump (the spectrum's), saved, and
     // shown at once.
     void ChangeViewOptions(const qv::ViewOptions& options);

@@ -19,6 +19,8 @@ PanelState OrvelFrame::ReadPanelState() const {
 }
 
 void OrvelFrame::SessionEvents::BlockPublished() {
+    OrvelFrame& f = m_frame;
+    if (f.m_autoSetActive) f.PostToGui([&f] { f.AutoSetBlock(); });
     m_frame.RequestRender();
 }
 

@@ -14,6 +14,10 @@ qv::ShortcutKey KeyOf(int keyCode) {
         case 'S':
         case 's': return qv::ShortcutKey::S;
         case WXK_F1: return qv::ShortcutKey::F1;
+        case 'A':
+        case 'a': return qv::ShortcutKey::A;
+        case 'Z':
+        case 'z': return qv::ShortcutKey::Z;
         default: return qv::ShortcutKey::Other;
     }
 }
@@ -47,6 +51,8 @@ void OrvelFrame::OnShortcutKey(wxKeyEvent& event) {
         case qv::ShortcutAction::NormalSingle: Press(m_triggerModeButton); return;
         case qv::ShortcutAction::Snapshot: Press(m_snapshotButton); return;
         case qv::ShortcutAction::Help: Press(m_helpButton); return;
+        case qv::ShortcutAction::AutoSet: StartAutoSet(); return;
+        case qv::ShortcutAction::UndoAutoSet: UndoAutoSet(); return;
         case qv::ShortcutAction::None: break;
     }
     event.Skip();

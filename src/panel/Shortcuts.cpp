@@ -16,6 +16,8 @@ constexpr Shortcut kShortcuts[] = {
     {ShortcutKey::S, false, ShortcutAction::NormalSingle, true},
     {ShortcutKey::S, true, ShortcutAction::Snapshot, false},
     {ShortcutKey::F1, false, ShortcutAction::Help, false},
+    {ShortcutKey::A, false, ShortcutAction::AutoSet, true},
+    {ShortcutKey::Z, true, ShortcutAction::UndoAutoSet, false},
 };
 
 }  // namespace

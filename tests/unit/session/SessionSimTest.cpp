@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdint>
 #include <fstream>
 #include <functional>
@@ -27,6 +28,7 @@
 #include "model/VoltsScales.h"
 #include "panel/RunControl.h"
 #include "recording/LogFormat.h"
+#include "session/AutoSetRun.h"
 #include "session/Session.h"
 #include "support/SimulatorProcess.h"
 #include "unit/ScratchFolder.h"
@@ -722,6 +724,70 @@ TEST_F(SessionSimTest, StatisticsGatherBlocksUntilTheSettingsChange) {
     EXPECT_EQ(session.CopyStore().channels[0].statistics.Of(qv::Measurement::Frequency).count,
               session.BlocksPublished() - cleared);
 }
+
+// Auto-set against the simulator, end to end: each signal of the table
+// ends settled within the rule (2 to 5 periods on screen, at least half the
+// height, no clipping), from the panel's defaults, through the session's
+// published settings and the blocks taken at them.
+struct AutoSetCase {
+    const char* name;
+    const char* wave;
+    double frequency, amplitude;
+};
+void PrintTo(const AutoSetCase& c, std::ostream* out) { *out << c.name; }
+const AutoSetCase kAutoSetCases[] = {
+    {"Sine10Hz1V", "sine", 10, 1},          {"Square100Hz4V", "square", 100, 4},
+    {"Sine1kHz200mV", "sine", 1000, 0.2},   {"Square5kHz10V", "square", 5000, 10},
+    {"Sine20kHz500mV", "sine", 20e3, 0.5},  {"Square100kHz1V", "square", 100e3, 1},
+    {"Sine300kHz2V", "sine", 300e3, 2},     {"Square37Hz250mV", "square", 37, 0.25},
+};
+
+class SessionSimAutoSetTest : public SessionSimTest, public ::testing::WithParamInterface<AutoSetCase> {};
+
+TEST_P(SessionSimAutoSetTest, SettlesWithinTheRule) {
+    const AutoSetCase c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Connect({std::string("--ch1=") + c.wave, "--ch1-freq=" + std::to_string(c.frequency),
+                                     "--ch1-amp=" + std::to_string(c.amplitude), "--ch2=off"}));
+    qv::AutoSetView start;
+    start.panel.channels[1].on = false;
+    qv::AutoSetRun run(start);
+    auto publish = [&] {
+        PanelState p;
+        p.front = run.Wanted().panel;
+        panel = p;
+        session.Publish(panel);
+        session.MarkSettingsChanged();
+    };
+    const auto t0 = std::chrono::steady_clock::now();
+    StartWith(PanelState{});
+    publish();
+    qv::AutoSetOutcome outcome = qv::AutoSetOutcome::Continue;
+    std::uint64_t seen = 0;
+    while (!run.Over() && std::chrono::steady_clock::now() - t0 < std::chrono::seconds(30)) {
+        ASSERT_TRUE(PollUntil([&] { return session.BlocksPublished() > seen; }, 10000)) << "no blocks";
+        seen = session.BlocksPublished();
+        if (const std::optional<qv::AutoSetStep> step = run.OnBlock(session.CopyStore())) {
+            outcome = step->outcome;
+            if (!run.Over()) publish();
+        }
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    std::printf("auto-set %s: %d cycles, %.2f s\n", c.name, run.Cycles(), seconds);
+    ASSERT_EQ(outcome, qv::AutoSetOutcome::Settled) << run.Cycles() << " cycles";
+    const qv::AutoSetView& view = run.Wanted();
+    const double periods = qv::PeriodsOnScreen(view.panel.timeBase, c.frequency);
+    EXPECT_GE(periods, 2.0) << qv::TimeBaseAt(view.panel.timeBase).label;
+    EXPECT_LE(periods, 5.0) << qv::TimeBaseAt(view.panel.timeBase).label;
+    // A block taken at the settled settings, measured as the screen shows it.
+    const std::uint64_t settledAt = session.BlocksPublished();
+    ASSERT_TRUE(PollUntil([&] { return session.BlocksPublished() > settledAt; }, 10000));
+    const qv::BlockStore store = session.CopyStore();
+    EXPECT_TRUE(qv::AutoSetTraceFits(view, 0, store.channels[0].measurements))
+        << qv::NearestVoltsScale(view.panel.channels[0].volts).label << ", zero line at " << view.zeroY[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SessionSimAutoSetTest, ::testing::ValuesIn(kAutoSetCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 
