@@ -4,7 +4,6 @@
 // blocks: it starts acquisition in Normal mode when it is not running.
 #include "mainwindow/OrvelFrame.h"
 
-#include "model/TimeBases.h"
 #include "panel/PanelSteps.h"
 
 qv::AutoSetView OrvelFrame::CurrentAutoSetView() const {
