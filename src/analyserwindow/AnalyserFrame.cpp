@@ -38,7 +38,7 @@
 namespace {
 
 const wxString kTitle = wxT("Quarvix Data Analizer");
-const wxString kPngWildcard = wxT("PNG picture|*.png");
+const char kPngWildcard[] = wxTRANSLATE("PNG picture|*.png");
 
 // A load that has not finished by then shows its progress dialog; a small
 // log is open before a dialog could even be drawn.
@@ -105,16 +105,16 @@ wxString Wildcard(const qv::ExportFormat& format) {
     wxString patterns;
     for (const std::string& e : format.extensions)
         patterns += (patterns.empty() ? wxT("*.") : wxT(";*.")) + wxString::FromUTF8(e.c_str());
-    return wxString::FromUTF8(format.kind.c_str()) + wxT("|") + patterns;
+    return wxGetTranslation(wxString::FromUTF8(format.kind.c_str())) + wxT("|") + patterns;
 }
 
 // The open dialog's types: logs, then each export format the analyser
 // reads back, then everything.
 wxString OpenWildcard() {
-    wxString wildcard = wxT("Quarvix log data|*.log");
+    wxString wildcard = _("Quarvix log data|*.log");
     for (const qv::ExportFormat& format : qv::ExportFormats())
         if (qv::TraceFormatReadable(format.name)) wildcard += wxT("|") + Wildcard(format);
-    return wildcard + wxT("|All files|*.*");
+    return wildcard + wxT("|") + _("All files|*.*");
 }
 
 class LogDropTarget : public wxFileDropTarget {
@@ -216,7 +216,7 @@ void AnalyserFrame::BuildMenus() {
     for (std::size_t f = 0; f < formats.size(); ++f) {
         // The mnemonic on the label's first letter for the whole log and on
         // its second for the range ("&CSV", "C&SV"), as ever.
-        const wxString label = wxString::FromUTF8(formats[f].label.c_str());
+        const wxString label = wxGetTranslation(wxString::FromUTF8(formats[f].label.c_str()));
         file->Append(ExportId(f, false), wxString::Format(_("Export the Whole Log as %s..."), wxT("&") + label));
         file->Append(ExportId(f, true),
                      wxString::Format(_("Export X1 to X2 as %s..."), label.Left(1) + wxT("&") + label.Mid(1)));
@@ -472,7 +472,7 @@ void AnalyserFrame::OnExport(wxCommandEvent& event) {
     const bool range = offset % 2 == 1;
     const wxString suggested = wxFileName(wxString::FromUTF8(m_log->Path().c_str())).GetName() + wxT(".") +
                                wxString::FromUTF8(format.extensions[0].c_str());
-    wxFileDialog dialog(this, wxString::Format(_("Export as %s"), wxString::FromUTF8(format.label.c_str())),
+    wxFileDialog dialog(this, wxString::Format(_("Export as %s"), wxGetTranslation(wxString::FromUTF8(format.label.c_str()))),
                         m_lastFolder, suggested, Wildcard(format), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK) return;
     Export(dialog.GetPath(), format.name, range);
@@ -496,7 +496,7 @@ wxString AnalyserFrame::SavePicture(const wxString& path) {
 void AnalyserFrame::OnSavePicture(wxCommandEvent&) {
     const wxString suggested =
         m_log ? wxFileName(wxString::FromUTF8(m_log->Path())).GetName() + wxT(".png") : wxString(wxT("analyser.png"));
-    wxFileDialog dialog(this, _("Save the picture"), m_lastFolder, suggested, kPngWildcard,
+    wxFileDialog dialog(this, _("Save the picture"), m_lastFolder, suggested, wxGetTranslation(kPngWildcard),
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK) return;
     SavePicture(dialog.GetPath());

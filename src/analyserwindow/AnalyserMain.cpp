@@ -14,16 +14,17 @@
 
 #include "analyserwindow/AnalyserFrame.h"
 #include "mainwindow/TerminationRequests.h"
+#include "mainwindow/Translations.h"
 
 namespace {
 
-const char kUsage[] =
+const char kUsage[] = wxTRANSLATE(
     "Usage: Quarvix_Data_Analizer [FILE.log]\n"
     "Shows a Quarvix log: zoom and pan, two cursors, the measurements between\n"
     "them, CSV and WAV exports and a PNG picture of the view.\n"
     "Recent logs are kept in $XDG_CONFIG_HOME/quarvix/analyser.conf.\n"
     "FILE may also be a CSV, NumPy (.npy) or sigrok (.sr) file that Quarvix\n"
-    "exported.\n";
+    "exported.\n");
 
 void OnTerminationSignal(int);
 
@@ -62,6 +63,7 @@ public:
 
     bool OnInit() override {
         wxInitAllImageHandlers();
+        UseTranslations();  // with the toolkit's own catalog, now that there is an application
         OnTerminationRequests(OnTerminationSignal);
         wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);
         const wxString sep = wxFileName::GetPathSeparator();
@@ -90,10 +92,12 @@ void OnTerminationSignal(int) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    UseTranslations();
+    const std::string usage(wxGetTranslation(kUsage).utf8_str());
     std::string log;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::fputs(kUsage, stdout);
+            std::fputs(usage.c_str(), stdout);
             return 0;
         }
         if (std::strcmp(argv[i], "--version") == 0) {
@@ -101,7 +105,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (argv[i][0] == '-' || !log.empty()) {
-            std::fputs(kUsage, stderr);
+            std::fputs(usage.c_str(), stderr);
             return 2;
         }
         log = argv[i];

@@ -1,26 +1,25 @@
 #include "app/CommandLine.h"
 
 #include <wx/cmdline.h>
+#include <wx/intl.h>
 #include <wx/msgout.h>
 
 namespace qv {
 
 namespace {
 
-const wxCmdLineEntryDesc kOptions[] = {
-    {wxCMD_LINE_SWITCH, "h", "help", "show this help and exit", wxCMD_LINE_VAL_NONE, wxCMD_LINE_OPTION_HELP},
-    {wxCMD_LINE_SWITCH, nullptr, "version", "show the program's version and exit", wxCMD_LINE_VAL_NONE, 0},
-    {wxCMD_LINE_OPTION, nullptr, "port",
-     "connect to this serial port at start: a device path (/dev/ttyUSB0, /dev/rfcomm0) or COMn",
-     wxCMD_LINE_VAL_STRING, 0},
-    {wxCMD_LINE_OPTION, nullptr, "dir",
-     "keep the settings, the last port and the calibration files in this folder", wxCMD_LINE_VAL_STRING, 0},
-    {wxCMD_LINE_SWITCH, nullptr, "demo",
-     "start the instrument simulator and connect to it, to try the program without an instrument",
-     wxCMD_LINE_VAL_NONE, 0},
-    {wxCMD_LINE_PARAM, nullptr, nullptr, "a log to open in playback (LOG.log)", wxCMD_LINE_VAL_STRING,
-     wxCMD_LINE_PARAM_OPTIONAL},
-    {wxCMD_LINE_NONE, nullptr, nullptr, nullptr, wxCMD_LINE_VAL_NONE, 0}};
+// The options, each with its help in the user's language.
+void AddOptions(wxCmdLineParser& parser) {
+    parser.AddSwitch("h", "help", _("show this help and exit"), wxCMD_LINE_OPTION_HELP);
+    parser.AddSwitch(wxEmptyString, "version", _("show the program's version and exit"));
+    parser.AddOption(wxEmptyString, "port",
+                     _("connect to this serial port at start: a device path (/dev/ttyUSB0, /dev/rfcomm0) or COMn"));
+    parser.AddOption(wxEmptyString, "dir",
+                     _("keep the settings, the last port and the calibration files in this folder"));
+    parser.AddSwitch(wxEmptyString, "demo",
+                     _("start the instrument simulator and connect to it, to try the program without an instrument"));
+    parser.AddParam(_("a log to open in playback (LOG.log)"), wxCMD_LINE_VAL_STRING, wxCMD_LINE_PARAM_OPTIONAL);
+}
 
 // Collects the parser's complaints instead of printing them.
 class CollectedOutput : public wxMessageOutput {
@@ -32,9 +31,9 @@ protected:
 };
 
 void SetUp(wxCmdLineParser& parser) {
-    parser.SetDesc(kOptions);
+    AddOptions(parser);
     parser.SetSwitchChars("-");
-    parser.SetLogo("Quarvix, the front panel and screen of the Quarvix pocket oscilloscope.\n");
+    parser.SetLogo(_("Quarvix, the front panel and screen of the Quarvix pocket oscilloscope.\n"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "mainwindow/OrvelFrame.h"
 #include "mainwindow/TerminationRequests.h"
+#include "mainwindow/Translations.h"
 
 namespace {
 
@@ -24,6 +25,8 @@ void OnTerminationSignal(int) {
 bool OrvelApp::OnInit() {
     // The base OnInit is not called: main() has read the command line.
     wxInitAllImageHandlers();
+    // Again, now with the toolkit's own catalog (its standard buttons).
+    UseTranslations();
     OnTerminationRequests(OnTerminationSignal);
     OrvelFrame* frame = new OrvelFrame(nullptr, -1, m_start);
     frame->Show();

@@ -5,11 +5,15 @@
 #include "app/CommandLine.h"
 #include "app/OrvelApp.h"
 #include "app/StartPlan.h"
+#include "mainwindow/Translations.h"
 #include "panel/ProgramVersion.h"
 
 wxIMPLEMENT_APP_NO_MAIN(OrvelApp);
 
 int main(int argc, char** argv) {
+    // Before the command line is read: its help and its complaints are
+    // shown in the user's language too.
+    UseTranslations();
     const qv::CommandLine line = qv::ReadCommandLine(argc, argv);
     switch (line.action) {
         case qv::CommandLine::Action::Help:

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "device/PortNames.h"
 #include "device/SerialPorts.h"
@@ -13,6 +14,7 @@
 #include "model/TimeBases.h"
 #include "model/VoltsScales.h"
 #include "panel/PanelSteps.h"
+#include "platform/Translation.h"
 #include "settings/SnapshotType.h"
 
 namespace qv {
@@ -151,12 +153,11 @@ std::string FormatOptionsHelp() {
         if (format.name == "csv") continue;
         std::string line = "  --" + format.name + " FILE." + format.extensions.front();
         line.append(line.size() < 25 ? 25 - line.size() : 1, ' ');
-        text += line + format.label + ", the blocks one after another\n";
+        text += line + Translate(format.label.c_str()) + Translate(", the blocks one after another") + "\n";
     }
-    return text +
-           "  --separator SEP        the CSV's separator: comma (the default), semicolon or tab\n"
-           "  --decimal MARK         the CSV's decimal mark: point (the default) or comma\n"
-           "  --float32              the NumPy array in 32-bit floats\n";
+    return text + Translate("  --separator SEP        the CSV's separator: comma (the default), semicolon or tab\n") +
+           Translate("  --decimal MARK         the CSV's decimal mark: point (the default) or comma\n") +
+           Translate("  --float32              the NumPy array in 32-bit floats\n");
 }
 
 constexpr std::uint64_t kMaxBlocks = 1000000;
@@ -513,12 +514,16 @@ std::string CliHelpText() {
     std::string firstRecordable;
     for (int i = 0; i < kTimeBaseIndexCount && firstRecordable.empty(); ++i)
         if (RecordingAllowed(i)) firstRecordable = TimeBaseAt(i).label;
-    std::string text =
-        "Usage: quarvix-cli --list-ports\n"
-        "       quarvix-cli (--port PORT | --demo) --identify\n"
-        "       quarvix-cli (--port PORT | --demo) [SETTINGS] --capture N (--csv FILE|- | --measure)\n"
-        "                   [--FORMAT FILE]... [--separator SEP] [--decimal MARK] [--float32]\n"
-        "       quarvix-cli (--port PORT | --demo) [SETTINGS] --record DURATION FILE.log\n"
+    // In the user's language, in pieces around the tables' labels; the
+    // options, their values and the examples stay as they are typed.
+    const std::string usage = std::string(Translate("Usage:")) + " ";
+    const std::string under(usage.size(), ' ');
+    std::string text = usage + "quarvix-cli --list-ports\n" +
+                       under + "quarvix-cli (--port PORT | --demo) --identify\n" +
+                       under + "quarvix-cli (--port PORT | --demo) [SETTINGS] --capture N (--csv FILE|- | --measure)\n" +
+                       under + "            [--FORMAT FILE]... [--separator SEP] [--decimal MARK] [--float32]\n" +
+                       under + "quarvix-cli (--port PORT | --demo) [SETTINGS] --record DURATION FILE.log\n";
+    text += Translate(
         "The Quarvix oscilloscope from a shell or a script, without a window.\n"
         "\n"
         "Instrument:\n"
@@ -535,10 +540,14 @@ std::string CliHelpText() {
         "Settings, by the labels the window shows (its defaults where none is given):\n"
         "  --ch1 V/DIV[,on|off][,dc|ac][,inv], --ch2 ...\n"
         "                         a channel's V/div and any of its switches, separated\n"
-        "                         by commas; the V/div is one of\n" +
-        Indented(volts, 25, 80) +
-        "                         --ch1 \"2 V/div\",dc  --ch2 \"500 mV/div\",ac,inv  --ch2 off\n"
-        "  --time-base LABEL      \"" + firstTime + "\" .. \"" + lastTime + "\" (\"2,5\" may be written \"2.5\")\n"
+        "                         by commas; the V/div is one of\n");
+    text += Indented(volts, 25, 80) +
+            "                         --ch1 \"2 V/div\",dc  --ch2 \"500 mV/div\",ac,inv  --ch2 off\n";
+    char line[256];
+    std::snprintf(line, sizeof line, Translate("  --time-base LABEL      \"%s\" .. \"%s\" (\"2,5\" may be written \"2.5\")\n"),
+                  firstTime.c_str(), lastTime.c_str());
+    text += line;
+    text += Translate(
         "  --trigger SOURCE[,EDGE][,LEVEL]\n"
         "                         source ch1, ch2 or line; edge rising or falling; level\n"
         "                         in volts (0.5V, -200mV), set to the instrument's\n"
@@ -550,15 +559,20 @@ std::string CliHelpText() {
         "  --capture N            N blocks, each as the instrument sends it, written by:\n"
         "  --csv FILE|-           CSV with the columns and numbers of quarvix-export\n"
         "                         after a block column: block,time_s,ch1_V,ch2_V\n"
-        "                         (- is standard output)\n" +
-        FormatOptionsHelp() +
+        "                         (- is standard output)\n");
+    text += FormatOptionsHelp();
+    std::vector<char> jobs(4096);
+    std::snprintf(jobs.data(), jobs.size(), Translate(
         "  --measure              one JSON object per block on standard output: the\n"
         "                         measurement panel's values in V, Hz and s (Duty+ from\n"
         "                         0 to 1), null where the window shows \"---\"\n"
         "  --record DURATION FILE.log\n"
         "                         a log for DURATION (500ms, 60s, 2m, 1h) that the\n"
         "                         window, the analyser and quarvix-export open; needs\n"
-        "                         \"" + firstRecordable + "\" or slower\n"
+        "                         \"%s\" or slower\n"),
+        firstRecordable.c_str());
+    text += jobs.data();
+    text += Translate(
         "  --help                 this text\n"
         "  --version              the program's version\n"
         "\n"
@@ -566,7 +580,7 @@ std::string CliHelpText() {
         "has, a recording stops the instrument's stream and keeps every byte of it.\n"
         "Progress goes to standard error when that is a terminal.\n"
         "Exit status: 0 done, 1 a device or file problem, 2 a wrong command line,\n"
-        "3 the link to the instrument was lost.\n";
+        "3 the link to the instrument was lost.\n");
     return text;
 }
 

@@ -5,8 +5,10 @@
 
 #include "cli/CliRun.h"
 #include "cli/CliTerminal.h"
+#include "platform/Translation.h"
 
 int main(int argc, char** argv) {
+    qv::UseCommandLineTranslations();
     qv::InstallStopSignals();
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i] ? argv[i] : "");

@@ -2,12 +2,14 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "export/ExportFormats.h"
 #include "export/LogExport.h"
+#include "platform/Translation.h"
 
 namespace qv {
 
@@ -63,31 +65,34 @@ std::string Wrapped(const std::string& text) {
     return out + line + "\n";
 }
 
-// The help, its formats read from the table.
+// The help, its formats read from the table, in the user's language
+// (the options and the file names stay as they are typed).
 std::string HelpText() {
-    std::string text = "Usage: quarvix-export FILE.log";
+    std::string text = std::string(Translate("Usage:")) + " quarvix-export FILE.log";
     for (const ExportFormat& format : ExportFormats()) text += " [" + OptionWithFile(format) + "]";
-    text += " [--range START:END] [--separator SEP] [--decimal MARK] [--float32]\n"
-            "Converts a Quarvix log into files other programs read.\n"
-            "\n";
-    for (const ExportFormat& format : ExportFormats()) PutOption(text, OptionWithFile(format), format.description);
+    text += " [--range START:END] [--separator SEP] [--decimal MARK] [--float32]\n";
+    text += std::string(Translate("Converts a Quarvix log into files other programs read.")) + "\n\n";
+    for (const ExportFormat& format : ExportFormats())
+        PutOption(text, OptionWithFile(format), Translate(format.description.c_str()));
     PutOption(text, "--range START:END",
-              "only the samples from START to before END seconds;\n"
-              "either may be left out (\"10:\", \":2.5\")");
+              Translate("only the samples from START to before END seconds;\n"
+                        "either may be left out (\"10:\", \":2.5\")"));
     PutOption(text, "--separator SEP",
-              "the CSV's column separator: comma (the default),\n"
-              "semicolon or tab");
+              Translate("the CSV's column separator: comma (the default),\n"
+                        "semicolon or tab"));
     PutOption(text, "--decimal MARK",
-              "the CSV's decimal mark: point (the default) or comma;\n"
-              "a decimal comma needs --separator semicolon or tab");
-    PutOption(text, "--float32", "the NumPy array in 32-bit floats");
-    PutOption(text, "--help", "this text");
-    PutOption(text, "--version", "the program's version");
-    text += "\n" +
-            Wrapped("At least one of " + OptionList(" and ") +
-                    " is needed. An output appears only when the whole export succeeded; a file of the same "
-                    "name is replaced then.") +
-            "Exit status: 0 done, 1 the export failed, 2 a wrong command line.\n";
+              Translate("the CSV's decimal mark: point (the default) or comma;\n"
+                        "a decimal comma needs --separator semicolon or tab"));
+    PutOption(text, "--float32", Translate("the NumPy array in 32-bit floats"));
+    PutOption(text, "--help", Translate("this text"));
+    PutOption(text, "--version", Translate("the program's version"));
+    char needed[512];
+    std::snprintf(needed, sizeof needed,
+                  Translate("At least one of %s is needed. An output appears only when the whole export succeeded; "
+                            "a file of the same name is replaced then."),
+                  OptionList(Translate(" and ")).c_str());
+    text += "\n" + Wrapped(needed) + Translate("Exit status: 0 done, 1 the export failed, 2 a wrong command line.") +
+            "\n";
     return text;
 }
 

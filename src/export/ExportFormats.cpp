@@ -3,6 +3,7 @@
 #include "export/CsvWriter.h"
 #include "export/NpyWriter.h"
 #include "export/WavWriter.h"
+#include "platform/Translation.h"
 #ifdef QV_HAVE_LIBZIP
 #include "export/SigrokWriter.h"
 #endif
@@ -55,29 +56,29 @@ bool ParseDecimalName(const std::string& text, char& c) { return ParseNamed(text
 
 const std::vector<ExportFormat>& ExportFormats() {
     static const std::vector<ExportFormat> formats = {
-        {"csv", "CSV", "CSV table", {"csv"},
-         "comma-separated text: time in seconds, CH1 and CH2 in\n"
+        {"csv", "CSV", QV_TEXT("CSV table"), {"csv"},
+         QV_TEXT("comma-separated text: time in seconds, CH1 and CH2 in\n"
          "volts, one line per sample pair, after comment lines\n"
-         "(\"# \") with the log's settings",
+         "(\"# \") with the log's settings"),
          MakeCsv, MakeCsvWith},
-        {"wav", "WAV", "WAV sound", {"wav"},
-         "sound: two 16-bit channels (left CH1, right CH2) at the\n"
-         "log's sample rate",
+        {"wav", "WAV", QV_TEXT("WAV sound"), {"wav"},
+         QV_TEXT("sound: two 16-bit channels (left CH1, right CH2) at the\n"
+         "log's sample rate"),
          MakeWavSampleWriter},
-        {"npy", "NumPy array", "NumPy array", {"npy"},
-         "NumPy array of shape (pairs, 3): time in seconds, CH1\n"
-         "and CH2 in volts, 64-bit floats (32-bit with --float32)",
+        {"npy", QV_TEXT("NumPy array"), QV_TEXT("NumPy array"), {"npy"},
+         QV_TEXT("NumPy array of shape (pairs, 3): time in seconds, CH1\n"
+         "and CH2 in volts, 64-bit floats (32-bit with --float32)"),
          MakeNpy, MakeNpySampleWriter},
 #ifdef QV_HAVE_LIBZIP
-        {"sr", "sigrok session", "sigrok session", {"sr"},
-         "sigrok session for PulseView and sigrok-cli: analog\n"
-         "channels CH1 and CH2 in volts at the log's sample rate",
+        {"sr", QV_TEXT("sigrok session"), QV_TEXT("sigrok session"), {"sr"},
+         QV_TEXT("sigrok session for PulseView and sigrok-cli: analog\n"
+         "channels CH1 and CH2 in volts at the log's sample rate"),
          MakeSigrokSampleWriter},
 #endif
 #ifdef QV_HAVE_MATIO
-        {"mat", "MATLAB", "MATLAB data", {"mat"},
-         "MATLAB level 5 file: vectors t (s), ch1 and ch2 (V) and\n"
-         "a struct settings with the time step and volts",
+        {"mat", "MATLAB", QV_TEXT("MATLAB data"), {"mat"},
+         QV_TEXT("MATLAB level 5 file: vectors t (s), ch1 and ch2 (V) and\n"
+         "a struct settings with the time step and volts"),
          MakeMatSampleWriter},
 #endif
     };

@@ -2,7 +2,9 @@
 #include <iostream>
 
 #include "export/ExportCommand.h"
+#include "platform/Translation.h"
 
 int main(int argc, char** argv) {
+    qv::UseCommandLineTranslations();
     return qv::RunExportCommand(argc, argv, QUARVIX_VERSION, std::cout, std::cerr);
 }

@@ -45,18 +45,26 @@ void OrvelFrame::PaintTabCaption(wxBitmapButton* button, const wxColour& colour,
 void OrvelFrame::PaintAllTabCaptions() {
     // Each tab keeps the colour it was given; the FFT strips follow their
     // channel's tab. The cursor strips wait for the settings or colour panel.
-    PaintTabCaption(m_ch1Tab, m_ch1Tab->GetBackgroundColour(), wxT("CH1"));
-    PaintTabCaption(m_ch2Tab, m_ch2Tab->GetBackgroundColour(), wxT("CH2"));
-    PaintTabCaption(m_mathTab, m_mathTab->GetBackgroundColour(), wxT("Math"));
+    for (const auto& [tab, caption] : TabCaptions())
+        PaintTabCaption(tab, tab->GetBackgroundColour(), wxGetTranslation(caption));
     PaintTabCaption(m_ch1FftStrip, m_ch1Tab->GetBackgroundColour(), wxEmptyString);
     PaintTabCaption(m_ch2FftStrip, m_ch2Tab->GetBackgroundColour(), wxEmptyString);
-    PaintTabCaption(m_timeTab, m_timeTab->GetBackgroundColour(), wxT("Time"));
-    PaintTabCaption(m_triggerTab, m_triggerTab->GetBackgroundColour(), wxT("Trig"));
-    PaintTabCaption(m_cursorTab, m_cursorTab->GetBackgroundColour(), wxT("Cursor"));
-    PaintTabCaption(m_toolTab, m_toolTab->GetBackgroundColour(), wxT("Tool"));
-    PaintTabCaption(m_calTab, m_calTab->GetBackgroundColour(), wxT("Cal"));
-    PaintTabCaption(m_logTab, m_logTab->GetBackgroundColour(), wxT("Log"));
-    PaintTabCaption(m_portTab, m_portTab->GetBackgroundColour(), wxT("Com"));
+}
+
+std::vector<std::pair<wxBitmapButton*, const char*>> OrvelFrame::TabCaptions() const {
+    // Captions are read bottom to top at about 8 pixels a letter: a
+    // translation has as many letters as its tab's height holds (the
+    // text-fit test measures them).
+    return {{m_ch1Tab, wxTRANSLATE("CH1")},     {m_ch2Tab, wxTRANSLATE("CH2")},   {m_mathTab, wxTRANSLATE("Math")},
+            {m_timeTab, wxTRANSLATE("Time")},   {m_triggerTab, wxTRANSLATE("Trig")},
+            {m_cursorTab, wxTRANSLATE("Cursor")}, {m_toolTab, wxTRANSLATE("Tool")}, {m_calTab, wxTRANSLATE("Cal")},
+            {m_logTab, wxTRANSLATE("Log")},     {m_portTab, wxTRANSLATE("Com")}};
+}
+
+wxString OrvelFrame::TabCaption(const wxBitmapButton* tab) const {
+    for (const auto& [button, caption] : TabCaptions())
+        if (button == tab) return wxGetTranslation(caption);
+    return wxString();
 }
 
 void OrvelFrame::LoadToolPictures() {

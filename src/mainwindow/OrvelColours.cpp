@@ -26,15 +26,15 @@ void PickPairColour(OrvelFrame& frame, wxBitmapButton* strip, wxBitmapButton* pa
 
 }  // namespace
 
-void OrvelFrame::OnCh1TabClick(wxCommandEvent&) { PickColour(m_ch1Tab, wxT("CH1")); }
+void OrvelFrame::OnCh1TabClick(wxCommandEvent&) { PickColour(m_ch1Tab, TabCaption(m_ch1Tab)); }
 void OrvelFrame::OnCh1FftStripClick(wxCommandEvent&) { PickColour(m_ch1FftStrip, wxEmptyString); }
-void OrvelFrame::OnCh2TabClick(wxCommandEvent&) { PickColour(m_ch2Tab, wxT("CH2")); }
+void OrvelFrame::OnCh2TabClick(wxCommandEvent&) { PickColour(m_ch2Tab, TabCaption(m_ch2Tab)); }
 void OrvelFrame::OnCh2FftStripClick(wxCommandEvent&) { PickColour(m_ch2FftStrip, wxEmptyString); }
-void OrvelFrame::OnMathTabClick(wxCommandEvent&) { PickColour(m_mathTab, wxT("Math")); }
-void OrvelFrame::OnTriggerTabClick(wxCommandEvent&) { PickColour(m_triggerTab, wxT("Trig")); }
+void OrvelFrame::OnMathTabClick(wxCommandEvent&) { PickColour(m_mathTab, TabCaption(m_mathTab)); }
+void OrvelFrame::OnTriggerTabClick(wxCommandEvent&) { PickColour(m_triggerTab, TabCaption(m_triggerTab)); }
 
 void OrvelFrame::OnCursorTabClick(wxCommandEvent&) {
-    PickColour(m_cursorTab, wxT("Cursor"));
+    PickColour(m_cursorTab, TabCaption(m_cursorTab));
     // Even a cancelled dialog gives every cursor the Cursor tab's colour.
     const wxColour colour = m_cursorTab->GetBackgroundColour();
     PaintTabCaption(m_cursorXStrip, colour, wxEmptyString);
@@ -54,13 +54,13 @@ void OrvelFrame::OnDefaultColoursClick(wxCommandEvent&) {
     if (ShowModalDialog(question) != wxID_YES) return;
     const qv::DisplayColours d = qv::DefaultDisplayColours();
     using qv::DisplayColour;
-    PaintTabCaption(m_ch1Tab, qv::ToWxColour(d[DisplayColour::Ch1]), wxT("CH1"));
+    PaintTabCaption(m_ch1Tab, qv::ToWxColour(d[DisplayColour::Ch1]), TabCaption(m_ch1Tab));
     PaintTabCaption(m_ch1FftStrip, qv::ToWxColour(d[DisplayColour::Ch1Spectrum]), wxEmptyString);
-    PaintTabCaption(m_ch2Tab, qv::ToWxColour(d[DisplayColour::Ch2]), wxT("CH2"));
+    PaintTabCaption(m_ch2Tab, qv::ToWxColour(d[DisplayColour::Ch2]), TabCaption(m_ch2Tab));
     PaintTabCaption(m_ch2FftStrip, qv::ToWxColour(d[DisplayColour::Ch2Spectrum]), wxEmptyString);
-    PaintTabCaption(m_mathTab, qv::ToWxColour(d[DisplayColour::Math]), wxT("Math"));
-    PaintTabCaption(m_triggerTab, qv::ToWxColour(d[DisplayColour::Trigger]), wxT("Trig"));
-    PaintTabCaption(m_cursorTab, qv::ToWxColour(d[DisplayColour::Cursor]), wxT("Cursor"));
+    PaintTabCaption(m_mathTab, qv::ToWxColour(d[DisplayColour::Math]), TabCaption(m_mathTab));
+    PaintTabCaption(m_triggerTab, qv::ToWxColour(d[DisplayColour::Trigger]), TabCaption(m_triggerTab));
+    PaintTabCaption(m_cursorTab, qv::ToWxColour(d[DisplayColour::Cursor]), TabCaption(m_cursorTab));
     PaintTabCaption(m_cursorXStrip, qv::ToWxColour(d[DisplayColour::X1]), wxEmptyString);
     PaintTabCaption(m_cursorX2Strip, qv::ToWxColour(d[DisplayColour::X2]), wxEmptyString);
     PaintTabCaption(m_cursorYStrip, qv::ToWxColour(d[DisplayColour::Y1]), wxEmptyString);

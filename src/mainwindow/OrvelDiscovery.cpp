@@ -260,9 +260,10 @@ void OrvelFrame::OnSearchClick(wxCommandEvent&) {
     m_linkBusy = false;
     lease.Release();  // a cycle may start under the message
     if (!m_session.Connected() && !CloseRequested()) {
-        std::string text = count == 0 ? "No serial port was found. Plug the instrument in, or pair and bind it over "
-                                        "Bluetooth, then search again."
-                                      : "No Quarvix answered on any port.";
+        std::string text = (count == 0 ? _("No serial port was found. Plug the instrument in, or pair and bind it "
+                                           "over Bluetooth, then search again.")
+                                         : _("No Quarvix answered on any port."))
+                               .utf8_string();
         for (const std::string& problem : problems) text += "\n\n" + problem;
         TellWhyPortFailed(text);
     }

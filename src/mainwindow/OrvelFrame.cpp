@@ -116,7 +116,7 @@ OrvelFrame::OrvelFrame(wxWindow* parent, wxWindowID /*id: always wxID_ANY*/, con
         // Recording works from "2,5 ms/div" on; the default time base is
         // faster, so RECORD starts disabled as it would after a load.
         m_recordToggle->Enable(qv::RecordingAllowed(m_timeBaseChoice->GetSelection()));
-        m_triggerModeButton->SetLabel(wxT("Normal"));
+        m_triggerModeButton->SetLabel(_("Normal"));
         m_singleTimeoutChoice->Hide();
         m_countdownButton->Hide();
         PublishPanelState();
@@ -153,7 +153,7 @@ OrvelFrame::OrvelFrame(wxWindow* parent, wxWindowID /*id: always wxID_ANY*/, con
 
     // 21. The redraw thread, then the session's pump.
     if (m_redrawPacer->Create() != wxTHREAD_NO_ERROR || m_redrawPacer->Run() != wxTHREAD_NO_ERROR) {
-        wxLogError("Create thread error!");
+        wxLogError(_("Create thread error!"));
         delete m_redrawPacer;
         m_redrawPacer = nullptr;
     }

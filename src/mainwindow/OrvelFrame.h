@@ -244,6 +244,10 @@ public:
     void LoadToolPictures();
     void PaintAllTabCaptions();
     void PaintTabCaption(wxBitmapButton* button, const wxColour& colour, const wxString& caption);
+    // The group tabs and their captions as written (untranslated), and one
+    // tab's caption in the user's language (empty for a strip).
+    std::vector<std::pair<wxBitmapButton*, const char*>> TabCaptions() const;
+    wxString TabCaption(const wxBitmapButton* tab) const;
     // The display colours, read from their holder buttons now (GUI thread).
     qv::DisplayColours ReadDisplayColours() const;
 

@@ -32,20 +32,21 @@ enum : int {
 constexpr int kAveragingChoiceCount = static_cast<int>(std::size(qv::kSpectrumAveragingChoices));
 
 // The bands' entries, in the order of SpectrumBandOption.
-const char* const kBandLabels[qv::kSpectrumBandCount] = {"Low band (bins 0-60)", "Lower half (bins 0-128)",
-                                                         "Whole band (bins 0-255)"};
+const char* const kBandLabels[qv::kSpectrumBandCount] = {wxTRANSLATE("Low band (bins 0-60)"),
+                                                         wxTRANSLATE("Lower half (bins 0-128)"),
+                                                         wxTRANSLATE("Whole band (bins 0-255)")};
 
 wxString AveragingLabel(int blocks) {
-    return blocks <= 1 ? wxString("No averaging") : wxString::Format("Average of %d blocks", blocks);
+    return blocks <= 1 ? _("No averaging") : wxString::Format(_("Average of %d blocks"), blocks);
 }
 
 wxMenu* BuildSpectrumMenu(const qv::ViewOptions& o) {
     auto* menu = new wxMenu;
     for (int i = 0; i < qv::kSpectrumBandCount; ++i)
-        menu->AppendRadioItem(kMenuBandFirst + i, kBandLabels[i])
+        menu->AppendRadioItem(kMenuBandFirst + i, wxGetTranslation(kBandLabels[i]))
             ->Check(static_cast<int>(o.spectrumBand) == i);
     menu->AppendSeparator();
-    menu->AppendCheckItem(kMenuDecibels, "dBV scale")->Check(o.spectrumDecibels);
+    menu->AppendCheckItem(kMenuDecibels, _("dBV scale"))->Check(o.spectrumDecibels);
     menu->AppendSeparator();
     for (int i = 0; i < qv::kSpectrumWindowCount; ++i)
         menu->AppendRadioItem(kMenuWindowFirst + i,
@@ -88,25 +89,25 @@ void OrvelFrame::ConnectScreenMenu() {
 
 wxMenu* OrvelFrame::BuildScreenMenu() const {
     auto* menu = new wxMenu;
-    menu->AppendCheckItem(kMenuMeasurements, "Measurements\tM")->Check(m_viewOptions.measurements);
+    menu->AppendCheckItem(kMenuMeasurements, _("Measurements	M"))->Check(m_viewOptions.measurements);
     AppendAnalysisItems(menu);
-    menu->AppendSubMenu(BuildSpectrumMenu(m_viewOptions), "Spectrum");
+    menu->AppendSubMenu(BuildSpectrumMenu(m_viewOptions), _("Spectrum"));
     menu->AppendSeparator();
     auto* zoom = new wxMenu;
-    zoom->Append(kMenuZoomIn, "Zoom in\t+", "Fewer samples across the screen, down to one per 10 pixels")
+    zoom->Append(kMenuZoomIn, _("Zoom in\t+"), _("Fewer samples across the screen, down to one per 10 pixels"))
         ->Enable(m_mouse.zoomable);
-    zoom->Append(kMenuZoomOut, "Zoom out\t-", "More samples across the screen, up to the whole block")
+    zoom->Append(kMenuZoomOut, _("Zoom out\t-"), _("More samples across the screen, up to the whole block"))
         ->Enable(m_mouse.zoomable);
-    zoom->Append(kMenuZoomOwn, "Time base's own scale\t0", "The screen as the time base shows it")
+    zoom->Append(kMenuZoomOwn, _("Time base's own scale\t0"), _("The screen as the time base shows it"))
         ->Enable(m_mouse.zoomable && m_mouse.zoom != 0);
-    menu->AppendCheckItem(kMenuCursorTrack, "Y cursors track the trace\tT",
-                          "Y1 and Y2 stand on the cursor channel's trace at X1 and X2")
+    menu->AppendCheckItem(kMenuCursorTrack, _("Y cursors track the trace\tT"),
+                          _("Y1 and Y2 stand on the cursor channel's trace at X1 and X2"))
         ->Check(m_viewOptions.cursorTrack);
-    menu->AppendSubMenu(zoom, "Horizontal zoom", "The wheel over the time axis zooms too; Shift+arrows move");
+    menu->AppendSubMenu(zoom, _("Horizontal zoom"), _("The wheel over the time axis zooms too; Shift+arrows move"));
     menu->AppendSeparator();
     AppendScreenModes(menu);
     menu->AppendSeparator();
-    menu->AppendCheckItem(kMenuFullScreen, "Full screen\tF11", "The screen alone on the whole display; Escape leaves")
+    menu->AppendCheckItem(kMenuFullScreen, _("Full screen	F11"), _("The screen alone on the whole display; Escape leaves"))
         ->Check(m_screenFullScreen);
     return menu;
 }

@@ -172,9 +172,9 @@ qv::ScreenSnapshot OrvelFrame::TakeScreenSnapshot() {
     s.zeroCalValid = m_session.ZeroCalValid();
     s.hintCountdown = m_hintCountdown;
     if (m_startupIdentification)
-        s.linkNotice = "Identifying the instrument...";
+        s.linkNotice = _("Identifying the instrument...").utf8_string();
     else if (m_session.LateCapturePossible())
-        s.linkNotice = "Waiting for the single capture";
+        s.linkNotice = _("Waiting for the single capture").utf8_string();
     if (m_session.Connected() && !m_isPlayingBack) {
         const qv::LinkHealthLines health = qv::LinkHealthReadout(m_session.Health().Figures());
         s.linkRateText = health.rate;

@@ -32,7 +32,7 @@ bool OrvelFrame::LoadSettings() {
     // Only the slow time bases can be recorded.
     m_recordToggle->Enable(qv::RecordingAllowed(m_timeBaseChoice->GetSelection()));
     // A start is always in Normal mode.
-    m_triggerModeButton->SetLabel(wxT("Normal"));
+    m_triggerModeButton->SetLabel(_("Normal"));
     m_panel.runMode = qv::RunMode::Normal;
     m_singleTimeoutChoice->Hide();
     m_countdownButton->Hide();
@@ -41,12 +41,12 @@ bool OrvelFrame::LoadSettings() {
     for (int i = 0; i < qv::kChannelCount; ++i) {
         const ChannelControls c = Channels()[i];
         const qv::ChannelRecord fields = qv::RecordChannel(r, i);
-        PaintTabCaption(c.tab, qv::ToWxColour(fields.colour), c.caption);
+        PaintTabCaption(c.tab, qv::ToWxColour(fields.colour), TabCaption(c.tab));
         PaintTabCaption(c.fftStrip, qv::ToWxColour(fields.spectrumColour), wxEmptyString);
     }
-    PaintTabCaption(m_triggerTab, qv::ToWxColour(r.triggerColour), wxT("Trig"));
-    PaintTabCaption(m_mathTab, qv::ToWxColour(r.mathColour), wxT("Math"));
-    PaintTabCaption(m_cursorTab, qv::ToWxColour(r.cursorColour), wxT("Cursor"));
+    PaintTabCaption(m_triggerTab, qv::ToWxColour(r.triggerColour), TabCaption(m_triggerTab));
+    PaintTabCaption(m_mathTab, qv::ToWxColour(r.mathColour), TabCaption(m_mathTab));
+    PaintTabCaption(m_cursorTab, qv::ToWxColour(r.cursorColour), TabCaption(m_cursorTab));
     PaintTabCaption(m_cursorXStrip, qv::ToWxColour(r.cursorXColour), wxEmptyString);
     PaintTabCaption(m_cursorX2Strip, qv::ToWxColour(r.cursorXColour), wxEmptyString);
     PaintTabCaption(m_cursorYStrip, qv::ToWxColour(r.cursorYColour), wxEmptyString);

@@ -153,7 +153,9 @@ void OrvelFrame::OnZeroCalClick(wxCommandEvent&) {
                 for (int c = 0; c < qv::kChannelCount; ++c) {
                     const int* samples = m_session.Store().channels[c].samples;
                     if (liveInput.empty() && !qv::ZeroCalInputIsFlat(samples, step)) {
-                        liveInput = wxString(controls[c].caption) + " at " + controls[c].voltsChoice->GetString(range);
+                        // TRANSLATORS: a channel and the V/div it was measured at, "CH1 at 2 V/div".
+                        liveInput = wxString::Format(_("%s at %s"), controls[c].caption,
+                                                     controls[c].voltsChoice->GetString(range));
                         failed = true;
                     }
                     qv::ZeroOffsets offsets = m_session.ZeroOffsetsOf(c);

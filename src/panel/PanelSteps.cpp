@@ -2,6 +2,7 @@
 
 #include "model/FrontPanel.h"
 #include "model/TimeBases.h"
+#include "platform/Translation.h"
 
 namespace qv {
 
@@ -21,7 +22,7 @@ PanelStep StepMathMode(int before) {
 const char* TriggerSourceLabel(int source) {
     switch (source) {
         case 1: return "CH2";
-        case 2: return "Line";
+        case 2: return QV_TEXT("Line");
         default: return "CH1";
     }
 }
@@ -42,7 +43,7 @@ int StepDrawStyle(int before) {
 
 int TickHintCountdown(int hint) { return hint > 0 ? hint - 1 : 0; }
 
-const char* CalFrequencyLabel(int frequency) { return frequency == 0 ? "CAL 1kHz" : "CAL 10kHz"; }
+const char* CalFrequencyLabel(int frequency) { return frequency == 0 ? QV_TEXT("CAL 1kHz") : QV_TEXT("CAL 10kHz"); }
 
 PanelStep FlipCalFrequency(int before) {
     const int next = before == 0 ? 1 : 0;
@@ -56,9 +57,9 @@ PanelStep FlipCursorChannel(int before) {
     return {next, CursorChannelLabel(next)};
 }
 
-const char* OnOffLabel(bool pressed) { return pressed ? "ON" : "OFF"; }
-const char* CouplingLabel(bool pressed) { return pressed ? "AC" : "DC"; }
-const char* EdgeLabel(bool pressed) { return pressed ? "Rising" : "Falling"; }
+const char* OnOffLabel(bool pressed) { return pressed ? QV_TEXT("ON") : QV_TEXT("OFF"); }
+const char* CouplingLabel(bool pressed) { return pressed ? QV_TEXT("AC") : QV_TEXT("DC"); }
+const char* EdgeLabel(bool pressed) { return pressed ? QV_TEXT("Rising") : QV_TEXT("Falling"); }
 
 // A byte outside the three sources runs free, as Line does.
 bool TriggerModeSelectable(int triggerSource) {

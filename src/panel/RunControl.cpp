@@ -1,6 +1,7 @@
 #include "panel/RunControl.h"
 
 #include "model/Firmware.h"
+#include "platform/Translation.h"
 
 namespace qv {
 
@@ -12,7 +13,7 @@ RunControlView ViewOnStart(RunMode runMode, int firmwareVersion) {
     if (runMode == RunMode::Single) {
         v.timeoutChoice = Visibility::Hide;
         v.countdownButton = Visibility::Show;
-        v.countdownLabel = timed ? "Run" : "Waiting";
+        v.countdownLabel = timed ? QV_TEXT("Run") : QV_TEXT("Waiting");
     } else if (timed) {
         v.timeoutChoice = Visibility::Hide;
         v.countdownButton = Visibility::Hide;
