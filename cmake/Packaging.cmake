@@ -65,5 +65,6 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The manual opens in the toolkit's own viewer; the browser is for links out.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+# The toolkit's own catalog translates its standard buttons and messages.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, wx3.2-i18n")
 include(CPack)

@@ -30,10 +30,12 @@
 #include "analyser/TraceExport.h"
 #include "dsp/Measurements.h"
 #include "export/ExportFormats.h"
+#include "export/LocaleCsv.h"
 #include "export/LogExport.h"
 #include "export/TraceFileReader.h"
 #include "platform/RegularFile.h"
 #include "platform/ReplaceFile.h"
+#include "platform/Translation.h"
 
 namespace {
 
@@ -435,7 +437,9 @@ wxString AnalyserFrame::Export(const wxString& path, const std::string& formatNa
     qv::ExportRequest request;
     request.logPath = m_log->Path();
     const wxString target = WithExtension(path, *format);
-    request.outputs.push_back({format, std::string(target.utf8_str())});
+    // A CSV that the user's spreadsheet reads, whatever the locale's
+    // decimal mark; the other formats take nothing of the options here.
+    request.outputs.push_back({format, std::string(target.utf8_str()), qv::LocaleExportOptions(qv::UserDecimalMark())});
     std::optional<qv::SampleRange> range;
     if (selectedRange) {
         range = qv::SelectedRange(m_canvas->Cursors(), m_log->Count());

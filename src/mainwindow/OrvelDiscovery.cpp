@@ -120,7 +120,10 @@ void OrvelFrame::ShowIdentification(const qv::Identification& id) {
     m_connectButton->Disable();
     // The list shows the port in use; it cannot be changed under it.
     m_portCombo->Disable();
-    SetTitle(FromInstrumentText(qv::WindowTitle(id.serialText, id.btAddressText)));
+    // The product's name in the user's language, the instrument's own
+    // texts after it as it sends them.
+    const std::string title = qv::WindowTitle(id.serialText, id.btAddressText);
+    SetTitle(wxGetTranslation(qv::kProductTitle) + FromInstrumentText(title.substr(std::strlen(qv::kProductTitle))));
     PublishPanelState();
 
     // Started to capture at once (the demo): Start is pressed once the port

@@ -39,6 +39,12 @@ void UseCommandLineTranslations();
 // The user's language's text for an English text, or the text itself.
 const char* Translate(const char* english);
 
+// The decimal mark of the user's locale for numbers ('.' or ',' and the
+// like), read afresh on each call: what a spreadsheet of the user's reads.
+// The program's own numbers stay in the C locale's form; '.' when the
+// locale is unknown.
+char UserDecimalMark();
+
 }  // namespace qv
 
 // Marks a text for the catalogs where it is written (xgettext finds it by

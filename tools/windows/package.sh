@@ -1,7 +1,7 @@
 #!/bin/sh
 # Builds the Windows package: a zip named with the version holding
 # Quarvix.exe, the log analyser and the log converter (quarvix-export.exe)
-# when the build has them, the manual and the log format's description when
+# when the build has them, the message catalogs, the manual and the log format's description when
 # the tree has them, a short README, and the empty Quarvix.com that makes
 # the unpacked folder a portable copy. The simulator is not in it: it needs a
 # pseudo-terminal, which Windows does not offer.
@@ -25,6 +25,9 @@ done
 # The manual as the build lays it out, and the log format it links to
 # beside its folder.
 [ -d "$dir/manual" ] && cp -R "$dir/manual" "$stage/manual"
+# The message catalogs, where the windows' toolkit and the command-line
+# programs look for them: locale/<language>/LC_MESSAGES/quarvix.mo.
+[ -d "$dir/locale" ] && cp -R "$dir/locale" "$stage/locale"
 [ -f "$here/docs/log-format.md" ] && cp "$here/docs/log-format.md" "$stage/log-format.md"
 # The unpacked folder is a portable copy: an empty last-port file beside
 # Quarvix.exe (read as no port remembered) keeps the program's files there

@@ -2,7 +2,9 @@
 // gettext, with the catalogs bound to the folder beside the program. Only
 // the messages' category follows the user's locale; numbers stay in the C
 // locale's form, as the files and the instrument's texts need them.
+#include <langinfo.h>
 #include <libintl.h>
+#include <locale.h>
 #include <sys/stat.h>
 
 #include <clocale>
@@ -27,5 +29,16 @@ void UseCommandLineTranslations() {
 }
 
 const char* Translate(const char* english) { return dgettext(kCatalogDomain, english); }
+
+char UserDecimalMark() {
+    // The locale the environment names, apart from the process's own
+    // (which stays "C" for numbers).
+    const locale_t user = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(0));
+    if (user == static_cast<locale_t>(0)) return '.';
+    const char* mark = nl_langinfo_l(RADIXCHAR, user);
+    const char c = mark && mark[0] && !mark[1] ? mark[0] : '.';
+    freelocale(user);
+    return c;
+}
 
 }  // namespace qv

@@ -41,6 +41,13 @@ void UseCommandLineTranslations() {
     }
 }
 
+char UserDecimalMark() {
+    wchar_t mark[8] = {};
+    if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, mark, 8) < 2 || mark[1] != 0 || mark[0] >= 128)
+        return '.';
+    return static_cast<char>(mark[0]);
+}
+
 const char* Translate(const char* english) {
     const char* found = english ? Catalog().Find(english) : nullptr;
     return found ? found : english;
