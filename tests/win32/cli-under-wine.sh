@@ -3,6 +3,7 @@
 #   - quarvix-export.exe converts logs made on Linux to the same bytes the
 #     Linux converter writes: the export fixtures, and a fresh log of the
 #     Linux log maker when the Linux build has it and its converter;
+#   - their help follows the language, through the catalogs beside them;
 #   - quarvix-cli.exe lists the COM ports with their device names, captures
 #     3 blocks from the simulator on a mapped COM port into a CSV, tells a
 #     missing port in Windows' terms, and with --demo, the simulator stopped
@@ -45,6 +46,18 @@ wine "$win/quarvix-export.exe" "$(w "$work/fixture.log")" --range 0.1:0.15 --csv
     fail "quarvix-export.exe --range with Windows paths"
 cmp -s range.csv "$fixtures/fixture-range.csv" || fail "quarvix-export.exe's range differs from the Linux one"
 echo "quarvix-export.exe: the fixtures convert to the Linux bytes"
+# The help in the user's language through the catalog reader (the C
+# library has no gettext), from the locale folder beside the programs;
+# English where the language has no catalog.
+for case in "de_DE.UTF-8|Wandelt ein Quarvix-Log" "fr_FR.UTF-8|Convertit un journal Quarvix" \
+    "es_ES.UTF-8|Convierte un registro de Quarvix" "C|Converts a Quarvix log" "it_IT.UTF-8|Converts a Quarvix log"; do
+    LANG="${case%%|*}" LC_ALL= LC_MESSAGES= LANGUAGE= wine "$win/quarvix-export.exe" --help >"$work/help.out" 2>&1 ||
+        fail "quarvix-export.exe --help under ${case%%|*}"
+    grep -qF "${case#*|}" "$work/help.out" || fail "quarvix-export.exe --help under ${case%%|*}: $(head -3 "$work/help.out")"
+done
+LANG=de_DE.UTF-8 wine "$win/quarvix-cli.exe" --help 2>&1 | grep -qF "Das Quarvix-Oszilloskop" ||
+    fail "quarvix-cli.exe --help is not German under de_DE"
+echo "quarvix-export.exe, quarvix-cli.exe: the help in German, French and Spanish"
 if [ -x "$linux/quarvix-sim-log" ] && [ -x "$linux/quarvix-export" ]; then
     "$linux/quarvix-sim-log" fresh.log --seconds=2 --ch1=sine:50:1.5 >/dev/null 2>&1 || fail "quarvix-sim-log"
     "$linux/quarvix-export" fresh.log --csv linux.csv --wav linux.wav >/dev/null 2>&1 || fail "quarvix-export on Linux"

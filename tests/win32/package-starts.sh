@@ -1,6 +1,6 @@
 #!/bin/sh
 # The package as a user gets it: unpacked into an empty folder, it holds the
-# programs, README and manual; the window programs carry the DPI-aware
+# programs, README, manual and message catalogs; the window programs carry the DPI-aware
 # manifest; quarvix-export.exe and quarvix-cli.exe answer --version; and
 # Quarvix.exe starts there under Wine (no instrument attached: its window
 # appears and the indicator stays without a connection), keeps its settings
@@ -19,7 +19,8 @@ exe=$(find "$work" -name Quarvix.exe | head -n 1)
 [ -n "$exe" ] || { echo "FAILED: no Quarvix.exe in the package"; exit 1; }
 cd "$(dirname "$exe")" || exit 1
 for entry in Quarvix.exe Quarvix_Data_Analizer.exe quarvix-export.exe quarvix-cli.exe README.txt manual/index.html \
-    log-format.md Quarvix.com; do
+    log-format.md Quarvix.com locale/de/LC_MESSAGES/quarvix.mo locale/fr/LC_MESSAGES/quarvix.mo \
+    locale/es/LC_MESSAGES/quarvix.mo; do
     [ -f "$entry" ] || { echo "FAILED: the package lacks $entry"; exit 1; }
 done
 # The window programs carry their own manifest: per-monitor DPI aware, so
