@@ -17,8 +17,11 @@ xgettext --language=C++ --from-code=UTF-8 --add-comments=TRANSLATORS: --add-loca
     --package-name=Quarvix --package-version="$version" --msgid-bugs-address=maintainers@quarvix.invalid \
     --files-from="$out.files" -o "$out"
 rm -f "$out.files"
+# No date of extraction: it would change every catalog at every run.
+sed -i '/^"POT-Creation-Date: /d' "$out"
 [ $# -gt 0 ] && exit 0
 for po in po/*.po; do
     [ -f "$po" ] || continue
     msgmerge --quiet --update --backup=none --no-fuzzy-matching --add-location=file "$po" "$out"
+    sed -i '/^"POT-Creation-Date: /d' "$po"
 done
