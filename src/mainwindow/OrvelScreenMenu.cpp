@@ -89,7 +89,7 @@ void OrvelFrame::ConnectScreenMenu() {
 
 wxMenu* OrvelFrame::BuildScreenMenu() const {
     auto* menu = new wxMenu;
-    menu->AppendCheckItem(kMenuMeasurements, _("Measurements	M"))->Check(m_viewOptions.measurements);
+    menu->AppendCheckItem(kMenuMeasurements, _("Measurements\tM"))->Check(m_viewOptions.measurements);
     AppendAnalysisItems(menu);
     menu->AppendSubMenu(BuildSpectrumMenu(m_viewOptions), _("Spectrum"));
     menu->AppendSeparator();
@@ -107,7 +107,7 @@ wxMenu* OrvelFrame::BuildScreenMenu() const {
     menu->AppendSeparator();
     AppendScreenModes(menu);
     menu->AppendSeparator();
-    menu->AppendCheckItem(kMenuFullScreen, _("Full screen	F11"), _("The screen alone on the whole display; Escape leaves"))
+    menu->AppendCheckItem(kMenuFullScreen, _("Full screen\tF11"), _("The screen alone on the whole display; Escape leaves"))
         ->Check(m_screenFullScreen);
     return menu;
 }
