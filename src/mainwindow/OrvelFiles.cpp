@@ -3,6 +3,9 @@
 
 #include "device/LastPortFile.h"
 #include <wx/datetime.h>
+#include <wx/filedlg.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
 
 #include "settings/SettingsFile.h"
 #include "settings/SnapshotType.h"
@@ -34,3 +37,22 @@ std::string OrvelFrame::ViewOptionsFilePath() const {
     return qv::PathInFolder(m_start.folders.settings, qv::kViewOptionsFileName);
 }
 
+
+// A file dialog opens in the folder last used for its kind of file while it
+// is still there (a stick may have been taken out), else in the documents or
+// pictures folder the window was started with.
+void OrvelFrame::StartDialogIn(wxFileDialog& dialog, const std::string& lastUsed, const std::string& standard) {
+    const std::string folder = qv::FirstDialogFolder(
+        lastUsed, standard, [](const std::string& f) { return wxDirExists(wxString::FromUTF8(f)); });
+    dialog.SetDirectory(wxString::FromUTF8(folder));
+}
+
+// The folder of a file the user chose, kept in "Quarvix.view" for the next
+// dialog of its kind, in this run and the next.
+void OrvelFrame::RememberDialogFolder(std::string qv::ViewOptions::*kind, const wxString& chosenPath) {
+    const std::string folder = wxFileName(chosenPath).GetPath().utf8_string();
+    if (!qv::KeepableFolder(folder) || m_viewOptions.*kind == folder) return;
+    m_viewOptions.*kind = folder;
+    // A file that cannot be written only loses the folder for the next start.
+    qv::WriteViewOptionsFile(ViewOptionsFilePath(), m_viewOptions);
+}

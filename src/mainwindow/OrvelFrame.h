@@ -824,6 +824,10 @@ private:
     std::string SettingsFilePath() const;
     std::string LastPortFilePath() const;
     std::string ViewOptionsFilePath() const;
+    // The file dialogs' first folder and the folder kept of a chosen file
+    // (GUI thread; OrvelFiles.cpp).
+    void StartDialogIn(wxFileDialog& dialog, const std::string& lastUsed, const std::string& standard);
+    void RememberDialogFolder(std::string qv::ViewOptions::*kind, const wxString& chosenPath);
     // The local date and time, for the names the save dialogs propose.
     static std::tm LocalTimeNow();
 };

@@ -49,10 +49,12 @@ void OrvelFrame::OnOpenLogToggle(wxCommandEvent&) {
         return;
     }
 
+    StartDialogIn(*m_openFileDialog, m_viewOptions.logFolder, m_start.folders.documents);
     if (ShowModalDialog(*m_openFileDialog) != wxID_OK) {
         ReleaseOpenLog();
         return;
     }
+    RememberDialogFolder(&qv::ViewOptions::logFolder, m_openFileDialog->GetPath());
     OpenLogFile(m_openFileDialog->GetPath());
 }
 

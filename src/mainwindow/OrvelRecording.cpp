@@ -73,10 +73,12 @@ void OrvelFrame::StartRecording() {
     m_recordTransition = true;
     // A fresh name each time, in the folder last used: a new recording never
     // offers to overwrite the last one.
+    StartDialogIn(*m_saveFileDialog, m_viewOptions.logFolder, m_start.folders.documents);
     m_saveFileDialog->SetFilename(wxString::FromUTF8(qv::FreshFileName(LocalTimeNow())));
     const bool confirmed = ShowModalDialog(*m_saveFileDialog) == wxID_OK;
     // Whatever was typed, a log is named "*.log", so Open Log's filter shows it.
     const wxString path = wxString::FromUTF8(qv::LogPathFor(m_saveFileDialog->GetPath().utf8_string()));
+    if (confirmed) RememberDialogFolder(&qv::ViewOptions::logFolder, path);
     // Held from the port's wait on; whatever ends the start gives it back
     // before a message is shown, so acquisition goes on under the message.
     qv::PortLease lease;

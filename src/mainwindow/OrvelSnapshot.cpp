@@ -23,8 +23,10 @@ wxBitmapType BitmapType(unsigned char snapshotType) {
 
 void OrvelFrame::OnSnapshotClick(wxCommandEvent&) {
     if (!m_snapshotFileDialog) return;
+    StartDialogIn(*m_snapshotFileDialog, m_viewOptions.snapshotFolder, m_start.folders.pictures);
     m_snapshotFileDialog->SetFilename(wxString::FromUTF8(qv::FreshFileName(LocalTimeNow())));
     if (ShowModalDialog(*m_snapshotFileDialog) == wxID_OK) {
+        RememberDialogFolder(&qv::ViewOptions::snapshotFolder, m_snapshotFileDialog->GetPath());
         // The name decides the format; a name that names none gets the
         // chosen filter's extension and format.
         const qv::SnapshotTarget target =

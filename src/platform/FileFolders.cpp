@@ -30,12 +30,19 @@ FileFolders StartFolderOnly(const std::string& folder) {
     return FileFolders{folder, folder, folder, folder};
 }
 
+FileFolders ProgramFilesIn(const std::string& folder, const FolderFacts& facts) {
+    FileFolders f = StartFolderOnly(folder);
+    if (!facts.documentsFolder.empty()) f.documents = facts.documentsFolder;
+    if (!facts.picturesFolder.empty()) f.pictures = facts.picturesFolder;
+    return f;
+}
+
 FileFolders ChooseFileFolders(const FolderFacts& facts, const std::optional<std::string>& explicitFolder) {
-    if (explicitFolder) return StartFolderOnly(*explicitFolder);
+    if (explicitFolder) return ProgramFilesIn(*explicitFolder, facts);
     if (facts.startFolderOnly) return StartFolderOnly(facts.startFolder);
     if (facts.programFolderHoldsProgramFiles && !facts.programFolder.empty())
-        return StartFolderOnly(facts.programFolder);
-    if (facts.startHoldsProgramFiles) return StartFolderOnly(facts.startFolder);
+        return ProgramFilesIn(facts.programFolder, facts);
+    if (facts.startHoldsProgramFiles) return ProgramFilesIn(facts.startFolder, facts);
     FileFolders f;
     // Without a known home the files stay where they always were.
     f.settings = Below(facts.configHome, facts.ownFolderName, facts.startFolder);
@@ -43,6 +50,11 @@ FileFolders ChooseFileFolders(const FolderFacts& facts, const std::optional<std:
     f.documents = facts.documentsFolder.empty() ? facts.startFolder : facts.documentsFolder;
     f.pictures = facts.picturesFolder.empty() ? facts.startFolder : facts.picturesFolder;
     return f;
+}
+
+std::string FirstDialogFolder(const std::string& lastUsed, const std::string& standard,
+                              const std::function<bool(const std::string&)>& isFolder) {
+    return !lastUsed.empty() && isFolder && isFolder(lastUsed) ? lastUsed : standard;
 }
 
 bool IsPortableFileName(const std::string& name) {

@@ -1,10 +1,11 @@
 #pragma once
 // Where the program keeps its files. A folder that already holds the
 // program's own files ("Quarvix.cfg" or "Quarvix.com") is a portable install
-// and is used for everything, as is a folder named on the command line;
-// otherwise the settings and the last port go to the desktop's folder for
-// settings, calibration files to its folder for data, and the file dialogs
-// start in the user's documents (logs) and pictures (snapshots).
+// and keeps them all, as does a folder named on the command line; otherwise
+// the settings and the last port go to the desktop's folder for settings,
+// calibration files to its folder for data. Either way the file dialogs
+// start in the user's documents (logs) and pictures (snapshots), the
+// program's folder only where the platform knows none.
 #include <functional>
 #include <map>
 #include <optional>
@@ -46,6 +47,14 @@ FileFolders ChooseFileFolders(const FolderFacts& facts, const std::optional<std:
 
 // Every folder the same: the working folder as the program always used it.
 FileFolders StartFolderOnly(const std::string& folder);
+// The program's own files in folder, the dialogs in the user's folders of
+// facts (folder where those are unknown).
+FileFolders ProgramFilesIn(const std::string& folder, const FolderFacts& facts);
+
+// The folder a file dialog opens in: the one last used for its kind of file
+// while it is still a folder, else the standard one (documents, pictures).
+std::string FirstDialogFolder(const std::string& lastUsed, const std::string& standard,
+                              const std::function<bool(const std::string&)>& isFolder);
 
 // name inside folder; name alone when folder is empty (the working folder).
 // A Windows folder ("C:\Users\ann", with backslashes and no slash) is

@@ -96,6 +96,9 @@ bool ApplyLine(const std::string& line, ViewOptions& o) {
         const auto v = ParseInt(value, 0, 1);
         if (!v) return false;
         o.statistics = *v == 1;
+    } else if (key == "dialog.logs" || key == "dialog.snapshots") {
+        if (!KeepableFolder(value)) return false;
+        (key == "dialog.logs" ? o.logFolder : o.snapshotFolder) = value;
     } else if (key == "window.x" || key == "window.y") {
         const auto v = ParseSigned(value, -kMaxWindowCoordinate, kMaxWindowCoordinate);
         if (!v) return false;
@@ -126,6 +129,15 @@ bool ApplyLine(const std::string& line, ViewOptions& o) {
 
 }  // namespace
 
+bool KeepableFolder(const std::string& path) {
+    if (path.empty() || path.size() > kMaxKeptFolderBytes) return false;
+    for (const char c : path) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f) return false;
+    }
+    return true;
+}
+
 std::string EncodeViewOptions(const ViewOptions& o) {
     char text[256];
     std::snprintf(text, sizeof text,
@@ -136,6 +148,9 @@ std::string EncodeViewOptions(const ViewOptions& o) {
     // Written only when chosen, as the window's place.
     if (o.cursorTrack) encoded += "cursor.track=1\n";
     if (o.statistics) encoded += "measurements.statistics=1\n";
+    // A folder the file could not read back is not written.
+    if (KeepableFolder(o.logFolder)) encoded += "dialog.logs=" + o.logFolder + "\n";
+    if (KeepableFolder(o.snapshotFolder)) encoded += "dialog.snapshots=" + o.snapshotFolder + "\n";
     // Only a remembered place is written: a file without one reads as the
     // first size, as files from before did.
     if (o.windowWidth > 0 && o.windowHeight > 0) {

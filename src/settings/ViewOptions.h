@@ -4,6 +4,7 @@
 // window's place and size, XY, persistence, the references' colours), kept
 // in a small text file of their own beside "Quarvix.cfg" so that the
 // record's 224 bytes stay exactly as users' files have them.
+#include <cstddef>
 #include <string>
 
 #include "screen/DisplayColours.h"
@@ -45,6 +46,10 @@ struct ViewOptions {
     // The reference traces' colours (no button holds them).
     Rgb refAColour = DefaultDisplayColours()[DisplayColour::RefA];
     Rgb refBColour = DefaultDisplayColours()[DisplayColour::RefB];
+    // The folders the file dialogs last took a file from, for logs (Record
+    // and Open Log) and for snapshots; empty: none yet.
+    std::string logFolder;
+    std::string snapshotFolder;
 
     bool operator==(const ViewOptions& o) const {
         return measurements == o.measurements && spectrumBand == o.spectrumBand &&
@@ -52,10 +57,16 @@ struct ViewOptions {
                spectrumAveraging == o.spectrumAveraging && cursorTrack == o.cursorTrack && statistics == o.statistics && windowX == o.windowX && windowY == o.windowY &&
                windowWidth == o.windowWidth && windowHeight == o.windowHeight &&
                windowMaximised == o.windowMaximised && xyMode == o.xyMode && persistence == o.persistence &&
-               refAColour == o.refAColour && refBColour == o.refBColour;
+               refAColour == o.refAColour && refBColour == o.refBColour && logFolder == o.logFolder &&
+               snapshotFolder == o.snapshotFolder;
     }
     bool operator!=(const ViewOptions& o) const { return !(*this == o); }
 };
+
+// A folder's path as the file can keep it: 1 to kMaxKeptFolderBytes bytes
+// with no control characters (a line of its own).
+constexpr std::size_t kMaxKeptFolderBytes = 1024;
+bool KeepableFolder(const std::string& path);
 
 // "key=value" lines, one per option.
 std::string EncodeViewOptions(const ViewOptions& options);

@@ -82,7 +82,9 @@ TEST(WindowsFoldersOnTheSystem, TheProgramsFilesInTheWorkingFolderKeepEverything
     const qv::FileFolders f = qv::ChooseFileFolders(qv::GatherFolderFacts(), std::nullopt);
     EXPECT_EQ(Lower(f.settings), Lower(fs::current_path().u8string()));
     EXPECT_EQ(f.data, f.settings);
-    EXPECT_EQ(f.documents, f.settings);
+    // The dialogs still start in the profile's folders.
+    EXPECT_TRUE(fs::is_directory(fs::u8path(f.documents))) << f.documents;
+    EXPECT_NE(Lower(f.documents), Lower(f.settings));
 }
 
 TEST(WindowsFoldersOnTheSystem, TheProgramsFilesBesideTheExecutableMakeItPortable) {
@@ -93,7 +95,8 @@ TEST(WindowsFoldersOnTheSystem, TheProgramsFilesBesideTheExecutableMakeItPortabl
     const qv::FileFolders f = qv::ChooseFileFolders(qv::GatherFolderFacts(), std::nullopt);
     EXPECT_EQ(f.settings, exeFolder);
     EXPECT_EQ(f.data, exeFolder);
-    EXPECT_EQ(f.pictures, exeFolder);
+    EXPECT_TRUE(fs::is_directory(fs::u8path(f.pictures))) << f.pictures;
+    EXPECT_NE(Lower(f.pictures), Lower(exeFolder));
 }
 
 TEST(WindowsFoldersOnTheSystem, MakeFolderMakesTheProfilesQuarvixFolderWithItsParents) {

@@ -60,6 +60,7 @@ public:
     std::vector<Message> messages;
     int fileDialogs = 0;
     wxString offeredWildcard;
+    wxString offeredDirectory;  // the folder the last file dialog opened in
 
 protected:
     int Enter(wxDialog* d) override {
@@ -72,6 +73,7 @@ protected:
         if (files == nullptr) return wxID_CANCEL;
         ++fileDialogs;
         offeredWildcard = files->GetWildcard();
+        offeredDirectory = files->GetDirectory();
         if (path.empty()) return wxID_CANCEL;
         const wxString wanted = wxString::FromUTF8(path.c_str());
         if (auto* scripted = dynamic_cast<ScriptedFileDialog*>(files)) {

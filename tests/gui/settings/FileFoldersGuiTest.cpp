@@ -7,6 +7,9 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+#include <vector>
+
 #include "gui/harness/FrameProbe.h"
 #include "gui/harness/GuiHarness.h"
 #include "gui/recording/RecordingGuiSupport.h"
@@ -60,6 +63,58 @@ TEST_F(FileFoldersGui, LogDialogsStartInDocumentsAndTheSnapshotDialogInPictures)
     EXPECT_EQ(Probe(frame).m_saveFileDialog->GetDirectory(), wxString(start.folders.documents));
     EXPECT_EQ(Probe(frame).m_openFileDialog->GetDirectory(), wxString(start.folders.documents));
     EXPECT_EQ(Probe(frame).m_snapshotFileDialog->GetDirectory(), wxString(start.folders.pictures));
+}
+
+// Each kind of dialog opens where the user last took a file of its kind,
+// in this run and the next, and back in the standard folder once that
+// folder is gone. Logs (Record and Open Log) share one, snapshots have
+// their own.
+TEST_F(FileFoldersGui, DialogsStartInTheFolderLastUsedWhileItIsThere) {
+    const std::string logs = qvtest::LastingFolder("scope-logs");
+    const std::string shots = qvtest::LastingFolder("scope-shots");
+    Probe(frame).m_openFileDialog->Destroy();
+    Probe(frame).m_openFileDialog = new qvtest::ScriptedFileDialog(frame, wxFD_OPEN);
+    {
+        qvtest::DialogScript script;
+        script.path = logs + "/not a log.log";  // refused, but its folder is where the user went
+        qvtest::WriteFileBytes(script.path, std::vector<unsigned char>(400, 'x'));
+        qvtest::ToggleClick(Probe(frame).m_openLogToggle, true);
+        EXPECT_EQ(script.offeredDirectory, wxString(start.folders.documents)) << "the first time";
+        qvtest::ToggleClick(Probe(frame).m_openLogToggle, false);
+        script.path = shots + "/screen.png";
+        wxCommandEvent click(wxEVT_BUTTON, Probe(frame).m_snapshotButton->GetId());
+        frame->OnSnapshotClick(click);
+        EXPECT_EQ(script.offeredDirectory, wxString(start.folders.pictures)) << "the first time";
+        Probe(frame).m_snapshotPending = false;
+    }
+    EXPECT_EQ(Probe(frame).m_viewOptions.logFolder, logs);
+    EXPECT_EQ(Probe(frame).m_viewOptions.snapshotFolder, shots);
+
+    // The next window.
+    qvtest::CloseFrame(frame);
+    frame = qvtest::CreateFrame(start);
+    EXPECT_EQ(Probe(frame).m_viewOptions.logFolder, logs) << "kept in Quarvix.view";
+    Probe(frame).m_openFileDialog->Destroy();
+    Probe(frame).m_openFileDialog = new qvtest::ScriptedFileDialog(frame, wxFD_OPEN);
+    {
+        qvtest::DialogScript cancel;
+        wxCommandEvent click(wxEVT_BUTTON, Probe(frame).m_snapshotButton->GetId());
+        frame->OnSnapshotClick(click);
+        EXPECT_EQ(cancel.offeredDirectory, wxString(shots));
+        qvtest::ToggleClick(Probe(frame).m_openLogToggle, true);
+        EXPECT_EQ(cancel.offeredDirectory, wxString(logs));
+    }
+
+    // Gone: the standard folder again.
+    qvtest::CloseFrame(frame);
+    ASSERT_EQ(std::remove((logs + "/not a log.log").c_str()), 0);
+    ASSERT_EQ(::rmdir(logs.c_str()), 0);
+    frame = qvtest::CreateFrame(start);
+    Probe(frame).m_openFileDialog->Destroy();
+    Probe(frame).m_openFileDialog = new qvtest::ScriptedFileDialog(frame, wxFD_OPEN);
+    qvtest::DialogScript cancel;
+    qvtest::ToggleClick(Probe(frame).m_openLogToggle, true);
+    EXPECT_EQ(cancel.offeredDirectory, wxString(start.folders.documents));
 }
 
 // A save dialog proposes a name of its own each time, not the last file's,

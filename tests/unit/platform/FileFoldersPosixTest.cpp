@@ -27,10 +27,19 @@ void ExpectAllIn(const FileFolders& f, const std::string& folder) {
     EXPECT_EQ(f.pictures, folder);
 }
 
+// The program's own files in one folder; its dialogs where the user keeps
+// documents and pictures, not among the program's files.
+void ExpectProgramFilesIn(const FileFolders& f, const std::string& folder) {
+    EXPECT_EQ(f.settings, folder);
+    EXPECT_EQ(f.data, folder);
+    EXPECT_EQ(f.documents, "/home/ann/Dokumente");
+    EXPECT_EQ(f.pictures, "/home/ann/Bilder");
+}
+
 TEST(FileFolders, StartFolderWithTheProgramsFilesIsAPortableInstall) {
     FolderFacts facts = Desktop();
     facts.startHoldsProgramFiles = true;
-    ExpectAllIn(ChooseFileFolders(facts, std::nullopt), "/home/ann/work");
+    ExpectProgramFilesIn(ChooseFileFolders(facts, std::nullopt), "/home/ann/work");
 }
 
 TEST(FileFolders, OtherwiseTheDesktopsFoldersWithTheProgramsOwnBelow) {
@@ -43,9 +52,25 @@ TEST(FileFolders, OtherwiseTheDesktopsFoldersWithTheProgramsOwnBelow) {
 
 TEST(FileFolders, NamedFolderWinsOverPortableAndDesktop) {
     FolderFacts facts = Desktop();
-    ExpectAllIn(ChooseFileFolders(facts, std::string("/media/stick/qv")), "/media/stick/qv");
+    ExpectProgramFilesIn(ChooseFileFolders(facts, std::string("/media/stick/qv")), "/media/stick/qv");
     facts.startHoldsProgramFiles = true;
+    ExpectProgramFilesIn(ChooseFileFolders(facts, std::string("/media/stick/qv")), "/media/stick/qv");
+    // Where the user's folders are unknown, the dialogs start there too.
+    facts.documentsFolder = facts.picturesFolder = std::string();
     ExpectAllIn(ChooseFileFolders(facts, std::string("/media/stick/qv")), "/media/stick/qv");
+}
+
+TEST(FileFolders, ADialogStartsInTheFolderLastUsedWhileItIsOne) {
+    const auto isFolder = [](const std::string& f) { return f == "/home/ann/scope" || f == "/home/ann/Dokumente"; };
+    struct Case { const char* lastUsed; const char* first; };
+    const Case cases[] = {
+        {"", "/home/ann/Dokumente"},                  // none yet
+        {"/home/ann/scope", "/home/ann/scope"},       // still there
+        {"/media/stick/gone", "/home/ann/Dokumente"},  // removed, or a stick taken out
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(qv::FirstDialogFolder(c.lastUsed, "/home/ann/Dokumente", isFolder), c.first) << c.lastUsed;
+    EXPECT_EQ(qv::FirstDialogFolder("/home/ann/scope", "/home/ann/Dokumente", nullptr), "/home/ann/Dokumente");
 }
 
 TEST(FileFolders, PlatformWithoutDesktopFoldersKeepsTheWorkingFolder) {

@@ -53,11 +53,12 @@ struct FakeWindows {
     }
 };
 
-void ExpectAllIn(const qv::FileFolders& f, const std::string& folder) {
+// The program's own files in one folder, the dialogs in the user's.
+void ExpectProgramFilesIn(const qv::FileFolders& f, const std::string& folder) {
     EXPECT_EQ(f.settings, folder);
     EXPECT_EQ(f.data, folder);
-    EXPECT_EQ(f.documents, folder);
-    EXPECT_EQ(f.pictures, folder);
+    EXPECT_EQ(f.documents, "C:\\Users\\ann\\Documents");
+    EXPECT_EQ(f.pictures, "D:\\Photos");
 }
 
 TEST(WindowsFolders, SettingsAndCalibrationInTheRoamingProfileDialogsInTheUsersFolders) {
@@ -74,7 +75,7 @@ TEST(WindowsFolders, TheProgramsFilesBesideTheExecutableMakeAPortableCopy) {
         FakeWindows w;
         w.exe = "E:\\Quarvix-1.0.0-windows-x64";
         w.files.insert(w.exe + "\\" + name);
-        ExpectAllIn(w.Choose(), w.exe);
+        ExpectProgramFilesIn(w.Choose(), w.exe);
     }
 }
 
@@ -84,7 +85,7 @@ TEST(WindowsFolders, TheProgramsFilesInTheWorkingFolderKeepItAsBefore) {
     FakeWindows w;
     w.working = "C:\\Lab\\scope";
     w.files.insert("C:\\Lab\\scope\\Quarvix.cfg");
-    ExpectAllIn(w.Choose(), "C:\\Lab\\scope");
+    ExpectProgramFilesIn(w.Choose(), "C:\\Lab\\scope");
 }
 
 TEST(WindowsFolders, BesideTheExecutableWinsOverTheWorkingFolder) {
@@ -92,7 +93,7 @@ TEST(WindowsFolders, BesideTheExecutableWinsOverTheWorkingFolder) {
     w.working = "C:\\Lab\\scope";
     w.exe = "E:\\Quarvix";
     w.files = {"C:\\Lab\\scope\\Quarvix.cfg", "E:\\Quarvix\\Quarvix.com"};
-    ExpectAllIn(w.Choose(), "E:\\Quarvix");
+    ExpectProgramFilesIn(w.Choose(), "E:\\Quarvix");
 }
 
 TEST(WindowsFolders, OtherFilesBesideTheExecutableAreNoPortableCopy) {
@@ -105,7 +106,7 @@ TEST(WindowsFolders, NamedFolderWinsOverEverything) {
     FakeWindows w;
     w.files.insert(w.exe + "\\Quarvix.cfg");
     w.files.insert(w.working + "\\Quarvix.cfg");
-    ExpectAllIn(w.Choose(std::string("F:\\qv")), "F:\\qv");
+    ExpectProgramFilesIn(w.Choose(std::string("F:\\qv")), "F:\\qv");
 }
 
 TEST(WindowsFolders, WithoutTheShellsAnswerTheVariablesServe) {
@@ -136,7 +137,9 @@ TEST(WindowsFolders, NoProfileAtAllKeepsTheWorkingFolder) {
     FakeWindows w;
     w.known.clear();
     w.variables.clear();
-    ExpectAllIn(w.Choose(), "C:\\Users\\ann\\Desktop");
+    const qv::FileFolders f = w.Choose();
+    for (const std::string* folder : {&f.settings, &f.data, &f.documents, &f.pictures})
+        EXPECT_EQ(*folder, "C:\\Users\\ann\\Desktop");
 }
 
 TEST(WindowsFolders, RelativeOrDriveRelativeAnswersAreIgnored) {

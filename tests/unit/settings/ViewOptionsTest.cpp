@@ -28,6 +28,8 @@ ViewOptions Changed() {
     o.spectrumWindow = 3;
     o.spectrumAveraging = 8;
     o.statistics = true;
+    o.logFolder = "/home/ann/Messungen = 2027";  // a "=" is the value's own
+    o.snapshotFolder = "C:\\Users\\Zoë\\Bilder";
     return o;
 }
 
@@ -52,11 +54,29 @@ TEST(ViewOptions, AnyBadContentGivesTheDefaultsWhole) {
         "measurements=1\nspectrum.window=99999999999\n",
         "measurements=1\nspectrum.window=\n",
         "measurements=1\nmeasurements.statistics=2\n",
+        "measurements=1\ndialog.logs=\n",
+        "measurements=1\ndialog.snapshots=/home/ann/\x1b[31mred\n",
     };
     for (const char* text : bad) EXPECT_EQ(DecodeViewOptions(text), ViewOptions{}) << text;
     std::string huge(5000, 'x');
     EXPECT_EQ(DecodeViewOptions("measurements=1\n" + huge), ViewOptions{});
     EXPECT_EQ(DecodeViewOptions(std::string("measurements=1\0\n", 16)), ViewOptions{});
+    EXPECT_EQ(DecodeViewOptions("measurements=1\ndialog.logs=/" + std::string(qv::kMaxKeptFolderBytes, 'a') + "\n"),
+              ViewOptions{});
+}
+
+// A folder the file could not read back (a line break in its name, too
+// long) is not written, and the other options still are.
+TEST(ViewOptions, FoldersTheFileCannotKeepAreLeftOut) {
+    ViewOptions o = Changed();
+    o.logFolder = "/home/ann/two\nlines";
+    o.snapshotFolder = "/" + std::string(qv::kMaxKeptFolderBytes, 'b');
+    const ViewOptions back = DecodeViewOptions(EncodeViewOptions(o));
+    EXPECT_TRUE(back.measurements);
+    EXPECT_EQ(back.logFolder, "");
+    EXPECT_EQ(back.snapshotFolder, "");
+    o.snapshotFolder = "/" + std::string(qv::kMaxKeptFolderBytes - 1, 'b');
+    EXPECT_EQ(DecodeViewOptions(EncodeViewOptions(o)).snapshotFolder, o.snapshotFolder) << "the longest kept";
 }
 
 TEST(ViewOptions, FileRoundTripMissingFileAndBinaryGarbage) {
