@@ -43,6 +43,7 @@ struct OrvelFrameProbe {
     QV_PROBE(m_portCombo)
     QV_PROBE(m_searchGauge)
     QV_PROBE(m_connectionBitmap)
+    QV_PROBE(m_tabBitmap)
     QV_PROBE(m_deviceStatusText)
     QV_PROBE(m_ch1Tab)
     QV_PROBE(m_ch1OnToggle)
