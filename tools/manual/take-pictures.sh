@@ -1,8 +1,9 @@
 #!/bin/sh
 # Takes the manual's pictures from the program itself: the program is started
-# on the instrument simulator on a private Xvfb display, driven with xdotool
-# and photographed with ImageMagick, so the pictures show the program as it
-# is. Run it again after a change to the window; it rewrites
+# as the demo (on the instrument simulator, whose instrument comes
+# calibrated) on a private Xvfb display, driven with xdotool and photographed
+# with ImageMagick, so the pictures show the program as a user's first demo
+# shows it. Run it again after a change to the window; it rewrites
 # docs/manual/pictures/*.png and, with QV_VIEWER_SHOTS=FOLDER, also saves
 # pictures of the manual in the program's help viewer there.
 #   tools/manual/take-pictures.sh [build-dir]     (default: build)
@@ -16,11 +17,10 @@ fi
 out="$here/docs/manual/pictures"
 mkdir -p "$out"
 work=$(mktemp -d /tmp/quarvix-pictures-XXXXXX)
-simpid=""
 prog=""
 cleanup() {
+    # The demo's simulator ends with the program.
     [ -n "$prog" ] && kill -TERM "$prog" 2>/dev/null && wait "$prog" 2>/dev/null
-    [ -n "$simpid" ] && kill -TERM "$simpid" 2>/dev/null && wait "$simpid" 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -28,12 +28,9 @@ cd "$work"
 # The program's own folders are kept in the scratch folder.
 export HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
 
-# The simulator's terminal becomes the remembered port, so the program
-# connects to it at start-up.
-start_remembered_simulator "$build/quarvix-sim" || { echo "the simulator gave no terminal" >&2; exit 2; }
-
+# The demo starts the simulator beside the program, connects and captures.
 start_program() {
-    "$build/quarvix" &
+    "$build/quarvix" --demo &
     prog=$!
     wid=""
     i=0
@@ -54,29 +51,16 @@ START="726 427"; ZERO_CAL="411 438"; CURSOR_X="650 364"; CURSOR_Y="690 364"; CH1
 shot() { import -window "$wid" "$work/$1.png"; }
 crop() { convert "$work/$1.png" -crop "$2" +repage "$out/$3.png"; }
 
-# A calibrated instrument first, so the pictures show no warning: the
-# program's own procedure. Its question is answered with Return; the box that
-# says it is ready comes once the calibration file is written, and its one
-# button is pressed.
+# The demo's instrument is calibrated: no warning. The calibration's
+# question is photographed with the capture stopped, and cancelled.
+click $START 2
 click $ZERO_CAL 1
 box=$(xdotool search --onlyvisible --name "^Quarvix$" 2>/dev/null | tail -n 1 || true)
-[ -n "$box" ] && import -window "$box" "$out/calibration-question.png"
-xdotool key Return
-i=0
-while [ -z "$(ls "$work"/*.cal 2>/dev/null)" ] && [ $i -lt 300 ]; do sleep 0.1; i=$((i + 1)); done
-sleep 1
-box=$(xdotool search --onlyvisible --name "^Quarvix$" 2>/dev/null | tail -n 1 || true)
 if [ -n "$box" ]; then
+    import -window "$box" "$out/calibration-question.png"
     eval "$(xdotool getwindowgeometry --shell "$box")"
-    click $((X + WIDTH / 2)) $((Y + HEIGHT - 17)) 1
+    click $((X + WIDTH / 4)) $((Y + HEIGHT - 17)) 1  # Cancel
 fi
-# The calibration leaves its own ranges and time base behind: the program
-# starts again on the default settings, with the calibration file kept.
-kill -TERM "$prog"
-wait "$prog" || true
-rm -f Quarvix.cfg
-start_program
-
 click $START 3
 xdotool mousemove 900 700
 sleep 1
