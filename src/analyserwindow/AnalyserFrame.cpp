@@ -95,19 +95,14 @@ wxString WithExtension(const wxString& path, const wxString& extension) {
     return name.GetFullPath();
 }
 
-// A name ending in one of the format's extensions, or the name with its
-// first added.
 wxString WithExtension(const wxString& path, const qv::ExportFormat& format) {
-    if (qv::FindFormatForPath(std::string(path.utf8_str())) == &format) return path;
-    return WithExtension(path, wxString::FromUTF8(format.extensions[0].c_str()));
+    return wxString::FromUTF8(qv::PathWithExtension(std::string(path.utf8_str()), format));
 }
 
 // "CSV table|*.csv": the file dialog's type of the format.
 wxString Wildcard(const qv::ExportFormat& format) {
-    wxString patterns;
-    for (const std::string& e : format.extensions)
-        patterns += (patterns.empty() ? wxT("*.") : wxT(";*.")) + wxString::FromUTF8(e.c_str());
-    return wxGetTranslation(wxString::FromUTF8(format.kind.c_str())) + wxT("|") + patterns;
+    return wxGetTranslation(wxString::FromUTF8(format.kind.c_str())) + wxT("|") +
+           wxString::FromUTF8(qv::DialogPatterns(format));
 }
 
 // The open dialog's types: logs, then each export format the analyser

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "cli/CliBlocks.h"
+#include "export/BlockExport.h"
 #include "export/ExportFormats.h"
 
 namespace qv {
@@ -22,9 +22,9 @@ bool BlockFiles::Fail(const std::string& why) {
 bool BlockFiles::Block(const BlockStore& block, const FrontPanel& panel, const InstrumentIdentity& identity) {
     if (m_failed) return false;
     if (m_blocks == 0) {
-        m_header = BlockExportHeader(block.settings, panel, identity);
-        m_header.comments.front() = "Quarvix capture: blocks of " + std::to_string(kPairsPerBlock) +
-                                    " sample pairs, one after another, the time running on";
+        m_header = CapturedBlockHeader(block.settings, panel, identity.idText, identity.calFileName,
+                                       "Quarvix capture: blocks of " + std::to_string(kPairsPerBlock) +
+                                           " sample pairs, one after another, the time running on");
         m_out = OpenForWriting(m_spool.Path());
         if (!m_out) return Fail("the blocks cannot be kept in a temporary file");
     }

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <optional>
 
-#include "cli/CliOptions.h"
 #include "dsp/BlockMeasurements.h"
 #include "dsp/Measurements.h"
 #include "export/CsvWriter.h"
@@ -15,41 +14,6 @@
 namespace qv {
 
 namespace {
-
-// Texts from the instrument, shown with control characters replaced.
-std::string Printable(const std::string& text) {
-    std::string out = text;
-    for (char& c : out)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-    return out;
-}
-
-std::string ChannelComment(int c, const SettingsFrameInput& taken, const FrontPanel& panel) {
-    const Channel& ch = panel.channels[static_cast<std::size_t>(c)];
-    std::string s = "CH" + std::to_string(c + 1) + ": " + (ch.on ? "ON" : "OFF") + ", " +
-                    (taken.channels[static_cast<std::size_t>(c)].dcCoupling ? "DC" : "AC") + ", " +
-                    NearestVoltsScale(taken.channels[static_cast<std::size_t>(c)].voltsIndex).label;
-    if (ch.invert) s += ", inverted on screen";
-    return s;
-}
-
-std::string TriggerComment(const SettingsFrameInput& taken) {
-    static const char* const kSources[] = {"CH1", "CH2", "Line"};
-    const int source = taken.triggerSource >= 0 && taken.triggerSource <= 2 ? taken.triggerSource : 0;
-    std::string s = std::string("trigger: ") + kSources[source];
-    if (source == 2) return s;
-    s += taken.risingEdge ? ", Rising" : ", Falling";
-    char level[40];
-    std::snprintf(level, sizeof level, ", level %.3f V",
-                  TriggerVoltsOfLevel(taken.triggerLevel, taken.channels[static_cast<std::size_t>(source)].voltsIndex));
-    return s + level;
-}
-
-// Microseconds per pair of a captured block; the options allow a CSV only
-// where this is a whole number.
-std::int64_t BlockPairMicroseconds(int timeBaseIndex) {
-    return static_cast<std::int64_t>(std::llround(CaptureSampleInterval(timeBaseIndex) * 1e6));
-}
 
 void PutJsonNumber(std::string& out, const std::optional<double>& value) {
     if (!value || !std::isfinite(*value)) {
@@ -77,20 +41,9 @@ void PutJsonString(std::string& out, const std::string& text) {
 
 ExportHeader BlockExportHeader(const SettingsFrameInput& taken, const FrontPanel& panel,
                                const InstrumentIdentity& identity) {
-    ExportHeader header;
-    header.microsecondsPerPair = BlockPairMicroseconds(taken.timeBaseIndex);
-    for (int c = 0; c < kChannelCount; ++c)
-        header.channels[static_cast<std::size_t>(c)].millivoltsPerUnit =
-            MillivoltsPerScreenUnit(taken.channels[static_cast<std::size_t>(c)].voltsIndex);
-    header.comments.push_back("Quarvix capture: blocks of " + std::to_string(kPairsPerBlock) +
-                              " sample pairs, each block's time from 0");
-    header.comments.push_back(std::string("time base: ") + NearestTimeBase(taken.timeBaseIndex).label + ", " +
-                              std::to_string(header.microsecondsPerPair) + " us per sample pair");
-    for (int c = 0; c < kChannelCount; ++c) header.comments.push_back(ChannelComment(c, taken, panel));
-    header.comments.push_back(TriggerComment(taken));
-    header.comments.push_back("instrument: " + Printable(identity.idText));
-    header.comments.push_back("calibration file: " + Printable(identity.calFileName));
-    return header;
+    return CapturedBlockHeader(taken, panel, identity.idText, identity.calFileName,
+                               "Quarvix capture: blocks of " + std::to_string(kPairsPerBlock) +
+                                   " sample pairs, each block's time from 0");
 }
 
 BlockCsv::BlockCsv(const std::string& path, std::ostream& out, const ExportOptions& choices) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "dsp/Reconstruction.h"
+#include "export/BlockExport.h"
 #include "export/ByteSink.h"
 #include "export/SampleWriter.h"
 #include "model/FrontPanel.h"
@@ -23,13 +24,8 @@
 
 namespace qv {
 
-// The pairs of a block the instrument sent: from pair 1 on.
-constexpr int kFirstBlockPair = 1;
-constexpr int kPairsPerBlock = kBlockPairs - kFirstBlockPair;
-
-// The CSV's header for blocks taken at these settings: the time step of the
-// time base, each channel's volts per screen unit, and comment lines naming
-// the settings and the instrument.
+// The CSV's header for blocks taken at these settings (export/BlockExport.h),
+// each block's time from 0.
 ExportHeader BlockExportHeader(const SettingsFrameInput& taken, const FrontPanel& panel,
                                const InstrumentIdentity& identity);
 

@@ -9,6 +9,7 @@
 #include "device/PortNames.h"
 #include "device/SerialPorts.h"
 #include "dsp/Reconstruction.h"
+#include "export/BlockExport.h"
 #include "export/ExportFormats.h"
 #include "model/SampleGeometry.h"
 #include "model/TimeBases.h"
@@ -94,16 +95,6 @@ std::string Indented(const std::string& text, std::size_t indent, std::size_t wi
     return out + std::string(indent, ' ') + line + "\n";
 }
 bool Recordable(int index) { return RecordingAllowed(index); }
-
-// A block goes into the CSV as the instrument took it, one row per pair at
-// a whole number of microseconds (the time column's unit): not at the
-// stretched time bases, whose trace the program makes, nor at the roll time
-// bases, which send a scrolling display rather than blocks.
-bool CsvTimeBase(int index) {
-    const TimeBase& t = TimeBaseAt(index);
-    const double micros = t.pairSeconds * 1e6;
-    return !t.scan && StretchFactor(index) == 1 && std::fabs(micros - std::round(micros)) < 1e-6;
-}
 
 std::optional<int> VoltsIndexOf(const std::string& text) {
     for (int i = 0; i < kVoltsIndexCount; ++i)
@@ -426,9 +417,9 @@ bool Parser::Finish() {
             return Fail("--capture needs --csv FILE, --csv - or --measure, or another format's file (--npy FILE, ...)");
         if (o.csvPath == "-" && o.measure)
             return Fail("--csv - and --measure both write to standard output; give --csv a file");
-        if (!firstFile.empty() && !CsvTimeBase(o.panel.timeBase))
+        if (!firstFile.empty() && !BlockExportable(o.panel.timeBase))
             return Fail(firstFile + " needs a time base whose blocks hold whole microseconds per sample pair (" +
-                        TimeBaseLabels(CsvTimeBase) + "); " + Quoted(TimeBaseAt(o.panel.timeBase).label) +
+                        TimeBaseLabels(BlockExportable) + "); " + Quoted(TimeBaseAt(o.panel.timeBase).label) +
                         " is not one");
     }
     if (o.exportOptions.decimal == ',' && o.exportOptions.separator == ',')
@@ -636,10 +627,6 @@ bool TriggerLevelForVolts(double volts, int voltsIndex, int& level, bool& clampe
     }
     level = InstrumentTriggerLevel(static_cast<int>(nearest) * kTriggerStepPixels);
     return true;
-}
-
-double TriggerVoltsOfLevel(int level, int voltsIndex) {
-    return -InstrumentTriggerLevel(level) * MillivoltsPerScreenUnit(voltsIndex) / 1000.0;
 }
 
 }  // namespace qv

@@ -75,8 +75,7 @@ bool ParseCliVolts(const std::string& text, double& volts);
 // instrument takes for volts on a source at voltsIndex: the nearest whole
 // step, at most kTriggerMaxSteps either way. clamped is set when volts lay
 // beyond them. False for a source at "GND" asked for a level other than 0.
+// Its volts: TriggerVoltsOfLevel (model/SampleGeometry.h).
 bool TriggerLevelForVolts(double volts, int voltsIndex, int& level, bool& clamped);
-// The volts of such a level at voltsIndex.
-double TriggerVoltsOfLevel(int level, int voltsIndex);
 
 }  // namespace qv

@@ -111,4 +111,15 @@ const ExportFormat* FindFormatForPath(const std::string& path) {
     return nullptr;
 }
 
+std::string DialogPatterns(const ExportFormat& format) {
+    std::string patterns;
+    for (const std::string& e : format.extensions) patterns += (patterns.empty() ? "*." : ";*.") + e;
+    return patterns;
+}
+
+std::string PathWithExtension(const std::string& path, const ExportFormat& format) {
+    if (FindFormatForPath(path) == &format) return path;
+    return path + "." + format.extensions.front();
+}
+
 }  // namespace qv

@@ -41,6 +41,13 @@ WriterFactory FactoryOf(const ExportFormat& format, const ExportOptions& options
 // In the order --help lists them and the menus show them.
 const std::vector<ExportFormat>& ExportFormats();
 
+// "*.csv": a file dialog's patterns of the format's extensions (the
+// windows put the translated kind before them: "CSV table|*.csv").
+std::string DialogPatterns(const ExportFormat& format);
+// The path when its name ends in one of the format's extensions (in any
+// case), else the path with the format's first extension added.
+std::string PathWithExtension(const std::string& path, const ExportFormat& format);
+
 // The format of that name (exactly, as in "csv"), or null.
 const ExportFormat* FindFormatByName(const std::string& name);
 // The format whose extension the path's file name ends in, after a dot,

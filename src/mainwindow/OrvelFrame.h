@@ -352,6 +352,17 @@ private:
     std::optional<qv::AutoSetView> m_autoSetUndo;
     std::atomic<bool> m_autoSetActive{false};
 public:
+    // The Export of the shown block (OrvelBlockExport.cpp): its entry of the
+    // screen's menu (enabled when there is a block it can write), the file
+    // dialog of the export table's formats, and the export itself: the path
+    // written (the format of its name, else of the dialog's type
+    // filterIndex, whose extension it then gets), or empty after a failure,
+    // which is reported.
+    void ConnectBlockExportMenu();
+    void AppendBlockExportItems(wxMenu* menu) const;
+    bool ShownBlockExportable() const;
+    void OnBlockExportMenu(wxCommandEvent& event);
+    wxString ExportShownBlock(const wxString& path, int filterIndex);
     // Takes new options: published for the pump (the spectrum's), saved, and
     // shown at once.
     void ChangeViewOptions(const qv::ViewOptions& options);

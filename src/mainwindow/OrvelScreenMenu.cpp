@@ -85,6 +85,7 @@ void OrvelFrame::ConnectScreenMenu() {
     Connect(wxEVT_CHAR_HOOK, wxKeyEventHandler(OrvelFrame::OnScreenKey));
     ConnectAnalysisMenu();
     ConnectScreenModes();
+    ConnectBlockExportMenu();
 }
 
 wxMenu* OrvelFrame::BuildScreenMenu() const {
@@ -109,6 +110,8 @@ wxMenu* OrvelFrame::BuildScreenMenu() const {
     menu->AppendSeparator();
     menu->AppendCheckItem(kMenuFullScreen, _("Full screen\tF11"), _("The screen alone on the whole display; Escape leaves"))
         ->Check(m_screenFullScreen);
+    menu->AppendSeparator();
+    AppendBlockExportItems(menu);
     return menu;
 }
 

@@ -13,4 +13,8 @@ int InstrumentTriggerSteps(int level) {
     return q > kTriggerMaxSteps ? kTriggerMaxSteps : q < -kTriggerMaxSteps ? -kTriggerMaxSteps : q;
 }
 
+double TriggerVoltsOfLevel(int level, int voltsIndex) {
+    return -InstrumentTriggerLevel(level) * MillivoltsPerScreenUnit(voltsIndex) / 1000.0;
+}
+
 }  // namespace qv

@@ -28,5 +28,8 @@ constexpr int kTriggerStepPixels = 8;
 constexpr int kTriggerMaxSteps = 15;
 int InstrumentTriggerSteps(int level);
 inline int InstrumentTriggerLevel(int level) { return InstrumentTriggerSteps(level) * kTriggerStepPixels; }
+// The volts of the instrument's step nearest a marker level at a V/div
+// index: what a level is said to be in a file or a message.
+double TriggerVoltsOfLevel(int level, int voltsIndex);
 
 }  // namespace qv
