@@ -6,9 +6,9 @@
 
 Standard library only. The small pictures are pixel art built from exact
 pixel masks (a shape, then a one-pixel outline around it), so they stay crisp
-at 21 x 21; the tool and connection pictures are written at twice the size
-too ("@2x", each pixel made two by two) for displays at 200 %, where a
-picture the toolkit stretches would be blurred. The About picture is drawn
+at 21 x 21; the tool and connection pictures are drawn again at twice the
+size ("@2x", the same shapes worked out at that resolution) for displays at
+200 %, where a picture the toolkit stretches would be blurred. The About picture is drawn
 at four times its size and averaged down, to 222 x 222 and to 444 x 444.
 Running it again gives byte-identical files.
 """
@@ -44,24 +44,60 @@ def write_png(path, width, height, pixels):
 
 # ---------------------------------------------------------------------------
 # Pixel canvas and masks (sets of (x, y) pixels)
+#
+# The small pictures are drawn in their own pixels (21 x 21, 28 x 28) and,
+# for displays at 200 %, drawn again with K = 2 device pixels to each of them:
+# the shapes are worked out again at that resolution (round edges finer, a
+# one-pixel outline two pixels wide), not magnified. Masks hold device pixels;
+# coordinates given to the helpers below are the picture's own.
 
 CLEAR = (0, 0, 0, 0)
+K = 1  # device pixels per picture pixel, each way
+
+
+def drawn_at(k, draw):
+    """The picture that draw() makes, drawn at k device pixels a pixel."""
+    global K
+    K = k
+    try:
+        return draw()
+    finally:
+        K = 1
+
+
+def px(mask):
+    """A set of the picture's own pixels as device pixels."""
+    return {(x * K + dx, y * K + dy) for x, y in mask for dx in range(K) for dy in range(K)}
+
+
+def centre(i):
+    """The centre of device pixel i in the picture's own pixels."""
+    return (i + 0.5) / K - 0.5
 
 
 class Canvas:
-    def __init__(self, w, h, fill=CLEAR):
-        self.w, self.h = w, h
-        self.p = [[fill for _ in range(w)] for _ in range(h)]
+    def __init__(self, w, h, fill=CLEAR, k=None):
+        # k: device pixels per pixel of the picture (K while one is drawn).
+        self.k = K if k is None else k
+        self.w, self.h = w * self.k, h * self.k
+        self.p = [[fill for _ in range(self.w)] for _ in range(self.h)]
 
-    def put(self, x, y, c):
+    def set(self, x, y, c):
+        """Colours one device pixel."""
         if 0 <= x < self.w and 0 <= y < self.h:
             if len(c) == 3:
                 c = (c[0], c[1], c[2], 255)
             self.p[y][x] = c
 
+    def put(self, x, y, c):
+        """Colours one pixel of the picture."""
+        for dy in range(self.k):
+            for dx in range(self.k):
+                self.set(x * self.k + dx, y * self.k + dy, c)
+
     def fill(self, mask, c):
         for x, y in mask:
-            self.put(x, y, c)
+            self.set(x, y, c)
 
     def shape(self, mask, c, outline=None):
         """Fills mask and rings it with a one-pixel outline."""
@@ -74,15 +110,20 @@ class Canvas:
 
 
 def rect(x0, y0, x1, y1):
-    return {(x, y) for x in range(x0, x1 + 1) for y in range(y0, y1 + 1)}
+    return {(x, y) for x in range(x0 * K, (x1 + 1) * K) for y in range(y0 * K, (y1 + 1) * K)}
+
+
+def around(lo, hi):
+    """Device pixels that may hold points between lo and hi (picture's own)."""
+    return range(int(lo * K) - K, int((hi + 1) * K) + K)
 
 
 def disc(cx, cy, r):
     """Pixels whose centres lie within r of (cx, cy)."""
     out = set()
-    for y in range(int(cy - r) - 1, int(cy + r) + 2):
-        for x in range(int(cx - r) - 1, int(cx + r) + 2):
-            if (x - cx) ** 2 + (y - cy) ** 2 <= r * r:
+    for y in around(cy - r, cy + r):
+        for x in around(cx - r, cx + r):
+            if (centre(x) - cx) ** 2 + (centre(y) - cy) ** 2 <= r * r:
                 out.add((x, y))
     return out
 
@@ -97,9 +138,9 @@ def seg_dist(px, py, x0, y0, x1, y1):
 def thick_line(x0, y0, x1, y1, width):
     out = set()
     r = width / 2.0
-    for y in range(int(min(y0, y1) - r) - 1, int(max(y0, y1) + r) + 2):
-        for x in range(int(min(x0, x1) - r) - 1, int(max(x0, x1) + r) + 2):
-            if seg_dist(x, y, x0, y0, x1, y1) <= r:
+    for y in around(min(y0, y1) - r, max(y0, y1) + r):
+        for x in around(min(x0, x1) - r, max(x0, x1) + r):
+            if seg_dist(centre(x), centre(y), x0, y0, x1, y1) <= r:
                 out.add((x, y))
     return out
 
@@ -112,7 +153,9 @@ def polyline(points, width):
 
 
 def pixel_line(x0, y0, x1, y1):
-    """A one-pixel line (Bresenham)."""
+    """A one-pixel line (Bresenham); finer, a pixel wide, at K > 1."""
+    if K > 1:
+        return thick_line(x0, y0, x1, y1, 1.0)
     out = set()
     dx, dy = abs(x1 - x0), -abs(y1 - y0)
     sx, sy = (1 if x0 < x1 else -1), (1 if y0 < y1 else -1)
@@ -130,35 +173,40 @@ def pixel_line(x0, y0, x1, y1):
             y0 += sy
 
 
-def ring(mask):
-    """The pixels next to mask (8-neighbourhood) that are not in it."""
-    out = set()
-    for x, y in mask:
-        for dx in (-1, 0, 1):
-            for dy in (-1, 0, 1):
-                q = (x + dx, y + dy)
-                if q not in mask:
-                    out.add(q)
+def grow(mask, steps):
+    """mask and the pixels steps away from it, at most, along steps."""
+    out = set(mask)
+    for _ in range(K):
+        edge = set()
+        for x, y in out:
+            for dx, dy in steps:
+                edge.add((x + dx, y + dy))
+        out |= edge
     return out
+
+
+def ring(mask):
+    """The pixels next to mask (8-neighbourhood) that are not in it: a
+    picture pixel wide."""
+    return grow(mask, [(dx, dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1)]) - mask
 
 
 def ring4(mask):
     """The pixels beside mask (4-neighbourhood): a thinner, rounder outline."""
-    out = set()
-    for x, y in mask:
-        for q in ((x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)):
-            if q not in mask:
-                out.add(q)
-    return out
+    return grow(mask, ((1, 0), (-1, 0), (0, 1), (0, -1))) - mask
 
 
 def glyph(rows, x0, y0, ch="#"):
     """Pixels of an ASCII drawing placed at (x0, y0)."""
-    return {(x0 + x, y0 + y) for y, row in enumerate(rows) for x, c in enumerate(row) if c == ch}
+    return px({(x0 + x, y0 + y) for y, row in enumerate(rows) for x, c in enumerate(row) if c == ch})
 
 
 def curve(fn, x0, x1):
-    """A connected one-pixel trace y = fn(x) for x in [x0, x1]."""
+    """A connected one-pixel trace y = fn(x) for x in [x0, x1]; finer, a
+    pixel wide, at K > 1."""
+    if K > 1:
+        steps = (x1 - x0) * K
+        return polyline([(x0 + i / K, fn(x0 + i / K)) for i in range(steps + 1)], 1.0)
     out = set()
     prev = None
     for x in range(x0, x1 + 1):
@@ -399,8 +447,8 @@ def btn_lupe2():
 def btn_vector():
     c = Canvas(21, 21)
     c.shape(rect(1, 2, 19, 18), SCREEN, INK)
-    grid = {(x, y) for x in (5, 10, 15) for y in range(3, 18) if y % 2 == 0}
-    grid |= {(x, 10) for x in range(2, 19) if x % 2 == 0}
+    grid = px({(x, y) for x in (5, 10, 15) for y in range(3, 18) if y % 2 == 0})
+    grid |= px({(x, 10) for x in range(2, 19) if x % 2 == 0})
     c.fill(grid, (44, 70, 60))
     solid = curve(lambda x: 7 - 3 * math.sin((x - 2) * 2 * math.pi / 16.0), 2, 18)
     c.fill(solid, LIME)
@@ -443,10 +491,10 @@ def connection(face, edge):
     r, g, b = face
     c.fill(rect(1, 1, 26, 1) | rect(1, 1, 1, 26), (min(255, r + 60), min(255, g + 60), min(255, b + 60)))
     c.fill(rect(2, 26, 26, 26) | rect(26, 2, 26, 26), edge)
-    right = rect(5, 9, 17, 10) | {(x, y) for x in range(18, 23) for y in range(5, 15)
-                                  if abs(y - 9.5) <= 22.5 - x}
-    left = rect(10, 17, 22, 18) | {(x, y) for x in range(5, 10) for y in range(13, 23)
-                                   if abs(y - 17.5) <= x - 4.5}
+    right = rect(5, 9, 17, 10) | {(x, y) for x in around(18, 22) for y in around(5, 14)
+                                  if 18 <= centre(x) < 23 and abs(centre(y) - 9.5) <= 22.5 - centre(x)}
+    left = rect(10, 17, 22, 18) | {(x, y) for x in around(5, 9) for y in around(13, 22)
+                                   if 4.5 < centre(x) < 10 and abs(centre(y) - 17.5) <= centre(x) - 4.5}
     c.fill(ring(right | left) & rect(2, 2, 25, 25), edge)
     c.fill(right | left, WHITE)
     return c
@@ -472,8 +520,8 @@ def sysicon():
     screen = rect(4, 7, 21, 24)
     c.fill(ring(screen), VGA["d"])
     c.fill(screen, VGA["k"])
-    grid = {(x, y) for x in (8, 12, 17) for y in range(8, 24, 2)}
-    grid |= {(x, 15) for x in range(5, 21, 2)}
+    grid = px({(x, y) for x in (8, 12, 17) for y in range(8, 24, 2)})
+    grid |= px({(x, 15) for x in range(5, 21, 2)})
     c.fill(grid, VGA["g"])
     c.fill(curve(lambda x: 12 - 4 * math.sin((x - 5) * 2 * math.pi / 16.0), 5, 20), VGA["l"])
     c.fill(curve(lambda x: 19 if (x // 4) % 2 else 22, 5, 20), VGA["a"])
@@ -736,18 +784,6 @@ def about_pict(size=222):
     return c
 
 
-def doubled(canvas):
-    """The picture at twice its size, each pixel two by two: pixel art stays
-    as sharp on a display at 200 % as at 100 %."""
-    c = Canvas(canvas.w * 2, canvas.h * 2)
-    for y, row in enumerate(canvas.p):
-        for x, colour in enumerate(row):
-            for dy in (0, 1):
-                for dx in (0, 1):
-                    c.p[2 * y + dy][2 * x + dx] = colour
-    return c
-
-
 # ---------------------------------------------------------------------------
 
 def main():
@@ -769,7 +805,7 @@ def main():
         print("wrote", name + ".png")
         twice = None
         if name.startswith(("btn_", "conn_")):
-            twice = doubled(picture)
+            twice = drawn_at(2, pictures[name])
         elif name == "about_pict":
             twice = about_pict(444)
         if twice is not None:
