@@ -12,6 +12,7 @@
 #include "export/SampleWriter.h"
 #include "model/TimeBases.h"
 #include "model/VoltsScales.h"
+#include "platform/FileFolders.h"
 #include "platform/FileAccess.h"
 #include "recording/LogBody.h"
 #include "settings/SettingsRefresh.h"
@@ -62,11 +63,6 @@ ExportOutcome Failure(ExportStatus status, std::string message) {
     o.status = status;
     o.message = std::move(message);
     return o;
-}
-
-std::string BaseName(const std::string& path) {
-    const std::size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 }  // namespace
@@ -158,7 +154,7 @@ ExportOutcome ExportLog(const ExportRequest& request) {
     RangePairs(request.range, header.microsecondsPerPair, info.pairCount, first, end);
     const std::uint64_t count = end - first;
     header.pairCount = count;
-    header.comments = LogSettingsComments(BaseName(request.logPath), info, record, first, count);
+    header.comments = LogSettingsComments(FileNameOfPath(request.logPath), info, record, first, count);
 
     const LogConversion conversion =
         MakeLogConversion(record, VersionCodeFromId(info.idText.c_str()), {info.ch1ZeroOffsets, info.ch2ZeroOffsets});

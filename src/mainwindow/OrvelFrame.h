@@ -382,7 +382,8 @@ public:
     // Keeps the shown trace of a channel (0 CH1, 1 CH2) as REF A (0) or
     // REF B (1); false when the channel shows none.
     bool SaveReference(int which, int channel);
-    // Loads one from a channel of a log; false with the reason in error.
+    // Loads one from a channel of a log or an export (CSV, NumPy, sigrok);
+    // false with the reason in error.
     bool LoadReference(int which, int channel, const std::string& path, wxString* error);
     void ClearReference(int which);
     const qv::ReferenceSet& References() const { return m_references; }

@@ -1,6 +1,6 @@
 // The screen's modes beside the time view: XY (CH2 against CH1),
 // persistence of earlier blocks, and the reference traces REF A and REF B,
-// saved from a shown channel or loaded from a log. They sit in the screen's
+// saved from a shown channel or loaded from a log or an export. They sit in the screen's
 // right-click menu with keys of their own (X, P, E); the front panel does
 // not move.
 #include <wx/filedlg.h>
@@ -11,9 +11,8 @@
 #include <iterator>
 #include <memory>
 
-#include "device/Protocol.h"
+#include "export/ReferenceFile.h"
 #include "mainwindow/OrvelFrame.h"
-#include "recording/ReferenceFromLog.h"
 #include "screen/Persistence.h"
 #include "screen/ScreenRenderer.h"
 #include "screen/ScreenSnapshot.h"
@@ -78,10 +77,10 @@ void OrvelFrame::AppendScreenModes(wxMenu* menu) const {
                           _("The CH1 trace as the screen shows it"));
         reference->Append(ReferenceMenuId(which, kSaveCh2), wxString::Format(_("Save CH2 as %s"), name),
                           _("The CH2 trace as the screen shows it"));
-        reference->Append(ReferenceMenuId(which, kLoadCh1), _("Load CH1 of a log..."),
-                          _("The first screen of a log's CH1"));
-        reference->Append(ReferenceMenuId(which, kLoadCh2), _("Load CH2 of a log..."),
-                          _("The first screen of a log's CH2"));
+        reference->Append(ReferenceMenuId(which, kLoadCh1), _("Load CH1 of a file..."),
+                          _("CH1 of a log, or of a CSV, NumPy or sigrok file of quarvix-export's"));
+        reference->Append(ReferenceMenuId(which, kLoadCh2), _("Load CH2 of a file..."),
+                          _("CH2 of a log, or of a CSV, NumPy or sigrok file of quarvix-export's"));
         reference->AppendSeparator();
         reference->Append(ReferenceMenuId(which, kClear), wxString::Format(_("Clear %s"), name))
             ->Enable(m_references[which] != nullptr);
@@ -119,7 +118,8 @@ void OrvelFrame::OnScreenModesMenu(wxCommandEvent& event) {
         case kLoadCh1:
         case kLoadCh2: {
             wxFileDialog dialog(this, wxString::Format(_("Load %s"), qv::ReferenceName(which)), wxEmptyString,
-                                wxEmptyString, _("Log files (*.log)|*.log|All files (*)|*"),
+                                wxEmptyString,
+                                _("Logs and exports (*.log;*.csv;*.npy;*.sr)|*.log;*.csv;*.npy;*.sr|All files (*)|*"),
                                 wxFD_OPEN | wxFD_FILE_MUST_EXIST);
             if (ShowModalDialog(dialog) != wxID_OK) return;
             wxString error;
@@ -182,7 +182,7 @@ bool OrvelFrame::SaveReference(int which, int channel) {
 
 bool OrvelFrame::LoadReference(int which, int channel, const std::string& path, wxString* error) {
     if (which < 0 || which >= qv::kReferenceCount) return false;
-    const qv::ReferenceLoad load = qv::ReferenceFromLog(path, channel, &qv::VersionCodeFromId);
+    const qv::ReferenceLoad load = qv::LoadReferenceFile(path, channel);
     if (!load.ok) {
         if (error)
             *error = wxString::Format(_("\"%s\" gives no reference trace: %s"), wxString::FromUTF8(path),

@@ -167,4 +167,9 @@ std::map<std::string, std::string> ParseUserDirs(const std::string& text, const 
     return dirs;
 }
 
+std::string FileNameOfPath(const std::string& path) {
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 }  // namespace qv

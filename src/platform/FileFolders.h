@@ -61,6 +61,9 @@ std::string FirstDialogFolder(const std::string& lastUsed, const std::string& st
 // joined with a backslash, every other with a slash.
 std::string PathInFolder(const std::string& folder, const std::string& name);
 
+// The file's own name: what follows the last slash or backslash of path.
+std::string FileNameOfPath(const std::string& path);
+
 // True when name can be one file's name on every platform the program runs
 // on, so that a name made from outside text (an instrument's answers) names
 // the same file wherever the folder travels. Refused: an empty name, "."

@@ -6,6 +6,7 @@
 #include "dsp/BlockMeasurements.h"
 #include "recording/LogBody.h"
 #include "recording/LogReader.h"
+#include "platform/FileFolders.h"
 #include "screen/ScreenTables.h"
 #include "settings/SettingsRefresh.h"
 
@@ -17,11 +18,6 @@ ReferenceLoad Failed(const std::string& error) {
     ReferenceLoad r;
     r.error = error;
     return r;
-}
-
-std::string BaseName(const std::string& path) {
-    const std::size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 }  // namespace
@@ -56,7 +52,7 @@ ReferenceLoad ReferenceFromLog(const std::string& path, int channel, int (*firmw
 
     ReferenceLoad r;
     r.trace = ReferenceFromScreenValues(values[static_cast<std::size_t>(channel)].data(), pairs, voltsPerUnit,
-                                        interval, across, 180, BaseName(path) + (channel == 0 ? " CH1" : " CH2"));
+                                        interval, across, 180, FileNameOfPath(path) + (channel == 0 ? " CH1" : " CH2"));
     r.ok = IsDrawable(r.trace);
     if (!r.ok) r.error = "The log holds no trace to draw.";
     return r;

@@ -15,7 +15,9 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "gui/harness/FrameProbe.h"
 #include "gui/harness/GuiHarness.h"
@@ -23,6 +25,7 @@
 #include "mainwindow/OrvelScreenPixels.h"
 #include "screen/ScreenSnapshot.h"
 #include "mainwindow/OrvelWxSurface.h"
+#include "screen/Persistence.h"
 #include "screen/RecordingSurface.h"
 #include "screen/ScaledSurface.h"
 #include "screen/ScreenRenderer.h"
@@ -121,6 +124,68 @@ void BM_BusyScreenScaledIntoTheBackBuffer(benchmark::State& state) {
     state.counters["pixels"] = static_cast<double>(w) * h;
 }
 
+// Blocks of the busy screen's traces with noise of +-8 units, so that
+// persistence keeps a wide band of cells: its worst case to draw.
+std::vector<qv::ScreenSnapshot> NoisyBlocks(const qv::ScreenSnapshot& busy, int count) {
+    std::mt19937 random(1);
+    std::uniform_int_distribution<int> noise(-8, 8);
+    std::vector<qv::ScreenSnapshot> blocks(static_cast<std::size_t>(count), busy);
+    for (qv::ScreenSnapshot& b : blocks)
+        for (qv::ScreenChannel& ch : b.channels)
+            for (int& v : ch.data) v += noise(random);
+    return blocks;
+}
+
+// The busy screen over earlier blocks kept by persistence (the number of
+// blocks, -1 for infinite), each render a new block that ages every cell
+// and is added: what persistence costs a live screen at its worst.
+void BM_BusyScreenWithPersistence(benchmark::State& state) {
+    qv::ScreenPixels& pixels = *Probe(g_frame).m_screenPixels;
+    qv::TracePersistence persistence;
+    persistence.SetBlocks(static_cast<int>(state.range(0)));
+    std::vector<qv::ScreenSnapshot> blocks = NoisyBlocks(g_busy, 16);
+    for (qv::ScreenSnapshot& b : blocks) {
+        b.persistence = &persistence;
+        b.newBlock = true;
+    }
+    // Filled first: as many blocks as it keeps (64 for infinite).
+    for (int i = 0; i < 64; ++i) qv::RenderScope(blocks[static_cast<std::size_t>(i) % blocks.size()], pixels.Surface());
+    std::size_t next = 0;
+    for (auto _ : state) {
+        qv::RenderResult r = qv::RenderScope(blocks[next], pixels.Surface());
+        pixels.CopyTo(Probe(g_frame).m_screenDC);
+        next = (next + 1) % blocks.size();
+        benchmark::DoNotOptimize(r);
+    }
+    state.counters["kept cells"] = persistence.KeptCells(0) + persistence.KeptCells(1);
+}
+
+// XY of the busy screen's two channels, with both references beside it
+// in the time view for the record.
+void BM_XyScreenIntoTheBackBuffer(benchmark::State& state) {
+    qv::ScreenPixels& pixels = *Probe(g_frame).m_screenPixels;
+    qv::ScreenSnapshot s = g_busy;
+    s.xyMode = true;
+    for (auto _ : state) {
+        qv::RenderResult r = qv::RenderScope(s, pixels.Surface());
+        pixels.CopyTo(Probe(g_frame).m_screenDC);
+        benchmark::DoNotOptimize(r);
+    }
+}
+
+void BM_BusyScreenWithBothReferences(benchmark::State& state) {
+    qv::ScreenPixels& pixels = *Probe(g_frame).m_screenPixels;
+    qv::ScreenSnapshot s = g_busy;
+    for (int which = 0; which < qv::kReferenceCount; ++which)
+        if (auto r = qv::ShownTraceAsReference(g_busy, which))
+            s.references[which] = std::make_shared<const qv::ReferenceTrace>(*r);
+    for (auto _ : state) {
+        qv::RenderResult r = qv::RenderScope(s, pixels.Surface());
+        pixels.CopyTo(Probe(g_frame).m_screenDC);
+        benchmark::DoNotOptimize(r);
+    }
+}
+
 // The recorded lines and texts of the same screen, through the toolkit's
 // device context on its cairo context.
 void Replay(benchmark::State& state, wxAntialiasMode mode) {
@@ -169,6 +234,14 @@ BENCHMARK(BM_BusyScreenScaledIntoTheBackBuffer)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
+BENCHMARK(BM_BusyScreenWithPersistence)
+    ->Arg(16)
+    ->Arg(qv::kPersistenceInfinite)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_XyScreenIntoTheBackBuffer)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BusyScreenWithBothReferences)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SamePrimitivesCairoWithoutAntialiasing)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(9)
@@ -181,7 +254,8 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                medians[run.run_name.function_name] = run.GetAdjustedRealTime();  // microseconds
+                medians[run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args)] =
+                    run.GetAdjustedRealTime();  // microseconds
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> medians;
@@ -207,6 +281,13 @@ int RunBenchmarks() {
     if (before != reporter.medians.end())
         std::printf("same lines and texts, cairo antialiased: median %.3f ms\n", before->second / 1000);
     std::printf("  ratio to cairo without antialiasing %.2f (promise: at most 2)\n", own->second / plain->second);
+    // What the screen's modes cost the same screen, measured in this run.
+    for (const char* mode : {"BM_BusyScreenWithPersistence/16", "BM_BusyScreenWithPersistence/-1",
+                             "BM_XyScreenIntoTheBackBuffer", "BM_BusyScreenWithBothReferences"}) {
+        const auto m = reporter.medians.find(mode);
+        if (m != reporter.medians.end())
+            std::printf("%s: median %.3f ms, %.2f x the busy screen\n", mode, m->second / 1000, m->second / own->second);
+    }
     return 0;
 }
 

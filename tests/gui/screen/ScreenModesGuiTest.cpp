@@ -215,7 +215,7 @@ TEST_F(ScreenModesGui, AReferenceSavedFromAChannelIsDrawnAtItsOwnScalesAndMeasur
 #endif
 }
 
-TEST_F(ScreenModesGui, AReferenceLoadsFromALogAndABadFileSaysWhy) {
+TEST_F(ScreenModesGui, AReferenceLoadsFromALogOrACsvAndABadFileSaysWhy) {
     frame = qvtest::CreateFrame();
     frame->StopThreads();
     qv::SettingsRecord record;
@@ -241,9 +241,23 @@ TEST_F(ScreenModesGui, AReferenceLoadsFromALogAndABadFileSaysWhy) {
     Shot(frame, "reference-from-log.png");
     EXPECT_GT(CountNear(BackBufferImage(frame), frame->ReadDisplayColours()[qv::DisplayColour::RefB], 30), 200);
 
+    // A CSV in quarvix-export's columns, at the scales its comments name.
+    {
+        std::ofstream csv(dir.Path() + "/square.csv");
+        csv << "# time base: 1 ms/div, 40 us per sample pair\n# CH2: ON, DC, 500 mV/div\ntime_s,ch1_V,ch2_V\n";
+        for (int k = 0; k < 400; ++k) csv << k * 40e-6 << ",0," << (k % 50 < 25 ? 0.75 : -0.75) << "\n";
+    }
+    ASSERT_TRUE(frame->LoadReference(0, 1, dir.Path() + "/square.csv", &error)) << error;
+    EXPECT_EQ(frame->References()[0]->source, "square.csv CH2");
+    EXPECT_DOUBLE_EQ(frame->References()[0]->voltsPerDiv, 0.5);
+    EXPECT_DOUBLE_EQ(frame->References()[0]->secondsPerDiv, 1e-3);
+    frame->RenderScreen();
+    Shot(frame, "reference-from-log-and-csv.png");
+    EXPECT_GT(CountNear(BackBufferImage(frame), frame->ReadDisplayColours()[qv::DisplayColour::RefA], 30), 200);
+
     std::ofstream(dir.Path() + "/text.log") << "not a log at all, but long enough to have a header's size";
     EXPECT_FALSE(frame->LoadReference(1, 1, dir.Path() + "/text.log", &error));
-    EXPECT_NE(error.Find("not a valid log"), wxNOT_FOUND) << error;
+    EXPECT_NE(error.Find("gives no reference trace: line 1"), wxNOT_FOUND) << error;  // the reader says where
     // The one held stays.
     EXPECT_EQ(frame->References()[1]->source, "sine.log CH1");
 }
@@ -252,7 +266,7 @@ TEST_F(ScreenModesGui, MenuEntriesHaveTipsAndFollowWhatIsHeld) {
     frame = qvtest::CreateFrame();
     frame->StopThreads();
     std::unique_ptr<wxMenu> menu(frame->BuildScreenMenu());
-    for (const char* label : {"XY mode", "Save CH1 as REF A", "Load CH2 of a log...", "Save CH2 as REF B"}) {
+    for (const char* label : {"XY mode", "Save CH1 as REF A", "Load CH2 of a file...", "Save CH2 as REF B"}) {
         const int id = menu->FindItem(label);
         ASSERT_NE(id, wxNOT_FOUND) << label;
         EXPECT_FALSE(menu->FindItem(id)->GetHelp().empty()) << label;

@@ -111,6 +111,13 @@ TEST(FileFolders, PathInFolderJoinsOnceAndLeavesABareNameRelative) {
     EXPECT_EQ(qv::PathInFolder("/", "x"), "/x");
 }
 
+TEST(FileFolders, FileNameOfPathTakesWhatFollowsEitherSlash) {
+    EXPECT_EQ(qv::FileNameOfPath("/a/b/run.log"), "run.log");
+    EXPECT_EQ(qv::FileNameOfPath("C:\\Users\\ann\\run.csv"), "run.csv");
+    EXPECT_EQ(qv::FileNameOfPath("run.log"), "run.log");
+    EXPECT_EQ(qv::FileNameOfPath("/a/"), "");
+}
+
 TEST(UserDirs, ReadsTheDesktopsFileAndSkipsWhatIsNotAPath) {
     const std::string text =
         "# This file is written by xdg-user-dirs-update\n"
