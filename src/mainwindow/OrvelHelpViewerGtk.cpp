@@ -5,6 +5,7 @@
 #include <wx/log.h>
 
 #include "mainwindow/HelpViewer.h"
+#include "mainwindow/Translations.h"
 #include "panel/ManualLocation.h"
 
 namespace qv {
@@ -29,7 +30,10 @@ public:
             }
             if (!added || !StartPageExists(folder)) return Tell(ManualUnreadableMessage(folder));
             m_loaded = true;
+            m_start = TranslatedStartPage(folder);
         }
+        // The start page in the user's language where the manual has one.
+        if (!m_start.empty() && m_controller.Display(m_start)) return true;
         if (!m_controller.DisplayContents()) return Tell(ManualUnreadableMessage(FindManualFolder(m_folders, kManualProject)));
         return true;
     }
@@ -53,6 +57,7 @@ private:
     std::function<void(const std::string&)> m_tell;
     wxHtmlHelpController m_controller;
     bool m_loaded = false;
+    wxString m_start;  // the translated start page, or empty for the contents' own
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <wx/utils.h>
 
 #include "mainwindow/HelpViewer.h"
+#include "mainwindow/Translations.h"
 #include "panel/ManualLocation.h"
 #include "platform/Platform.h"
 
@@ -33,12 +34,16 @@ public:
                 if (!viewer->Initialize(chm.GetFullPath())) return Tell(ManualUnreadableMessage(chm.GetPath().utf8_string()));
                 m_chm = std::move(viewer);
             }
+            // The start page in the user's language where the manual has one.
+            const wxString start = wxGetTranslation(kManualContents);
+            if (start != kManualContents && m_chm->DisplaySection(start)) return true;
             if (m_chm->DisplayContents()) return true;
             return Tell(ManualUnreadableMessage(chm.GetPath().utf8_string()));
         }
         const std::string folder = FindManualFolder(m_folders, kManualContents);
         if (folder.empty()) return Tell(ManualMissingMessage(m_folders));
-        const wxFileName page(wxString::FromUTF8(folder.c_str()), wxString::FromUTF8(kManualContents));
+        const wxString start = TranslatedStartPage(folder);
+        const wxFileName page(wxString::FromUTF8(folder.c_str()), start.empty() ? wxString::FromUTF8(kManualContents) : start);
         if (!wxLaunchDefaultBrowser(wxFileName::FileNameToURL(page))) return Tell(ManualUnreadableMessage(folder));
         return true;
     }

@@ -12,6 +12,7 @@
 
 #include <clocale>
 
+#include "panel/ManualLocation.h"
 #include "platform/Platform.h"
 #include "platform/Translation.h"
 
@@ -56,6 +57,14 @@ private:
 };
 
 }  // namespace
+
+wxString TranslatedStartPage(const std::string& manualFolder) {
+    // TRANSLATORS: the file name of the manual's start page in this
+    // language, as docs/manual has it: "index.de.html".
+    const wxString start = _("index.html");
+    if (start == qv::kManualContents || start.find_first_of(wxT("/\\")) != wxString::npos) return wxString();
+    return wxFileName(wxString::FromUTF8(manualFolder), start).FileExists() ? start : wxString();
+}
 
 wxString UseTranslations(const wxString& language, const std::vector<std::string>& folders) {
 #ifdef LC_MESSAGES

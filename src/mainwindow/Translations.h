@@ -10,6 +10,11 @@
 #include <string>
 #include <vector>
 
+// The manual's start page in the user's language when the manual's folder
+// has it ("index.de.html", the catalog's translation of "index.html"), or
+// an empty string for the English one.
+wxString TranslatedStartPage(const std::string& manualFolder);
+
 // language: "de", "fr_FR" and the like, or empty for the user's own.
 // folders: where the catalogs are looked for; empty: beside the program
 // (CatalogFolders of the executable's folder). Returns the language whose

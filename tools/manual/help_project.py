@@ -29,6 +29,12 @@ PAGES = (
     "linux-serial.html",
 )
 
+# The start page in each language the program has a catalog for
+# (po/<language>.po translates "index.html" to its name): in the help
+# project's files, checked as the pages are, but not in the contents or the
+# index, which stay the English pages'.
+TRANSLATED = ("index.de.html", "index.fr.html", "index.es.html")
+
 # Documents beside the manual that its pages may link to; installed with it.
 # A link to one not written yet is reported, not failed.
 NEIGHBOURS = ("../log-format.md",)
@@ -99,7 +105,7 @@ def project_files(folder):
            "Display compile progress=No\n"
            "Language=0x809 English (United Kingdom)\n"
            "Title=%s\n"
-           "\n[FILES]\n" % (PAGES[0], front.title)) + "".join(n + "\n" for n in PAGES)
+           "\n[FILES]\n" % (PAGES[0], front.title)) + "".join(n + "\n" for n in PAGES + TRANSLATED)
     head = '<!DOCTYPE HTML PUBLIC "-//IETF//DTD HTML//EN">\n<HTML>\n<HEAD>\n</HEAD>\n<BODY>\n'
     # Every page at the top level, its sections under it.
     hhc = head + "<UL>\n"
@@ -124,9 +130,13 @@ def check(folder):
     problems = []
     on_disk = sorted(f for f in os.listdir(folder) if f.endswith(".html"))
     for name in on_disk:
-        if name not in PAGES:
+        if name not in PAGES and name not in TRANSLATED:
             problems.append("%s is not in the contents (PAGES)" % name)
+    for name in TRANSLATED:
+        if not os.path.isfile(os.path.join(folder, name)):
+            problems.append("%s, a translated start page, is missing" % name)
     files, pages = project_files(folder)
+    pages.update({name: read_page(folder, name) for name in TRANSLATED if os.path.isfile(os.path.join(folder, name))})
     for name, text in files.items():
         path = os.path.join(folder, name)
         current = open(path, encoding="utf-8").read() if os.path.exists(path) else None
