@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "device/PortDescriptions.h"
+#include "platform/Translation.h"
 
 namespace qv {
 
@@ -18,12 +19,12 @@ struct PortTaker {
 };
 
 constexpr PortTaker kModemManager = {
-    kModemManagerProgram, "the modem service, which tries every new serial port",
-    "Stop it while you use the instrument (sudo systemctl stop ModemManager), or keep it away from "
-    "this device with a udev rule setting ENV{ID_MM_DEVICE_IGNORE}=\"1\"."};
+    kModemManagerProgram, QV_TEXT("the modem service, which tries every new serial port"),
+    QV_TEXT("Stop it while you use the instrument (sudo systemctl stop ModemManager), or keep it away from "
+            "this device with a udev rule setting ENV{ID_MM_DEVICE_IGNORE}=\"1\".")};
 constexpr PortTaker kBrltty = {
-    kBrlttyProgram, "the braille display service, which claims many USB serial adapters",
-    "Without a braille display it can go: sudo apt remove brltty, then plug the instrument in again."};
+    kBrlttyProgram, QV_TEXT("the braille display service, which claims many USB serial adapters"),
+    QV_TEXT("Without a braille display it can go: sudo apt remove brltty, then plug the instrument in again.")};
 
 const PortTaker* TakerNamed(const std::string& program) {
     if (program == kModemManager.program) return &kModemManager;
@@ -32,13 +33,14 @@ const PortTaker* TakerNamed(const std::string& program) {
 }
 
 std::string TakerSentence(const PortTaker& taker, const std::string& path, bool certain) {
-    const std::string program = taker.program;
-    if (certain) return program + " (" + taker.what + ") has taken " + path + ". " + taker.remedy;
-    return program + " is running and may be the one: " + taker.what + ". " + taker.remedy;
+    const std::string program = taker.program, what = Translate(taker.what), remedy = Translate(taker.remedy);
+    // TRANSLATORS: a service's name, what it is, the port, what to do.
+    if (certain) return Translated("%s (%s) has taken %s. %s", program, what, path, remedy);
+    return Translated("%s is running and may be the one: %s. %s", program, what, remedy);
 }
 
 std::string SystemText(int error) {
-    return error ? std::string(std::strerror(error)) : std::string("unknown reason");
+    return error ? std::string(std::strerror(error)) : std::string(Translate("unknown reason"));
 }
 
 }  // namespace
@@ -70,44 +72,51 @@ std::string ExplainOpenFailure(const std::string& portText, const std::string& d
     case OpenFault::None:
         return std::string();
     case OpenFault::NoName:
-        if (CleanDeviceText(portText).empty()) return "No port is chosen. Pick one from the list, or type one such as /dev/ttyUSB0.";
-        return "\"" + CleanDeviceText(portText) +
-               "\" is not a serial port name. Pick a port from the list, or type one such as /dev/ttyUSB0 or COM1.";
+        if (CleanDeviceText(portText).empty())
+            return Translate("No port is chosen. Pick one from the list, or type one such as /dev/ttyUSB0.");
+        return Translated("\"%s\" is not a serial port name. Pick a port from the list, or type one such as "
+                          "/dev/ttyUSB0 or COM1.",
+                          CleanDeviceText(portText));
     case OpenFault::Missing: {
-        std::string text = "There is no " + path + ". Check that the instrument is plugged in and switched on";
-        text += path.find("rfcomm") != std::string::npos ? ", and that the Bluetooth link is bound (rfcomm bind)."
-                                                         : ".";
+        std::string text =
+            path.find("rfcomm") != std::string::npos
+                ? Translated("There is no %s. Check that the instrument is plugged in and switched on, and that the "
+                             "Bluetooth link is bound (rfcomm bind).",
+                             path)
+                : Translated("There is no %s. Check that the instrument is plugged in and switched on.", path);
         if (facts.brlttyRuns && path.find("ttyUSB") != std::string::npos)
-            text += "\n\nbrltty is running: it can take a USB serial adapter away as soon as it appears. " +
-                    std::string(kBrltty.remedy);
+            text += "\n\n" + Translated("brltty is running: it can take a USB serial adapter away as soon as it "
+                                         "appears. %s",
+                                         std::string(Translate(kBrltty.remedy)));
         return text;
     }
     case OpenFault::NoPermission:
-        return "You may not use " + path + ": serial ports belong to the \"" + facts.group +
-               "\" group. Add yourself to it with\n\n    sudo usermod -aG " + facts.group +
-               " $USER\n\nthen log out and log in again.";
+        return Translated("You may not use %s: serial ports belong to the \"%s\" group. Add yourself to it "
+                          "with\n\n    sudo usermod -aG %s $USER\n\nthen log out and log in again.",
+                          path, facts.group, facts.group);
     case OpenFault::Busy: {
         for (const PortHolder& holder : facts.holders) {
             if (const PortTaker* taker = TakerNamed(holder.program)) return TakerSentence(*taker, path, true);
         }
         if (!facts.holders.empty()) {
             const PortHolder& holder = facts.holders.front();
-            const std::string name = holder.program.empty() ? std::string("A program") : holder.program;
-            return name + " (process " + std::to_string(holder.pid) + ") is using " + path +
-                   ". Close it, then press Connect again.";
+            const std::string name = holder.program.empty() ? std::string(Translate("A program")) : holder.program;
+            return Translated("%s (process %s) is using %s. Close it, then press Connect again.", name,
+                              std::to_string(holder.pid), path);
         }
-        std::string text = path + " is in use by another program. \"fuser -v " + path +
-                           "\" names it (with sudo for other users' programs); close it, then press Connect again.";
+        std::string text = Translated("%s is in use by another program. \"fuser -v %s\" names it (with sudo for "
+                                      "other users' programs); close it, then press Connect again.",
+                                      path, path);
         if (facts.modemManagerRuns) text += "\n\n" + TakerSentence(kModemManager, path, false);
         if (facts.brlttyRuns) text += "\n\n" + TakerSentence(kBrltty, path, false);
         return text;
     }
     case OpenFault::NotSerial:
-        return path + " is not a serial port.";
+        return Translated("%s is not a serial port.", path);
     case OpenFault::Other:
         break;
     }
-    return path + " could not be opened (" + SystemText(error.error) + ").";
+    return Translated("%s could not be opened (%s).", path, SystemText(error.error));
 }
 
 OpenFault FaultOfWindowsError(int code, bool comPort) {

@@ -72,9 +72,13 @@ wxString UseTranslations(const wxString& language, const std::vector<std::string
     // through the C library, which reads this category alone.
     std::setlocale(LC_MESSAGES, "");
 #endif
+    // The toolkit-free folders' texts (QV_TEXT, qv::Translate) through the
+    // same catalogs, as the C library finds them for the user's locale.
+    const std::vector<std::string> where = folders.empty() ? qv::CatalogFolders(qv::ExecutableFolder()) : folders;
+    qv::UseCommandLineTranslations(where);
     auto* translations = new wxTranslations;
     wxTranslations::Set(translations);  // the toolkit owns it, and drops the one before
-    translations->SetLoader(new CatalogLoader(folders.empty() ? qv::CatalogFolders(qv::ExecutableFolder()) : folders));
+    translations->SetLoader(new CatalogLoader(where));
     if (language.empty()) translations->SetLanguage(wxLANGUAGE_DEFAULT);
     else translations->SetLanguage(language);
     // The toolkit's catalog first: the one added last is searched first,

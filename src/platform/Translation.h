@@ -6,6 +6,7 @@
 // systems, the catalog reader of MoCatalog.h on Windows, whose C library has
 // none. Texts are looked up by their English text, which is also what a
 // missing catalog or entry gives back.
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -32,12 +33,29 @@ std::vector<std::string> LanguagesOfLocaleName(const std::string& name);
 std::vector<std::string> LanguagesOfEnvironment();
 
 // Opens the user's catalog for the command-line programs; called once at
-// the start of main, before any text is translated. Without one the
-// English texts stay.
-void UseCommandLineTranslations();
+// the start of main, before any text is translated (and by the windows for
+// the texts of the toolkit-free folders). folders: where the catalogs
+// are, CatalogFolders of the executable's folder when empty. Without a
+// catalog the English texts stay.
+void UseCommandLineTranslations(const std::vector<std::string>& folders = {});
 
 // The user's language's text for an English text, or the text itself.
 const char* Translate(const char* english);
+
+// A message in the user's language with its parts put in: the English
+// text is a printf format of "%s" alone, each part a string, as many as
+// it has ("There is no %s."), and so is its translation (msgfmt --check
+// holds the catalogs to that).
+template <typename... Parts>
+std::string Translated(const char* english, const Parts&... parts) {
+    const char* format = Translate(english);
+    const int n = std::snprintf(nullptr, 0, format, parts.c_str()...);
+    if (n < 0) return english;
+    std::string out(static_cast<std::size_t>(n) + 1, '\0');
+    std::snprintf(&out[0], out.size(), format, parts.c_str()...);
+    out.resize(static_cast<std::size_t>(n));
+    return out;
+}
 
 // The decimal mark of the user's locale for numbers ('.' or ',' and the
 // like), read afresh on each call: what a spreadsheet of the user's reads.

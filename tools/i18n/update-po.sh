@@ -3,7 +3,7 @@
 # merges it into each language's catalog (po/<language>.po), whose new
 # entries are then translated by hand. A text is translatable where it is
 # written inside _(), wxTRANSLATE(), wxPLURAL() or QV_TEXT(), or handed to
-# qv::Translate().
+# qv::Translate() or qv::Translated().
 #   tools/i18n/update-po.sh            rewrites po/
 #   tools/i18n/update-po.sh OUT.pot    only extracts, into OUT.pot
 set -e
@@ -13,7 +13,7 @@ version=$(sed -n 's/^project(Quarvix VERSION \([0-9.]*\).*/\1/p' "$here/CMakeLis
 cd "$here"
 find src -name '*.cpp' -o -name '*.h' | LC_ALL=C sort >"$out.files"
 xgettext --language=C++ --from-code=UTF-8 --add-comments=TRANSLATORS: --add-location=file \
-    --keyword=_ --keyword=wxTRANSLATE --keyword=wxPLURAL:1,2 --keyword=QV_TEXT --keyword=Translate \
+    --keyword=_ --keyword=wxTRANSLATE --keyword=wxPLURAL:1,2 --keyword=QV_TEXT --keyword=Translate --keyword=Translated:1 --flag=Translated:1:c-format \
     --package-name=Quarvix --package-version="$version" --msgid-bugs-address=maintainers@quarvix.invalid \
     --files-from="$out.files" -o "$out"
 rm -f "$out.files"

@@ -14,10 +14,10 @@
 
 namespace qv {
 
-void UseCommandLineTranslations() {
+void UseCommandLineTranslations(const std::vector<std::string>& folders) {
     std::setlocale(LC_MESSAGES, "");
     // The first folder that exists: a build folder, then the installed one.
-    for (const std::string& folder : CatalogFolders(ExecutableFolder())) {
+    for (const std::string& folder : folders.empty() ? CatalogFolders(ExecutableFolder()) : folders) {
         struct stat s {};
         if (::stat(folder.c_str(), &s) == 0 && S_ISDIR(s.st_mode)) {
             bindtextdomain(kCatalogDomain, folder.c_str());

@@ -31,8 +31,9 @@ std::vector<std::string> UserLanguages() {
 
 }  // namespace
 
-void UseCommandLineTranslations() {
-    const std::vector<std::string> folders = CatalogFolders(ExecutableFolder());
+void UseCommandLineTranslations(const std::vector<std::string>& given) {
+    const std::vector<std::string> folders = given.empty() ? CatalogFolders(ExecutableFolder()) : given;
+    Catalog() = MoCatalog();  // a call again starts from English
     for (const std::string& language : UserLanguages()) {
         if (language == "en" || language.rfind("en_", 0) == 0 || language.rfind("en-", 0) == 0) return;
         for (const std::string& folder : folders) {
