@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "device/BuiltInPorts.h"
 #include "device/Identification.h"
 #include "device/PortNames.h"
 #include "device/SerialPorts.h"
@@ -95,12 +94,7 @@ bool PlanStart(const CommandLine& line, FrameStart& start, DemoLink& demo, std::
         // The demo's port is for this run only: it is not remembered, and
         // capturing starts as soon as its instrument has answered.
         start.port = demo.port;
-        if (demo.builtIn) {
-            const std::shared_ptr<BuiltInInstrument> builtIn = demo.builtIn;
-            start.makePorts = [builtIn] {
-                return std::unique_ptr<SerialPorts>(std::make_unique<BuiltInPorts>(MakeSystemSerialPorts(), builtIn));
-            };
-        }
+        if (demo.builtIn) start.makePorts = [builtIn = demo.builtIn] { return DemoPorts(builtIn); };
         start.rememberPort = false;
         start.startCapture = true;
     }

@@ -350,7 +350,7 @@ int RunCliJob(const CliOptions& o, const CliEnvironment& env, std::ostream& out,
     } else {
         portText = o.port.value_or(std::string());
     }
-    const std::unique_ptr<SerialPorts> ports = demo.Ports();
+    const std::unique_ptr<SerialPorts> ports = DemoPorts(demo.builtIn);
     const int number = ports->PortNumberFromText(portText);
     OpenError openError;
     std::unique_ptr<ByteLine> line;

@@ -29,7 +29,7 @@ DemoLink StartDemoLink() {
     return link;
 }
 
-std::unique_ptr<SerialPorts> DemoLink::Ports() const {
+std::unique_ptr<SerialPorts> DemoPorts(const std::shared_ptr<BuiltInInstrument>& builtIn) {
     if (!builtIn) return MakeSystemSerialPorts();
     return std::make_unique<BuiltInPorts>(MakeSystemSerialPorts(), builtIn);
 }

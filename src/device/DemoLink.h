@@ -21,11 +21,11 @@ struct DemoLink {
     // Why the simulator program does not serve the demo although this
     // platform has one; empty when it does, or when there is none to have.
     std::string note;
-
-    // The ports to connect through: the system's, with the built-in
-    // instrument's port beside them when it is the demo's.
-    std::unique_ptr<SerialPorts> Ports() const;
 };
+
+// The ports to connect through: the system's, with the built-in
+// instrument's port beside them when there is one (builtIn not null).
+std::unique_ptr<SerialPorts> DemoPorts(const std::shared_ptr<BuiltInInstrument>& builtIn);
 
 // Starts the simulator program, or makes the built-in instrument when it
 // cannot be started; never fails.
