@@ -9,6 +9,7 @@
 #include "model/TimeBases.h"
 #include "model/VoltsScales.h"
 #include "platform/FileFolders.h"
+#include "platform/Translation.h"
 #include "platform/RegularFile.h"
 #include "recording/LogFormat.h"
 #include "screen/ReferenceTrace.h"
@@ -60,7 +61,7 @@ void TakeNamedScales(const TraceFile& file, int channel, ReferenceTrace& r) {
 ReferenceLoad LoadReferenceFile(const std::string& path, int channel) {
     if (channel < 0 || channel >= kChannelCount) {
         ReferenceLoad none;
-        none.error = "No such channel.";
+        none.error = QV_TEXT("No such channel.");
         return none;
     }
     if (StartsAsLog(path)) return ReferenceFromLog(path, channel, &VersionCodeFromId);
@@ -68,11 +69,11 @@ ReferenceLoad LoadReferenceFile(const std::string& path, int channel) {
     TraceFile file;
     const TraceReadResult read = ReadTraceFile(path, file);
     if (!read.Ok()) {
-        load.error = read.error.empty() ? "The file cannot be read." : read.error;
+        load.error = read.error.empty() ? QV_TEXT("The file cannot be read.") : read.error;
         return load;
     }
     if (!(file.secondsPerPair > 0)) {
-        load.error = "The file gives no time between its samples.";
+        load.error = QV_TEXT("The file gives no time between its samples.");
         return load;
     }
     const std::vector<double>& volts = file.volts[static_cast<std::size_t>(channel)];
@@ -84,7 +85,7 @@ ReferenceLoad LoadReferenceFile(const std::string& path, int channel) {
                                     FileNameOfPath(path) + " " + file.channelNames[static_cast<std::size_t>(channel)]);
     TakeNamedScales(file, channel, load.trace);
     load.ok = IsDrawable(load.trace);
-    if (!load.ok) load.error = "The file holds too few samples.";
+    if (!load.ok) load.error = QV_TEXT("The file holds too few samples.");
     return load;
 }
 

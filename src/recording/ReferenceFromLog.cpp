@@ -7,6 +7,7 @@
 #include "recording/LogBody.h"
 #include "recording/LogReader.h"
 #include "platform/FileFolders.h"
+#include "platform/Translation.h"
 #include "screen/ScreenTables.h"
 #include "settings/SettingsRefresh.h"
 
@@ -23,27 +24,27 @@ ReferenceLoad Failed(const std::string& error) {
 }  // namespace
 
 ReferenceLoad ReferenceFromLog(const std::string& path, int channel, int (*firmwareOfId)(const char* idText)) {
-    if (channel < 0 || channel >= kChannelCount) return Failed("No such channel.");
+    if (channel < 0 || channel >= kChannelCount) return Failed(QV_TEXT("No such channel."));
     LogReader log;
-    if (!log.Open(path)) return Failed("The file cannot be opened.");
+    if (!log.Open(path)) return Failed(QV_TEXT("The file cannot be opened."));
     LogHeaderInfo info;
-    if (!ReadLogHeader(log, info)) return Failed("The file is not a valid log.");
+    if (!ReadLogHeader(log, info)) return Failed(QV_TEXT("The file is not a valid log."));
     const std::optional<SettingsRecord> record = DecodeLogSettings(info.settings);
-    if (!record) return Failed("The file is not a valid log.");
+    if (!record) return Failed(QV_TEXT("The file is not a valid log."));
     const int timeBase = record->timeBase;
     const double interval = RecordTimeStep(timeBase) * 1e-6;
     const int voltsIndex = channel == 0 ? record->ch1Volts : record->ch2Volts;
     const double voltsPerUnit = VoltsPerPixel(voltsIndex);
-    if (!(interval > 0)) return Failed("The log has no time base a trace can be drawn at.");
-    if (!(voltsPerUnit > 0)) return Failed("The channel was at GND in the log.");
+    if (!(interval > 0)) return Failed(QV_TEXT("The log has no time base a trace can be drawn at."));
+    if (!(voltsPerUnit > 0)) return Failed(QV_TEXT("The channel was at GND in the log."));
     const int across = ScreenPairs(timeBase, true);
     const std::size_t pairs = static_cast<std::size_t>(
         std::min<std::uint64_t>(info.pairCount, static_cast<std::uint64_t>(across) + 1));
-    if (pairs < 2) return Failed("The log holds too few samples.");
+    if (pairs < 2) return Failed(QV_TEXT("The log holds too few samples."));
 
     std::vector<std::uint8_t> raw(2 * pairs);
     if (!log.Seek(info.bodyOffset) || !log.ReadExact(raw.data(), raw.size()))
-        return Failed("The log could not be read.");
+        return Failed(QV_TEXT("The log could not be read."));
     const int firmware = firmwareOfId ? firmwareOfId(info.idText.c_str()) : -1;
     const LogConversion conversion = MakeLogConversion(*record, firmware, {info.ch1ZeroOffsets, info.ch2ZeroOffsets});
     std::array<std::vector<int>, kChannelCount> values;
@@ -54,7 +55,7 @@ ReferenceLoad ReferenceFromLog(const std::string& path, int channel, int (*firmw
     r.trace = ReferenceFromScreenValues(values[static_cast<std::size_t>(channel)].data(), pairs, voltsPerUnit,
                                         interval, across, 180, FileNameOfPath(path) + (channel == 0 ? " CH1" : " CH2"));
     r.ok = IsDrawable(r.trace);
-    if (!r.ok) r.error = "The log holds no trace to draw.";
+    if (!r.ok) r.error = QV_TEXT("The log holds no trace to draw.");
     return r;
 }
 
