@@ -8,6 +8,7 @@
 #include <wx/listctrl.h>
 #include <wx/progdlg.h>
 #include <wx/stattext.h>
+#include <wx/stdpaths.h>
 #include <wx/timer.h>
 
 #include <dirent.h>
@@ -498,6 +499,12 @@ TEST_F(AnalyserTest, ExportsOpenAsTheLogAndExportAgain) {
         EXPECT_TRUE(trace.FromTrace());
         EXPECT_NE(frame->GetTitle().Find(wxString(wxT("r.")) + format), wxNOT_FOUND);
         ASSERT_EQ(trace.Count(), count);
+        if (std::string(format) == "csv") {
+            // Beside the test program, to be looked at: the CSV shown as its log was.
+            Canvas()->Update();
+            const wxString shot = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath() + "/analyser_csv.png";
+            Canvas()->Picture().ConvertToImage().SaveFile(shot, wxBITMAP_TYPE_PNG);
+        }
         for (int c = 0; c < 2; ++c) {
             std::vector<int> values(count);
             trace.Read(c, 0, count, values.data());
