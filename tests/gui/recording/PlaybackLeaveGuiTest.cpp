@@ -5,6 +5,7 @@
 // the live blocks.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +49,19 @@ Screen Rendered(OrvelFrame* f) {
             s.lines.push_back({p.x1, p.y1, p.x2, p.y2});
     }
     return s;
+}
+
+// QV_PLAYBACK_SHOTS=FOLDER: the window as the user sees it at each step,
+// taken from the display (no window manager: the frame sits at 0, 0).
+void Shot(OrvelFrame* f, const char* name) {
+    const char* folder = std::getenv("QV_PLAYBACK_SHOTS");
+    if (!folder) return;
+    f->RenderScreen();
+    qvtest::PumpFor(500);
+    const wxSize size = f->GetSize();
+    const std::string command = "import -window root -crop " + std::to_string(size.x) + "x" + std::to_string(size.y) +
+                                "+0+0 +repage '" + std::string(folder) + "/" + name + ".png'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
 }
 
 bool Contains(const std::vector<std::string>& texts, const std::string& text) {
@@ -104,6 +118,7 @@ TEST_F(PlaybackLeave, TheLiveBlocksComeBackWithTheSettingsTheyWereTakenAt) {
     ASSERT_TRUE(PumpUntil([this] { return !Probe(frame).m_isRunning; }, 10000));
     qvtest::PumpFor(1000);  // a block already on the line when Stop came
     frame->RenderScreen();
+    Shot(frame, "before-playback-live-100ms");
     const Screen live = Rendered(frame);
     ASSERT_TRUE(Contains(live.texts, "100 ms")) << "the Time box of the roll block";
     ASSERT_FALSE(live.lines.empty()) << "roll data was drawn";
@@ -117,6 +132,7 @@ TEST_F(PlaybackLeave, TheLiveBlocksComeBackWithTheSettingsTheyWereTakenAt) {
     qvtest::ToggleClick(Probe(frame).m_openLogToggle, true);
     ASSERT_TRUE(Probe(frame).m_isPlayingBack);
     frame->RenderScreen();
+    Shot(frame, "playback-2.5ms-log");
     const Screen playing = Rendered(frame);
     EXPECT_TRUE(Contains(playing.texts, "2,5 ms")) << "the log's own time base in playback";
     EXPECT_EQ(Probe(frame).m_timeBaseChoice->GetSelection(), kLogTimeBase);
@@ -124,6 +140,7 @@ TEST_F(PlaybackLeave, TheLiveBlocksComeBackWithTheSettingsTheyWereTakenAt) {
     qvtest::ToggleClick(Probe(frame).m_openLogToggle, false);
     ASSERT_FALSE(Probe(frame).m_isPlayingBack);
     frame->RenderScreen();
+    Shot(frame, "after-leaving-playback");
     const Screen back = Rendered(frame);
     // The controls read as they did, and so does every text on the screen
     // (Time box, V/div, cursor readouts) over the same traces.
