@@ -33,24 +33,35 @@ void TracePersistence::SetBlocks(int blocks) {
 
 void TracePersistence::Clear() {
     for (std::vector<std::uint16_t>& cells : m_cells) cells.clear();
+    for (std::vector<RowSpan>& spans : m_spans) spans.clear();
     m_keyKnown = false;
     m_stamping = false;
 }
 
 std::uint16_t* TracePersistence::Cells(int channel) {
     std::vector<std::uint16_t>& cells = m_cells[static_cast<std::size_t>(channel)];
-    if (cells.empty()) cells.assign(static_cast<std::size_t>(kColumns) * kRows, 0);
+    if (cells.empty()) {
+        cells.assign(static_cast<std::size_t>(kColumns) * kRows, 0);
+        m_spans[static_cast<std::size_t>(channel)].assign(static_cast<std::size_t>(kColumns), RowSpan{});
+    }
     return cells.data();
 }
 
 void TracePersistence::Age() {
-    for (std::vector<std::uint16_t>& cells : m_cells) {
-        for (std::uint16_t& age : cells) {
-            if (age == 0) continue;
-            if (m_blocks == kPersistenceInfinite)
-                age = 2;  // every old block alike: it stays, it does not fade
-            else
-                age = age >= m_blocks ? 0 : static_cast<std::uint16_t>(age + 1);
+    for (int c = 0; c < kChannelCount; ++c) {
+        std::vector<std::uint16_t>& cells = m_cells[static_cast<std::size_t>(c)];
+        if (cells.empty()) continue;
+        for (int col = 0; col < kColumns; ++col) {
+            const RowSpan span = m_spans[static_cast<std::size_t>(c)][static_cast<std::size_t>(col)];
+            std::uint16_t* column = cells.data() + static_cast<std::size_t>(col) * kRows;
+            for (int row = span.first; row <= span.last; ++row) {
+                std::uint16_t& age = column[row];
+                if (age == 0) continue;
+                if (m_blocks == kPersistenceInfinite)
+                    age = 2;  // every old block alike: it stays, it does not fade
+                else
+                    age = age >= m_blocks ? 0 : static_cast<std::uint16_t>(age + 1);
+            }
         }
     }
 }
@@ -84,14 +95,15 @@ void TracePersistence::Draw(DrawSurface& s, const std::array<Rgb, kChannelCount>
                                                           PersistenceBrightness(age, m_blocks));
         for (int col = 0; col < kColumns; ++col) {
             const std::uint16_t* column = cells.data() + static_cast<std::size_t>(col) * kRows;
-            for (int row = 0; row < kRows;) {
+            const RowSpan span = m_spans[static_cast<std::size_t>(c)][static_cast<std::size_t>(col)];
+            for (int row = span.first; row <= span.last;) {
                 const int age = column[row];
                 if (age < 2) {
                     ++row;
                     continue;
                 }
                 int end = row + 1;
-                while (end < kRows && column[end] == age) ++end;
+                while (end <= span.last && column[end] == age) ++end;
                 if (age < static_cast<int>(shade.size()))
                     s.FillRectangle(kLeft + col, kTop + row, 1, end - row, shade[static_cast<std::size_t>(age)]);
                 row = end;
@@ -131,6 +143,9 @@ void TracePersistence::StampSurface::Mark(int x, int y) {
             if (row < 0 || row >= kRows) continue;
             if (!cells) cells = m_owner.Cells(channel);
             cells[static_cast<std::size_t>(col) * kRows + static_cast<std::size_t>(row)] = 1;
+            RowSpan& span = m_owner.m_spans[static_cast<std::size_t>(channel)][static_cast<std::size_t>(col)];
+            span.first = static_cast<std::int16_t>(std::min<int>(span.first, row));
+            span.last = static_cast<std::int16_t>(std::max<int>(span.last, row));
         }
     }
 }

@@ -83,12 +83,19 @@ private:
     std::uint16_t* Cells(int channel);
     void Age();
 
+    // Each column's rows that may hold a kept cell, first and last (first
+    // past last when none): ageing and drawing read only those.
+    struct RowSpan {
+        std::int16_t first = kRows, last = -1;
+    };
+
     int m_blocks = kPersistenceOff;
     std::uint64_t m_key = 0;
     bool m_keyKnown = false;
     bool m_stamping = false;
     // Column by column, each column's rows top to bottom.
     std::array<std::vector<std::uint16_t>, kChannelCount> m_cells;
+    std::array<std::vector<RowSpan>, kChannelCount> m_spans;
     StampSurface m_stamp{*this};
 };
 
