@@ -47,6 +47,12 @@ void OrvelFrame::OnFrameClose(wxCloseEvent& event) {
     // A recording ends as releasing RECORD ends it: "#SP" to a streaming
     // instrument, the stream's tail logged, the file closed.
     if (m_session.Recording()) StopRecording();
+    // Closing leaves playback too: the live settings are what is kept, not
+    // those of the log on screen.
+    if (m_isPlayingBack) {
+        m_isPlayingBack = false;
+        RestoreLiveView();
+    }
     StopThreads();
     // Everything the settings record holds survives the restart, not only
     // what the last settings frame refreshed. The pump has stopped, so this

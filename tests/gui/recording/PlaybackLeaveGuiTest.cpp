@@ -162,6 +162,22 @@ TEST_F(PlaybackLeave, TheLiveBlocksComeBackWithTheSettingsTheyWereTakenAt) {
     EXPECT_TRUE(Probe(frame).m_recordToggle->IsEnabled()) << "\"100 ms/div\" can record";
 }
 
+// Closing the window in playback keeps the live settings for the next
+// start, not the log's.
+TEST_F(PlaybackLeave, ClosingInPlaybackKeepsTheLiveSettings) {
+    frame = qvtest::CreateFrame();
+    UseScriptedDialogs();
+    Probe(frame).m_timeBaseChoice->SetSelection(kRollTimeBase);
+    script->path = LogAtAnotherTimeBase();
+    qvtest::ToggleClick(Probe(frame).m_openLogToggle, true);
+    ASSERT_TRUE(Probe(frame).m_isPlayingBack);
+    script.reset();
+    qvtest::CloseFrame(frame);
+    frame = qvtest::CreateFrame();
+    EXPECT_EQ(Probe(frame).m_timeBaseChoice->GetSelection(), kRollTimeBase);
+    EXPECT_EQ(Probe(frame).m_ch1VoltsChoice->GetSelection(), qv::kDefaultVolts);
+}
+
 // A log opened before anything was captured leaves an empty screen with
 // the labels of the controls as they were before it.
 TEST_F(PlaybackLeave, WithoutLiveBlocksTheScreenIsEmptyWithTheControlsLabels) {
