@@ -65,7 +65,7 @@ state_recording() {
     sleep 1
     click "$RECORD"
     await_dialog "^Record to log$" || return 1
-    # The chooser opens in the working folder with its name field focused,
+    # The chooser opens in the home (the scenario folder) with its name field focused,
     # holding a fresh name: select it all and type ours.
     sleep 2
     xdotool key ctrl+a
@@ -110,7 +110,7 @@ state_log_loading() {
     click "$OPEN_LOG"
     await_dialog "^Open log$" || return 1
     sleep 1
-    # The chooser opens in the working folder: its location field takes the
+    # The chooser opens in the home (the scenario folder): its location field takes the
     # name. (A whole path makes it list and sort every entry of /tmp on the
     # GUI thread first, which can take seconds on a busy machine.)
     xdotool key ctrl+l
@@ -147,8 +147,11 @@ scenario() {
     if command -v "prepare_$name" >/dev/null 2>&1; then
         args=$("prepare_$name") || { echo "$name: could not prepare"; fail=1; return; }
     fi
+    # The program's home is the scenario's folder: its file dialogs start
+    # there (in the documents folder, which is the home when the desktop
+    # names none), and nothing reaches the real user's files.
     # shellcheck disable=SC2086
-    (cd "$work" && exec "$prog" $args) >"$work/out" 2>&1 &
+    (cd "$work" && private_home_at "$work" && exec "$prog" $args) >"$work/out" 2>&1 &
     pid=$!
     wait_for_window "" 150
     sleep 1

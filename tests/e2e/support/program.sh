@@ -51,6 +51,14 @@ private_home() {
     mkdir -p "$HOME"
 }
 
+# The home itself in the folder (documents and pictures then are the
+# folder too), with the desktop's other folders beside it.
+private_home_at() {
+    export HOME="$1"
+    export XDG_CONFIG_HOME="$1/config"
+    export XDG_DATA_HOME="$1/data"
+}
+
 # A scratch folder in $work, removed when the script ends, holding the
 # private home.
 scratch_home() {
