@@ -46,6 +46,7 @@
 #include "recording/LogWriter.h"
 #include "session/PanelState.h"
 #include "session/SessionListener.h"
+#include "settings/Mask.h"
 
 namespace qv {
 
@@ -78,6 +79,10 @@ struct BlockStore {
     // Counts the blocks published, so a view tells a new block from one it
     // has shown (persistence keeps each block once).
     std::uint64_t blockSerial = 0;
+    // The mask test's counts since the mask was set or its counts cleared,
+    // and the last tested block's verdict.
+    MaskCounts maskCounts;
+    MaskVerdict lastMaskVerdict = MaskVerdict::Untested;
 };
 
 // What the instrument said it is, and its zero-level calibration.
@@ -215,6 +220,10 @@ public:
     BlockStore CopyStore() const;
     // The measurements' statistics start over (any thread).
     void ClearStatistics();
+    // The mask each captured block is tested against (none: no test); its
+    // counts start over with it, or alone (any thread).
+    void SetMask(std::optional<Mask> mask);
+    void ClearMaskCounts();
     // Zero-level calibration decodes uncorrected values while this is set.
     std::atomic<bool>& ZeroCalRunning() { return m_zeroCalRunning; }
 
@@ -290,6 +299,8 @@ private:
     void DecodeRollBlock(int length);
     // Under the store's lock: the block's measurements into the statistics.
     void AddToStatistics(const MeasuredSettings& now);
+    // Under the store's lock: the block against the mask; true when it failed.
+    bool TestAgainstMask(const SettingsFrameInput& taken, const PanelState& published);
     void BlockPublished();
     void DrainStreamTailIntoLog(const PortLease::Pump& pump);
 
@@ -344,6 +355,7 @@ private:
     // decodes).
     mutable std::mutex m_storeMutex;
     BlockStore m_store;
+    std::optional<Mask> m_mask;  // under the store's lock
     SpectrumAverages m_spectrumAverages;
     std::array<std::array<int, kWorkLength>, kChannelCount> m_reconstructionWork{};
     int m_interpScratch[kWorkLength] = {0};

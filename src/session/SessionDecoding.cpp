@@ -28,6 +28,7 @@ void Session::DecodeBlock() {
     DecodedBlock block;
     qv::DecodeBlock(m_rxBuffer, settings, arrays, block, &m_spectrumAverages);
 
+    bool failed = false;
     {
         std::lock_guard<std::mutex> lock(m_storeMutex);
         for (int c = 0; c < kChannelCount; ++c) {
@@ -45,8 +46,10 @@ void Session::DecodeBlock() {
         m_store.settingsValid = true;
         AddToStatistics(measured);
         ++m_store.blockSerial;
+        failed = TestAgainstMask(taken, published);
     }
     BlockPublished();
+    if (failed) m_listener.MaskFailed();
 }
 
 void Session::DecodeRollBlock(int length) {
@@ -100,6 +103,42 @@ void Session::AddToStatistics(const MeasuredSettings& now) {
         m_store.statisticsSettings = now;
     }
     for (ChannelData& c : m_store.channels) c.statistics.Add(c.measurements);
+}
+
+static_assert(kMaskMaxSamples == kBlockPairs, "a mask covers at most one block's elements");
+
+bool Session::TestAgainstMask(const SettingsFrameInput& taken, const PanelState& published) {
+    if (!m_mask || m_zeroCalRunning) return false;
+    MaskBlock b;
+    b.timeBase = taken.timeBaseIndex;
+    b.sampleCount = kBlockPairs;
+    for (int c = 0; c < kChannelCount; ++c) {
+        b.samples[c] = m_store.channels[c].samples;
+        b.voltsIndex[c] = taken.channels[c].voltsIndex;
+        b.on[c] = published.front.channels[c].on;
+    }
+    const MaskVerdict verdict = TestMask(*m_mask, b);
+    if (verdict == MaskVerdict::Untested) return false;
+    m_store.lastMaskVerdict = verdict;
+    if (verdict == MaskVerdict::Pass) {
+        ++m_store.maskCounts.passed;
+        return false;
+    }
+    ++m_store.maskCounts.failed;
+    return true;
+}
+
+void Session::SetMask(std::optional<Mask> mask) {
+    std::lock_guard<std::mutex> lock(m_storeMutex);
+    m_mask = std::move(mask);
+    m_store.maskCounts = MaskCounts{};
+    m_store.lastMaskVerdict = MaskVerdict::Untested;
+}
+
+void Session::ClearMaskCounts() {
+    std::lock_guard<std::mutex> lock(m_storeMutex);
+    m_store.maskCounts = MaskCounts{};
+    m_store.lastMaskVerdict = MaskVerdict::Untested;
 }
 
 void Session::ClearStatistics() {

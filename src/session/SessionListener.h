@@ -27,6 +27,8 @@ public:
     virtual void LinkLost(bool /*wasRunning*/) {}
     // A body write of recording serial failed; told once per recording.
     virtual void LogWriteFailed(unsigned /*serial*/) {}
+    // A block failed the mask test (after BlockPublished for it).
+    virtual void MaskFailed() {}
 };
 
 }  // namespace qv
