@@ -59,6 +59,7 @@
 #include "dsp/SpectrumAverage.h"
 #include "mainwindow/FrameStart.h"
 #include "session/AutoSetRun.h"
+#include "settings/Mask.h"
 #include "session/PanelState.h"
 #include "session/Session.h"
 #include "screen/DisplayColours.h"
@@ -328,6 +329,7 @@ public:
     // menu and their keys (true when the key was one, and taken).
     void ConnectAnalysisMenu();
     void AppendAnalysisItems(wxMenu* menu) const;
+    wxMenu* BuildMaskMenu() const;
     void OnAnalysisMenu(wxCommandEvent& event);
     bool AnalysisKey(int key, int modifiers);
     void ToggleStatistics();
@@ -341,6 +343,17 @@ public:
     bool AutoSetUndoable() const { return m_autoSetUndo.has_value(); }
     // GUI thread, for each block the session published while it runs.
     void AutoSetBlock();
+    // The mask test (OrvelMask.cpp): a mask made from the trace shown (false
+    // when there is none to make it from), loaded, saved; the test on or off;
+    // the band and counts for a render; a failed block's actions.
+    bool MakeMaskFromTrace();
+    void SetMaskTest(std::optional<qv::Mask> mask);
+    void SwitchMaskTest(bool on);
+    void LoadMask();
+    void SaveMask();
+    void AddMaskToSnapshot(qv::ScreenSnapshot& s);
+    void OnMaskFailed();
+    bool MaskTestOn() const { return m_maskTestOn; }
 private:
     // The view auto-set reads and sets: the model and the zero lines.
     qv::AutoSetView CurrentAutoSetView() const;
@@ -351,6 +364,11 @@ private:
     std::unique_ptr<qv::AutoSetRun> m_autoSetRun;
     std::optional<qv::AutoSetView> m_autoSetUndo;
     std::atomic<bool> m_autoSetActive{false};
+    // GUI thread: the mask made or loaded last, whether the session tests
+    // blocks against it, and the folder its files were last in.
+    std::optional<qv::Mask> m_mask;
+    bool m_maskTestOn = false;
+    wxString m_maskFolder;
 public:
     // The Export of the shown block (OrvelBlockExport.cpp): its entry of the
     // screen's menu (enabled when there is a block it can write), the file
@@ -603,6 +621,7 @@ private:
         void LateCaptureEnded() override;
         void LinkLost(bool wasRunning) override;
         void LogWriteFailed(unsigned serial) override;
+        void MaskFailed() override;
 
     private:
         OrvelFrame& m_frame;

@@ -246,6 +246,7 @@ qv::ScreenSnapshot OrvelFrame::TakeScreenSnapshot() {
     }
     qv::FillMeasurementPanel(s, m_viewOptions.measurements, m_session.FirmwareVersion(), zeroOffsets, measured);
     if (m_viewOptions.statistics) qv::FillStatisticsPanel(s, measured, statistics);
+    AddMaskToSnapshot(s);
 
     s.colours = ReadDisplayColours();
     const qv::NamedColours defaults;

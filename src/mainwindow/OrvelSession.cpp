@@ -24,6 +24,11 @@ void OrvelFrame::SessionEvents::BlockPublished() {
     m_frame.RequestRender();
 }
 
+void OrvelFrame::SessionEvents::MaskFailed() {
+    OrvelFrame& f = m_frame;
+    f.PostToGui([&f] { f.OnMaskFailed(); });
+}
+
 void OrvelFrame::SessionEvents::RenderWanted() {
     m_frame.RequestRender();
 }

@@ -178,13 +178,25 @@ bool DrawChannel(DrawSurface& s, const ScreenSnapshot& snap, const View& view, i
         rows.low = *lo;
         rows.high = *hi;
     }
-    auto drawLive = [&](DrawSurface& into) {
+    auto drawLiveOf = [&](DrawSurface& into, const int* data) {
         if (view.zoomed)
-            DrawStraightTrace(into, ch.data.data() + view.zoom.first, view.zoom.available, view.zoom.count,
-                              snap.drawStyle, DotShape::TwoByTwo, rows);
+            DrawStraightTrace(into, data + view.zoom.first, view.zoom.available, view.zoom.count, snap.drawStyle,
+                              DotShape::TwoByTwo, rows);
         else
-            DrawLiveTrace(into, ch.data.data() + view.window.start, view.step, snap.drawStyle, rows);
+            DrawLiveTrace(into, data + view.window.start, view.step, snap.drawStyle, rows);
     };
+    auto drawLive = [&](DrawSurface& into) { drawLiveOf(into, ch.data.data()); };
+    // The mask's band beneath the trace, its edges drawn as traces are.
+    if (snap.maskLow[channel].size() == ch.data.size() && snap.maskHigh[channel].size() == ch.data.size()) {
+        const TraceRows plain = rows;
+        rows.low = -1e9;
+        rows.high = 1e9;
+        s.SetPen(snap.named.white, 1, PenStyle::Dotted);
+        drawLiveOf(s, snap.maskLow[channel].data());
+        drawLiveOf(s, snap.maskHigh[channel].data());
+        rows = plain;
+        s.SetPen(colour, kTracePenWidth, PenStyle::Solid);
+    }
     drawLive(s);
     // The live block is kept for the renders of the blocks after it.
     if (snap.persistence && snap.persistence->Stamping()) {
@@ -344,6 +356,11 @@ void DrawScreenFoot(DrawSurface& s, const ScreenSnapshot& strip, double cursorTi
     // clock's row (the page arrows' too) while it shows.
     const int panelTop = strip.isRecording || strip.isPlayingBack ? TopLabelRow(strip)
                                                                   : TopReadoutRow(strip, kMeasurementPanelY);
+    if (!strip.maskCountsText.empty()) {
+        s.SetFont(MarkerFont());
+        s.SetTextColour(strip.maskFailed ? strip.named.red : Rgb{0, 200, 0});
+        s.DrawText(strip.maskCountsText, kMaskCountsX, TopReadoutRow(strip, kMaskCountsY));
+    }
     if (strip.statisticsShown)
         DrawStatisticsPanel(s, strip.statistics, colours, strip.named.grey, panelTop);
     else if (strip.measurementsShown)

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "model/FrontPanel.h"
 #include "model/TimeBases.h"
@@ -137,6 +138,12 @@ struct ScreenSnapshot {
 
     bool measurementsShown = false;
     MeasurementPanelText measurements;
+    // The mask test: each channel's band as screen values at its V/div,
+    // along the block like its data (empty: none drawn), the counts'
+    // text (empty: the test is off) and whether the last block failed.
+    std::array<std::vector<int>, kChannelCount> maskLow, maskHigh;
+    std::string maskCountsText;
+    bool maskFailed = false;
     // Shown instead of the plain panel when the user asked for statistics.
     bool statisticsShown = false;
     StatisticsPanelText statistics;

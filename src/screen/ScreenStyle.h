@@ -52,6 +52,8 @@ inline FontSpec LinkHealthFont(const std::string& face) { return FontSpec{face, 
 constexpr int kLinkHealthX = 414;
 // The zoomed screen's record line: in the gap between the graticule and the
 // status strip, in the link health's face.
+// The mask test's counts: the graticule's top left corner.
+constexpr int kMaskCountsX = 14, kMaskCountsY = 33;
 constexpr int kZoomRecordX = 12;
 constexpr int kZoomRecordY = 331;
 

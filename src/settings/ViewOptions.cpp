@@ -92,6 +92,16 @@ bool ApplyLine(const std::string& line, ViewOptions& o) {
         const auto v = ParseInt(value, 0, 1);
         if (!v) return false;
         o.cursorTrack = *v == 1;
+    } else if (key == "mask.band") {
+        const auto v = ParseInt(value, 0, kMaskBandCount - 1);
+        if (!v) return false;
+        o.maskBand = *v;
+    } else if (key == "mask.beep" || key == "mask.stop" || key == "mask.snapshot" || key == "mask.record") {
+        const auto v = ParseInt(value, 0, 1);
+        if (!v) return false;
+        (key == "mask.beep" ? o.maskBeep : key == "mask.stop" ? o.maskStop : key == "mask.snapshot" ? o.maskSnapshot
+                                                                                                 : o.maskRecord) =
+            *v == 1;
     } else if (key == "measurements.statistics") {
         const auto v = ParseInt(value, 0, 1);
         if (!v) return false;
@@ -151,6 +161,9 @@ std::string EncodeViewOptions(const ViewOptions& o) {
     // A folder the file could not read back is not written.
     if (KeepableFolder(o.logFolder)) encoded += "dialog.logs=" + o.logFolder + "\n";
     if (KeepableFolder(o.snapshotFolder)) encoded += "dialog.snapshots=" + o.snapshotFolder + "\n";
+    std::snprintf(text, sizeof text, "mask.band=%d\nmask.beep=%d\nmask.stop=%d\nmask.snapshot=%d\nmask.record=%d\n",
+                  o.maskBand, o.maskBeep ? 1 : 0, o.maskStop ? 1 : 0, o.maskSnapshot ? 1 : 0, o.maskRecord ? 1 : 0);
+    encoded += text;
     // Only a remembered place is written: a file without one reads as the
     // first size, as files from before did.
     if (o.windowWidth > 0 && o.windowHeight > 0) {

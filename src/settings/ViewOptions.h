@@ -22,6 +22,13 @@ inline int SpectrumBandBins(SpectrumBandOption band) {
     const int i = static_cast<int>(band);
     return kSpectrumBandBins[i >= 0 && i < kSpectrumBandCount ? i : 0];
 }
+// The bands around a trace a mask can be made with: screen units (50 a
+// division) or volts.
+struct MaskBandChoice {
+    double units, volts;  // one of them is 0
+};
+constexpr MaskBandChoice kMaskBands[] = {{4, 0}, {10, 0}, {25, 0}, {0, 0.1}, {0, 0.5}};
+constexpr int kMaskBandCount = 5;
 // Blocks a spectrum is averaged over.
 constexpr int kSpectrumAveragingChoices[] = {1, 2, 4, 8, 16};
 
@@ -33,6 +40,10 @@ struct ViewOptions {
     int spectrumAveraging = 1;      // one of kSpectrumAveragingChoices
     bool cursorTrack = false;       // Y1 and Y2 stand on the trace at X1 and X2
     bool statistics = false;        // the measurement panel shows statistics
+    // The mask test: the band a mask made from the trace gets (an index of
+    // kMaskBands) and what a failed block sets off.
+    int maskBand = 1;
+    bool maskBeep = true, maskStop = false, maskSnapshot = false, maskRecord = false;
     // The main window's place and size on the desktop when it was last
     // closed; a width of 0 remembers none (the first size, placed by the
     // window system). Maximised keeps the size it had before.
@@ -54,7 +65,8 @@ struct ViewOptions {
     bool operator==(const ViewOptions& o) const {
         return measurements == o.measurements && spectrumBand == o.spectrumBand &&
                spectrumDecibels == o.spectrumDecibels && spectrumWindow == o.spectrumWindow &&
-               spectrumAveraging == o.spectrumAveraging && cursorTrack == o.cursorTrack && statistics == o.statistics && windowX == o.windowX && windowY == o.windowY &&
+               spectrumAveraging == o.spectrumAveraging && cursorTrack == o.cursorTrack && statistics == o.statistics && maskBand == o.maskBand && maskBeep == o.maskBeep &&
+               maskStop == o.maskStop && maskSnapshot == o.maskSnapshot && maskRecord == o.maskRecord && windowX == o.windowX && windowY == o.windowY &&
                windowWidth == o.windowWidth && windowHeight == o.windowHeight &&
                windowMaximised == o.windowMaximised && xyMode == o.xyMode && persistence == o.persistence &&
                refAColour == o.refAColour && refBColour == o.refBColour && logFolder == o.logFolder &&

@@ -30,6 +30,9 @@ ViewOptions Changed() {
     o.statistics = true;
     o.logFolder = "/home/ann/Messungen = 2027";  // a "=" is the value's own
     o.snapshotFolder = "C:\\Users\\Zoë\\Bilder";
+    o.maskBand = 4;
+    o.maskBeep = false;
+    o.maskStop = o.maskSnapshot = o.maskRecord = true;
     return o;
 }
 
@@ -56,6 +59,8 @@ TEST(ViewOptions, AnyBadContentGivesTheDefaultsWhole) {
         "measurements=1\nmeasurements.statistics=2\n",
         "measurements=1\ndialog.logs=\n",
         "measurements=1\ndialog.snapshots=/home/ann/\x1b[31mred\n",
+        "measurements=1\nmask.band=5\n",
+        "measurements=1\nmask.stop=yes\n",
     };
     for (const char* text : bad) EXPECT_EQ(DecodeViewOptions(text), ViewOptions{}) << text;
     std::string huge(5000, 'x');
