@@ -803,7 +803,8 @@ private:
     // The window's size and place into the view options, and back.
     void RememberWindowPlace();
     void RestoreWindowPlace();
-    // The front panel's controls with where the first layout put them.
+    // The front panel's controls with where the first layout put them, in
+    // the layout's units (OrvelPanelUnits.h), not the window's pixels.
     std::vector<std::pair<wxWindow*, qv::PixelRect>> m_frontPlaces;
     qv::ScreenScaling m_screenScaling;
     bool m_screenFullScreen = false;
