@@ -48,6 +48,9 @@ stop_program() {
 trap end_measurement EXIT INT TERM
 cd "$work"
 export HOME="$work/home"
+# QV_LIVE_VIEW names view options to measure with (persistence, XY): the
+# program started in this folder keeps its files here.
+[ -n "${QV_LIVE_VIEW:-}" ] && cp "$QV_LIVE_VIEW" Quarvix.view
 mkdir -p "$HOME"
 
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }

@@ -428,6 +428,14 @@ RenderResult RenderScope(const ScreenSnapshot& snap, DrawSurface& s) {
         std::array<bool, kChannelCount> overRange{};
         for (int c = 0; c < kChannelCount; ++c) overRange[c] = snap.channels[c].overRange;
         DrawScreenFoot(s, strip, timeBaseValue, overRange);
+        // Nothing to grab either: the markers and cursors of the time view
+        // are not hit where they last stood.
+        ScreenHitRects& none = result.rects;
+        for (std::optional<HitRect>& marker : none.channelMarkers) marker = HitRect{};
+        for (std::optional<HitRect>* r : {&none.mathMarker, &none.triggerMarker, &none.hOffset, &none.pageRight,
+                                          &none.pageLeft, &none.cursorX1, &none.cursorX2, &none.cursorY1,
+                                          &none.cursorY2})
+            *r = HitRect{};
         return result;
     }
     result.zoomable = !view.playback && !view.roll;

@@ -60,6 +60,9 @@ simpid=""
 progpid=""
 trap end_measurement EXIT INT TERM
 cd "$work"
+# QV_LIVE_VIEW names view options to measure with (persistence, XY): the
+# program started in this folder keeps its files here.
+[ -n "${QV_LIVE_VIEW:-}" ] && cp "$QV_LIVE_VIEW" Quarvix.view
 private_home "$work"
 
 c++ -O2 -I"$here/tools/sim" "$here/tools/live/screen-probe.cpp" "$here/tools/sim/TrafficRecord.cpp" \

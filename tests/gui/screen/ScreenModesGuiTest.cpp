@@ -262,6 +262,35 @@ TEST_F(ScreenModesGui, AReferenceLoadsFromALogOrACsvAndABadFileSaysWhy) {
     EXPECT_EQ(frame->References()[1]->source, "sine.log CH1");
 }
 
+// In XY the time view's markers are not drawn, and a drag where CH1's zero
+// marker stood moves nothing; back in the time view it does.
+TEST_F(ScreenModesGui, XyLeavesNoMarkerToGrab) {
+    frame = qvtest::CreateFrame();
+    frame->StopThreads();
+    frame->RenderScreen();
+    auto drag = [&](int x, int y0, int y1) {
+        wxMouseEvent down(wxEVT_LEFT_DOWN), move(wxEVT_MOTION), up(wxEVT_LEFT_UP);
+        down.m_x = move.m_x = up.m_x = x;
+        down.m_y = y0;
+        move.m_y = up.m_y = y1;
+        down.m_leftDown = move.m_leftDown = true;
+        for (wxMouseEvent* e : {&down, &move, &up}) e->SetEventObject(Probe(frame).m_screenPanel);
+        frame->OnScreenLeftDown(down);
+        frame->OnScreenMotion(move);
+        frame->OnScreenLeftUp(up);
+        frame->RenderScreen();
+    };
+    // Both markers stand at 180 at first: whichever is on top may move.
+    auto zeros = [&] { return Probe(frame).m_mouse.channels[0].zeroY + Probe(frame).m_mouse.channels[1].zeroY; };
+    const int zero = Probe(frame).m_mouse.channels[0].zeroY, before = zeros();
+    Key(frame, 'X');
+    drag(530, zero, zero + 40);
+    EXPECT_EQ(zeros(), before);
+    Key(frame, 'X');
+    drag(530, zero, zero + 40);
+    EXPECT_NE(zeros(), before);
+}
+
 TEST_F(ScreenModesGui, MenuEntriesHaveTipsAndFollowWhatIsHeld) {
     frame = qvtest::CreateFrame();
     frame->StopThreads();

@@ -92,9 +92,15 @@ TEST(XyPlot, LabelsInEachChannelsVoltsAndNoTimeMarkers) {
     EXPECT_TRUE(OfColour(r.all(), Kind::Line, kMath, kTracePenWidth).empty());
     EXPECT_TRUE(OfColour(r.all(), Kind::Line, kCh1Fft, kSpectrumPenWidth).empty());
     EXPECT_TRUE(OfColour(r.all(), Kind::Line, kCh2, kTracePenWidth).empty());  // one trace, in CH1's colour
-    EXPECT_FALSE(r.result.rects.triggerMarker);
-    EXPECT_FALSE(r.result.rects.cursorX1);
-    EXPECT_FALSE(r.result.rects.channelMarkers[0]);
+    // Every rectangle is handed back as not drawn, so the window's mouse
+    // cannot grab a marker or cursor where the time view last drew it.
+    for (const std::optional<HitRect>* rect :
+         {&r.result.rects.triggerMarker, &r.result.rects.cursorX1, &r.result.rects.cursorY2,
+          &r.result.rects.channelMarkers[0], &r.result.rects.channelMarkers[1], &r.result.rects.hOffset}) {
+        ASSERT_TRUE(rect->has_value());
+        EXPECT_FALSE((*rect)->drawn);
+        EXPECT_FALSE((*rect)->Contains(525, 175));
+    }
 }
 
 TEST(XyPlot, DotStyleDrawsEachPairAsADot) {
