@@ -7,7 +7,8 @@
 
 namespace qv {
 
-BlockFiles::BlockFiles(std::vector<ExportOutput> outputs) : m_outputs(std::move(outputs)) {}
+BlockFiles::BlockFiles(std::vector<ExportOutput> outputs, const ProbeFactors& probes)
+    : m_outputs(std::move(outputs)), m_probes(probes) {}
 
 BlockFiles::~BlockFiles() {
     if (m_out) std::fclose(m_out);
@@ -24,7 +25,8 @@ bool BlockFiles::Block(const BlockStore& block, const FrontPanel& panel, const I
     if (m_blocks == 0) {
         m_header = CapturedBlockHeader(block.settings, panel, identity.idText, identity.calFileName,
                                        "Quarvix capture: blocks of " + std::to_string(kPairsPerBlock) +
-                                           " sample pairs, one after another, the time running on");
+                                           " sample pairs, one after another, the time running on",
+                                       m_probes);
         m_out = OpenForWriting(m_spool.Path());
         if (!m_out) return Fail("the blocks cannot be kept in a temporary file");
     }

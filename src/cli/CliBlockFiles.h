@@ -22,7 +22,8 @@ namespace qv {
 
 class BlockFiles {
 public:
-    explicit BlockFiles(std::vector<ExportOutput> outputs);
+    // The volts are at the probes' tips (model/ProbeFactors.h).
+    explicit BlockFiles(std::vector<ExportOutput> outputs, const ProbeFactors& probes = kNoProbes);
     ~BlockFiles();
     BlockFiles(const BlockFiles&) = delete;
     BlockFiles& operator=(const BlockFiles&) = delete;
@@ -39,6 +40,7 @@ private:
     std::vector<ExportOutput> m_outputs;
     ExportTempFile m_spool;
     std::FILE* m_out = nullptr;
+    ProbeFactors m_probes;
     ExportHeader m_header;
     std::uint64_t m_blocks = 0;
     bool m_failed = false;

@@ -40,13 +40,16 @@ void PutJsonString(std::string& out, const std::string& text) {
 }  // namespace
 
 ExportHeader BlockExportHeader(const SettingsFrameInput& taken, const FrontPanel& panel,
-                               const InstrumentIdentity& identity) {
+                               const InstrumentIdentity& identity, const ProbeFactors& probes) {
     return CapturedBlockHeader(taken, panel, identity.idText, identity.calFileName,
                                "Quarvix capture: blocks of " + std::to_string(kPairsPerBlock) +
-                                   " sample pairs, each block's time from 0");
+                                   " sample pairs, each block's time from 0",
+                               probes);
 }
 
-BlockCsv::BlockCsv(const std::string& path, std::ostream& out, const ExportOptions& choices) {
+BlockCsv::BlockCsv(const std::string& path, std::ostream& out, const ExportOptions& choices,
+                   const ProbeFactors& probes)
+    : m_probes(probes) {
     const CsvOptions options{true, choices.separator, choices.decimal};
     const auto make = [options](ByteSink& sink) { return MakeCsvSampleWriter(sink, options); };
     if (path == "-") {
@@ -69,7 +72,7 @@ bool BlockCsv::Block(std::uint64_t number, const BlockStore& block, const FrontP
     if (!m_writer) return false;
     if (!m_begun) {
         m_begun = true;
-        if (!Check(m_writer->Begin(BlockExportHeader(block.settings, panel, identity)))) return false;
+        if (!Check(m_writer->Begin(BlockExportHeader(block.settings, panel, identity, m_probes)))) return false;
     }
     SampleRun run;
     run.block = number;
@@ -93,7 +96,8 @@ bool BlockCsv::Finish() {
     return done;
 }
 
-std::string BlockMeasurementJson(std::uint64_t number, const BlockStore& block, const FrontPanel& panel) {
+std::string BlockMeasurementJson(std::uint64_t number, const BlockStore& block, const FrontPanel& panel,
+                                 const ProbeFactors& probes) {
     std::string out = "{\"block\":" + std::to_string(number) + ",\"time_base\":";
     PutJsonString(out, NearestTimeBase(block.settings.timeBaseIndex).label);
     for (int c = 0; c < kChannelCount; ++c) {
@@ -102,9 +106,11 @@ std::string BlockMeasurementJson(std::uint64_t number, const BlockStore& block, 
             out += "null";
             continue;
         }
-        const ChannelMeasurements& m = block.channels[static_cast<std::size_t>(c)].measurements;
+        const int probe = ProbeFactorOrOne(probes[static_cast<std::size_t>(c)]);
+        const ChannelMeasurements m = AtProbeFactor(block.channels[static_cast<std::size_t>(c)].measurements, probe);
         out += "{\"V/div\":";
-        PutJsonString(out, NearestVoltsScale(block.settings.channels[static_cast<std::size_t>(c)].voltsIndex).label);
+        PutJsonString(out, ProbeVoltsLabel(block.settings.channels[static_cast<std::size_t>(c)].voltsIndex, probe));
+        if (probe != kDefaultProbe) out += ",\"probe\":" + std::to_string(probe);
         out += std::string(",\"over_range\":") + (m.overRange ? "true" : "false");
         for (int i = 0; i < kMeasurementCount; ++i) {
             const Measurement which = static_cast<Measurement>(i);

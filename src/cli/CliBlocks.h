@@ -20,14 +20,15 @@
 #include "export/ByteSink.h"
 #include "export/SampleWriter.h"
 #include "model/FrontPanel.h"
+#include "model/ProbeFactors.h"
 #include "session/Session.h"
 
 namespace qv {
 
 // The CSV's header for blocks taken at these settings (export/BlockExport.h),
-// each block's time from 0.
+// each block's time from 0, the volts at the probes' tips.
 ExportHeader BlockExportHeader(const SettingsFrameInput& taken, const FrontPanel& panel,
-                               const InstrumentIdentity& identity);
+                               const InstrumentIdentity& identity, const ProbeFactors& probes = kNoProbes);
 
 // Bytes to a stream (standard output).
 class StreamSink : public ByteSink {
@@ -47,8 +48,9 @@ private:
 // appears only when Finish succeeds) or a sink.
 class BlockCsv {
 public:
-    // path "-" writes to out.
-    BlockCsv(const std::string& path, std::ostream& out, const ExportOptions& options = {});
+    // path "-" writes to out; the volts are at the probes' tips.
+    BlockCsv(const std::string& path, std::ostream& out, const ExportOptions& options = {},
+             const ProbeFactors& probes = kNoProbes);
     // Each returns false, with Error() saying why, when the bytes could not
     // be written; nothing is written after a failure.
     bool Block(std::uint64_t number, const BlockStore& block, const FrontPanel& panel,
@@ -62,6 +64,7 @@ private:
 
     std::unique_ptr<StreamSink> m_stream;
     std::unique_ptr<SampleWriter> m_writer;
+    ProbeFactors m_probes;
     bool m_begun = false;
     std::string m_error;
 };
@@ -70,7 +73,9 @@ private:
 // channel's V/div, whether it reached the converter's ends, and every value
 // of the measurement panel under the panel's label, null where the panel
 // shows "---"; a channel that is off is null, as the panel shows no column
-// for it. One line, no line end.
-std::string BlockMeasurementJson(std::uint64_t number, const BlockStore& block, const FrontPanel& panel);
+// for it. Read through a probe other than x1, a channel's V/div and values
+// are at its tip and its object says "probe". One line, no line end.
+std::string BlockMeasurementJson(std::uint64_t number, const BlockStore& block, const FrontPanel& panel,
+                                 const ProbeFactors& probes = kNoProbes);
 
 }  // namespace qv

@@ -203,6 +203,7 @@ private:
     bool m_timeBaseGiven = false, m_triggerGiven = false, m_singleGiven = false, m_captureGiven = false;
     bool m_csvGiven = false;
     bool m_separatorGiven = false, m_decimalGiven = false, m_float32Given = false;
+    bool m_probeGiven[kChannelCount] = {false, false};
     std::optional<double> m_triggerVolts;
 };
 
@@ -294,6 +295,17 @@ bool Parser::Option() {
     const auto setting = [&] {
         if (m_settingOption.empty()) m_settingOption = n;
     };
+    if (n == "--probe1" || n == "--probe2") {
+        const int c = n == "--probe1" ? 0 : 1;
+        if (m_probeGiven[c]) return Fail(n + " given twice");
+        setting();
+        if (!needs("a probe factor: 1, 10 or 100")) return false;
+        const int factor = ProbeFactorFromText(value);
+        if (factor == 0) return Fail(n + ": " + Quoted(value) + " is not a probe factor; give 1, 10 or 100");
+        o.probes[static_cast<std::size_t>(c)] = factor;
+        m_probeGiven[c] = true;
+        return true;
+    }
     if (n == "--list-ports") return SetJob(CliJob::ListPorts, n);
     if (n == "--identify") return SetJob(CliJob::Identify, n);
     if (n == "--demo") {
@@ -446,7 +458,8 @@ bool Parser::Finish() {
         const int source = ByteOf(o.panel.trigger.source);
         const int volts = o.panel.channels[static_cast<std::size_t>(source)].volts;
         bool clamped = false;
-        if (!TriggerLevelForVolts(*m_triggerVolts, volts, o.panel.trigger.level, clamped))
+        const int probe = o.probes[static_cast<std::size_t>(source)];
+        if (!TriggerLevelForVolts(*m_triggerVolts, volts, o.panel.trigger.level, clamped, probe))
             return Fail("--trigger: CH" + std::to_string(source + 1) +
                         " is at \"GND\", where a trigger level has no volts; give it a V/div");
         if (clamped) {
@@ -454,8 +467,8 @@ bool Parser::Finish() {
             std::snprintf(text, sizeof text,
                           "the trigger level %g V is beyond what the instrument takes at %s (%d steps either "
                           "way); it is set to %g V",
-                          *m_triggerVolts, NearestVoltsScale(volts).label, kTriggerMaxSteps,
-                          TriggerVoltsOfLevel(o.panel.trigger.level, volts));
+                          *m_triggerVolts, ProbeVoltsLabel(volts, probe).c_str(), kTriggerMaxSteps,
+                          TriggerVoltsOfLevel(o.panel.trigger.level, volts) * probe);
             o.notes.push_back(text);
         }
     }
@@ -539,6 +552,10 @@ std::string CliHelpText() {
                   firstTime.c_str(), lastTime.c_str());
     text += line;
     text += Translate(
+        "  --probe1 N, --probe2 N a channel's probe factor, 1 (the default), 10 or 100:\n"
+        "                         the trigger level, the CSV's volts and the\n"
+        "                         measurements are at the probe's tip\n");
+    text += Translate(
         "  --trigger SOURCE[,EDGE][,LEVEL]\n"
         "                         source ch1, ch2 or line; edge rising or falling; level\n"
         "                         in volts (0.5V, -200mV), set to the instrument's\n"
@@ -610,9 +627,9 @@ bool ParseCliVolts(const std::string& text, double& volts) {
     return true;
 }
 
-bool TriggerLevelForVolts(double volts, int voltsIndex, int& level, bool& clamped) {
+bool TriggerLevelForVolts(double volts, int voltsIndex, int& level, bool& clamped, int probe) {
     clamped = false;
-    const int millivolts = MillivoltsPerScreenUnit(voltsIndex);
+    const int millivolts = MillivoltsPerScreenUnit(voltsIndex) * ProbeFactorOrOne(probe);
     if (millivolts <= 0) {
         level = 0;
         return volts == 0;

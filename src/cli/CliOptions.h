@@ -13,6 +13,7 @@
 
 #include "export/LogExport.h"
 #include "model/FrontPanel.h"
+#include "model/ProbeFactors.h"
 
 namespace qv {
 
@@ -32,6 +33,9 @@ struct CliOptions {
     bool demo = false;                // --demo: the simulator the window's --demo starts
     std::optional<std::string> dir;   // --dir: the folder of the program's files
     FrontPanel panel;                 // the settings, the model's defaults where none is given
+    // --probe1, --probe2: each channel's probe factor; the trigger level,
+    // the CSV's volts and the measurements are at the probe's tip.
+    ProbeFactors probes = kNoProbes;
     // Capture: blocks wanted and where they go ("-" is standard output;
     // empty: no CSV).
     std::uint64_t blocks = 0;
@@ -72,10 +76,11 @@ bool ParseCliDuration(const std::string& text, std::chrono::milliseconds& durati
 bool ParseCliVolts(const std::string& text, double& volts);
 
 // The trigger level in screen pixels (model/FrontPanel.h's unit) the
-// instrument takes for volts on a source at voltsIndex: the nearest whole
-// step, at most kTriggerMaxSteps either way. clamped is set when volts lay
-// beyond them. False for a source at "GND" asked for a level other than 0.
-// Its volts: TriggerVoltsOfLevel (model/SampleGeometry.h).
-bool TriggerLevelForVolts(double volts, int voltsIndex, int& level, bool& clamped);
+// instrument takes for volts on a source at voltsIndex, read through a probe
+// of this factor (volts at its tip): the nearest whole step, at most
+// kTriggerMaxSteps either way. clamped is set when volts lay beyond them.
+// False for a source at "GND" asked for a level other than 0. Its volts:
+// TriggerVoltsOfLevel (model/SampleGeometry.h) times the factor.
+bool TriggerLevelForVolts(double volts, int voltsIndex, int& level, bool& clamped, int probe = kDefaultProbe);
 
 }  // namespace qv

@@ -198,9 +198,9 @@ int ListPorts(std::ostream& out) {
 int Capture(Session& session, Listener& listener, const CliOptions& o, const CliEnvironment& env,
             const std::string& port, std::ostream& out, std::ostream& err) {
     std::unique_ptr<BlockCsv> csv;
-    if (!o.csvPath.empty()) csv = std::make_unique<BlockCsv>(o.csvPath, out, o.exportOptions);
+    if (!o.csvPath.empty()) csv = std::make_unique<BlockCsv>(o.csvPath, out, o.exportOptions, o.probes);
     std::unique_ptr<BlockFiles> files;
-    if (!o.outputs.empty()) files = std::make_unique<BlockFiles>(o.outputs);
+    if (!o.outputs.empty()) files = std::make_unique<BlockFiles>(o.outputs, o.probes);
     const InstrumentIdentity identity = session.Identity();
     Progress progress(err, env.progress);
     std::uint64_t taken = 0;
@@ -224,7 +224,7 @@ int Capture(Session& session, Listener& listener, const CliOptions& o, const Cli
                 break;
             }
             if (o.measure) {
-                out << BlockMeasurementJson(taken, *block, o.panel) << "\n" << std::flush;
+                out << BlockMeasurementJson(taken, *block, o.panel, o.probes) << "\n" << std::flush;
                 if (!out) {
                     problem = "standard output cannot be written";
                     status = kCliExitFailed;

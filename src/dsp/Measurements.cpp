@@ -373,6 +373,12 @@ std::optional<double> MeasurementValue(const ChannelMeasurements& m, Measurement
 
 bool MeasurementClipSensitive(Measurement which) { return RowOf(which).clipSensitive; }
 
+ChannelMeasurements AtProbeFactor(ChannelMeasurements m, int factor) {
+    for (const MeasurementRow& row : kRows)
+        if (row.unit == Unit::Volt && (m.*(row.value))) *(m.*(row.value)) *= factor;
+    return m;
+}
+
 std::string FormatMeasurement(const ChannelMeasurements& m, Measurement which) {
     std::string text = FormatMeasurementValue(which, MeasurementValue(m, which));
     if (text != "---" && m.overRange && MeasurementClipSensitive(which)) text += "?";

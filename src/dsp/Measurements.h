@@ -53,6 +53,10 @@ std::optional<double> MeasurementValue(const ChannelMeasurements& m, Measurement
 // frequency and period do not).
 bool MeasurementClipSensitive(Measurement which);
 
+// The measurements of a channel read through a probe of this factor: its
+// voltages times the factor; times, frequencies and duty as they were.
+ChannelMeasurements AtProbeFactor(ChannelMeasurements m, int factor);
+
 // Text for one value in the program's style: three significant digits (four
 // for frequency and period) with an SI prefix and the unit, "1.00 V",
 // "250 mV", "1.000 kHz", "12.5 us", duty as "50.0 %". "---" when absent. A

@@ -19,16 +19,17 @@ std::string Printable(const std::string& text) {
     return out;
 }
 
-std::string ChannelComment(int c, const SettingsFrameInput& taken, const FrontPanel& panel) {
+std::string ChannelComment(int c, const SettingsFrameInput& taken, const FrontPanel& panel, int probe) {
     const Channel& ch = panel.channels[static_cast<std::size_t>(c)];
+    const int volts = taken.channels[static_cast<std::size_t>(c)].voltsIndex;
     std::string s = "CH" + std::to_string(c + 1) + ": " + (ch.on ? "ON" : "OFF") + ", " +
                     (taken.channels[static_cast<std::size_t>(c)].dcCoupling ? "DC" : "AC") + ", " +
-                    NearestVoltsScale(taken.channels[static_cast<std::size_t>(c)].voltsIndex).label;
+                    NearestVoltsScale(volts).label;
     if (ch.invert) s += ", inverted on screen";
-    return s;
+    return s + ProbeComment(volts, probe);
 }
 
-std::string TriggerComment(const SettingsFrameInput& taken) {
+std::string TriggerComment(const SettingsFrameInput& taken, const ProbeFactors& probes) {
     static const char* const kSources[] = {"CH1", "CH2", "Line"};
     const int source = taken.triggerSource >= 0 && taken.triggerSource <= 2 ? taken.triggerSource : 0;
     std::string s = std::string("trigger: ") + kSources[source];
@@ -36,7 +37,8 @@ std::string TriggerComment(const SettingsFrameInput& taken) {
     s += taken.risingEdge ? ", Rising" : ", Falling";
     char level[40];
     std::snprintf(level, sizeof level, ", level %.3f V",
-                  TriggerVoltsOfLevel(taken.triggerLevel, taken.channels[static_cast<std::size_t>(source)].voltsIndex));
+                  TriggerVoltsOfLevel(taken.triggerLevel, taken.channels[static_cast<std::size_t>(source)].voltsIndex) *
+                      ProbeFactorOrOne(probes[static_cast<std::size_t>(source)]));
     return s + level;
 }
 
@@ -53,17 +55,20 @@ bool BlockExportable(int timeBaseIndex) {
 }
 
 ExportHeader CapturedBlockHeader(const SettingsFrameInput& taken, const FrontPanel& panel, const std::string& idText,
-                                 const std::string& calFileName, const std::string& firstComment) {
+                                 const std::string& calFileName, const std::string& firstComment,
+                                 const ProbeFactors& probes) {
     ExportHeader header;
     header.microsecondsPerPair = PairMicroseconds(taken.timeBaseIndex);
     for (int c = 0; c < kChannelCount; ++c)
         header.channels[static_cast<std::size_t>(c)].millivoltsPerUnit =
-            MillivoltsPerScreenUnit(taken.channels[static_cast<std::size_t>(c)].voltsIndex);
+            MillivoltsPerScreenUnit(taken.channels[static_cast<std::size_t>(c)].voltsIndex) *
+            ProbeFactorOrOne(probes[static_cast<std::size_t>(c)]);
     header.comments.push_back(firstComment);
     header.comments.push_back(std::string("time base: ") + NearestTimeBase(taken.timeBaseIndex).label + ", " +
                               std::to_string(header.microsecondsPerPair) + " us per sample pair");
-    for (int c = 0; c < kChannelCount; ++c) header.comments.push_back(ChannelComment(c, taken, panel));
-    header.comments.push_back(TriggerComment(taken));
+    for (int c = 0; c < kChannelCount; ++c)
+        header.comments.push_back(ChannelComment(c, taken, panel, probes[static_cast<std::size_t>(c)]));
+    header.comments.push_back(TriggerComment(taken, probes));
     header.comments.push_back("instrument: " + Printable(idText));
     header.comments.push_back("calibration file: " + Printable(calFileName));
     return header;

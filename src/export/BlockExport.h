@@ -15,6 +15,7 @@
 #include "dsp/Reconstruction.h"
 #include "export/SampleWriter.h"
 #include "model/FrontPanel.h"
+#include "model/ProbeFactors.h"
 
 namespace qv {
 
@@ -33,8 +34,11 @@ bool BlockExportable(int timeBaseIndex);
 // time step, each channel's volts per screen unit, and comment lines whose
 // first is firstComment, then the time base, the channels (panel gives
 // what the settings frame does not: on, inverted), the trigger, the
-// instrument's identification and calibration file.
+// instrument's identification and calibration file. Through probes
+// (model/ProbeFactors.h) each channel's volts and the trigger level are at
+// the probe's tip, and the channel's comment names the probe.
 ExportHeader CapturedBlockHeader(const SettingsFrameInput& taken, const FrontPanel& panel, const std::string& idText,
-                                 const std::string& calFileName, const std::string& firstComment);
+                                 const std::string& calFileName, const std::string& firstComment,
+                                 const ProbeFactors& probes = kNoProbes);
 
 }  // namespace qv

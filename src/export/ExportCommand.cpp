@@ -1,5 +1,6 @@
 #include "export/ExportCommand.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -9,6 +10,7 @@
 
 #include "export/ExportFormats.h"
 #include "export/LogExport.h"
+#include "model/ProbeFactors.h"
 #include "platform/Translation.h"
 
 namespace qv {
@@ -70,13 +72,17 @@ std::string Wrapped(const std::string& text) {
 std::string HelpText() {
     std::string text = std::string(Translate("Usage:")) + " quarvix-export FILE.log";
     for (const ExportFormat& format : ExportFormats()) text += " [" + OptionWithFile(format) + "]";
-    text += " [--range START:END] [--separator SEP] [--decimal MARK] [--float32]\n";
+    text += " [--range START:END] [--probe1 N] [--probe2 N] [--separator SEP] [--decimal MARK] [--float32]\n";
     text += std::string(Translate("Converts a Quarvix log into files other programs read.")) + "\n\n";
     for (const ExportFormat& format : ExportFormats())
         PutOption(text, OptionWithFile(format), Translate(format.description.c_str()));
     PutOption(text, "--range START:END",
               Translate("only the samples from START to before END seconds;\n"
                         "either may be left out (\"10:\", \":2.5\")"));
+    PutOption(text, "--probe1 N",
+              Translate("CH1's probe factor, 1 (the default), 10 or 100:\n"
+                        "its volts are written at the probe's tip"));
+    PutOption(text, "--probe2 N", Translate("the same for CH2"));
     PutOption(text, "--separator SEP",
               Translate("the CSV's column separator: comma (the default),\n"
                         "semicolon or tab"));
@@ -138,6 +144,7 @@ int RunExportCommand(int argc, const char* const* argv, const char* version, std
     const std::vector<ExportFormat>& formats = ExportFormats();
     std::vector<std::string> paths(formats.size());
     bool haveLog = false, haveRange = false, haveSeparator = false, haveDecimal = false, haveFloat32 = false;
+    std::array<bool, kChannelCount> haveProbe{};
     ExportOptions options;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i] ? argv[i] : "";
@@ -178,6 +185,13 @@ int RunExportCommand(int argc, const char* const* argv, const char* version, std
             if (!takeValue(text) || !ParseRange(text, request.range))
                 return Usage(err, "--range needs START:END in seconds, START not after END");
             haveRange = true;
+        } else if (arg == "--probe1" || arg == "--probe2") {
+            const std::size_t c = arg == "--probe1" ? 0 : 1;
+            std::string text;
+            if (haveProbe[c]) return Usage(err, arg + " given twice");
+            if (!takeValue(text) || (request.probes[c] = ProbeFactorFromText(text)) == 0)
+                return Usage(err, arg + " needs 1, 10 or 100");
+            haveProbe[c] = true;
         } else if (arg == "--separator") {
             std::string text;
             if (haveSeparator) return Usage(err, "--separator given twice");

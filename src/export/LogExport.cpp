@@ -37,11 +37,11 @@ std::string Printable(const std::string& text) {
 const char* VoltsName(int index) { return IsVoltsIndex(index) ? NearestVoltsScale(index).label : "?"; }
 const char* TimeBaseName(int index) { return IsTimeBaseIndex(index) ? TimeBaseAt(index).label : "?"; }
 
-std::string ChannelText(bool on, bool ac, bool invert, int volts) {
+std::string ChannelText(bool on, bool ac, bool invert, int volts, int probe) {
     std::string s = std::string(on ? "ON" : "OFF") + ", " + (ac ? "AC" : "DC") + ", " +
                     VoltsName(volts);
     if (invert) s += ", inverted on screen";
-    return s;
+    return s + ProbeComment(volts, probe);
 }
 
 std::string OffsetsText(const std::int32_t* offsets) {
@@ -80,14 +80,15 @@ void RangePairs(const ExportRange& range, std::int64_t microsecondsPerPair, std:
 }
 
 std::vector<std::string> LogSettingsComments(const std::string& logName, const LogHeaderInfo& info,
-                                             const SettingsRecord& r, std::uint64_t firstPair, std::uint64_t pairs) {
+                                             const SettingsRecord& r, std::uint64_t firstPair, std::uint64_t pairs,
+                                             const ProbeFactors& probes) {
     const std::int64_t step = RecordTimeStep(r.timeBase);
     std::vector<std::string> lines;
     lines.push_back("Quarvix log: " + Printable(logName));
     lines.push_back(std::string("time base: ") + TimeBaseName(r.timeBase) + ", " +
                     std::to_string(step) + " us per sample pair");
-    lines.push_back("CH1: " + ChannelText(r.ch1On, r.ch1Ac, r.ch1Invert, r.ch1Volts));
-    lines.push_back("CH2: " + ChannelText(r.ch2On, r.ch2Ac, r.ch2Invert, r.ch2Volts));
+    lines.push_back("CH1: " + ChannelText(r.ch1On, r.ch1Ac, r.ch1Invert, r.ch1Volts, probes[0]));
+    lines.push_back("CH2: " + ChannelText(r.ch2On, r.ch2Ac, r.ch2Invert, r.ch2Volts, probes[1]));
     lines.push_back(std::string("trigger: ") + (r.triggerSource == 0   ? "CH1"
                                                 : r.triggerSource == 1 ? "CH2"
                                                                        : "Line") +
@@ -149,12 +150,18 @@ ExportOutcome ExportLog(const ExportRequest& request) {
     if (!decoded) return Failure(ExportStatus::InvalidLog, request.logPath + ": " + kInvalidLog);
     const SettingsRecord& record = *decoded;
 
-    ExportHeader header = ExportHeaderOf(record);
+    // A probe factor the table does not hold is refused before anything
+    // is written, as an output that cannot be made would be.
+    for (int c = 0; c < kChannelCount; ++c)
+        if (!IsProbeFactor(request.probes[c]))
+            return Failure(ExportStatus::CannotWrite, "CH" + std::to_string(c + 1) + ": no probe of factor " +
+                                                          std::to_string(request.probes[c]));
+    ExportHeader header = ExportHeaderOf(record, request.probes);
     std::uint64_t first = 0, end = 0;
     RangePairs(request.range, header.microsecondsPerPair, info.pairCount, first, end);
     const std::uint64_t count = end - first;
     header.pairCount = count;
-    header.comments = LogSettingsComments(FileNameOfPath(request.logPath), info, record, first, count);
+    header.comments = LogSettingsComments(FileNameOfPath(request.logPath), info, record, first, count, request.probes);
 
     const LogConversion conversion =
         MakeLogConversion(record, VersionCodeFromId(info.idText.c_str()), {info.ch1ZeroOffsets, info.ch2ZeroOffsets});

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "export/SampleWriter.h"
+#include "model/ProbeFactors.h"
 #include "recording/LogReader.h"
 #include "settings/SettingsRecord.h"
 
@@ -48,6 +49,9 @@ struct ExportRequest {
     std::string wavPath;
     std::vector<ExportOutput> outputs;
     ExportRange range;
+    // Each channel's probe factor (model/ProbeFactors.h): the volts written
+    // are at the probe's tip. A log holds none; the caller says it.
+    ProbeFactors probes = kNoProbes;
 };
 
 enum class ExportStatus {
@@ -88,11 +92,12 @@ OutputClash FindOutputClash(const std::string& logPath, const std::vector<Export
 void RangePairs(const ExportRange& range, std::int64_t microsecondsPerPair, std::uint64_t pairCount,
                 std::uint64_t& first, std::uint64_t& end);
 
-// The commented header of a CSV: the log's name and settings, the instrument
-// and calibration it was recorded with, and the pairs exported. Texts from
-// the file are shown with control characters replaced.
+// The commented header of a CSV: the log's name and settings, the probes
+// it is read through, the instrument and calibration it was recorded with,
+// and the pairs exported. Texts from the file are shown with control
+// characters replaced.
 std::vector<std::string> LogSettingsComments(const std::string& logName, const LogHeaderInfo& info,
                                              const SettingsRecord& record, std::uint64_t firstPair,
-                                             std::uint64_t pairs);
+                                             std::uint64_t pairs, const ProbeFactors& probes = kNoProbes);
 
 }  // namespace qv

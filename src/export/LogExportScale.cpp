@@ -14,11 +14,13 @@ CsvScale CsvScaleOf(const SettingsRecord& record) {
     return scale;
 }
 
-ExportHeader ExportHeaderOf(const SettingsRecord& record) {
+ExportHeader ExportHeaderOf(const SettingsRecord& record, const ProbeFactors& probes) {
     const CsvScale scale = CsvScaleOf(record);
     ExportHeader header;
     header.microsecondsPerPair = scale.microsecondsPerPair;
-    for (int c = 0; c < kChannelCount; ++c) header.channels[c].millivoltsPerUnit = scale.millivoltsPerUnit[c];
+    // Whole millivolts still: 100 mV per unit at x100 is 10 V, exact.
+    for (int c = 0; c < kChannelCount; ++c)
+        header.channels[c].millivoltsPerUnit = scale.millivoltsPerUnit[c] * ProbeFactorOrOne(probes[c]);
     return header;
 }
 

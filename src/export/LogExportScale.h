@@ -7,6 +7,7 @@
 
 #include "export/CsvWriter.h"
 #include "export/SampleWriter.h"
+#include "model/ProbeFactors.h"
 #include "settings/SettingsRecord.h"
 
 namespace qv {
@@ -15,8 +16,9 @@ CsvScale CsvScaleOf(const SettingsRecord& record);
 // The WAV's frames per second: the log's pairs per second.
 std::uint32_t WavSampleRateOf(const SettingsRecord& record);
 // The export header of such a log: its time step and each channel's name
-// and volts (the same numbers as CsvScaleOf); the caller adds the pair count
-// and the comments.
-ExportHeader ExportHeaderOf(const SettingsRecord& record);
+// and volts (the same numbers as CsvScaleOf, times each channel's probe
+// factor: volts at the tip); the caller adds the pair count and the
+// comments.
+ExportHeader ExportHeaderOf(const SettingsRecord& record, const ProbeFactors& probes = kNoProbes);
 
 }  // namespace qv

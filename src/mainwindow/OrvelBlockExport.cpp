@@ -2,8 +2,9 @@
 // and a file dialog of the export table's formats. What is written is what
 // the screen shows, in volts: the last block the instrument sent (its pairs,
 // at the settings it was taken at), or while a log is played back the
-// log's pairs across the screen. Through the export's writers, as the
-// analyser and quarvix-cli write theirs.
+// log's pairs across the screen; each channel's volts at its probe's tip,
+// as the screen reads them. Through the export's writers, as the analyser
+// and quarvix-cli write theirs.
 #include <wx/filedlg.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
@@ -98,9 +99,15 @@ wxString OrvelFrame::ExportShownBlock(const wxString& path, int filterIndex) {
         header.microsecondsPerPair = qv::RecordTimeStep(panel.timeBase);
         for (int c = 0; c < qv::kChannelCount; ++c)
             header.channels[static_cast<std::size_t>(c)].millivoltsPerUnit =
-                qv::MillivoltsPerScreenUnit(panel.channels[static_cast<std::size_t>(c)].volts);
+                qv::MillivoltsPerScreenUnit(panel.channels[static_cast<std::size_t>(c)].volts) *
+                qv::ProbeFactorOrOne(m_viewOptions.probes[static_cast<std::size_t>(c)]);
         header.comments.push_back("Quarvix log: the " + std::to_string(count) + " sample pairs on the screen from pair " +
                                   std::to_string(w.start) + " of " + std::to_string(m_playback->Count()));
+        for (int c = 0; c < qv::kChannelCount; ++c) {
+            const std::string probe = qv::ProbeComment(panel.channels[static_cast<std::size_t>(c)].volts,
+                                                       m_viewOptions.probes[static_cast<std::size_t>(c)]);
+            if (!probe.empty()) header.comments.push_back("CH" + std::to_string(c + 1) + probe);
+        }
         firstPair = static_cast<std::uint64_t>(std::max(w.start, 0));
     } else {
         const qv::BlockStore store = m_session.CopyStore();
@@ -108,7 +115,8 @@ wxString OrvelFrame::ExportShownBlock(const wxString& path, int filterIndex) {
         const qv::InstrumentIdentity identity = m_session.Identity();
         header = qv::CapturedBlockHeader(store.settings, ReadFrontPanel(), identity.idText, identity.calFileName,
                                          "Quarvix block: the " + std::to_string(qv::kPairsPerBlock) +
-                                             " sample pairs on the screen");
+                                             " sample pairs on the screen",
+                                         m_viewOptions.probes);
         for (int c = 0; c < qv::kChannelCount; ++c) {
             const int* samples = store.channels[static_cast<std::size_t>(c)].samples + qv::kFirstBlockPair;
             values[static_cast<std::size_t>(c)].assign(samples, samples + qv::kPairsPerBlock);

@@ -1,6 +1,6 @@
 // The scope screen's own options: a right-click menu on the screen, the
 // measurement panel's key (M), full screen (F11, Escape leaves) and the file
-// "Quarvix.view" that remembers them. They change only what the screen
+// "Quarvix.view" that remembers them, with each channel's probe factor. They change only what the screen
 // shows; no control of the front panel moves (full screen hides them all).
 #include <wx/menu.h>
 #include <wx/textctrl.h>
@@ -27,7 +27,12 @@ enum : int {
     kMenuWindowFirst = wxID_HIGHEST + 1430,
     kMenuAveragingFirst = wxID_HIGHEST + 1440,
     kMenuLast = wxID_HIGHEST + 1449,
+    // Each channel's probe factors: a run of the table's rows per channel.
+    kMenuProbeFirst = wxID_HIGHEST + 1500,
+    kMenuProbeLast = wxID_HIGHEST + 1519,
 };
+static_assert(kMenuProbeFirst + qv::kChannelCount * qv::kProbeFactorCount - 1 <= kMenuProbeLast,
+              "the probe entries fit their block");
 
 constexpr int kAveragingChoiceCount = static_cast<int>(std::size(qv::kSpectrumAveragingChoices));
 
@@ -59,6 +64,27 @@ wxMenu* BuildSpectrumMenu(const qv::ViewOptions& o) {
     return menu;
 }
 
+// A channel's probe factors, the one chosen checked.
+wxMenu* BuildProbeMenu(const qv::ViewOptions& o, int channel) {
+    auto* menu = new wxMenu;
+    for (int row = 0; row < qv::kProbeFactorCount; ++row) {
+        const qv::ProbeFactor& p = qv::ProbeFactorAt(row);
+        menu->AppendRadioItem(kMenuProbeFirst + channel * qv::kProbeFactorCount + row, wxString::FromUTF8(p.label),
+                              wxString::Format(_("CH%d reads volts at the tip of a %s probe"), channel + 1,
+                                               wxString::FromUTF8(p.label)))
+            ->Check(o.probes[channel] == p.factor);
+    }
+    return menu;
+}
+
+// The options after a click on a probe entry; false for another id.
+bool ApplyProbeChoice(int id, qv::ViewOptions& o) {
+    const int at = id - kMenuProbeFirst;
+    if (at < 0 || at >= qv::kChannelCount * qv::kProbeFactorCount) return false;
+    o.probes[at / qv::kProbeFactorCount] = qv::ProbeFactorAt(at % qv::kProbeFactorCount).factor;
+    return true;
+}
+
 // The options after a click on a spectrum entry; false for another id.
 bool ApplySpectrumChoice(int id, qv::ViewOptions& o) {
     if (id >= kMenuBandFirst && id < kMenuBandFirst + qv::kSpectrumBandCount) {
@@ -82,6 +108,8 @@ void OrvelFrame::ConnectScreenMenu() {
                            wxContextMenuEventHandler(OrvelFrame::OnScreenContextMenu), nullptr, this);
     m_screenPanel->Connect(kMenuMeasurements, kMenuLast, wxEVT_MENU,
                            wxCommandEventHandler(OrvelFrame::OnScreenMenu), nullptr, this);
+    m_screenPanel->Connect(kMenuProbeFirst, kMenuProbeLast, wxEVT_MENU,
+                           wxCommandEventHandler(OrvelFrame::OnScreenMenu), nullptr, this);
     Connect(wxEVT_CHAR_HOOK, wxKeyEventHandler(OrvelFrame::OnScreenKey));
     ConnectAnalysisMenu();
     ConnectScreenModes();
@@ -93,6 +121,9 @@ wxMenu* OrvelFrame::BuildScreenMenu() const {
     menu->AppendCheckItem(kMenuMeasurements, _("Measurements\tM"))->Check(m_viewOptions.measurements);
     AppendAnalysisItems(menu);
     menu->AppendSubMenu(BuildSpectrumMenu(m_viewOptions), _("Spectrum"));
+    for (int c = 0; c < qv::kChannelCount; ++c)
+        menu->AppendSubMenu(BuildProbeMenu(m_viewOptions, c), wxString::Format(_("CH%d probe"), c + 1),
+                            _("The probe's factor: readings, labels and exports in volts at its tip"));
     menu->AppendSeparator();
     auto* zoom = new wxMenu;
     zoom->Append(kMenuZoomIn, _("Zoom in\t+"), _("Fewer samples across the screen, down to one per 10 pixels"))
@@ -135,7 +166,7 @@ void OrvelFrame::OnScreenMenu(wxCommandEvent& event) {
         o.measurements = !o.measurements;
     } else if (id == kMenuCursorTrack) {
         o.cursorTrack = !o.cursorTrack;
-    } else if (!ApplySpectrumChoice(id, o)) {
+    } else if (!ApplySpectrumChoice(id, o) && !ApplyProbeChoice(id, o)) {
         event.Skip();
         return;
     }

@@ -128,7 +128,10 @@ void FillMeasurementPanel(ScreenSnapshot& s, bool measurementsShown, int firmwar
         for (int c = 0; c < kChannelCount; ++c)
             measured[c] = MeasureLogWindow(s, windows[c], s.channels[c].voltsIndex, firmware, zeroOffsets[c]);
     }
-    for (int c = 0; c < kChannelCount; ++c) s.channels[c].overRange = measured[c].overRange;
+    for (int c = 0; c < kChannelCount; ++c) {
+        s.channels[c].overRange = measured[c].overRange;
+        measured[c] = AtProbeFactor(measured[c], s.channels[c].probe);
+    }
     s.measurementsShown = measurementsShown;
     if (!s.measurementsShown) return;
     for (int i = 0; i < kMeasurementCount; ++i) s.measurements.labels.push_back(MeasurementLabel(static_cast<Measurement>(i)));
@@ -235,6 +238,8 @@ qv::ScreenSnapshot OrvelFrame::TakeScreenSnapshot() {
         s.rollPos = store.rollPos;
         s.blockSerial = store.blockSerial;
     }
+    // The texts and readings at each probe's tip, over the block's scales.
+    qv::SetSnapshotProbes(s, m_viewOptions.probes);
     qv::FillSpectrumView(s, m_viewOptions, window);
     // The playback arrays belong to the GUI thread, like this render.
     s.playback = m_playback.get();

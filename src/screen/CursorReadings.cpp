@@ -84,7 +84,7 @@ CursorScales CursorScalesOf(const ScreenSnapshot& snap) {
     CursorScales scales;
     scales.axis = TimeAxisOf(snap);
     const ScreenChannel& ch = snap.channels[snap.cursorChannel == 1 ? 1 : 0];
-    scales.voltsPerDiv = VoltsPerDiv(ch.voltsIndex);
+    scales.voltsPerDiv = ProbeVoltsPerDiv(ch);
     scales.zeroY = ch.zeroY;
     scales.inverted = ch.invert;
     return scales;

@@ -32,7 +32,7 @@ HitRect DrawXCursor(DrawSurface& s, const char* label, int column, Rgb colour, b
 }
 
 double CursorVoltsPerDiv(const ScreenSnapshot& snap, int channel) {
-    return VoltsPerDiv(snap.channels[channel == 1 ? 1 : 0].voltsIndex);
+    return ProbeVoltsPerDiv(snap.channels[channel == 1 ? 1 : 0]);
 }
 
 void DrawCursorBox(DrawSurface& s, const ScreenSnapshot& snap, double timeBaseValue) {

@@ -48,7 +48,7 @@ struct MathScale {
 
 MathScale MathScaleOf(const ScreenSnapshot& snap) {
     MathScale m;
-    const double v1 = VoltsPerDiv(snap.channels[0].voltsIndex), v2 = VoltsPerDiv(snap.channels[1].voltsIndex);
+    const double v1 = ProbeVoltsPerDiv(snap.channels[0]), v2 = ProbeVoltsPerDiv(snap.channels[1]);
     m.voltsPerDiv = v1 > 0 ? v1 : v2;
     if (v1 > 0 && v2 > 0 && v1 != v2) {
         m.inVolts = true;
@@ -214,7 +214,7 @@ bool DrawChannel(DrawSurface& s, const ScreenSnapshot& snap, const View& view, i
         in.step = view.step;
         in.bins = snap.spectrumBins;
         in.decibels = snap.spectrumDecibels;
-        in.voltsPerDivision = VoltsPerDiv(ch.voltsIndex);
+        in.voltsPerDivision = ProbeVoltsPerDiv(ch);
         in.voltsPerUnit = snap.spectrumAmplitudeScale * in.voltsPerDivision / kScreenUnitsPerDivision;
         in.labelTop = TopLabelRow(snap);
         DrawSpectrum(s, in, snap.colours[look.spectrumColour], look.spectrumHalf);
@@ -507,7 +507,7 @@ RenderResult RenderScope(const ScreenSnapshot& snap, DrawSurface& s) {
     if (!slowIndex && !view.playback && snap.triggerSource >= 0 && snap.triggerSource < kChannelCount) {
         const ScreenChannel& source = snap.channels[snap.triggerSource];
         const int row = TriggerRow(source.zeroY, snap.triggerLevel, source.invert);
-        const double voltsPerDiv = VoltsPerDiv(source.voltsIndex);
+        const double voltsPerDiv = ProbeVoltsPerDiv(source);
         rects.triggerMarker = DrawTriggerMarker(s, row, colours[kChannelLooks[snap.triggerSource].colour],
                                                 colours[DisplayColour::Trigger], snap.triggerLevelGrabbed,
                                                 TriggerLevelText(snap.triggerLevel, voltsPerDiv));

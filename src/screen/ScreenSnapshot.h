@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/FrontPanel.h"
+#include "model/ProbeFactors.h"
 #include "model/TimeBases.h"
 #include "model/VoltsScales.h"
 #include "screen/DisplayColours.h"
@@ -48,6 +49,9 @@ struct ScreenChannel {
     bool fft = false;
     bool acCoupling = false;
     int voltsIndex = kDefaultVolts;
+    // The probe's factor (model/ProbeFactors.h): every voltage read of the
+    // channel is at its tip. The V/div text already names the tip's volts.
+    int probe = kDefaultProbe;
     std::string voltsText = NearestVoltsScale(kDefaultVolts).label;
     int zeroY = 180;
     bool zeroGrabbed = false;
@@ -61,6 +65,9 @@ struct ScreenChannel {
     // The shown data reached the converter's ends.
     bool overRange = false;
 };
+
+// Volts per division of a channel at its probe's tip; 0 at "GND".
+inline double ProbeVoltsPerDiv(const ScreenChannel& ch) { return VoltsPerDiv(ch.voltsIndex) * ch.probe; }
 
 struct ScreenSnapshot {
     // Front-panel controls (pressed toggles, selected choice entries, labels).

@@ -24,4 +24,12 @@ void SetSnapshotPanel(ScreenSnapshot& s, const FrontPanel& p) {
     s.drawStyle = ByteOf(p.drawStyle);
 }
 
+void SetSnapshotProbes(ScreenSnapshot& s, const ProbeFactors& probes) {
+    for (int c = 0; c < kChannelCount; ++c) {
+        ScreenChannel& ch = s.channels[c];
+        ch.probe = ProbeFactorOrOne(probes[c]);
+        if (ch.probe != kDefaultProbe) ch.voltsText = ProbeVoltsLabel(ch.voltsIndex, ch.probe);
+    }
+}
+
 }  // namespace qv

@@ -109,6 +109,10 @@ bool ApplyLine(const std::string& line, ViewOptions& o) {
     } else if (key == "dialog.logs" || key == "dialog.snapshots") {
         if (!KeepableFolder(value)) return false;
         (key == "dialog.logs" ? o.logFolder : o.snapshotFolder) = value;
+    } else if (key == "probe1" || key == "probe2") {
+        const int factor = ProbeFactorFromText(value);
+        if (factor == 0) return false;
+        o.probes[key == "probe1" ? 0 : 1] = factor;
     } else if (key == "window.x" || key == "window.y") {
         const auto v = ParseSigned(value, -kMaxWindowCoordinate, kMaxWindowCoordinate);
         if (!v) return false;
@@ -164,6 +168,9 @@ std::string EncodeViewOptions(const ViewOptions& o) {
     std::snprintf(text, sizeof text, "mask.band=%d\nmask.beep=%d\nmask.stop=%d\nmask.snapshot=%d\nmask.record=%d\n",
                   o.maskBand, o.maskBeep ? 1 : 0, o.maskStop ? 1 : 0, o.maskSnapshot ? 1 : 0, o.maskRecord ? 1 : 0);
     encoded += text;
+    for (int c = 0; c < kChannelCount; ++c)
+        if (o.probes[c] != kDefaultProbe && IsProbeFactor(o.probes[c]))
+            encoded += "probe" + std::to_string(c + 1) + "=" + std::to_string(o.probes[c]) + "\n";
     // Only a remembered place is written: a file without one reads as the
     // first size, as files from before did.
     if (o.windowWidth > 0 && o.windowHeight > 0) {

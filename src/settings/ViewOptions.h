@@ -1,12 +1,14 @@
 #pragma once
 // The screen's view options that the settings record has no field for (the
-// measurement panel, the spectrum's band, scale, window and averaging, the
-// window's place and size, XY, persistence, the references' colours), kept
+// measurement panel, the spectrum's band, scale, window and averaging, each
+// channel's probe factor, the window's place and size, XY, persistence, the
+// references' colours), kept
 // in a small text file of their own beside "Quarvix.cfg" so that the
 // record's 224 bytes stay exactly as users' files have them.
 #include <cstddef>
 #include <string>
 
+#include "model/ProbeFactors.h"
 #include "screen/DisplayColours.h"
 
 namespace qv {
@@ -44,6 +46,10 @@ struct ViewOptions {
     // kMaskBands) and what a failed block sets off.
     int maskBand = 1;
     bool maskBeep = true, maskStop = false, maskSnapshot = false, maskRecord = false;
+    // Each channel's probe factor (model/ProbeFactors.h). The instrument
+    // never sees it and the record and the logs have no field for it: it
+    // is a way of reading the screen, as the dBV scale is.
+    ProbeFactors probes = kNoProbes;
     // The main window's place and size on the desktop when it was last
     // closed; a width of 0 remembers none (the first size, placed by the
     // window system). Maximised keeps the size it had before.
@@ -66,7 +72,8 @@ struct ViewOptions {
         return measurements == o.measurements && spectrumBand == o.spectrumBand &&
                spectrumDecibels == o.spectrumDecibels && spectrumWindow == o.spectrumWindow &&
                spectrumAveraging == o.spectrumAveraging && cursorTrack == o.cursorTrack && statistics == o.statistics && maskBand == o.maskBand && maskBeep == o.maskBeep &&
-               maskStop == o.maskStop && maskSnapshot == o.maskSnapshot && maskRecord == o.maskRecord && windowX == o.windowX && windowY == o.windowY &&
+               maskStop == o.maskStop && maskSnapshot == o.maskSnapshot && maskRecord == o.maskRecord && probes == o.probes &&
+               windowX == o.windowX && windowY == o.windowY &&
                windowWidth == o.windowWidth && windowHeight == o.windowHeight &&
                windowMaximised == o.windowMaximised && xyMode == o.xyMode && persistence == o.persistence &&
                refAColour == o.refAColour && refBColour == o.refBColour && logFolder == o.logFolder &&

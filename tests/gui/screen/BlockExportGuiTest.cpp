@@ -108,6 +108,29 @@ TEST(BlockExportAgainstSimulator, TheShownBlockInEveryFormatReadsBackAsItsVolts)
         }
     }
 
+    // Through a x10 probe on CH1 the same block reads ten times its volts
+    // on CH1 and its own on CH2, and the comment names the probe.
+    {
+        Probe(frame).m_viewOptions.probes = {10, 1};
+        ASSERT_EQ(frame->ExportShownBlock(wxString(dir.File("probed.csv")), FilterOf("csv")),
+                  wxString(dir.File("probed.csv")));
+        Probe(frame).m_viewOptions.probes = qv::kNoProbes;
+        qv::TraceFile trace;
+        ASSERT_TRUE(qv::ReadTraceFile(dir.File("probed.csv"), trace).Ok());
+        ASSERT_EQ(trace.Count(), static_cast<std::size_t>(qv::kPairsPerBlock));
+        ASSERT_GE(trace.comments.size(), 4u);
+        EXPECT_EQ(trace.comments[2], "CH1: ON, DC, 1 V/div, probe x10 (10 V/div at its tip)");
+        EXPECT_EQ(trace.comments[3], "CH2: ON, DC, 200 mV/div");
+        for (int ch = 0; ch < 2; ++ch) {
+            const double unit = qv::MillivoltsPerScreenUnit(ch == 0 ? 2 : 4) / 1000.0 * (ch == 0 ? 10 : 1);
+            for (int k = 0; k < qv::kPairsPerBlock; k += 37) {
+                const int value = store.channels[static_cast<std::size_t>(ch)].samples[k + qv::kFirstBlockPair];
+                ASSERT_NEAR(trace.volts[static_cast<std::size_t>(ch)][static_cast<std::size_t>(k)], value * unit, 1e-6)
+                    << ch << " " << k;
+            }
+        }
+    }
+
     // The menu's entry: its file dialog offers every format of the table,
     // and the type chosen there gives the name its extension.
     {

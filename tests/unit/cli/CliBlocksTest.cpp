@@ -89,6 +89,27 @@ TEST(CliBlocks, RowsAreTheInstrumentsPairsInExportNumbersWithTheBlockNumber) {
     }
 }
 
+// Through a x10 probe on CH1 and x100 on CH2 every volt of the table is at
+// the tip, and the comments say so.
+TEST(CliBlocks, ProbeFactorsWriteTheTipsVolts) {
+    const qv::BlockStore block = MakeBlock(3);
+    std::ostringstream out;
+    qv::BlockCsv csv("-", out, {10, 100});
+    ASSERT_TRUE(csv.Block(1, block, qv::FrontPanel{}, qv::InstrumentIdentity{}));
+    ASSERT_TRUE(csv.Finish());
+    EXPECT_NE(out.str().find("# CH1: ON, DC, 2 V/div, probe x10 (20 V/div at its tip)\n"), std::string::npos)
+        << out.str();
+    EXPECT_NE(out.str().find("# CH2: ON, AC, 500 mV/div, probe x100 (50 V/div at its tip)\n"), std::string::npos);
+    const std::vector<std::string> lines = Lines(out.str());
+    std::size_t row = 0;
+    while (row < lines.size() && lines[row].rfind("block,", 0) != 0) ++row;
+    ASSERT_LT(row + 5, lines.size());
+    for (int p = 1; p <= 5; ++p)
+        EXPECT_EQ(lines[row + static_cast<std::size_t>(p)],
+                  "1," + MicrosecondsText(40LL * (p - 1)) + "," + VoltsText(400LL * block.channels[0].samples[p]) +
+                      "," + VoltsText(1000LL * block.channels[1].samples[p]));
+}
+
 TEST(CliBlocks, AFileAppearsWholeOnlyWhenFinishedAndAFailureNamesIt) {
     qvtest::ScratchFolder folder("qv-cli-csv");
     const std::string path = folder.Path() + "/blocks.csv";
@@ -108,6 +129,21 @@ TEST(CliBlocks, AFileAppearsWholeOnlyWhenFinishedAndAFailureNamesIt) {
     EXPECT_FALSE(bad.Block(1, MakeBlock(1), qv::FrontPanel{}, qv::InstrumentIdentity{}));
     EXPECT_NE(bad.Error().find("no-such-folder/blocks.csv"), std::string::npos) << bad.Error();
     EXPECT_FALSE(bad.Finish());
+}
+
+TEST(CliBlocks, MeasurementsThroughAProbeAreAtItsTip) {
+    qv::BlockStore block = MakeBlock(0);
+    block.channels[0].measurements.maximum = 1.5;
+    block.channels[0].measurements.frequency = 1000.0;
+    block.channels[1].measurements.maximum = 0.25;
+    const std::string json = qv::BlockMeasurementJson(2, block, qv::FrontPanel{}, {10, 1});
+    EXPECT_NE(json.find("\"ch1\":{\"V/div\":\"20 V/div\",\"probe\":10,\"over_range\":false,\"Max\":15,"),
+              std::string::npos)
+        << json;
+    EXPECT_NE(json.find("\"Freq\":1000,"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"ch2\":{\"V/div\":\"500 mV/div\",\"over_range\":false,\"Max\":0.25,"),
+              std::string::npos)
+        << json;
 }
 
 TEST(CliBlocks, MeasurementsAreThePanelsValuesAndNullWhereItShowsDashes) {

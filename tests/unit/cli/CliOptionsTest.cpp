@@ -3,6 +3,8 @@
 // exit status 2 before any port is touched.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <cmath>
 #include <functional>
 #include <sstream>
@@ -262,6 +264,10 @@ TEST(CliOptions, MistakesAreNamedWithStatusTwoAndNothingElseHappens) {
         {{"--demo", "--trigger", "line,0.5V", "--capture", "1", "--measure"}, "the line trigger has no level"},
         {{"--demo", "--trigger", "ch1,1V,2V", "--capture", "1", "--measure"}, "gives the level twice"},
         {{"--demo", "--ch1", "GND", "--trigger", "ch1,0.5V", "--capture", "1", "--measure"}, "CH1 is at \"GND\""},
+        {{"--demo", "--probe1", "5", "--capture", "1", "--measure"}, "--probe1: \"5\" is not a probe factor"},
+        {{"--demo", "--probe2", "--capture", "1", "--measure"}, "--probe2: \"--capture\" is not a probe factor"},
+        {{"--demo", "--probe2=10", "--probe2", "10", "--capture", "1", "--measure"}, "--probe2 given twice"},
+        {{"--demo", "--identify", "--probe1", "10"}, "--probe1 has no use with --identify"},
         {{"--demo", "--trigger", "line", "--single", "--capture", "1", "--measure"}, "--single needs the trigger on ch1"},
         {{"--demo", "--capture", "0", "--measure"}, "--capture needs a number of blocks from 1 to 1000000"},
         {{"--demo", "--capture", "-3", "--measure"}, "--capture needs a number of blocks"},
@@ -436,6 +442,32 @@ TEST(CliOptions, ATriggerLevelIsTheNearestStepAndClampedWhereTheInstrumentEnds) 
     EXPECT_FALSE(qv::TriggerLevelForVolts(0.5, qv::kVoltsGnd, level, clamped));
     EXPECT_TRUE(qv::TriggerLevelForVolts(0.0, qv::kVoltsGnd, level, clamped));
     EXPECT_EQ(level, 0);
+}
+
+// Through a probe the trigger's volts are at its tip: 5 V at x10 is the
+// step 0.5 V is at x1, and a note names the tip's volts.
+TEST(CliOptions, ProbeFactorsReadTheTriggerLevelAtTheTip) {
+    const qv::CliCommand plain = Read({"--demo", "--trigger", "ch1,rising,0.5V", "--capture", "1", "--measure"});
+    const qv::CliCommand x10 =
+        Read({"--demo", "--probe1", "10", "--trigger", "ch1,rising,5V", "--capture", "1", "--measure"});
+    ASSERT_EQ(x10.action, qv::CliCommand::Action::Run) << x10.message;
+    EXPECT_EQ(x10.options.probes, (std::array<int, 2>{10, 1}));
+    EXPECT_NE(plain.options.panel.trigger.level, 0);
+    EXPECT_EQ(x10.options.panel.trigger.level, plain.options.panel.trigger.level);
+    EXPECT_TRUE(x10.options.notes.empty());
+    // CH2's probe leaves a CH1 trigger alone.
+    const qv::CliCommand other =
+        Read({"--demo", "--probe2=x100", "--trigger", "ch1,rising,0.5V", "--capture", "1", "--measure"});
+    EXPECT_EQ(other.options.probes, (std::array<int, 2>{1, 100}));
+    EXPECT_EQ(other.options.panel.trigger.level, plain.options.panel.trigger.level);
+    const qv::CliCommand clamped =
+        Read({"--demo", "--probe1", "100", "--trigger", "ch1,rising,900V", "--capture", "1", "--measure"});
+    EXPECT_EQ(clamped.options.panel.trigger.level, -15 * qv::kTriggerStepPixels);
+    ASSERT_EQ(clamped.options.notes.size(), 1u);
+    EXPECT_NE(clamped.options.notes[0].find("900 V is beyond what the instrument takes at 200 V/div"),
+              std::string::npos)
+        << clamped.options.notes[0];
+    EXPECT_NE(clamped.options.notes[0].find("set to 480 V"), std::string::npos) << clamped.options.notes[0];
 }
 
 TEST(CliOptions, AClampedTriggerLevelIsSaidBeforeTheRun) {

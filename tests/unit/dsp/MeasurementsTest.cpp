@@ -368,3 +368,58 @@ TEST(FormatMeasurement, ProgramStyleTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+// A probe's factor multiplies the levels, and only them: every text of the
+// panel at x1, x10 and x100.
+TEST(AtProbeFactor, LevelsReadAtTheTipTimesStay) {
+    ChannelMeasurements m;
+    m.maximum = 1.25;
+    m.minimum = -0.5;
+    m.peakToPeak = 1.75;
+    m.mean = 0.2;
+    m.rms = 0.9;
+    m.acRms = 0.0855;
+    m.frequency = 1000;
+    m.period = 1e-3;
+    m.dutyCycle = 0.25;
+    m.riseTime = 2e-6;
+    m.fallTime = 3e-6;
+    struct Row {
+        Measurement which;
+        const char* x1;
+        const char* x10;
+        const char* x100;
+    };
+    const Row rows[] = {
+        {Measurement::Maximum, "1.25 V", "12.5 V", "125 V"},
+        {Measurement::Minimum, "-500 mV", "-5.00 V", "-50.0 V"},
+        {Measurement::PeakToPeak, "1.75 V", "17.5 V", "175 V"},
+        {Measurement::Mean, "200 mV", "2.00 V", "20.0 V"},
+        {Measurement::Rms, "900 mV", "9.00 V", "90.0 V"},
+        {Measurement::AcRms, "85.5 mV", "855 mV", "8.55 V"},
+        {Measurement::Frequency, "1.000 kHz", "1.000 kHz", "1.000 kHz"},
+        {Measurement::Period, "1.000 ms", "1.000 ms", "1.000 ms"},
+        {Measurement::DutyCycle, "25.0 %", "25.0 %", "25.0 %"},
+        {Measurement::RiseTime, "2.00 us", "2.00 us", "2.00 us"},
+        {Measurement::FallTime, "3.00 us", "3.00 us", "3.00 us"},
+    };
+    const ChannelMeasurements x10 = qv::AtProbeFactor(m, 10), x100 = qv::AtProbeFactor(m, 100);
+    for (const Row& r : rows) {
+        EXPECT_EQ(FormatMeasurement(qv::AtProbeFactor(m, 1), r.which), r.x1);
+        EXPECT_EQ(FormatMeasurement(x10, r.which), r.x10);
+        EXPECT_EQ(FormatMeasurement(x100, r.which), r.x100);
+    }
+    EXPECT_DOUBLE_EQ(*x10.maximum, 12.5);
+    EXPECT_DOUBLE_EQ(*x100.frequency, 1000);
+    // Absent values stay absent; a clipped block stays marked.
+    ChannelMeasurements clipped;
+    clipped.maximum = 1.0;
+    clipped.overRange = true;
+    const ChannelMeasurements read = qv::AtProbeFactor(clipped, 10);
+    EXPECT_EQ(FormatMeasurement(read, Measurement::Maximum), "10.0 V?");
+    EXPECT_EQ(FormatMeasurement(read, Measurement::Mean), "---");
+}
+
+}  // namespace

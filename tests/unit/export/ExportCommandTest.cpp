@@ -103,6 +103,44 @@ TEST_F(ExportCommandTest, CsvRowsCommentsAndTime) {
               "0.000800,-4.000,20.100\n");
 }
 
+// The same log through probes: each channel's volts at its tip, the log's
+// bytes and its other channel as they were, the comments naming the probe.
+TEST_F(ExportCommandTest, ProbeFactorsScaleTheirChannelsVolts) {
+    const std::vector<std::uint8_t> bytes = MakeLog({112, 112, 122, 100, 0, 255});
+    ASSERT_TRUE(qvtest::WriteFile(log, bytes));
+    const struct {
+        std::vector<std::string> probes;
+        const char* rows;
+        const char* ch1;
+        const char* ch2;
+    } cases[] = {
+        {{}, "0.000000,-0.060,0.000\n0.000400,0.280,-1.600\n0.000800,-4.000,20.100\n", "# CH1: ON, DC, 1 V/div\n",
+         "# CH2: ON, AC, 5 V/div\n"},
+        {{"--probe1", "10"}, "0.000000,-0.600,0.000\n0.000400,2.800,-1.600\n0.000800,-40.000,20.100\n",
+         "# CH1: ON, DC, 1 V/div, probe x10 (10 V/div at its tip)\n", "# CH2: ON, AC, 5 V/div\n"},
+        {{"--probe2=100", "--probe1", "1"}, "0.000000,-0.060,0.000\n0.000400,0.280,-160.000\n0.000800,-4.000,2010.000\n",
+         "# CH1: ON, DC, 1 V/div\n", "# CH2: ON, AC, 5 V/div, probe x100 (500 V/div at its tip)\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {log, "--csv", csv};
+        args.insert(args.end(), c.probes.begin(), c.probes.end());
+        const Outcome run = Export(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string text = Text(qvtest::ReadFile(csv));
+        EXPECT_EQ(text.substr(text.find(qv::kCsvColumnNames)), std::string("time_s,ch1_V,ch2_V\n") + c.rows);
+        EXPECT_NE(text.find(c.ch1), std::string::npos) << text;
+        EXPECT_NE(text.find(c.ch2), std::string::npos) << text;
+    }
+    EXPECT_EQ(qvtest::ReadFile(log), bytes);
+    // The library refuses a factor the table does not hold, writing nothing.
+    qv::ExportRequest request;
+    request.logPath = log;
+    request.outputs.push_back({qv::FindFormatByName("csv"), dir.File("b.csv")});
+    request.probes = {1, 3};
+    EXPECT_EQ(qv::ExportLog(request).status, qv::ExportStatus::CannotWrite);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("b.csv")));
+}
+
 TEST_F(ExportCommandTest, RangeKeepsTheLogsTimeAndTheWavMatches) {
     std::vector<std::uint8_t> body;
     for (int i = 0; i < 100; ++i) {
@@ -331,6 +369,10 @@ TEST(ExportCommandLine, CommandLinesItCannotUse) {
         {{"a.log", "--csv", "x", "--range", "1..2:"}, "--range needs START:END"},
         {{"a.log", "--csv", "x", "--range", ".:1"}, "--range needs START:END"},
         {{"a.log", "--csv", "x", "--range", "1,5:2"}, "--range needs START:END"},
+        {{"a.log", "--csv", "x", "--probe1"}, "--probe1 needs 1, 10 or 100"},
+        {{"a.log", "--csv", "x", "--probe2", "2"}, "--probe2 needs 1, 10 or 100"},
+        {{"a.log", "--csv", "x", "--probe1=1000"}, "--probe1 needs 1, 10 or 100"},
+        {{"a.log", "--csv", "x", "--probe1", "10", "--probe1", "10"}, "--probe1 given twice"},
     };
     for (const auto& c : cases) {
         const Outcome run = Export(c.args);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -33,6 +34,7 @@ ViewOptions Changed() {
     o.maskBand = 4;
     o.maskBeep = false;
     o.maskStop = o.maskSnapshot = o.maskRecord = true;
+    o.probes = {10, 100};
     return o;
 }
 
@@ -42,6 +44,20 @@ TEST(ViewOptions, RoundTripAndDefaults) {
     EXPECT_EQ(DecodeViewOptions(""), ViewOptions{});
     // Unknown keys from a later version are passed over; Windows line ends too.
     EXPECT_EQ(DecodeViewOptions("colour.theme=7\r\nmeasurements=1\r\n").measurements, true);
+}
+
+// Each channel keeps its own factor; x1 writes no line, so a file of a
+// program without probes reads the same.
+TEST(ViewOptions, ProbeFactorsPerChannel) {
+    EXPECT_EQ(DecodeViewOptions("probe2=10\n").probes, (std::array<int, 2>{1, 10}));
+    EXPECT_EQ(DecodeViewOptions("probe1=100\nprobe2=1\n").probes, (std::array<int, 2>{100, 1}));
+    EXPECT_EQ(EncodeViewOptions(ViewOptions{}).find("probe"), std::string::npos);
+    ViewOptions o;
+    o.probes = {1, 10};
+    const std::string text = EncodeViewOptions(o);
+    EXPECT_NE(text.find("probe2=10\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("probe1"), std::string::npos) << text;
+    EXPECT_EQ(DecodeViewOptions(text), o);
 }
 
 TEST(ViewOptions, AnyBadContentGivesTheDefaultsWhole) {
@@ -61,6 +77,9 @@ TEST(ViewOptions, AnyBadContentGivesTheDefaultsWhole) {
         "measurements=1\ndialog.snapshots=/home/ann/\x1b[31mred\n",
         "measurements=1\nmask.band=5\n",
         "measurements=1\nmask.stop=yes\n",
+        "measurements=1\nprobe1=2\n",  // no x2 probe
+        "measurements=1\nprobe2=\n",
+        "measurements=1\nprobe1=1000\n",
     };
     for (const char* text : bad) EXPECT_EQ(DecodeViewOptions(text), ViewOptions{}) << text;
     std::string huge(5000, 'x');
