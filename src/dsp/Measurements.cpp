@@ -373,6 +373,8 @@ std::optional<double> MeasurementValue(const ChannelMeasurements& m, Measurement
 
 bool MeasurementClipSensitive(Measurement which) { return RowOf(which).clipSensitive; }
 
+bool MeasurementIsVoltage(Measurement which) { return RowOf(which).unit == Unit::Volt; }
+
 ChannelMeasurements AtProbeFactor(ChannelMeasurements m, int factor) {
     for (const MeasurementRow& row : kRows)
         if (row.unit == Unit::Volt && (m.*(row.value))) *(m.*(row.value)) *= factor;

@@ -53,6 +53,9 @@ std::optional<double> MeasurementValue(const ChannelMeasurements& m, Measurement
 // frequency and period do not).
 bool MeasurementClipSensitive(Measurement which);
 
+// Whether a measurement is a voltage (levels and RMS), which a probe's
+// factor multiplies.
+bool MeasurementIsVoltage(Measurement which);
 // The measurements of a channel read through a probe of this factor: its
 // voltages times the factor; times, frequencies and duty as they were.
 ChannelMeasurements AtProbeFactor(ChannelMeasurements m, int factor);

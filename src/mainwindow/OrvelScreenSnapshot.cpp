@@ -87,15 +87,19 @@ void FillSpectrumView(ScreenSnapshot& s, const ViewOptions& options, SpectrumWin
 }
 
 // Each value's current text as the plain panel shows it, then its mean,
-// extremes and count.
-std::vector<StatisticsRowText> StatisticsColumn(const ChannelMeasurements& m, const MeasurementStatistics& stats) {
+// extremes and count, the voltages at the probe's tip.
+std::vector<StatisticsRowText> StatisticsColumn(const ChannelMeasurements& m, const MeasurementStatistics& stats,
+                                                int probe) {
     std::vector<StatisticsRowText> rows;
+    const ChannelMeasurements tip = AtProbeFactor(m, probe);
     for (int i = 0; i < kMeasurementCount; ++i) {
         const Measurement which = static_cast<Measurement>(i);
         const MeasurementTally& t = stats.Of(which);
-        rows.push_back({FormatMeasurement(m, which), FormatMeasurementValue(which, t.Mean()),
-                        FormatMeasurementValue(which, t.Minimum()), FormatMeasurementValue(which, t.Maximum()),
-                        std::to_string(t.count)});
+        const double factor = MeasurementIsVoltage(which) ? probe : 1;
+        const auto atTip = [factor](std::optional<double> v) { return v ? std::optional<double>(*v * factor) : v; };
+        rows.push_back({FormatMeasurement(tip, which), FormatMeasurementValue(which, atTip(t.Mean())),
+                        FormatMeasurementValue(which, atTip(t.Minimum())),
+                        FormatMeasurementValue(which, atTip(t.Maximum())), std::to_string(t.count)});
     }
     return rows;
 }
@@ -108,7 +112,7 @@ void FillStatisticsPanel(ScreenSnapshot& s, const std::array<ChannelMeasurements
     s.statisticsShown = true;
     s.statistics.labels = s.measurements.labels;
     for (int c = 0; c < kChannelCount; ++c)
-        if (s.channels[c].on) s.statistics.channels[c] = StatisticsColumn(measured[c], statistics[c]);
+        if (s.channels[c].on) s.statistics.channels[c] = StatisticsColumn(measured[c], statistics[c], s.channels[c].probe);
 }
 
 // A log's window is converted with the instrument's firmware and each

@@ -108,6 +108,33 @@ TEST_F(FrameTest, AProbeFactorTurnsTheLabelAndTheReadingsToTheTip) {
     EXPECT_EQ(frame->TakeScreenSnapshot().channels[1].voltsText, "100 V/div");
 }
 
+// The statistics gather the instrument's volts; they are shown at the tip
+// like the values they sum.
+TEST_F(FrameTest, StatisticsThroughAProbeAreAtItsTip) {
+    Prepare(frame);
+    Probe(frame).m_viewOptions.measurements = Probe(frame).m_viewOptions.statistics = true;
+    {
+        std::lock_guard<std::mutex> lock(Probe(frame).m_dataMutex);
+        qv::ChannelMeasurements low, high;
+        low.maximum = 1.0;
+        high.maximum = 2.0;
+        low.frequency = high.frequency = 500.0;
+        Probe(frame).m_channelData[0].statistics.Add(low);
+        Probe(frame).m_channelData[0].statistics.Add(high);
+    }
+    Choose(frame, 0, "\xC3\x97" "10");
+    const qv::ScreenSnapshot s = frame->TakeScreenSnapshot();
+    ASSERT_TRUE(s.statisticsShown);
+    ASSERT_FALSE(s.statistics.channels[0].empty());
+    const qv::StatisticsRowText& max = s.statistics.channels[0][0];
+    EXPECT_EQ(max.current, "12.0 V");
+    EXPECT_EQ(max.mean, "15.0 V");
+    EXPECT_EQ(max.minimum, "10.0 V");
+    EXPECT_EQ(max.maximum, "20.0 V");
+    EXPECT_EQ(max.count, "2");
+    EXPECT_EQ(s.statistics.channels[0][static_cast<int>(qv::Measurement::Frequency)].mean, "500.0 Hz");
+}
+
 TEST_F(FrameTest, TheProbeFactorsAreRememberedBesideTheSettings) {
     Prepare(frame);
     Choose(frame, 1, "\xC3\x97" "10");
