@@ -4,7 +4,8 @@
 # format's rule with the calibration file's zero offsets; the trigger level
 # reaches the instrument as its nearest step; the JSON lines are the
 # measurement panel's values; one capture in every format of the export
-# table, read back by numpy, scipy and Python's zip and wave modules.
+# table, read back by numpy, scipy and Python's zip and wave modules; the
+# same through probes, at their tips.
 #   cli_capture.sh <quarvix> <build dir>
 set -u
 build="$2"
@@ -88,6 +89,33 @@ assert numpy.allclose(m["ch1"].ravel(), table[:, 2], atol=1e-9), "mat volts"
 with wave.open(w + "/b.wav") as s:
     assert s.getnframes() == 3 * 511 and s.getnchannels() == 2 and s.getframerate() == 25000
 PY
+# 5. Through probes: CH1 at x10, CH2 at x100. The 1 V sine reads 10 V at
+#    the tip in the JSON, the CSV and the NumPy file alike; the 1.5 V
+#    triangle 150 V.
+cli --port "$dev" --ch1 "1 V/div" --ch2 off --time-base "1 ms/div" --probe1 10 --capture 2 --measure \
+    >"$work/p.json" 2>"$work/err"
+check $? 0 "measure through a probe ($(cat "$work/err"))"
+cli --port "$dev" --dir "$work/files" --ch1 "1 V/div",dc --ch2 "2 V/div" --time-base "1 ms/div" \
+    --probe1 10 --probe2=100 --capture 2 --csv "$work/p.csv" --npy "$work/p.npy" >"$work/out" 2>"$work/err"
+check $? 0 "capture through probes ($(cat "$work/err"))"
+has "$work/p.csv" "# CH1: ON, DC, 1 V/div, probe x10 (10 V/div at its tip)" "the CSV names CH1's probe"
+has "$work/p.csv" "# CH2: ON, DC, 2 V/div, probe x100 (200 V/div at its tip)" "the CSV names CH2's probe"
+/usr/bin/python3 - "$work" <<'PY' || fail=1
+import json, sys
+import numpy
+w = sys.argv[1]
+for line in open(w + "/p.json").read().splitlines():
+    ch1 = json.loads(line)["ch1"]
+    assert ch1["V/div"] == "10 V/div" and ch1["probe"] == 10, line
+    assert 18 < ch1["Pk-Pk"] < 22 and abs(ch1["Freq"] - 1000) < 20, line
+rows = [l for l in open(w + "/p.csv") if not l.startswith("#")][1:]
+table = numpy.array([[float(x) for x in r.split(",")] for r in rows])
+assert 18 < table[:, 2].max() - table[:, 2].min() < 22, "CH1's volts at x10"
+assert 270 < table[:, 3].max() - table[:, 3].min() < 330, "CH2's volts at x100"
+a = numpy.load(w + "/p.npy")
+assert numpy.allclose(a[:, 1:], table[:, 2:], atol=1e-9), "npy volts at the tips"
+PY
+
 # The files come from one table: a format's name is its option.
 for f in $("$build/quarvix-export" --help | sed -n 's/^  --\([a-z0-9]*\) OUT\..*/\1/p'); do
     "$build/quarvix-cli" --help | grep -q -- "^  --$f " || { echo "FAIL quarvix-cli lacks --$f"; fail=1; }

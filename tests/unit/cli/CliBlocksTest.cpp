@@ -94,7 +94,7 @@ TEST(CliBlocks, RowsAreTheInstrumentsPairsInExportNumbersWithTheBlockNumber) {
 TEST(CliBlocks, ProbeFactorsWriteTheTipsVolts) {
     const qv::BlockStore block = MakeBlock(3);
     std::ostringstream out;
-    qv::BlockCsv csv("-", out, {10, 100});
+    qv::BlockCsv csv("-", out, qv::ExportOptions{}, {10, 100});
     ASSERT_TRUE(csv.Block(1, block, qv::FrontPanel{}, qv::InstrumentIdentity{}));
     ASSERT_TRUE(csv.Finish());
     EXPECT_NE(out.str().find("# CH1: ON, DC, 2 V/div, probe x10 (20 V/div at its tip)\n"), std::string::npos)
