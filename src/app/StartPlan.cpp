@@ -10,6 +10,7 @@
 #include "panel/ZeroCalibration.h"
 #include "platform/FileFolders.h"
 #include "platform/RegularFile.h"
+#include "platform/Translation.h"
 
 namespace qv {
 
@@ -44,13 +45,13 @@ void ProvideDemoCalibration(const std::string& dataFolder) {
 bool PlanStart(const CommandLine& line, FrameStart& start, DemoLink& demo, std::string& problem) {
     if (line.port) {
         if (line.demo) {
-            problem = "--demo connects to the simulator; it cannot be combined with --port";
+            problem = Translate("--demo connects to the simulator; it cannot be combined with --port");
             return false;
         }
         if (MakeSystemSerialPorts()->PortNumberFromText(*line.port) == kInvalidPort) {
-            problem = "\"" + *line.port +
-                      "\" is not a serial port name; give a device path such as /dev/ttyUSB0, "
-                      "/dev/ttyACM0 or /dev/rfcomm0, or COMn";
+            problem = Translated("\"%s\" is not a serial port name; give a device path such as /dev/ttyUSB0, "
+                                 "/dev/ttyACM0 or /dev/rfcomm0, or COMn",
+                                 *line.port);
             return false;
         }
         start.port = *line.port;
@@ -58,11 +59,11 @@ bool PlanStart(const CommandLine& line, FrameStart& start, DemoLink& demo, std::
     if (line.log) {
         // Playback and live capture exclude each other.
         if (line.demo) {
-            problem = "a log is opened in playback; it cannot be combined with --demo";
+            problem = Translate("a log is opened in playback; it cannot be combined with --demo");
             return false;
         }
         if (line.log->empty()) {
-            problem = "the log's name is empty";
+            problem = Translate("the log's name is empty");
             return false;
         }
         // Named from the folder the program was started in; whether it is a
@@ -72,7 +73,7 @@ bool PlanStart(const CommandLine& line, FrameStart& start, DemoLink& demo, std::
     std::optional<std::string> explicitFolder;
     if (line.dir) {
         if (line.dir->empty()) {
-            problem = "--dir needs a folder";
+            problem = Translate("--dir needs a folder");
             return false;
         }
         explicitFolder = AbsolutePath(*line.dir);
@@ -82,7 +83,7 @@ bool PlanStart(const CommandLine& line, FrameStart& start, DemoLink& demo, std::
     // made quietly, and a file that cannot be written there is not saved,
     // as anywhere else.
     if (explicitFolder && !MakeFolder(*explicitFolder)) {
-        problem = "cannot use the folder \"" + *explicitFolder + "\" for the program's files";
+        problem = Translated("cannot use the folder \"%s\" for the program's files", *explicitFolder);
         return false;
     }
     MakeFolder(start.folders.settings);

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/Translation.h"
+
 namespace qv {
 
 const char* const kManualProject = "quarvix.hhp";
@@ -27,14 +29,14 @@ std::string FindManualFolder(const std::vector<std::string>& folders, const std:
 }
 
 std::string ManualMissingMessage(const std::vector<std::string>& folders) {
-    std::string text = "The Quarvix manual was not found.\nIt was looked for in:\n";
+    std::string text = std::string(Translate("The Quarvix manual was not found.\nIt was looked for in:")) + "\n";
     for (const std::string& folder : folders) text += "  " + folder + "\n";
-    text += "\nInstall the program again, or build it again from its source folder.";
+    text += std::string("\n") + Translate("Install the program again, or build it again from its source folder.");
     return text;
 }
 
 std::string ManualUnreadableMessage(const std::string& folder) {
-    return "The Quarvix manual in " + folder + " cannot be read.\n\nInstall the program again.";
+    return Translated("The Quarvix manual in %s cannot be read.\n\nInstall the program again.", folder);
 }
 
 }  // namespace qv

@@ -48,6 +48,13 @@ expect analyser es_ES.UTF-8 "Muestra un registro de Quarvix"
 # The label tables stay as the instrument names them, in any language.
 expect quarvix-cli de_DE.UTF-8 '"500 mV/div"'
 
+# A mistake on the command line is told in the language too, with status 2.
+err=$(env -u DISPLAY LANG=de_DE.UTF-8 LANGUAGE= LC_ALL= LC_MESSAGES= "$prog" --demo --port /dev/ttyUSB0 2>&1 >/dev/null)
+status=$?
+[ $status -eq 2 ] || { echo "FAIL quarvix --demo --port under German: status $status"; fail=1; }
+printf '%s\n' "$err" | grep -qF "lässt sich nicht mit --port verbinden" ||
+    { echo "FAIL quarvix --demo --port under German said: $err"; fail=1; }
+
 # The converter's CSV under German: the bytes of the C locale's.
 for locale in C de_DE.UTF-8 fr_FR.UTF-8; do
     env LANG="$locale" LC_ALL="$locale" "$build/quarvix-export" "$data/fixture.log" --csv "$work/$locale.csv" \
