@@ -143,7 +143,8 @@ namespace {
 std::string WindowsReason(int code, const std::string& systemText) {
     std::string text = CleanDeviceText(systemText, 160);
     while (!text.empty() && (text.back() == '.' || text.back() == ' ')) text.pop_back();
-    return "Windows error " + std::to_string(code) + (text.empty() ? std::string() : ": " + text);
+    return text.empty() ? Translated("Windows error %s", std::to_string(code))
+                        : Translated("Windows error %s: %s", std::to_string(code), text);
 }
 
 }  // namespace
@@ -155,32 +156,39 @@ std::string ExplainWindowsOpenFailure(const std::string& portText, const std::st
     case OpenFault::None:
         return std::string();
     case OpenFault::NoName:
-        if (CleanDeviceText(portText).empty()) return "No port is chosen. Pick one from the list, or type one such as COM3.";
-        return "\"" + CleanDeviceText(portText) +
-               "\" is not a serial port name. Pick a port from the list, or type one such as COM3.";
+        if (CleanDeviceText(portText).empty())
+            return Translate("No port is chosen. Pick one from the list, or type one such as COM3.");
+        return Translated("\"%s\" is not a serial port name. Pick a port from the list, or type one such as COM3.",
+                          CleanDeviceText(portText));
     case OpenFault::Missing:
         if (error.error == kWinSemaphoreTimeout || error.error == kWinDeviceNotConnected)
-            return port + " is there, but the device behind it did not answer (" + why +
-                   "). A Bluetooth port reaches the instrument only while it is switched on and in range: "
-                   "switch it on, then press Connect again.";
-        return "There is no " + port +
-               " on this computer. Check that the instrument is plugged in or paired over Bluetooth, and "
-               "switched on; Device Manager lists the COM ports under \"Ports (COM & LPT)\".";
+            return Translated("%s is there, but the device behind it did not answer (%s). A Bluetooth port reaches "
+                              "the instrument only while it is switched on and in range: switch it on, then press "
+                              "Connect again.",
+                              port, why);
+        return Translated("There is no %s on this computer. Check that the instrument is plugged in or paired over "
+                          "Bluetooth, and switched on; Device Manager lists the COM ports under \"Ports (COM & "
+                          "LPT)\".",
+                          port);
     case OpenFault::Busy:
         if (error.error == kWinAlreadyExists)
-            return "Another Quarvix (the window or quarvix-cli) is using " + port + ". Close it, then press Connect again.";
-        return port + " is in use by another program (" + why +
-               "): Windows lets one program at a time open a COM port. Close the other program (a terminal "
-               "program, another copy of Quarvix), then press Connect again.";
+            return Translated("Another Quarvix (the window or quarvix-cli) is using %s. Close it, then press Connect "
+                              "again.",
+                              port);
+        return Translated("%s is in use by another program (%s): Windows lets one program at a time open a COM port. "
+                          "Close the other program (a terminal program, another copy of Quarvix), then press Connect "
+                          "again.",
+                          port, why);
     case OpenFault::NoPermission:
-        return "Windows does not let this program open " + port + " (" + why +
-               "). Ask the computer's administrator whether the port is locked for your account.";
+        return Translated("Windows does not let this program open %s (%s). Ask the computer's administrator whether "
+                          "the port is locked for your account.",
+                          port, why);
     case OpenFault::NotSerial:
-        return port + " is not a serial port.";
+        return Translated("%s is not a serial port.", port);
     case OpenFault::Other:
         break;
     }
-    return port + " could not be opened (" + why + ").";
+    return Translated("%s could not be opened (%s).", port, why);
 }
 
 }  // namespace qv
