@@ -28,17 +28,25 @@ for dpi in ${QUARVIX_DPIS:-96 144 192}; do
     wine "$exe" $dpi "$(winepath -w "$work/report" 2>/dev/null)" "$(winepath -w "$work/ready" 2>/dev/null)" \
         "$(winepath -w "$work/done" 2>/dev/null)" >"$work/wine.log" 2>&1 &
     pid=$!
-    i=0
-    while [ ! -f "$work/ready" ] && kill -0 $pid 2>/dev/null && [ $i -lt 600 ]; do sleep 0.1; i=$((i + 1)); done
-    if [ -f "$work/ready" ]; then
-        sleep 0.5
-        for title in "Quarvix - Digital Storage Oscilloscope:front-panel" "About Quarvix:about"; do
-            win=$(xdotool search --name "^${title%:*}" 2>/dev/null | head -n 1)
-            shot="$shots/${title#*:}-$((dpi * 100 / 96))pc.png"
-            if [ -n "$win" ]; then import -window "$win" "$shot" 2>/dev/null; else import -window root "$shot" 2>/dev/null; fi
+    # The window, then the About box: each shot when the program says it is up.
+    for what in front-panel about; do
+        i=0
+        while ! grep -q "^$what" "$work/ready" 2>/dev/null && kill -0 $pid 2>/dev/null && [ $i -lt 600 ]; do
+            sleep 0.1
+            i=$((i + 1))
         done
+        grep -q "^$what" "$work/ready" 2>/dev/null || break
+        sleep 0.5
+        case $what in
+        front-panel) title="Quarvix - Digital Storage Oscilloscope" ;;
+        about) title="About Quarvix" ;;
+        esac
+        win=$(xdotool search --name "^$title" 2>/dev/null | head -n 1)
+        shot="$shots/$what-$((dpi * 100 / 96))pc.png"
+        if [ -n "$win" ]; then import -window "$win" "$shot" 2>/dev/null; else import -window root "$shot" 2>/dev/null; fi
+        rm -f "$work/ready"
         touch "$work/done"
-    fi
+    done
     wait $pid
     result=$?
     pid=""

@@ -4,8 +4,8 @@
 // Wine's LogPixels) the window must know that DPI, the controls must be
 // laid out at that scale, no shown control may overlap another or leave its
 // panel, and every text a control can show must fit it at its font; the
-// About box's texts must fit it too. Then both stay up until the calling
-// script has taken its screenshots.
+// About box's texts must fit it too. Each stays up on its own until the
+// calling script has taken its screenshot.
 //   win32_panel_fit.exe <dpi> <report file> <ready file> <done file>
 // Exit status 0 when everything fits, 1 otherwise, 2 on a usage error.
 #include <wx/app.h>
@@ -215,34 +215,54 @@ public:
     }
 
 private:
+    // The window, then the About box, each up on its own for the script's
+    // screenshot: the ready file names what is up, the done file says the
+    // screenshot is taken (or ten seconds pass).
     void Step() {
-        if (!m_measuredYet) {
-            m_measuredYet = true;
-            CheckPanel(m_check, m_frame);
-            // The About box beside it, as its button opens it (not modal,
-            // so the check goes on).
-            m_about = new AboutDialog(m_frame);
-            m_about->Show();
-            m_timer.Start(500, wxTIMER_ONE_SHOT);
-            return;
+        switch (m_phase) {
+            case 0:
+                CheckPanel(m_check, m_frame);
+                Ready("front-panel");
+                break;
+            case 1:
+                if (Waiting()) return;
+                wxRemoveFile(wxString::FromUTF8(m_check.done.c_str()));
+                // As its button opens it, but not modal, so the check goes on.
+                m_about = new AboutDialog(m_frame);
+                m_about->Show();
+                ++m_phase;
+                m_timer.Start(500, wxTIMER_ONE_SHOT);
+                return;
+            case 2: {
+                CheckAbout(m_check, m_about);
+                std::ofstream report(m_check.report);
+                report << "at " << m_check.dpi << " DPI: " << m_check.measured << " texts measured, "
+                       << m_check.faults.size() << " faults\n";
+                for (const std::string& f : m_check.faults) report << "  " << f << "\n";
+                report.close();
+                Ready("about");
+                break;
+            }
+            default:
+                if (Waiting()) return;
+                m_about->Destroy();
+                m_frame->Close(true);
+                return;
         }
-        if (!m_aboutChecked) {
-            m_aboutChecked = true;
-            CheckAbout(m_check, m_about);
-            std::ofstream report(m_check.report);
-            report << "at " << m_check.dpi << " DPI: " << m_check.measured << " texts measured, "
-                   << m_check.faults.size() << " faults\n";
-            for (const std::string& f : m_check.faults) report << "  " << f << "\n";
-            std::ofstream(m_check.ready) << "ready\n";
-            m_started = wxGetLocalTimeMillis();
-        }
-        // The script's screenshot, or ten seconds, whichever comes first.
-        if (!wxFileExists(wxString::FromUTF8(m_check.done.c_str())) && wxGetLocalTimeMillis() - m_started < 10000) {
-            m_timer.Start(100, wxTIMER_ONE_SHOT);
-            return;
-        }
-        m_about->Destroy();
-        m_frame->Close(true);
+        ++m_phase;
+        m_timer.Start(100, wxTIMER_ONE_SHOT);
+    }
+
+    void Ready(const char* what) {
+        std::ofstream(m_check.ready) << what << "\n";
+        m_started = wxGetLocalTimeMillis();
+    }
+
+    bool Waiting() {
+        if (wxFileExists(wxString::FromUTF8(m_check.done.c_str())) || wxGetLocalTimeMillis() - m_started >= 10000)
+            return false;
+        m_timer.Start(100, wxTIMER_ONE_SHOT);
+        return true;
     }
 
     Check& m_check;
@@ -250,8 +270,7 @@ private:
     wxTimer m_timer;
     wxString m_folder;
     AboutDialog* m_about = nullptr;
-    bool m_measuredYet = false;
-    bool m_aboutChecked = false;
+    int m_phase = 0;
     wxLongLong m_started;
 };
 
