@@ -180,8 +180,7 @@ bool DrawChannel(DrawSurface& s, const ScreenSnapshot& snap, const View& view, i
     }
     auto drawLiveOf = [&](DrawSurface& into, const int* data) {
         if (view.zoomed)
-            DrawStraightTrace(into, data + view.zoom.first, view.zoom.available, view.zoom.count, snap.drawStyle,
-                              DotShape::TwoByTwo, rows);
+            DrawZoomedTrace(into, data + view.zoom.first, view.zoom.available, view.zoom.count, snap.drawStyle, rows);
         else
             DrawLiveTrace(into, data + view.window.start, view.step, snap.drawStyle, rows);
     };
@@ -493,9 +492,9 @@ RenderResult RenderScope(const ScreenSnapshot& snap, DrawSurface& s) {
             DrawRollTrace(s, result.mathData.data(), view.screenPairs, snap.drawStyle, snap.rollPos,
                           DotShape::TwoByTwo, true, rows);
         else if (view.zoomed)
-            DrawStraightTrace(s, result.mathData.data() + view.zoom.first,
-                              std::min(view.zoom.available, mathCount - view.zoom.first), view.zoom.count,
-                              snap.drawStyle, DotShape::TwoByTwo, rows);
+            DrawZoomedTrace(s, result.mathData.data() + view.zoom.first,
+                            std::min(view.zoom.available, mathCount - view.zoom.first), view.zoom.count,
+                            snap.drawStyle, rows);
         else
             DrawStraightTrace(s, result.mathData.data() + view.window.start, mathCount - view.window.start,
                               500 / view.step, snap.drawStyle, DotShape::TwoByTwo, rows);

@@ -62,6 +62,37 @@ void DrawStairInterval(DrawSurface& s, int a, int b, int x, int step, const Trac
     for (int i = 1; i < n; ++i) s.DrawLine(points[i - 1][0], points[i - 1][1], points[i][0], points[i][1]);
 }
 
+// The curve style over a zoomed interval from x0 to x1: the spline from b
+// to c through their neighbours a and d, a segment per column.
+void DrawZoomedCurve(DrawSurface& s, int a, int b, int c, int d, int x0, int x1, const TraceRows& rows) {
+    const int width = x1 - x0;
+    int previousRow = rows.Row(b);
+    for (int j = 1; j <= width; ++j) {
+        const double v = InterpolateSpline(a, b, c, d, static_cast<double>(j) / width);
+        const int row = rows.Row(std::trunc(v));
+        s.DrawLine(x0 + j - 1, previousRow, x0 + j, row);
+        previousRow = row;
+    }
+}
+
+// The stair style over a zoomed interval: a step of (b - a) / width per
+// column, then the jump into b, as the live style draws them.
+void DrawZoomedStairs(DrawSurface& s, int a, int b, int x0, int x1, const TraceRows& rows) {
+    const int width = x1 - x0;
+    const double d = static_cast<double>((b - a) / width);
+    auto level = [&](int i) { return rows.Row(static_cast<double>(a) + i * d); };
+    int x = x0, y = level(0);
+    for (int i = 1; i < width; ++i) {
+        s.DrawLine(x, y, x0 + i, y);
+        x = x0 + i;
+        const int next = level(i);
+        if (next != y) s.DrawLine(x, y, x, next);
+        y = next;
+    }
+    s.DrawLine(x, y, x1, y);
+    s.DrawLine(x1, y, x1 + 1, rows.Row(b));
+}
+
 }  // namespace
 
 int TraceRows::Row(double value) const {
@@ -101,6 +132,26 @@ void DrawStraightTrace(DrawSurface& s, const int* v, int available, int screenPa
         } else {
             if (k >= available) break;
             DrawDot(s, x, rows.Row(v[k]), dots);
+        }
+    }
+}
+
+void DrawZoomedTrace(DrawSurface& s, const int* v, int available, int count, int drawStyle, const TraceRows& rows) {
+    if (drawStyle != 1 && drawStyle != 2) {
+        DrawStraightTrace(s, v, available, count, drawStyle, DotShape::TwoByTwo, rows);
+        return;
+    }
+    const int n = ScreenIntervals(count);
+    for (int k = 0; k < n && k + 1 < available; ++k) {
+        const int x0 = TraceX(k, count), x1 = TraceX(k + 1, count);
+        if (x1 - x0 < 2) {
+            s.DrawLine(x0, rows.Row(v[k]), x1, rows.Row(v[k + 1]));
+        } else if (drawStyle == 1) {
+            // The block's own samples stand beside its ends.
+            const int before = v[k > 0 ? k - 1 : k], after = v[k + 2 < available ? k + 2 : k + 1];
+            DrawZoomedCurve(s, before, v[k], v[k + 1], after, x0, x1, rows);
+        } else {
+            DrawZoomedStairs(s, v[k], v[k + 1], x0, x1, rows);
         }
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The time-domain traces: the three draw styles of live data, the roll
-// display of the slow time bases and the straight-line traces of the math
-// channel and of a played-back log.
+// The time-domain traces: the three draw styles of live data, at the time
+// base's own scale and zoomed, the roll display of the slow time bases and
+// the straight-line traces of a played-back log.
 #include "screen/DrawSurface.h"
 
 namespace qv {
@@ -31,6 +31,15 @@ void DrawLiveTrace(DrawSurface& s, const int* p, int step, int drawStyle, const 
 // screenPairs pairs span the screen (TraceX).
 void DrawStraightTrace(DrawSurface& s, const int* v, int available, int screenPairs, int drawStyle,
                        DotShape dots, const TraceRows& rows);
+
+// A zoomed-in live window: count elements across the screen from v[0],
+// reading only v[0] .. v[available - 1], in draw style 0, 1 or 2 as the
+// time base's own scale draws them. Where an interval is wider than a
+// column the curve style follows the spline through its neighbours and the
+// stair style steps across it in equal steps, then jumps into the next
+// sample; narrower intervals are straight segments, as there is no room
+// for more.
+void DrawZoomedTrace(DrawSurface& s, const int* v, int available, int count, int drawStyle, const TraceRows& rows);
 
 // The roll display from sample 0, screenPairs of them across the screen:
 // segments starting at rollPos - 1 .. rollPos + 10 are left out around the

@@ -4,10 +4,16 @@
 // the renderer draws zoomed (and that the own scale draws as before).
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "dsp/Spline.h"
 #include "screen/PixelSurface.h"
 #include "screen/ScreenMouse.h"
 #include "screen/ScreenRenderer.h"
 #include "screen/TimeZoom.h"
+#include "screen/TraceDrawing.h"
 #include "unit/screen/ScreenTestSupport.h"
 
 namespace qv {
@@ -184,14 +190,99 @@ TEST(ZoomedRender, TenUnitsAnElementAtTheMost) {
     ScreenSnapshot s = Ramp();
     s.zoom = 50;
     s.zoomOffset = 100;
+    s.drawStyle = 0;  // a dot per element: their columns tell the spacing
     const test::Recorded r = test::Render(s);
-    const auto lines = test::OfColour(r.all(), test::Kind::Line, test::kCh1, 2);
-    ASSERT_FALSE(lines.empty());
-    for (const Primitive& p : lines) EXPECT_GE(std::abs(p.x2 - p.x1), 10);
+    const auto dots = test::OfColour(r.all(), test::Kind::Point, test::kCh1, 2);
+    ASSERT_FALSE(dots.empty());
+    std::vector<int> columns;
+    for (const Primitive& p : dots)
+        if (columns.empty() || p.x1 > columns.back() + 1) columns.push_back(p.x1);
+    ASSERT_EQ(columns.size(), 50u);
+    for (std::size_t i = 1; i < columns.size(); ++i) EXPECT_EQ(columns[i] - columns[i - 1], 10);
     EXPECT_EQ(r.result.shownOffset, 100);
     // The POS marker stands at the window's part of the bar.
     ASSERT_TRUE(r.result.rects.hOffset.has_value());
     EXPECT_EQ(r.result.rects.hOffset->x, 10 + 100 * 500 / 510);
+}
+
+// A sine of eight elements a period, zoomed in to ten units an element.
+ScreenSnapshot ZoomedSine(int drawStyle) {
+    ScreenSnapshot s = Ramp();
+    for (int i = 0; i < 1024; ++i) s.channels[0].data[i] = static_cast<int>(std::lround(80 * std::sin(i * 0.785398)));
+    s.zoom = 50;
+    s.zoomOffset = 100;
+    s.drawStyle = drawStyle;
+    return s;
+}
+
+// The row the trace reaches at a column, from the segment that ends there.
+std::optional<int> RowAt(const std::vector<Primitive>& lines, int x) {
+    for (const Primitive& p : lines)
+        if (p.x2 == x && p.x1 == x - 1) return p.y2;
+    return std::nullopt;
+}
+
+TEST(ZoomedRender, CurvesFollowTheSplineBetweenElements) {
+    const ScreenSnapshot s = ZoomedSine(1);
+    const test::Recorded r = test::Render(s);
+    const auto lines = test::OfColour(r.all(), test::Kind::Line, test::kCh1, 2);
+    // A segment a column, across the whole width.
+    ASSERT_GE(lines.size(), 480u);
+    for (const Primitive& p : lines) EXPECT_EQ(p.x2 - p.x1, 1);
+    const TraceRows rows{s.channels[0].zeroY, false};
+    const int* v = s.channels[0].data.data() + r.result.shownOffset + 2;
+    int offLine = 0;
+    for (int k = 1; k < 48; ++k) {
+        for (int j = 1; j <= 10; ++j) {
+            const double spline = InterpolateSpline(v[k - 1], v[k], v[k + 1], v[k + 2], j / 10.0);
+            const std::optional<int> row = RowAt(lines, 10 + k * 10 + j);
+            ASSERT_TRUE(row.has_value()) << k << " " << j;
+            EXPECT_EQ(*row, rows.Row(std::trunc(spline))) << k << " " << j;
+            // Not the straight segment between the elements.
+            offLine += *row != rows.Row(std::trunc(v[k] + (v[k + 1] - v[k]) * j / 10.0));
+        }
+    }
+    EXPECT_GT(offLine, 50);
+}
+
+TEST(ZoomedRender, StairsStepAcrossEachElement) {
+    const ScreenSnapshot s = ZoomedSine(2);
+    const test::Recorded r = test::Render(s);
+    const auto lines = test::OfColour(r.all(), test::Kind::Line, test::kCh1, 2);
+    ASSERT_FALSE(lines.empty());
+    const TraceRows rows{s.channels[0].zeroY, false};
+    const int* v = s.channels[0].data.data() + r.result.shownOffset + 2;
+    int flats = 0, risers = 0;
+    for (const Primitive& p : lines) {
+        // Flats and risers, and the one-column jump into each element.
+        const bool flat = p.y1 == p.y2 && p.x2 - p.x1 == 1, riser = p.x1 == p.x2, jump = p.x2 - p.x1 == 1;
+        EXPECT_TRUE(flat || riser || jump) << p.x1 << "," << p.y1 << " " << p.x2 << "," << p.y2;
+        flats += flat;
+        risers += riser;
+    }
+    EXPECT_GT(flats, 300);
+    EXPECT_GT(risers, 100);
+    // Each element's interval starts on the element and steps toward the next.
+    for (int k = 0; k < 48; ++k) {
+        const int x0 = 10 + k * 10;
+        bool starts = false;
+        for (const Primitive& p : lines) starts |= p.x1 == x0 && p.x2 == x0 + 1 && p.y1 == rows.Row(v[k]);
+        EXPECT_TRUE(starts) << k;
+    }
+}
+
+// Zoomed out past a column an element, curves and stairs are straight
+// segments, one per element, reading no further than the block.
+TEST(ZoomedRender, NarrowIntervalsAreStraight) {
+    for (int style : {1, 2}) {
+        ScreenSnapshot s = ZoomedSine(style);
+        s.zoom = 510;
+        s.zoomOffset = 0;
+        const test::Recorded r = test::Render(s);
+        const auto lines = test::OfColour(r.all(), test::Kind::Line, test::kCh1, 2);
+        EXPECT_GE(lines.size(), 400u) << style;
+        EXPECT_LE(lines.size(), 510u) << style;
+    }
 }
 
 TEST(ZoomedRender, RollAndPlaybackKeepTheirOwnWindows) {
