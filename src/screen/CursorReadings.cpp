@@ -92,15 +92,27 @@ CursorScales CursorScalesOf(const ScreenSnapshot& snap) {
 
 CursorPlaces KeepCursorsInPlace(const CursorPlaces& places, const CursorScales& from, const CursorScales& to) {
     CursorPlaces kept = places;
+    // A pair whose times or levels all lie beyond the new screen would stand
+    // on one edge, one cursor over the other with their readouts on top of
+    // each other: it starts again at its first places instead.
+    const CursorPlaces start;
     if (from.axis != to.axis && from.axis.secondsPerUnit > 0 && to.axis.secondsPerUnit > 0) {
         kept.x1 = ColumnAtSeconds(CursorSeconds(places.x1, from.axis), to.axis);
         kept.x2 = ColumnAtSeconds(CursorSeconds(places.x2, from.axis), to.axis);
+        if (kept.x1 == kept.x2 && places.x1 != places.x2) {
+            kept.x1 = start.x1;
+            kept.x2 = start.x2;
+        }
     }
     if (from.voltsPerDiv != to.voltsPerDiv && from.voltsPerDiv > 0 && to.voltsPerDiv > 0) {
         kept.y1 = RowAtVolts(CursorVolts(places.y1, from.zeroY, from.inverted, from.voltsPerDiv), to.zeroY,
                              to.inverted, to.voltsPerDiv);
         kept.y2 = RowAtVolts(CursorVolts(places.y2, from.zeroY, from.inverted, from.voltsPerDiv), to.zeroY,
                              to.inverted, to.voltsPerDiv);
+        if (kept.y1 == kept.y2 && places.y1 != places.y2) {
+            kept.y1 = start.y1;
+            kept.y2 = start.y2;
+        }
     }
     return kept;
 }

@@ -55,11 +55,13 @@ struct CursorScales {
 CursorScales CursorScalesOf(const ScreenSnapshot& snap);
 
 struct CursorPlaces {
-    int x1 = 10, x2 = 60, y1 = 315, y2 = 330;
+    int x1 = kStartCursorX1, x2 = kStartCursorX2, y1 = kStartCursorY1, y2 = kStartCursorY2;
     bool operator==(const CursorPlaces& o) const { return x1 == o.x1 && x2 == o.x2 && y1 == o.y1 && y2 == o.y2; }
 };
 // The places that read the same seconds and volts at the new scales; a
-// scale that cannot be read (GND, no time) leaves its cursors as they are.
+// scale that cannot be read (GND, no time) leaves its cursors as they are,
+// and a pair the new scale would fold onto one place starts again at its
+// first places.
 CursorPlaces KeepCursorsInPlace(const CursorPlaces& places, const CursorScales& from, const CursorScales& to);
 
 // The readouts beside each cursor: "+1.25 ms" ("1.25 ms" from the left

@@ -94,7 +94,32 @@ TEST(KeepCursorsInPlace, SameSecondsAtANewTimeBase) {
     EXPECT_EQ(kept.y1, 100);
     // A time beyond the new screen stands at its edge.
     to.axis = TimeAxisOf(Live(7));  // 50 us/div
-    EXPECT_EQ(KeepCursorsInPlace(CursorPlaces{158, 258, 100, 200}, from, to).x2, 510);
+    const CursorPlaces edge = KeepCursorsInPlace(CursorPlaces{60, 258, 100, 200}, from, to);
+    EXPECT_EQ(edge.x2, 510);
+    EXPECT_LT(edge.x1, 510);
+}
+
+// Both cursors of a pair beyond the new screen would stand on one edge, one
+// over the other: the pair starts again at its first places. A pair the
+// user put on one place stays there.
+TEST(KeepCursorsInPlace, APairFoldedOntoOneEdgeStartsAgain) {
+    const CursorPlaces start;
+    CursorScales from, to;
+    from.axis = TimeAxisOf(Live(12));  // 5 ms/div
+    to.axis = TimeAxisOf(Live(7));     // 50 us/div: both times far right
+    from.voltsPerDiv = 0.05;
+    to.voltsPerDiv = 5.0;  // both levels within one row of the zero line
+    from.zeroY = to.zeroY = 180;
+    const CursorPlaces kept = KeepCursorsInPlace(CursorPlaces{300, 400, 170, 175}, from, to);
+    EXPECT_EQ(kept.x1, start.x1);
+    EXPECT_EQ(kept.x2, start.x2);
+    EXPECT_EQ(kept.y1, start.y1);
+    EXPECT_EQ(kept.y2, start.y2);
+    const CursorPlaces together = KeepCursorsInPlace(CursorPlaces{300, 300, 170, 170}, from, to);
+    EXPECT_EQ(together.x1, 510);
+    EXPECT_EQ(together.x2, 510);
+    EXPECT_EQ(together.y1, together.y2);
+    EXPECT_NE(together.y1, start.y1);
 }
 
 TEST(CursorTrack, YCursorsStandOnTheTraceAtTheirXCursors) {
