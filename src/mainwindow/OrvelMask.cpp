@@ -20,7 +20,7 @@ constexpr int kMaskFirst = 2;
 // The trigger's jitter along time, in samples either side.
 constexpr int kMaskJitter = 2;
 
-const wxString kMaskWildcard = "Quarvix masks (*.qvmask)|*.qvmask";
+const char kMaskWildcard[] = wxTRANSLATE("Quarvix masks (*.qvmask)|*.qvmask");
 
 }  // namespace
 
@@ -62,7 +62,7 @@ void OrvelFrame::SwitchMaskTest(bool on) {
 }
 
 void OrvelFrame::LoadMask() {
-    wxFileDialog dialog(this, _("Load a mask"), m_maskFolder, wxEmptyString, kMaskWildcard,
+    wxFileDialog dialog(this, _("Load a mask"), m_maskFolder, wxEmptyString, wxGetTranslation(kMaskWildcard),
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (ShowModalDialog(dialog) != wxID_OK) return;
     const wxString path = dialog.GetPath();
@@ -81,7 +81,7 @@ void OrvelFrame::LoadMask() {
 void OrvelFrame::SaveMask() {
     if (!m_mask) return;
     wxFileDialog dialog(this, _("Save the mask"), m_maskFolder,
-                        wxString::FromUTF8(qv::FreshFileName(LocalTimeNow())) + qv::kMaskFileExtension, kMaskWildcard,
+                        wxString::FromUTF8(qv::FreshFileName(LocalTimeNow())) + qv::kMaskFileExtension, wxGetTranslation(kMaskWildcard),
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (ShowModalDialog(dialog) != wxID_OK) return;
     wxString path = dialog.GetPath();
