@@ -8,6 +8,7 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "mainwindow/OrvelFrame.h"
 #include "settings/MaskFile.h"
