@@ -303,6 +303,14 @@ TEST_F(ScreenModesGui, MenuEntriesHaveTipsAndFollowWhatIsHeld) {
     EXPECT_FALSE(menu->FindItem(menu->FindItem("Clear REF A"))->IsEnabled());
     EXPECT_FALSE(menu->FindItem(menu->FindItem("Clear persistence"))->IsEnabled());
     EXPECT_TRUE(menu->FindItem(menu->FindItem("Off"))->IsChecked());
+    // The references' colours are the view options' (no button holds them).
+    qv::ViewOptions o = Probe(frame).m_viewOptions;
+    o.refAColour = qv::Rgb{12, 200, 34};
+    o.refBColour = qv::Rgb{210, 5, 99};
+    frame->ChangeViewOptions(o);
+    EXPECT_EQ(frame->ReadDisplayColours()[qv::DisplayColour::RefA], (qv::Rgb{12, 200, 34}));
+    EXPECT_EQ(frame->ReadDisplayColours()[qv::DisplayColour::RefB], (qv::Rgb{210, 5, 99}));
+    EXPECT_EQ(qv::ReadViewOptionsFile(dir.File(qv::kViewOptionsFileName)).refBColour, (qv::Rgb{210, 5, 99}));
     for (int id = wxID_HIGHEST + 1520; id <= wxID_HIGHEST + 1559; ++id)
         if (wxMenuItem* item = menu->FindItem(id)) {
             EXPECT_FALSE(item->GetItemLabelText().empty());
