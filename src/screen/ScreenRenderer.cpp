@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 
-#include "dsp/BlockMeasurements.h"
 #include "screen/ChannelLooks.h"
 #include "screen/CursorReadings.h"
 #include "screen/Cursors.h"
@@ -329,7 +328,7 @@ void DrawXyScreen(DrawSurface& s, const ScreenSnapshot& snap, const View& view) 
     const DisplayColours& colours = snap.colours;
     const ScreenChannel& ch1 = snap.channels[0];
     const ScreenChannel& ch2 = snap.channels[1];
-    DrawXyLabels(s, VoltsPerDiv(ch1.voltsIndex), VoltsPerDiv(ch2.voltsIndex), colours[DisplayColour::Ch1],
+    DrawXyLabels(s, ProbeVoltsPerDiv(ch1), ProbeVoltsPerDiv(ch2), colours[DisplayColour::Ch1],
                  colours[DisplayColour::Ch2]);
     TracePersistence* persistence = PersistenceOf(snap, view);
     if (persistence) persistence->Draw(s, {colours[DisplayColour::Ch1], colours[DisplayColour::Ch2]});
@@ -383,10 +382,12 @@ std::optional<ReferenceTrace> ShownTraceAsReference(const ScreenSnapshot& snap, 
     const View view = MakeView(snap, logs);
     const ShownValues shown = ShownValuesOf(snap, view, channel);
     if (shown.count < 2 || shown.across <= 0) return std::nullopt;
-    // Ten divisions of the time base over the values across them.
+    // Ten divisions of the time base over the values across them; volts at
+    // the probe's tip, as every reading of the channel.
     const double secondsPerDiv = TimeBaseValue(snap.timeBaseSelection) * 1e-8;
     ReferenceTrace r = ReferenceFromScreenValues(shown.values, static_cast<std::size_t>(shown.count),
-                                                 VoltsPerPixel(ch.voltsIndex), secondsPerDiv * 10 / shown.across,
+                                                 ProbeVoltsPerDiv(ch) / kScreenUnitsPerDivision,
+                                                 secondsPerDiv * 10 / shown.across,
                                                  shown.across, ch.zeroY, kChannelLooks[channel].name);
     if (!IsDrawable(r)) return std::nullopt;
     // An inverted channel's reference is drawn as it was shown.

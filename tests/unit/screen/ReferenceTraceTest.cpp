@@ -193,6 +193,15 @@ TEST(ReferenceTrace, ShownTraceRoundTripsOntoTheSameRows) {
         EXPECT_EQ(lines.front().y1, 150 - first);
         EXPECT_GE(lines.back().x2, 508);
     }
+    // A x10 probe's channel is kept in volts at its tip.
+    ScreenSnapshot probed;
+    probed.channels[0].voltsIndex = 2;
+    probed.channels[0].probe = 10;
+    probed.channels[0].data.fill(25);  // half a division
+    const std::optional<ReferenceTrace> tip = ShownTraceAsReference(probed, 0);
+    ASSERT_TRUE(tip);
+    EXPECT_DOUBLE_EQ(tip->voltsPerDiv, 10.0);
+    EXPECT_FLOAT_EQ(tip->volts[0], 5.0f);
     ScreenSnapshot off;
     off.channels[0].on = false;
     EXPECT_FALSE(ShownTraceAsReference(off, 0));

@@ -103,6 +103,21 @@ TEST(XyPlot, LabelsInEachChannelsVoltsAndNoTimeMarkers) {
     }
 }
 
+TEST(XyPlot, LabelsReadAtEachProbesTip) {
+    ScreenSnapshot s = SineAgainstCosine(80);
+    s.channels[0].voltsIndex = 2;  // 1 V/div at the input
+    s.channels[0].probe = 10;
+    s.channels[1].voltsIndex = 5;  // 100 mV/div
+    s.channels[1].probe = 100;
+    const Recorded r = Render(s);
+    EXPECT_NE(FindText(r.all(), "20 V"), nullptr);   // two divisions across at x10
+    EXPECT_NE(FindText(r.all(), "-20 V"), nullptr);  // two divisions down at x100
+    for (const Primitive& p : TextsAt(r.all(), 260 + 100 - 9, kXyBottomLabelY)) EXPECT_NE(p.text, "2 V");
+    const Primitive* across = FindText(r.all(), "20 V");
+    ASSERT_NE(across, nullptr);
+    EXPECT_EQ(across->y1, kXyBottomLabelY);
+}
+
 TEST(XyPlot, DotStyleDrawsEachPairAsADot) {
     ScreenSnapshot s = SineAgainstCosine(100);
     s.drawStyle = 0;
