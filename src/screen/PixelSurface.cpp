@@ -99,6 +99,49 @@ void PixelSurface::Stamp(std::int64_t x, std::int64_t y) {
     }
 }
 
+void PixelSurface::Run(std::int64_t row, std::int64_t x0, std::int64_t x1) {
+    if (row < 0 || row >= m_height) return;
+    x0 = std::max<std::int64_t>(x0, 0);
+    x1 = std::min<std::int64_t>(x1, m_width - 1);
+    if (x0 > x1) return;
+    std::uint8_t* p = &m_pixels[(static_cast<std::size_t>(row) * m_width + static_cast<std::size_t>(x0)) * 3];
+    for (std::int64_t col = x0; col <= x1; ++col, p += 3) {
+        p[0] = m_penColour.r;
+        p[1] = m_penColour.g;
+        p[2] = m_penColour.b;
+    }
+}
+
+void PixelSurface::StampStep(std::int64_t x, std::int64_t y, bool alongX, int sign) {
+    const std::int64_t top = y - m_penWidth / 2;
+    const std::int64_t rows = static_cast<std::int64_t>(m_spot.size());
+    const std::int64_t evenTrim = m_penWidth % 2 == 0 ? 1 : 0;
+    for (std::int64_t i = 0; i < rows; ++i) {
+        const std::int64_t reach = m_spot[static_cast<std::size_t>(i)];
+        if (-reach > reach - evenTrim) continue;  // an empty row of the spot
+        if (alongX) {
+            // The spot's row moved a column: one new pixel at its front.
+            const std::int64_t edge = sign > 0 ? x + reach - evenTrim : x - reach;
+            Run(top + i, edge, edge);
+            continue;
+        }
+        // The spot moved a row: this row had the last spot's row i + sign
+        // (centred on the same column), and gains what lies beyond it.
+        const std::int64_t j = i + sign;
+        if (j < 0 || j >= rows) {
+            Run(top + i, x - reach, x + reach - evenTrim);
+            continue;
+        }
+        const std::int64_t had = m_spot[static_cast<std::size_t>(j)];
+        if (-had > had - evenTrim) {
+            Run(top + i, x - reach, x + reach - evenTrim);
+        } else if (reach > had) {
+            Run(top + i, x - reach, x - had - 1);
+            Run(top + i, x + had - evenTrim + 1, x + reach - evenTrim);
+        }
+    }
+}
+
 void PixelSurface::DrawLine(int x1, int y1, int x2, int y2) {
     const std::int64_t dx = static_cast<std::int64_t>(x2) - x1, dy = static_cast<std::int64_t>(y2) - y1;
     const bool xMajor = std::llabs(dx) >= std::llabs(dy);
@@ -129,13 +172,27 @@ void PixelSurface::DrawLine(int x1, int y1, int x2, int y2) {
     std::int64_t r = static_cast<std::int64_t>(first % twoN);
     const std::int64_t minorFrom = xMajor ? y1 : x1;
     const bool dotted = m_penStyle == PenStyle::Dotted;
+    // A solid wide line: after its first spot, a step that keeps the other
+    // coordinate adds only the spot's front edge (the same pixels, painted
+    // once).
+    const bool stepping = wide && !dotted;
+    std::int64_t lastMinor = 0;
+    bool haveLast = false;
     for (std::int64_t t = tLo; t <= tHi; ++t) {
         if (!dotted || t % kDotPeriod < kDotOn) {
             const std::int64_t major = from + majorSign * t, minor = minorFrom + minorSign * q;
-            if (xMajor)
+            if (stepping && haveLast && minor == lastMinor) {
+                if (xMajor)
+                    StampStep(major, minor, true, static_cast<int>(majorSign));
+                else
+                    StampStep(minor, major, false, static_cast<int>(majorSign));
+            } else if (xMajor) {
                 Stamp(major, minor);
-            else
+            } else {
                 Stamp(minor, major);
+            }
+            lastMinor = minor;
+            haveLast = true;
         }
         r += 2 * m;
         if (r >= twoN) {

@@ -70,6 +70,11 @@ public:
 private:
     void Plot(std::int64_t x, std::int64_t y);
     void Stamp(std::int64_t x, std::int64_t y);
+    // A wide pen's spot one step along a line from the last one, with the
+    // other coordinate the same: only the pixels the last spot left, so a
+    // line costs its edges instead of a whole spot a step.
+    void StampStep(std::int64_t x, std::int64_t y, bool alongX, int sign);
+    void Run(std::int64_t row, std::int64_t x0, std::int64_t x1);
     const TextImage& Laid(const std::string& text);
 
     int m_width = 0;

@@ -82,6 +82,35 @@ INSTANTIATE_TEST_SUITE_P(Octants, LineDirections,
                                            Ends{50, 50, 80, 80}, Ends{50, 50, 20, 80}, Ends{50, 50, 20, 20},
                                            Ends{50, 50, 80, 20}, Ends{50, 50, 51, 50}));
 
+// A wide line is the union of its pen's spot at every step, whichever way
+// it runs and wherever the picture's edge clips it: each step that keeps
+// the other coordinate adds only its spot's front edge, which must come to
+// the same pixels as whole spots.
+TEST(PixelSurface, AWideLineIsItsSpotAtEveryStep) {
+    const Ends lines[] = {{10, 50, 90, 57}, {90, 57, 10, 50}, {50, 10, 57, 90}, {57, 90, 50, 10},
+                          {20, 20, 80, 80}, {5, 40, 95, 40},  {40, 5, 40, 95},  {-20, 30, 60, 45},
+                          {30, -15, 45, 120}, {95, 10, 3, 97}, {60, 60, 61, 20}, {0, 99, 99, 98}};
+    for (int width = 2; width <= 9; ++width) {
+        for (const Ends& e : lines) {
+            const long dx = e.x2 - e.x1, dy = e.y2 - e.y1;
+            const bool xMajor = std::labs(dx) >= std::labs(dy);
+            const long n = xMajor ? std::labs(dx) : std::labs(dy), m = xMajor ? std::labs(dy) : std::labs(dx);
+            const int majorSign = (xMajor ? dx : dy) < 0 ? -1 : 1, minorSign = (xMajor ? dy : dx) < 0 ? -1 : 1;
+            PixelSurface spots(100, 100, nullptr);
+            spots.SetPen(kInk, width, qv::PenStyle::Solid);
+            for (long t = 0; t <= n; ++t) {
+                const long q = (2 * t * m + n) / (2 * std::max(n, 1L));
+                const int major = static_cast<int>((xMajor ? e.x1 : e.y1) + majorSign * t);
+                const int minor = static_cast<int>((xMajor ? e.y1 : e.x1) + minorSign * q);
+                const int x = xMajor ? major : minor, y = xMajor ? minor : major;
+                spots.DrawLine(x, y, x, y);  // a zero-length line: one whole spot
+            }
+            EXPECT_EQ(LineOf(e.x1, e.y1, e.x2, e.y2, width), Lit(spots))
+                << width << ": " << e.x1 << "," << e.y1 << " " << e.x2 << "," << e.y2;
+        }
+    }
+}
+
 TEST(PixelSurface, AZeroLengthLineOfAThinPenDrawsNothingAndAWidePenADot) {
     EXPECT_TRUE(LineOf(30, 30, 30, 30).empty());
     EXPECT_EQ(LineOf(30, 30, 30, 30, 2), (Pixels{{29, 29}, {30, 29}, {29, 30}, {30, 30}}));
