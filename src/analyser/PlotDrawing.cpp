@@ -7,6 +7,7 @@
 #include "analyser/AnalysedLog.h"
 #include "analyser/PlotText.h"
 #include "analyser/MinMaxSummary.h"
+#include "platform/Translation.h"
 
 namespace qv {
 
@@ -115,7 +116,9 @@ void DrawTimeAxis(DrawSurface& s, const AnalyserScene& scene, const PlotLayout& 
         s.DrawText(tick.label, x - 3 * static_cast<int>(tick.label.size()), bottom + 7);
     }
     (void)top;
-    s.DrawText("time (s)", left + w.Width() - 50, bottom + 22);
+    // The axis's name in the user's language, kept inside the plot's right edge.
+    const std::string axis = Translate("time (s)");
+    s.DrawText(axis, left + w.Width() - std::max(50, s.TextWidth(axis) + 5), bottom + 22);
 }
 
 void DrawStrip(DrawSurface& s, const AnalyserScene& scene, const PlotLayout& layout, int channel) {
