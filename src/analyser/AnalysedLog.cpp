@@ -219,7 +219,7 @@ const std::vector<std::string>& AnalysedLog::TraceComments() const {
 }
 
 double AnalysedLog::ValueVolts(int channel, double value) const {
-    return value * VoltsPerPixel(VoltsIndex(channel));
+    return value * VoltsPerPixel(VoltsIndex(channel)) * Probe(channel);
 }
 
 void AnalysedLog::Read(int channel, std::size_t begin, std::size_t n, int* out) const {

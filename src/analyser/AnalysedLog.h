@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "analyser/MinMaxSummary.h"
+#include "model/ProbeFactors.h"
 #include "recording/LogBody.h"
 #include "recording/LogFormat.h"
 #include "recording/LogPlayback.h"
@@ -67,8 +68,14 @@ public:
     const MinMaxSummary& Summary(int channel) const { return m_summaries[channel == 0 ? 0 : 1]; }
     int VoltsIndex(int channel) const { return channel == 0 ? m_settings.ch1Volts : m_settings.ch2Volts; }
     double Volts(int channel, std::size_t i) const;
-    // Volts of a screen value of the channel.
+    // Volts of a screen value of the channel, at the tip of its probe.
     double ValueVolts(int channel, double value) const;
+    // Each channel's probe factor (model/ProbeFactors.h): a log holds none,
+    // the user says it; every volt read of the log is at the probe's tip.
+    // A factor the table does not hold reads as x1.
+    void SetProbes(const ProbeFactors& probes) { m_probes = probes; }
+    const ProbeFactors& Probes() const { return m_probes; }
+    int Probe(int channel) const { return ProbeFactorOrOne(m_probes[channel == 0 ? 0 : 1]); }
     // Seconds between two pairs; pair i lies at i * SampleInterval().
     double SampleInterval() const { return m_sampleInterval; }
     double Duration() const { return static_cast<double>(m_count) * m_sampleInterval; }
@@ -91,6 +98,7 @@ private:
     std::size_t m_count = 0;
     MinMaxSummary m_summaries[2];
     double m_sampleInterval = 1.0;
+    ProbeFactors m_probes = kNoProbes;
     int m_rangeLow[2] = {0, 0};
     int m_rangeHigh[2] = {0, 0};
     int m_zeroOffsets[kChannelCount][kLogZeroOffsetCount] = {};

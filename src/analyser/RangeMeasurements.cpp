@@ -6,6 +6,7 @@
 #include "analyser/AnalysedLog.h"
 #include "analyser/MinMaxSummary.h"
 #include "dsp/BlockMeasurements.h"
+#include "dsp/Measurements.h"
 
 namespace qv {
 
@@ -25,8 +26,9 @@ ChannelMeasurements MeasureLogRange(const AnalysedLog& log, const MinMaxSummary&
         return {};
     }
     log.Read(channel, begin, end - begin, values.data());
-    return MeasurePixelRun(values.data(), values.size(), log.VoltsIndex(channel), log.SampleInterval(), overRange,
-                           volts);
+    return AtProbeFactor(
+        MeasurePixelRun(values.data(), values.size(), log.VoltsIndex(channel), log.SampleInterval(), overRange, volts),
+        log.Probe(channel));
 }
 
 }  // namespace qv

@@ -24,7 +24,8 @@ ExportOutcome ExportAnalysedValues(const AnalysedLog& log, const ExportOutput& o
     header.pairCount = end - first;
     header.comments = log.TraceComments();
     for (int c = 0; c < kChannelCount; ++c)
-        header.channels[static_cast<std::size_t>(c)].millivoltsPerUnit = MillivoltsPerScreenUnit(log.VoltsIndex(c));
+        header.channels[static_cast<std::size_t>(c)].millivoltsPerUnit =
+            MillivoltsPerScreenUnit(log.VoltsIndex(c)) * log.Probe(c);
 
     const std::unique_ptr<SampleWriter> writer = OpenFileWriter(output.path, FactoryOf(*output.format, output.options));
     const auto failed = [&](const WriteResult& r) {

@@ -77,10 +77,15 @@ enum {
     ID_ZOOM_OUT,
     ID_ZOOM_CURSORS,
     ID_CLEAR_CURSORS,
+    // A run of the probe table's rows per channel.
+    ID_PROBE_FIRST,
     // Two per format of the export table, in its order: the whole log, then
     // X1 to X2.
-    ID_EXPORT_FIRST,
+    ID_EXPORT_FIRST = ID_PROBE_FIRST + qv::kChannelCount * qv::kProbeFactorCount,
 };
+
+// The key of a channel's probe factor in the analyser's own file.
+wxString ProbeKey(int channel) { return wxString::Format(wxT("probe%d"), channel + 1); }
 
 int ExportId(std::size_t format, bool range) {
     return ID_EXPORT_FIRST + 2 * static_cast<int>(format) + (range ? 1 : 0);
@@ -154,7 +159,13 @@ AnalyserFrame::AnalyserFrame(const wxString& configPath)
     }
     BuildMenus();
     BuildPanels();
-    if (m_config) m_history.Load(*m_config);
+    if (m_config) {
+        m_history.Load(*m_config);
+        // A factor the table does not hold (a hand-edited file) reads as x1.
+        for (int c = 0; c < qv::kChannelCount; ++c)
+            m_probes[c] = qv::ProbeFactorOrOne(static_cast<int>(m_config->ReadLong(ProbeKey(c), qv::kDefaultProbe)));
+    }
+    ShowProbesChecked();
     CreateStatusBar(2);
     SetDropTarget(new LogDropTarget(this));
     UpdateStatus();
@@ -230,6 +241,18 @@ void AnalyserFrame::BuildMenus() {
     view->Append(ID_ZOOM_CURSORS, _("Zoom to &Cursors"));
     view->AppendSeparator();
     view->Append(ID_CLEAR_CURSORS, _("C&lear Cursors"));
+    view->AppendSeparator();
+    for (int c = 0; c < qv::kChannelCount; ++c) {
+        auto* probe = new wxMenu;
+        for (int row = 0; row < qv::kProbeFactorCount; ++row) {
+            const qv::ProbeFactor& p = qv::ProbeFactorAt(row);
+            probe->AppendRadioItem(ID_PROBE_FIRST + c * qv::kProbeFactorCount + row, wxString::FromUTF8(p.label),
+                                   wxString::Format(_("CH%d reads volts at the tip of a %s probe"), c + 1,
+                                                    wxString::FromUTF8(p.label)));
+        }
+        view->AppendSubMenu(probe, wxString::Format(_("CH%d probe"), c + 1),
+                            _("The probe's factor: readings, labels and exports in volts at its tip"));
+    }
 
     auto* bar = new wxMenuBar;
     bar->Append(file, _("&File"));
@@ -246,6 +269,7 @@ void AnalyserFrame::BuildMenus() {
     Bind(wxEVT_MENU, &AnalyserFrame::OnZoomOut, this, ID_ZOOM_OUT);
     Bind(wxEVT_MENU, &AnalyserFrame::OnZoomToCursors, this, ID_ZOOM_CURSORS);
     Bind(wxEVT_MENU, &AnalyserFrame::OnClearCursors, this, ID_CLEAR_CURSORS);
+    Bind(wxEVT_MENU, &AnalyserFrame::OnProbe, this, ID_PROBE_FIRST, ID_EXPORT_FIRST - 1);
     for (int id : {ID_SAVE_PICTURE, ID_WHOLE_LOG, ID_ZOOM_IN, ID_ZOOM_OUT, ID_CLEAR_CURSORS})
         Bind(wxEVT_UPDATE_UI, &AnalyserFrame::OnUpdateNeedsLog, this, id);
     Bind(wxEVT_UPDATE_UI, &AnalyserFrame::OnUpdateNeedsRange, this, ID_ZOOM_CURSORS);
@@ -332,6 +356,7 @@ bool AnalyserFrame::OpenLog(const wxString& path) {
             ShowMessage(_("Invalid log data."));
             return false;
     }
+    log->SetProbes(m_probes);
     // The canvas lets go of the old log before it is released.
     m_canvas->SetLog(log.get(), &log->Summary(0), &log->Summary(1));
     m_log = std::move(log);
@@ -346,9 +371,33 @@ bool AnalyserFrame::OpenLog(const wxString& path) {
     return true;
 }
 
+void AnalyserFrame::SetProbes(const qv::ProbeFactors& probes) {
+    for (int c = 0; c < qv::kChannelCount; ++c) m_probes[c] = qv::ProbeFactorOrOne(probes[c]);
+    ShowProbesChecked();
+    if (m_log) m_log->SetProbes(m_probes);
+    m_canvas->Refresh();
+    UpdateMeasurements();
+    SaveHistory();
+}
+
+void AnalyserFrame::ShowProbesChecked() {
+    for (int c = 0; c < qv::kChannelCount; ++c)
+        for (int row = 0; row < qv::kProbeFactorCount; ++row)
+            GetMenuBar()->Check(ID_PROBE_FIRST + c * qv::kProbeFactorCount + row,
+                                qv::ProbeFactorAt(row).factor == m_probes[c]);
+}
+
+void AnalyserFrame::OnProbe(wxCommandEvent& event) {
+    const int at = event.GetId() - ID_PROBE_FIRST;
+    qv::ProbeFactors probes = m_probes;
+    probes[at / qv::kProbeFactorCount] = qv::ProbeFactorAt(at % qv::kProbeFactorCount).factor;
+    SetProbes(probes);
+}
+
 void AnalyserFrame::SaveHistory() {
     if (!m_config) return;
     m_history.Save(*m_config);
+    for (int c = 0; c < qv::kChannelCount; ++c) m_config->Write(ProbeKey(c), static_cast<long>(m_probes[c]));
     // Whole or not at all: a crash or a second analyser saving at the same
     // moment never leaves a file cut short.
     wxStringOutputStream stream;
@@ -431,6 +480,7 @@ wxString AnalyserFrame::Export(const wxString& path, const std::string& formatNa
     if (!m_log || !format) return wxEmptyString;
     qv::ExportRequest request;
     request.logPath = m_log->Path();
+    request.probes = m_probes;
     const wxString target = WithExtension(path, *format);
     // A CSV that the user's spreadsheet reads, whatever the locale's
     // decimal mark; the other formats take nothing of the options here.

@@ -63,6 +63,12 @@ public:
     wxListCtrl* MeasurementList() const { return m_measurements; }
     wxStaticText* MeasurementRange() const { return m_rangeText; }
 
+    // Each channel's probe factor: the plot's volts, the measurements, the
+    // cursor readouts and the exports are at the probe's tip. Kept in the
+    // analyser's own file; a log holds none.
+    void SetProbes(const qv::ProbeFactors& probes);
+    const qv::ProbeFactors& Probes() const { return m_probes; }
+
     // The default file dialogs' folder follows the last log opened.
     wxString LastFolder() const { return m_lastFolder; }
 
@@ -87,6 +93,8 @@ private:
     void OnZoomOut(wxCommandEvent& event);
     void OnZoomToCursors(wxCommandEvent& event);
     void OnClearCursors(wxCommandEvent& event);
+    void OnProbe(wxCommandEvent& event);
+    void ShowProbesChecked();
     void OnUpdateNeedsLog(wxUpdateUIEvent& event);
     void OnUpdateNeedsRange(wxUpdateUIEvent& event);
 
@@ -94,6 +102,7 @@ private:
     wxListCtrl* m_measurements = nullptr;
     wxStaticText* m_rangeText = nullptr;
     std::unique_ptr<qv::AnalysedLog> m_log;
+    qv::ProbeFactors m_probes = qv::kNoProbes;
     // The load under way: its worker, the dialog, the loop OpenLog waits in
     // and the timer that polls the worker from that loop.
     std::unique_ptr<qv::AnalysedLogJob> m_loadJob;

@@ -23,6 +23,7 @@
 
 #include "export/ExportFormats.h"
 #include "export/TraceFileReader.h"
+#include "model/ProbeFactors.h"
 #include "gui/analyser/AnalyserGuiSupport.h"
 #include "gui/panel/PanelGuiSupport.h"
 
@@ -567,6 +568,60 @@ TEST_F(AnalyserTest, TheCsvTakesTheSeparatorAndDecimalMarkOfTheUsersLocale) {
         for (char& ch : swapped) ch = ch == ',' ? ';' : ch == '.' ? ',' : ch;
         ASSERT_EQ(comma[i], swapped) << "row " << i;
     }
+}
+
+// The View menu's probe entries: CH2 at x10 makes its measured levels, its
+// cursor volts and its exported volts ten times the input's, CH1 and the
+// times stay, and the choice is kept for the next window.
+TEST_F(AnalyserTest, AProbeFactorFromTheMenuReadsVoltsAtTheTipAndIsKept) {
+    const std::string path = dir.File("p.log");
+    ASSERT_TRUE(qvtest::MakeSimLog(path, "--seconds=1 --time-base=12"));
+    ASSERT_TRUE(frame->OpenLog(path));
+    const qv::AnalysedLog& log = *frame->Log();
+    Canvas()->SetCursors({100, 3000});
+    const auto cell = [&](int row, int column) { return frame->MeasurementList()->GetItemText(row, column); };
+    const int maxRow = static_cast<int>(qv::Measurement::Maximum), freqRow = static_cast<int>(qv::Measurement::Frequency);
+    const wxString ch1Max = cell(maxRow, 1), ch2Max = cell(maxRow, 2), ch2Freq = cell(freqRow, 2);
+    const double ch2Volts = log.Volts(1, 500);
+    ASSERT_NE(ch2Volts, 0.0);
+    ASSERT_EQ(frame->Export(dir.File("x1.csv"), AnalyserFrame::ExportFormat::Csv, false), wxString(dir.File("x1.csv")));
+
+    // "CH2 probe" > "x10", as a click on it sends it.
+    wxMenu* view = frame->GetMenuBar()->GetMenu(frame->GetMenuBar()->FindMenu(_("&View")));
+    ASSERT_NE(view, nullptr);
+    wxMenu* probe = nullptr;
+    for (wxMenuItem* item : view->GetMenuItems())
+        if (item->GetSubMenu() && item->GetItemLabelText() == wxString::Format(_("CH%d probe"), 2))
+            probe = item->GetSubMenu();
+    ASSERT_NE(probe, nullptr);
+    wxMenuItem* x10 = probe->FindItemByPosition(1);
+    ASSERT_EQ(x10->GetItemLabelText(), wxString::FromUTF8(qv::ProbeFactorAt(1).label));
+    wxCommandEvent click(wxEVT_MENU, x10->GetId());
+    frame->GetEventHandler()->ProcessEvent(click);
+    EXPECT_EQ(frame->Probes(), (qv::ProbeFactors{1, 10}));
+    EXPECT_TRUE(x10->IsChecked());
+
+    EXPECT_DOUBLE_EQ(log.Volts(1, 500), ch2Volts * 10);
+    EXPECT_EQ(cell(maxRow, 1), ch1Max);
+    EXPECT_NE(cell(maxRow, 2), ch2Max);
+    EXPECT_EQ(cell(freqRow, 2), ch2Freq);
+    ASSERT_EQ(frame->Export(dir.File("x10.csv"), AnalyserFrame::ExportFormat::Csv, false),
+              wxString(dir.File("x10.csv")));
+    const std::vector<std::string> plain = DataRows(dir.File("x1.csv")), tip = DataRows(dir.File("x10.csv"));
+    ASSERT_EQ(plain.size(), tip.size());
+    for (std::size_t i : {std::size_t{1}, std::size_t{501}, plain.size() - 1}) {
+        double t0 = 0, a0 = 0, b0 = 0, t1 = 0, a1 = 0, b1 = 0;
+        ASSERT_EQ(std::sscanf(plain[i].c_str(), "%lf,%lf,%lf", &t0, &a0, &b0), 3) << plain[i];
+        ASSERT_EQ(std::sscanf(tip[i].c_str(), "%lf,%lf,%lf", &t1, &a1, &b1), 3) << tip[i];
+        EXPECT_DOUBLE_EQ(t1, t0);
+        EXPECT_DOUBLE_EQ(a1, a0);
+        EXPECT_NEAR(b1, b0 * 10, 1e-4) << i;
+    }
+
+    // The next window reads CH2 at x10 from the analyser's own file.
+    frame->Destroy();
+    frame = new AnalyserFrame(wxString(ConfigPath()));
+    EXPECT_EQ(frame->Probes(), (qv::ProbeFactors{1, 10}));
 }
 
 }  // namespace

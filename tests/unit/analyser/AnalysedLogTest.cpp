@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 #include <cmath>
 
 #include "analyser/AnalysedLog.h"
 #include "analyser/AnalysedLogJob.h"
 #include "analyser/CursorPair.h"
+#include "analyser/RangeMeasurements.h"
+#include "analyser/TraceExport.h"
+#include "export/ExportFormats.h"
 #include "dsp/Decoding.h"
 #include "recording/LogBody.h"
 #include "recording/LogFormat.h"
@@ -248,6 +253,68 @@ TEST(CursorPair, ReadingGivesTimesAndVoltsAtBothCursorsAndTheirDifferences) {
     EXPECT_NE(lines[0].find("X2 0.002500 s"), std::string::npos) << lines[0];
     EXPECT_NE(lines[1].find("dt -60.000 ms (1/dt 16.667 Hz)"), std::string::npos) << lines[1];
     EXPECT_EQ(qv::CursorReadoutLines(log, {std::nullopt, 3}).size(), 1u);
+}
+
+// Read through a x10 or x100 probe, every volt of the log is that many times
+// the input's: the samples, the cursors, the measured levels and the
+// exports; times and frequencies stay; a factor outside the table reads as
+// x1.
+TEST(AnalysedLog, ProbeFactorsScaleEveryVoltAndNoTime) {
+    qvtest::TempDir dir;
+    const Bytes body = Ramp(400);
+    ASSERT_TRUE(qvtest::WriteFile(dir.File("p.log"), LogFile(Record(2, 4, 12), body)));
+    qv::AnalysedLog log;
+    ASSERT_EQ(log.Load(dir.File("p.log")), qv::AnalysedLogResult::Ok);
+    std::vector<float> buffer;
+    const qv::SampleRange all{0, log.Count()};
+    const qv::ChannelMeasurements plain[2] = {qv::MeasureLogRange(log, log.Summary(0), 0, all, buffer),
+                                              qv::MeasureLogRange(log, log.Summary(1), 1, all, buffer)};
+    const double volts[2] = {log.Volts(0, 77), log.Volts(1, 77)};
+    const double atCursor = log.Volts(0, 10);
+    ASSERT_NE(volts[0], 0.0);
+    ASSERT_TRUE(plain[0].maximum && plain[0].frequency);
+
+    struct Case {
+        qv::ProbeFactors probes;
+        int expected[2];
+    };
+    for (const Case& k : {Case{{10, 1}, {10, 1}}, Case{{1, 100}, {1, 100}}, Case{{100, 10}, {100, 10}},
+                          Case{{7, -3}, {1, 1}}}) {
+        log.SetProbes(k.probes);
+        for (int c = 0; c < 2; ++c) {
+            const int f = k.expected[c];
+            EXPECT_DOUBLE_EQ(log.Volts(c, 77), volts[c] * f) << c << " x" << f;
+            const qv::ChannelMeasurements m = qv::MeasureLogRange(log, log.Summary(c), c, all, buffer);
+            ASSERT_TRUE(m.maximum && m.minimum && m.rms);
+            EXPECT_NEAR(*m.maximum, *plain[c].maximum * f, 1e-9) << c;
+            EXPECT_NEAR(*m.minimum, *plain[c].minimum * f, 1e-9) << c;
+            EXPECT_NEAR(*m.rms, *plain[c].rms * f, 1e-6) << c;
+            EXPECT_EQ(m.frequency.has_value(), plain[c].frequency.has_value());
+            if (m.frequency) EXPECT_DOUBLE_EQ(*m.frequency, *plain[c].frequency) << c;
+        }
+        const auto r = qv::ReadCursors(log, {10, 250});
+        ASSERT_TRUE(r);
+        EXPECT_DOUBLE_EQ(r->volts[0][0], atCursor * k.expected[0]);
+        EXPECT_DOUBLE_EQ(r->time[1], 250 * 250e-6);
+    }
+
+    // The export of a log's values (as of a file opened that is not a log)
+    // writes the volts shown.
+    log.SetProbes({10, 100});
+    const qv::ExportFormat* csv = qv::FindFormatByName("csv");
+    ASSERT_NE(csv, nullptr);
+    const std::string out = dir.File("p.csv");
+    ASSERT_EQ(qv::ExportAnalysedValues(log, {csv, out, {}}, 77, 78).status, qv::ExportStatus::Ok);
+    std::ifstream in(out);
+    std::string line, last;
+    while (std::getline(in, line))
+        if (!line.empty() && line[0] != '#') last = line;
+    double t = 0, v1 = 0, v2 = 0;
+    ASSERT_EQ(std::sscanf(last.c_str(), "%lf,%lf,%lf", &t, &v1, &v2), 3) << last;
+    EXPECT_NEAR(v1, log.Volts(0, 77), 1e-6);
+    EXPECT_NEAR(v2, log.Volts(1, 77), 1e-6);
+    EXPECT_NEAR(v1, volts[0] * 10, 1e-6);
+    EXPECT_NEAR(v2, volts[1] * 100, 1e-6);
 }
 
 }  // namespace
