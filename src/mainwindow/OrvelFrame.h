@@ -354,6 +354,7 @@ public:
     void AddMaskToSnapshot(qv::ScreenSnapshot& s);
     void OnMaskFailed();
     bool MaskTestOn() const { return m_maskTestOn; }
+    const std::optional<qv::Mask>& CurrentMask() const { return m_mask; }
 private:
     // The view auto-set reads and sets: the model and the zero lines.
     qv::AutoSetView CurrentAutoSetView() const;

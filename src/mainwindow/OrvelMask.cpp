@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "mainwindow/OrvelFrame.h"
+#include "model/ProbeFactors.h"
 #include "settings/MaskFile.h"
 #include "settings/SnapshotType.h"
 
@@ -39,7 +40,10 @@ bool OrvelFrame::MakeMaskFromTrace() {
         for (int c = 0; c < qv::kChannelCount; ++c) {
             if (!panel.channels[c].on) continue;
             const int volts = store.settings.channels[c].voltsIndex;
-            const double tolerance = band.volts > 0 ? band.volts : band.units * qv::MaskVoltsPerUnit(volts);
+            // A band in volts is the user's, at the probe's tip like every
+            // volt shown; the mask holds the input's.
+            const double tolerance = band.volts > 0 ? band.volts / qv::ProbeFactorOrOne(m_viewOptions.probes[c])
+                                                    : band.units * qv::MaskVoltsPerUnit(volts);
             mask.channels[c] = qv::MaskAround(store.channels[c].samples, kMaskFirst, qv::kMaskMaxSamples - kMaskFirst,
                                               volts, tolerance, kMaskJitter);
         }

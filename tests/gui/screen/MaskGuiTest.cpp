@@ -10,6 +10,7 @@
 #include <wx/image.h>
 #include <wx/stdpaths.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -93,6 +94,25 @@ TEST(MaskAgainstSimulator, AChangedSignalFailsTheMaskAndStopsWithASnapshot) {
     picture.SaveFile(out, wxBITMAP_TYPE_PNG);
     const qv::ScreenSnapshot failing = frame->TakeScreenSnapshot();
     EXPECT_TRUE(failing.maskFailed);
+
+    // A band in volts is at the probe's tip: +-0.5 V through a x10 probe is
+    // +-50 mV at the input, where the mask keeps its levels. Made twice from
+    // the same (last) block, the bands differ by just that.
+    const auto narrowestBand = [&](int probe) {
+        qv::ViewOptions v = Probe(frame).m_viewOptions;
+        v.maskBand = 4;  // 0.5 V either side
+        v.probes = {probe, 1};
+        frame->ChangeViewOptions(v);
+        frame->OnScreenKey(key);
+        float narrowest = 1e9f;
+        if (!frame->CurrentMask() || !frame->CurrentMask()->channels[0].Holds()) return narrowest;
+        const qv::ChannelMask& band = frame->CurrentMask()->channels[0];
+        for (std::size_t i = 0; i < band.low.size(); ++i) narrowest = std::min(narrowest, band.high[i] - band.low[i]);
+        return narrowest;
+    };
+    const float atInput = narrowestBand(1), atTip = narrowestBand(10);
+    ASSERT_LT(atInput, 100.0f) << "no mask made";
+    EXPECT_NEAR(atInput - atTip, 2 * (0.5f - 0.05f), 1e-4f);
 
     // Off, the session tests nothing and the screen shows no counts.
     wxKeyEvent off(wxEVT_CHAR_HOOK);
