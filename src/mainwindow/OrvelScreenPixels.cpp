@@ -46,7 +46,8 @@ TextImage WxTextRasteriser::Rasterise(const FontSpec& font, const std::string& t
 
 ScreenPixels::ScreenPixels(int width, int height) : m_surface(width, height, &m_text) {}
 
-void ScreenPixels::CopyTo(wxDC& dc, double deviceScale) const {
+void ScreenPixels::CopyTo(wxDC& dc, double deviceScale) {
+    if (m_copy.CopyTo(dc, m_surface.Pixels(), m_surface.Width(), m_surface.Height())) return;
     // The image borrows the surface's bytes; the bitmap made from it is the
     // toolkit's own copy, drawn in one go.
     wxImage image(m_surface.Width(), m_surface.Height(), const_cast<unsigned char*>(m_surface.Pixels()), true);

@@ -6,6 +6,7 @@
 #include <wx/bitmap.h>
 #include <wx/dc.h>
 
+#include "mainwindow/OrvelPictureCopy.h"
 #include "screen/PixelSurface.h"
 
 namespace qv {
@@ -27,13 +28,14 @@ public:
     // Puts the finished picture into the device context's bitmap at its
     // origin, in one copy. deviceScale is the device pixels per logical one
     // of that bitmap, so the picture lands pixel for pixel.
-    void CopyTo(wxDC& dc, double deviceScale = 1.0) const;
+    void CopyTo(wxDC& dc, double deviceScale = 1.0);
     // The finished picture as a bitmap of its own, one logical pixel a pixel.
     wxBitmap ToBitmap() const;
 
 private:
     WxTextRasteriser m_text;
     PixelSurface m_surface;
+    PictureCopy m_copy;
 };
 
 }  // namespace qv

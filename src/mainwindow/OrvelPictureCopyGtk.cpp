@@ -1,0 +1,127 @@
+// Under GTK the toolkit's device contexts draw with cairo. The picture is
+// kept as a cairo image in its RGB24 format (a 32-bit word a pixel, the
+// top byte unused, so no alpha to premultiply), filled in place, and
+// painted as it is onto the context's own image.
+#include "mainwindow/OrvelPictureCopy.h"
+
+#include <wx/graphics.h>
+
+#include <dlfcn.h>
+
+#include <cstring>
+
+namespace {
+
+// cairo is loaded with the toolkit; its functions are looked up at run
+// time, so that the build needs no cairo headers. If any is missing the
+// toolkit's way is taken.
+constexpr int kCairoFormatRgb24 = 1;
+constexpr int kCairoOperatorSource = 1;
+
+struct Cairo {
+    void* (*imageCreate)(int, int, int);
+    unsigned char* (*imageData)(void*);
+    int (*imageStride)(void*);
+    int (*surfaceStatus)(void*);
+    void (*surfaceFlush)(void*);
+    void (*surfaceMarkDirty)(void*);
+    void (*surfaceDestroy)(void*);
+    void (*getDeviceScale)(void*, double*, double*);
+    void (*setDeviceScale)(void*, double, double);
+    void* (*getTarget)(void*);
+    void (*save)(void*);
+    void (*restore)(void*);
+    void (*identityMatrix)(void*);
+    void (*setOperator)(void*, int);
+    void (*setSourceSurface)(void*, void*, double, double);
+    void (*paint)(void*);
+    bool ok = false;
+};
+
+template <typename Fn>
+void Lookup(Fn& fn, const char* name, bool& ok) {
+    fn = reinterpret_cast<Fn>(dlsym(RTLD_DEFAULT, name));
+    ok = ok && fn;
+}
+
+const Cairo& Functions() {
+    static const Cairo cairo = [] {
+        Cairo c;
+        bool ok = true;
+        Lookup(c.imageCreate, "cairo_image_surface_create", ok);
+        Lookup(c.imageData, "cairo_image_surface_get_data", ok);
+        Lookup(c.imageStride, "cairo_image_surface_get_stride", ok);
+        Lookup(c.surfaceStatus, "cairo_surface_status", ok);
+        Lookup(c.surfaceFlush, "cairo_surface_flush", ok);
+        Lookup(c.surfaceMarkDirty, "cairo_surface_mark_dirty", ok);
+        Lookup(c.surfaceDestroy, "cairo_surface_destroy", ok);
+        Lookup(c.getDeviceScale, "cairo_surface_get_device_scale", ok);
+        Lookup(c.setDeviceScale, "cairo_surface_set_device_scale", ok);
+        Lookup(c.getTarget, "cairo_get_target", ok);
+        Lookup(c.save, "cairo_save", ok);
+        Lookup(c.restore, "cairo_restore", ok);
+        Lookup(c.identityMatrix, "cairo_identity_matrix", ok);
+        Lookup(c.setOperator, "cairo_set_operator", ok);
+        Lookup(c.setSourceSurface, "cairo_set_source_surface", ok);
+        Lookup(c.paint, "cairo_paint", ok);
+        c.ok = ok;
+        return c;
+    }();
+    return cairo;
+}
+
+}  // namespace
+
+PictureCopy::~PictureCopy() {
+    if (m_picture) Functions().surfaceDestroy(m_picture);
+}
+
+bool PictureCopy::CopyTo(wxDC& dc, const std::uint8_t* rgb, int width, int height) {
+    const Cairo& c = Functions();
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    void* cr = gc ? gc->GetNativeContext() : nullptr;
+    if (!c.ok || !cr || width <= 0 || height <= 0) return false;
+    if (!m_picture || m_width != width || m_height != height) {
+        if (m_picture) c.surfaceDestroy(m_picture);
+        m_picture = c.imageCreate(kCairoFormatRgb24, width, height);
+        m_width = width;
+        m_height = height;
+        if (c.surfaceStatus(m_picture) != 0) {  // out of memory: an error surface
+            c.surfaceDestroy(m_picture);
+            m_picture = nullptr;
+            return false;
+        }
+    }
+    c.surfaceFlush(m_picture);
+    unsigned char* rows = c.imageData(m_picture);
+    const int stride = c.imageStride(m_picture);
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* from = rgb + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 3;
+        auto* to = reinterpret_cast<std::uint32_t*>(rows + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride));
+        // Four bytes read at a pixel's place hold its red, green and blue
+        // first to last; swapped they are the word cairo wants, with the
+        // next pixel's red shifted out. The last of a row is read by bytes,
+        // so that the last of the picture reads nothing beyond it.
+        int x = 0;
+        for (; x + 1 < width; ++x, from += 3) {
+            std::uint32_t word;
+            std::memcpy(&word, from, sizeof word);
+            to[x] = __builtin_bswap32(word) >> 8;
+        }
+        to[x] = static_cast<std::uint32_t>(from[0]) << 16 | static_cast<std::uint32_t>(from[1]) << 8 | from[2];
+    }
+    c.surfaceMarkDirty(m_picture);
+    // The context's image may count several device pixels a unit (a
+    // bitmap of a scaled window); the kept picture says the same, so that
+    // with no transformation it lands a pixel a pixel.
+    double sx = 1, sy = 1;
+    c.getDeviceScale(c.getTarget(cr), &sx, &sy);
+    c.setDeviceScale(m_picture, sx, sy);
+    c.save(cr);
+    c.identityMatrix(cr);
+    c.setOperator(cr, kCairoOperatorSource);
+    c.setSourceSurface(cr, m_picture, 0, 0);
+    c.paint(cr);
+    c.restore(cr);
+    return true;
+}
