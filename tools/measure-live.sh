@@ -21,16 +21,20 @@
 #
 # With QV_LIVE_SHOTS set to a folder, pictures of the window while capturing
 # with both spectra and right after the drag are left there, to check that
-# the clicks and the drag did what is measured.
+# the clicks and the drag did what is measured. With QV_LIVE_SIZE=WxH (as
+# 1920x1080) the window's client area has that size (tools/live/window-size.sh);
+# the clicks follow its layout.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 . "$here/tests/e2e/support/program.sh"
+. "$here/tools/live/window-size.sh"
 build=$(cd "${1:-$here/build}" && pwd)
 runs=${2:-5}
 prog=$build/quarvix
 sim=$build/quarvix-sim
 [ -x "$prog" ] && [ -x "$sim" ] || { echo "build quarvix and quarvix-sim in $build first" >&2; exit 2; }
 command -v xdotool >/dev/null || { echo "xdotool is needed" >&2; exit 2; }
+live_display_size
 if [ -z "${DISPLAY:-}" ]; then
     exec "$here/tests/gui/with-display.sh" "$0" "$build" "$runs"
 fi
@@ -48,9 +52,8 @@ stop_program() {
 trap end_measurement EXIT INT TERM
 cd "$work"
 export HOME="$work/home"
-# QV_LIVE_VIEW names view options to measure with (persistence, XY): the
-# program started in this folder keeps its files here.
-[ -n "${QV_LIVE_VIEW:-}" ] && cp "$QV_LIVE_VIEW" Quarvix.view
+# The program started in this folder keeps its files here.
+live_view_file
 mkdir -p "$HOME"
 
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
@@ -119,11 +122,12 @@ sleep 2
 echo "connected and idle: $(cpu_over "$progpid" 10) % of one core over 10 s (promise: at most 0.5)"
 
 click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; sleep 0.3; }
-# Window places of the controls (the frame's fixed layout).
-click 730 93    # CH1 FFT
-click 730 157   # CH2 FFT
+# The controls' places in the first layout, placed for the window's size.
+live_places
+click $(place 730 93)    # CH1 FFT
+click $(place 730 157)   # CH2 FFT
 before=$(grep -c ' cmd CAP' traffic.txt || true)
-click 725 427   # Start
+click $(place 725 427)   # Start
 sleep 2
 echo "Normal at 250 us/div, both spectra: $(cpu_over "$progpid" 10) % of one core over 10 s (promise: at most 5)"
 after=$(grep -c ' cmd CAP' traffic.txt || true)
@@ -131,17 +135,23 @@ echo "  captures asked for meanwhile: $((after - before)) in about 12 s"
 shot() { [ -n "${QV_LIVE_SHOTS:-}" ] && import -window "$wid" "$QV_LIVE_SHOTS/$1.png" || true; }
 shot live-spectra
 
-# Dragging the CH1 zero marker up and down for five seconds while capturing.
-xdotool mousemove --window "$wid" 530 180 mousedown 1
+# Dragging the CH1 zero marker up and down for five seconds while capturing,
+# between rows 60 and 300 of the first layout's screen.
+# shellcheck disable=SC2046
+set -- $(place 530 180 530 60 530 300)
+x=$1
+y=$2
+low=$4
+high=$6
+xdotool mousemove --window "$wid" "$x" "$y" mousedown 1
 t0=$(ticks "$progpid")
 end=$(( $(now_ms) + 5000 ))
-y=180
 step=4
 while [ "$(now_ms)" -lt "$end" ]; do
     y=$((y + step))
-    [ $y -ge 300 ] && step=-4
-    [ $y -le 60 ] && step=4
-    xdotool mousemove --window "$wid" 530 "$y"
+    [ $y -ge "$high" ] && step=-4
+    [ $y -le "$low" ] && step=4
+    xdotool mousemove --window "$wid" "$x" "$y"
     sleep 0.01
 done
 t1=$(ticks "$progpid")

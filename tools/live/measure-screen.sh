@@ -13,6 +13,10 @@
 #
 #   tools/live/measure-screen.sh BUILD_DIR [CHANGES] [WATCH]
 #
+# QV_LIVE_SIZE=WxH (as 1920x1080) measures with the window's client area at
+# that size (tools/live/window-size.sh): the clicks and the column read
+# follow the window's layout, and the probe is told the screen's scale.
+#
 # How: the simulator stamps each capture block with its number (CH2 a flat
 # line whose height says the number modulo 8, --stamp-blocks) and records
 # every byte it sends with its time; CH1 is a steady 2 V, so that a V/div
@@ -44,6 +48,7 @@
 set -eu
 here=$(cd "$(dirname "$0")/../.." && pwd)
 . "$here/tests/e2e/support/program.sh"
+. "$here/tools/live/window-size.sh"
 build=$(cd "${1:-$here/build}" && pwd)
 changes=${2:-10}
 watch=${3:-10}
@@ -51,6 +56,7 @@ prog=$build/quarvix
 sim=$build/quarvix-sim
 [ -x "$prog" ] && [ -x "$sim" ] || { echo "build quarvix and quarvix-sim in $build first" >&2; exit 2; }
 command -v xdotool >/dev/null || { echo "xdotool is needed" >&2; exit 2; }
+live_display_size
 if [ -z "${DISPLAY:-}" ]; then
     exec "$here/tests/gui/with-display.sh" "$0" "$build" "$changes" "$watch"
 fi
@@ -60,9 +66,8 @@ simpid=""
 progpid=""
 trap end_measurement EXIT INT TERM
 cd "$work"
-# QV_LIVE_VIEW names view options to measure with (persistence, XY): the
-# program started in this folder keeps its files here.
-[ -n "${QV_LIVE_VIEW:-}" ] && cp "$QV_LIVE_VIEW" Quarvix.view
+# The program started in this folder keeps its files here.
+live_view_file
 private_home "$work"
 
 c++ -O2 -I"$here/tools/sim" "$here/tools/live/screen-probe.cpp" "$here/tools/sim/TrafficRecord.cpp" \
@@ -73,11 +78,24 @@ start_remembered_simulator "$sim" --record="$work/traffic.txt" --stamp-blocks --
 start_connected_program "$prog" || { echo "the program did not identify the simulator" >&2; exit 1; }
 sleep 1
 
-# Window places (the frame's fixed layout): the screen's column 300 between
-# the banner and the bottom edge; Start; the time base and CH1's V/div
-# choices (a wheel turn moves them one entry); CH1's Inv.
-probe() { ./screen-probe watch "$wid" 300 45 333 "$@"; }
-xdotool mousemove --window "$wid" 725 427 click 1
+# Places of the first layout, placed for the window's size: the screen's
+# column 300 between the banner and the bottom edge; Start; the time base
+# and CH1's V/div choices (a wheel turn moves them one entry); CH1's Inv.
+live_places
+# shellcheck disable=SC2046
+set -- $(place 300 45 300 333 725 427 690 194 705 70 692 95)
+column=$1
+top=$2
+bottom=$4
+start_at="$5 $6"
+timebase_at="$7 $8"
+vdiv_x=$9
+vdiv_y=${10}
+inv_x=${11}
+inv_y=${12}
+probe() { ./screen-probe watch --scale="$live_scale" "$wid" "$column" "$top" "$bottom" "$@"; }
+# shellcheck disable=SC2086
+xdotool mousemove --window "$wid" $start_at click 1
 sleep 2
 figures() { awk '$1 == "p" { printf "  probe reads: %d, interval median %s ms, longest %s ms\n", $2, $3, $4 }' "$1"; }
 
@@ -133,13 +151,13 @@ schedule() {
 # apart; figures at the time base named in $1, watched into $2.
 vdiv_series() {
     # shellcheck disable=SC2046
-    set -- "$1" "$2" $(schedule 1.2 :wheel:705:70:5 :wheel:705:70:4)
+    set -- "$1" "$2" $(schedule 1.2 ":wheel:$vdiv_x:$vdiv_y:5" ":wheel:$vdiv_x:$vdiv_y:4")
     rng=$3
     label=$1
     file=$2
     length=$4
     shift 4
-    rest_on 705 70
+    rest_on "$vdiv_x" "$vdiv_y"
     probe "$length" "$@" > "$file"
     # A change in the pause costs a settings answer and a block; one during
     # a block waits out the rest of it too. The fast time base's block is
@@ -156,13 +174,15 @@ probe "$watch" > blocks-us.txt
 blocks "250 us/div" blocks-us.txt
 
 n=0
-while [ $n -lt 9 ]; do xdotool mousemove --window "$wid" 690 194 click 4; sleep 0.1; n=$((n + 1)); done
+# shellcheck disable=SC2086
+while [ $n -lt 9 ]; do xdotool mousemove --window "$wid" $timebase_at click 4; sleep 0.1; n=$((n + 1)); done
 sleep 2
 probe "$watch" > blocks-ns.txt
 blocks "250 ns/div" blocks-ns.txt
 vdiv_series "250 ns/div" vdiv-ns.txt
 n=0
-while [ $n -lt 9 ]; do xdotool mousemove --window "$wid" 690 194 click 5; sleep 0.1; n=$((n + 1)); done
+# shellcheck disable=SC2086
+while [ $n -lt 9 ]; do xdotool mousemove --window "$wid" $timebase_at click 5; sleep 0.1; n=$((n + 1)); done
 sleep 2
 
 vdiv_series "250 us/div" vdiv.txt
@@ -170,11 +190,11 @@ vdiv_series "250 us/div" vdiv.txt
 # Inv: pressed and released, at least 0.5 s apart (it changes the picture
 # only, and is drawn within some tens of milliseconds).
 # shellcheck disable=SC2046
-set -- $(schedule 0.5 :click:692:95 :click:692:95)
+set -- $(schedule 0.5 ":click:$inv_x:$inv_y" ":click:$inv_x:$inv_y")
 rng=$1
 length=$2
 shift 2
-rest_on 692 95
+rest_on "$inv_x" "$inv_y"
 probe "$length" "$@" > inv.txt
 ./screen-probe reaction traffic.txt inv.txt | sed '1s|^|at 250 us/div: |; 1s/$/ (promise: at most 50 ms)/'
 figures inv.txt

@@ -5,7 +5,7 @@
 // tests/e2e/screen_probe.sh); it needs only Xlib (and libXtst, opened at run
 // time, to click and turn the wheel).
 //
-//   screen-probe watch WINDOW X TOP BOTTOM SECONDS [AT:click:X:Y | AT:wheel:X:Y:BUTTON]...
+//   screen-probe watch [--scale=S] WINDOW X TOP BOTTOM SECONDS [AT:click:X:Y | AT:wheel:X:Y:BUTTON]...
 //       Reads the one-pixel column X from row TOP to BOTTOM of WINDOW as
 //       often as the server answers (about once a millisecond) and prints
 //       "s T Y1 Y2" whenever the row of the CH1 trace (red) or of the CH2
@@ -13,7 +13,9 @@
 //       each action done AT seconds after the start (T0 just before it was
 //       sent, T1 once the server had it). Times are CLOCK_MONOTONIC seconds.
 //       Ends with "p N MEDIAN MAX" (the reads and their intervals in ms) and
-//       "w START END" (when the watch began and ended).
+//       "w START END" (when the watch began and ended). S is the window's
+//       pixels per screen unit (1 at the window's first size), printed as
+//       "u S" for the analyses: the stamps' rows and CH1's moves scale with it.
 //   screen-probe blocks RECORD SCREEN
 //       Blocks shown over blocks delivered during the watch (its first 0.3 s
 //       aside), and each shown block's last byte to its first screen.
@@ -26,7 +28,7 @@
 //       actions timed, their range and count.
 //
 // A block is told from the next by the simulator's --stamp-blocks: CH2 is a
-// flat line 60 + 10 * (k mod 8) pixels below its zero for block k.
+// flat line 60 + 10 * (k mod 8) screen units below its zero for block k.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <dlfcn.h>
@@ -93,6 +95,13 @@ using FakeMotion = int (*)(Display*, int, int, int, unsigned long);
 using FakeButton = int (*)(Display*, unsigned int, int, unsigned long);
 
 int Watch(int argc, char** argv) {
+    double scale = 1;
+    if (argc > 2 && std::strncmp(argv[2], "--scale=", 8) == 0) {
+        scale = std::atof(argv[2] + 8);
+        if (!(scale > 0 && scale < 100)) return 2;
+        --argc;
+        ++argv;
+    }
     if (argc < 7) return 2;
     const Window window = std::strtoul(argv[2], nullptr, 0);
     const int column = std::atoi(argv[3]), top = std::atoi(argv[4]), bottom = std::atoi(argv[5]);
@@ -127,6 +136,7 @@ int Watch(int argc, char** argv) {
     }
     const int height = bottom - top;
     const Rgb red{255, 0, 0}, blue{0, 128, 255};
+    std::printf("u %g\n", scale);
     const double start = Now();
     double last1 = NAN, last2 = NAN, lastRead = start;
     std::vector<double> intervals;
@@ -182,6 +192,7 @@ struct ActionRead {
 };
 
 double g_watchStart = NAN, g_watchEnd = NAN;
+double g_scale = 1;  // window pixels per screen unit, from the watch
 
 void ReadScreen(const char* path, std::vector<ScreenRead>& reads, std::vector<ActionRead>& actions) {
     std::ifstream in(path);
@@ -197,6 +208,9 @@ void ReadScreen(const char* path, std::vector<ScreenRead>& reads, std::vector<Ac
             r.y1 = a == "nan" ? NAN : std::atof(a.c_str());
             r.y2 = b == "nan" ? NAN : std::atof(b.c_str());
             reads.push_back(r);
+        } else if (tag == "u") {
+            double u = 0;
+            if (f >> u && u > 0 && u < 100) g_scale = u;
         } else if (tag == "w") {
             f >> g_watchStart >> g_watchEnd;
         } else if (tag == "a") {
@@ -321,8 +335,8 @@ void PrintReaction(const char* what, std::vector<double> ms) {
 }
 
 // The stamp each distinct CH2 row stands for, up to the unknown place of
-// CH2's zero: rows 10 pixels apart, counted from the highest seen.
-int StampRank(double y2, double top) { return static_cast<int>(std::lround((y2 - top) / 10.0)); }
+// CH2's zero: rows 10 screen units apart, counted from the highest seen.
+int StampRank(double y2, double top) { return static_cast<int>(std::lround((y2 - top) / (10.0 * g_scale))); }
 
 // Which delivered block each screen reading shows: the latest one with that
 // stamp whose last byte came before the reading. The unknown offset between
@@ -415,7 +429,7 @@ int Reaction(int argc, char** argv) {
             if (r.t <= a.t0) before = r.y1;
         double seen = NAN;
         for (const auto& r : reads)
-            if (r.t > a.t0 && !std::isnan(r.y1) && !std::isnan(before) && std::fabs(r.y1 - before) > 15.0) {
+            if (r.t > a.t0 && !std::isnan(r.y1) && !std::isnan(before) && std::fabs(r.y1 - before) > 15.0 * g_scale) {
                 seen = r.t;
                 break;
             }
