@@ -124,9 +124,12 @@ echo "connected and idle: $(cpu_over "$progpid" 10) % of one core over 10 s (pro
 click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; sleep 0.3; }
 # The controls' places in the first layout, placed for the window's size.
 live_places
+# shellcheck disable=SC2046
 click $(place 730 93)    # CH1 FFT
+# shellcheck disable=SC2046
 click $(place 730 157)   # CH2 FFT
 before=$(grep -c ' cmd CAP' traffic.txt || true)
+# shellcheck disable=SC2046
 click $(place 725 427)   # Start
 sleep 2
 echo "Normal at 250 us/div, both spectra: $(cpu_over "$progpid" 10) % of one core over 10 s (promise: at most 5)"
