@@ -1,8 +1,9 @@
 #pragma once
 // The copy of the screen's picture (rows of RGB bytes, three a pixel) into
-// a device context's own pixels through the platform's drawing library,
-// into a picture in its pixel format that is kept from frame to frame and
-// made again only when the size changes. The toolkit's own way (a bitmap
+// a device context's own pixels through the platform's drawing library:
+// written in place into the context's own image where it can be, else
+// into a picture in the library's pixel format that is kept from frame to
+// frame (made again only when the size changes) and painted from there. The toolkit's own way (a bitmap
 // made from an image each frame) converts the picture twice per frame;
 // at full screen that was a third of a render.
 #include <wx/dc.h>

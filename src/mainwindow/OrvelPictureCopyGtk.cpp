@@ -1,7 +1,9 @@
-// Under GTK the toolkit's device contexts draw with cairo. The picture is
-// kept as a cairo image in its RGB24 format (a 32-bit word a pixel, the
-// top byte unused, so no alpha to premultiply), filled in place, and
-// painted as it is onto the context's own image.
+// Under GTK the toolkit's device contexts draw with cairo. Where the
+// context draws into a cairo image of the picture's size (a memory
+// context's bitmap), the picture is written into that image in place, in
+// one pass. Otherwise it is kept as a cairo image in the RGB24 format (a
+// 32-bit word a pixel, the top byte unused, so no alpha to premultiply),
+// filled in place, and painted as it is onto the context.
 #include "mainwindow/OrvelPictureCopy.h"
 
 #include <wx/graphics.h>
@@ -15,7 +17,9 @@ namespace {
 // cairo is loaded with the toolkit; its functions are looked up at run
 // time, so that the build needs no cairo headers. If any is missing the
 // toolkit's way is taken.
+constexpr int kCairoFormatArgb32 = 0;
 constexpr int kCairoFormatRgb24 = 1;
+constexpr int kCairoSurfaceImage = 0;
 constexpr int kCairoOperatorSource = 1;
 
 struct Cairo {
@@ -26,6 +30,11 @@ struct Cairo {
     void (*surfaceFlush)(void*);
     void (*surfaceMarkDirty)(void*);
     void (*surfaceDestroy)(void*);
+    int (*surfaceType)(void*);
+    int (*imageFormat)(void*);
+    int (*imageWidth)(void*);
+    int (*imageHeight)(void*);
+    void (*getDeviceOffset)(void*, double*, double*);
     void (*getDeviceScale)(void*, double*, double*);
     void (*setDeviceScale)(void*, double, double);
     void* (*getTarget)(void*);
@@ -55,6 +64,11 @@ const Cairo& Functions() {
         Lookup(c.surfaceFlush, "cairo_surface_flush", ok);
         Lookup(c.surfaceMarkDirty, "cairo_surface_mark_dirty", ok);
         Lookup(c.surfaceDestroy, "cairo_surface_destroy", ok);
+        Lookup(c.surfaceType, "cairo_surface_get_type", ok);
+        Lookup(c.imageFormat, "cairo_image_surface_get_format", ok);
+        Lookup(c.imageWidth, "cairo_image_surface_get_width", ok);
+        Lookup(c.imageHeight, "cairo_image_surface_get_height", ok);
+        Lookup(c.getDeviceOffset, "cairo_surface_get_device_offset", ok);
         Lookup(c.getDeviceScale, "cairo_surface_get_device_scale", ok);
         Lookup(c.setDeviceScale, "cairo_surface_set_device_scale", ok);
         Lookup(c.getTarget, "cairo_get_target", ok);
@@ -70,31 +84,13 @@ const Cairo& Functions() {
     return cairo;
 }
 
-}  // namespace
-
-PictureCopy::~PictureCopy() {
-    if (m_picture) Functions().surfaceDestroy(m_picture);
-}
-
-bool PictureCopy::CopyTo(wxDC& dc, const std::uint8_t* rgb, int width, int height) {
-    const Cairo& c = Functions();
-    wxGraphicsContext* gc = dc.GetGraphicsContext();
-    void* cr = gc ? gc->GetNativeContext() : nullptr;
-    if (!c.ok || !cr || width <= 0 || height <= 0) return false;
-    if (!m_picture || m_width != width || m_height != height) {
-        if (m_picture) c.surfaceDestroy(m_picture);
-        m_picture = c.imageCreate(kCairoFormatRgb24, width, height);
-        m_width = width;
-        m_height = height;
-        if (c.surfaceStatus(m_picture) != 0) {  // out of memory: an error surface
-            c.surfaceDestroy(m_picture);
-            m_picture = nullptr;
-            return false;
-        }
-    }
-    c.surfaceFlush(m_picture);
-    unsigned char* rows = c.imageData(m_picture);
-    const int stride = c.imageStride(m_picture);
+// Writes the picture into a cairo image of its size, opaque: opaque is the
+// alpha byte of an image that has one (full alpha, so that premultiplied a
+// colour stays itself).
+void Fill(const Cairo& c, void* image, const std::uint8_t* rgb, int width, int height, std::uint32_t opaque) {
+    c.surfaceFlush(image);
+    unsigned char* rows = c.imageData(image);
+    const int stride = c.imageStride(image);
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* from = rgb + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 3;
         auto* to = reinterpret_cast<std::uint32_t*>(rows + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride));
@@ -106,11 +102,54 @@ bool PictureCopy::CopyTo(wxDC& dc, const std::uint8_t* rgb, int width, int heigh
         for (; x + 1 < width; ++x, from += 3) {
             std::uint32_t word;
             std::memcpy(&word, from, sizeof word);
-            to[x] = __builtin_bswap32(word) >> 8;
+            to[x] = (__builtin_bswap32(word) >> 8) | opaque;
         }
-        to[x] = static_cast<std::uint32_t>(from[0]) << 16 | static_cast<std::uint32_t>(from[1]) << 8 | from[2];
+        to[x] = static_cast<std::uint32_t>(from[0]) << 16 | static_cast<std::uint32_t>(from[1]) << 8 | from[2] | opaque;
     }
-    c.surfaceMarkDirty(m_picture);
+    c.surfaceMarkDirty(image);
+}
+
+// The context's own image when it is one the picture covers exactly, pixel
+// for pixel, in a format without premultiplication to do; else null.
+void* OwnImage(const Cairo& c, void* cr, int width, int height) {
+    void* target = c.getTarget(cr);
+    if (!target || c.surfaceType(target) != kCairoSurfaceImage) return nullptr;
+    const int format = c.imageFormat(target);
+    if (format != kCairoFormatArgb32 && format != kCairoFormatRgb24) return nullptr;
+    if (c.imageWidth(target) != width || c.imageHeight(target) != height) return nullptr;
+    double dx = 0, dy = 0;
+    c.getDeviceOffset(target, &dx, &dy);
+    if (dx != 0 || dy != 0 || !c.imageData(target)) return nullptr;
+    return target;
+}
+
+}  // namespace
+
+PictureCopy::~PictureCopy() {
+    if (m_picture) Functions().surfaceDestroy(m_picture);
+}
+
+bool PictureCopy::CopyTo(wxDC& dc, const std::uint8_t* rgb, int width, int height) {
+    const Cairo& c = Functions();
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    void* cr = gc ? gc->GetNativeContext() : nullptr;
+    if (!c.ok || !cr || width <= 0 || height <= 0) return false;
+    if (void* own = OwnImage(c, cr, width, height)) {
+        Fill(c, own, rgb, width, height, c.imageFormat(own) == kCairoFormatArgb32 ? 0xff000000u : 0u);
+        return true;
+    }
+    if (!m_picture || m_width != width || m_height != height) {
+        if (m_picture) c.surfaceDestroy(m_picture);
+        m_picture = c.imageCreate(kCairoFormatRgb24, width, height);
+        m_width = width;
+        m_height = height;
+        if (c.surfaceStatus(m_picture) != 0) {  // out of memory: an error surface
+            c.surfaceDestroy(m_picture);
+            m_picture = nullptr;
+            return false;
+        }
+    }
+    Fill(c, m_picture, rgb, width, height, 0);
     // The context's image may count several device pixels a unit (a
     // bitmap of a scaled window); the kept picture says the same, so that
     // with no transformation it lands a pixel a pixel.
