@@ -12,6 +12,11 @@
 
 #include <cstring>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <tmmintrin.h>
+#define QV_PICTURE_SHUFFLE 1
+#endif
+
 namespace {
 
 // cairo is loaded with the toolkit; its functions are looked up at run
@@ -84,6 +89,29 @@ const Cairo& Functions() {
     return cairo;
 }
 
+#ifdef QV_PICTURE_SHUFFLE
+// Four pixels a step with one byte shuffle (SSSE3, asked of the processor
+// at run time): sixteen bytes read for the twelve of four pixels, so it
+// stops while the row still has the four bytes beyond them. Returns the
+// pixels done.
+__attribute__((target("ssse3"))) int ShuffleRow(const std::uint8_t* from, std::uint32_t* to, int width,
+                                                std::uint32_t opaque) {
+    const __m128i order = _mm_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1);
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(opaque));
+    int x = 0;
+    for (; x + 6 <= width; x += 4) {
+        const __m128i rgb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 3 * static_cast<std::size_t>(x)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), _mm_or_si128(_mm_shuffle_epi8(rgb, order), alpha));
+    }
+    return x;
+}
+
+bool CanShuffle() {
+    static const bool can = __builtin_cpu_supports("ssse3");
+    return can;
+}
+#endif
+
 // Writes the picture into a cairo image of its size, opaque: opaque is the
 // alpha byte of an image that has one (full alpha, so that premultiplied a
 // colour stays itself).
@@ -99,6 +127,12 @@ void Fill(const Cairo& c, void* image, const std::uint8_t* rgb, int width, int h
         // next pixel's red shifted out. The last of a row is read by bytes,
         // so that the last of the picture reads nothing beyond it.
         int x = 0;
+#ifdef QV_PICTURE_SHUFFLE
+        if (CanShuffle()) {
+            x = ShuffleRow(from, to, width, opaque);
+            from += 3 * static_cast<std::size_t>(x);
+        }
+#endif
         for (; x + 1 < width; ++x, from += 3) {
             std::uint32_t word;
             std::memcpy(&word, from, sizeof word);
