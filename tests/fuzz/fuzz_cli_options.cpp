@@ -76,7 +76,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QVFUZZ_CHECK(o.job != qv::CliJob::None);
     if (o.job == qv::CliJob::Capture) {
         QVFUZZ_CHECK(o.blocks >= 1 && o.blocks <= 1000000);
-        QVFUZZ_CHECK(!o.csvPath.empty() || o.measure);
+        // A capture goes somewhere: a CSV, a file of another format, or the
+        // measurements.
+        QVFUZZ_CHECK(!o.csvPath.empty() || !o.outputs.empty() || o.measure);
+        for (const qv::ExportOutput& out : o.outputs) QVFUZZ_CHECK(out.format != nullptr && !out.path.empty());
     }
     if (o.job == qv::CliJob::Record) {
         QVFUZZ_CHECK(o.recordFor.count() >= 1 && o.recordFor.count() <= kWeekMs);
